@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace tolvanex {
+
+// The build's settings: addresses, links, keys and the program version. Values start as the constants
+// of the build (cmake/BuildSettings.cmake); tests replace them (the test server's address on its random
+// port, a test key). The program itself never changes them. Secrets are never logged or shown.
+struct AppConfig {
+    QString dataRawBase;         // raw-file base of the data repository, ends in "/"
+    QString dataWebBase;         // web address of the data repository
+    QString leafletFallbackBase; // second leaflet repository
+    QString installerUrl;        // the Windows installer
+    QString webSearchUrl;        // web search; the query is appended
+    QString imageSearchUrl;      // image search; the query is appended
+    QString medicalSite;         // medical reference site used as a search filter
+    QString startPage;           // the web browser's start page
+    QString communityAppLink;
+    QString communityWebLink;
+    QString contactEmail;
+    QString dataKey;             // Base64 of the 32-byte data-file key
+    QString dataIv;              // Base64 of the 16-byte data-file IV
+    QString leafletPassword;
+    QString installerPublisher;  // expected publisher of the installer's code signature
+    QString programVersion;      // dotted digits
+
+    static AppConfig fromBuild();
+
+    // The settings in force. Read from any thread; written only by tests, before the code under test runs.
+    static AppConfig& current();
+
+    // RemoteConfig's address: the raw-file base followed by "main/set.json".
+    QString remoteConfigUrl() const;
+    // A data file of the repository: the raw-file base, "refs/heads/main/" and the file's path.
+    QString dataFileUrl(const QString& path) const;
+};
+
+} // namespace tolvanex

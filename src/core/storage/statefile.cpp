@@ -1,0 +1,59 @@
+#include "core/storage/statefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <memory>
+#include <mutex>
+
+namespace tolvanex::statefile {
+
+namespace {
+
+std::shared_ptr<std::mutex> lockFor(const QString& path) {
+    static std::mutex tableLock;
+    static QHash<QString, std::shared_ptr<std::mutex>> locks;
+    const QString key = QFileInfo(path).absoluteFilePath();
+    std::lock_guard guard(tableLock);
+    auto& slot = locks[key];
+    if (!slot)
+        slot = std::make_shared<std::mutex>();
+    return slot;
+}
+
+bool fail(QString* error, const QString& reason) {
+    if (error)
+        *error = reason;
+    return false;
+}
+
+} // namespace
+
+bool write(const QString& path, const QByteArray& data, QString* error) {
+    const auto lock = lockFor(path);
+    std::lock_guard guard(*lock);
+
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("Cannot create the folder %1").arg(folder));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, file.errorString());
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, reason);
+    }
+    if (!file.commit())
+        return fail(error, file.errorString());
+    return true;
+}
+
+bool writeJson(const QString& path, const Json& value, QString* error, int indent) {
+    return write(path, json::dump(value, indent), error);
+}
+
+} // namespace tolvanex::statefile
