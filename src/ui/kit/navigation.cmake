@@ -1,0 +1,2 @@
+target_sources(tolvanex_ui PRIVATE
+    page.h page.cpp)
