@@ -1,0 +1,98 @@
+#pragma once
+
+// The one downloader of the program: every data-file manager and the self-updater fetch through it.
+// The body streams into a partial file beside the target; the target is replaced only once the body is
+// complete, so a failed download of any kind leaves the previous file exactly as it was.
+
+#include <QFile>
+#include <QMetaType>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkReply;
+
+namespace tolvanex {
+
+class HttpClient;
+
+struct DownloadRequest {
+    QUrl url;
+    QString targetPath;  // replaced only when the body is complete
+    QString partialPath; // where the body streams; empty = targetPath + ".part"
+    // > 0: append to the existing partial file, asking for "Range: bytes=N-". A 206 answer continues the
+    // file; a 200 answer restarts it from byte 0. A partial file shorter than N cannot be continued: the
+    // download then starts afresh without a range.
+    qint64 resumeFrom = 0;
+    bool keepPartialOnFailure = false; // resumable downloads keep their partial file; others remove it
+    qint64 expectedTotal = -1; // total size known beforehand (e.g. from HEAD); else the answer decides
+    bool allowEmpty = false;   // an empty body is never complete unless allowed
+};
+
+struct DownloadOutcome {
+    enum class Status { Completed, HttpError, Incomplete, NetworkError, FileError, Cancelled };
+
+    Status status = Status::NetworkError;
+    int httpStatus = 0;
+    qint64 bytesReceived = 0; // counted from the file's start
+    qint64 totalBytes = -1;   // -1 when neither the request nor the answer gave a total
+    bool resumed = false;     // the answer was 206 and the partial file was continued
+    QString error;            // empty when completed
+
+    bool ok() const { return status == Status::Completed; }
+};
+
+class FileDownloader : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FileDownloader)
+public:
+    explicit FileDownloader(HttpClient* http, QObject* parent = nullptr);
+    ~FileDownloader() override; // a running download is abandoned like a cancel, without a signal
+
+    // One download at a time: a start while one runs is refused (returns false, nothing else happens).
+    // Every accepted start ends with exactly one finished(), never from inside start() itself.
+    bool start(const DownloadRequest& request);
+    // Ends the running download with Cancelled (finished() is emitted before cancel returns) and removes
+    // the partial file unless the request keeps it. Does nothing when no download runs.
+    void cancel();
+    bool isRunning() const { return _reply != nullptr; }
+
+    // received / total, kept within [0, 1]; 0 when the total is unknown or not positive.
+    static double progressFraction(qint64 received, qint64 total);
+
+Q_SIGNALS:
+    // The status check passed; emitted before the first chunk is written.
+    void responseStarted(int httpStatus, qint64 totalBytes, bool resumed);
+    // A chunk is on disk; bytesReceived counts from the file's start.
+    void chunkWritten(qint64 bytesReceived, qint64 totalBytes);
+    void progress(double fraction);
+    void finished(const tolvanex::DownloadOutcome& outcome);
+
+private:
+    void _onReadyRead();
+    void _onFinished();
+    bool _acceptResponse();
+    bool _openPartial();
+    bool _writeAvailable();
+    bool _commit(QString* error);
+    void _fail(DownloadOutcome::Status status, const QString& error);
+    void _end(DownloadOutcome outcome);
+    void _dropReply();
+    QString _partialPath() const;
+
+    HttpClient* _http;
+    DownloadRequest _request;
+    QPointer<QNetworkReply> _reply;
+    QFile _file;
+    bool _accepted = false;
+    bool _resumed = false;
+    bool _restarted = false; // the partial file was too short to continue
+    int _status = 0;
+    qint64 _received = 0;
+    qint64 _total = -1;
+};
+
+} // namespace tolvanex
+
+Q_DECLARE_METATYPE(tolvanex::DownloadOutcome)
