@@ -1,0 +1,293 @@
+#include "ui/kit/theme.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <cmath>
+#include <optional>
+
+namespace tolvanex {
+
+namespace {
+
+QColor mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+double luminance(const QColor& c) {
+    auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// Black or white, whichever has the higher contrast ratio on the given colour.
+QColor readableOn(const QColor& c) {
+    const double l = luminance(c);
+    const double onWhite = 1.05 / (l + 0.05);
+    const double onBlack = (l + 0.05) / 0.05;
+    return onBlack > onWhite ? QColor(0, 0, 0, 0xDE) : QColor(Qt::white);
+}
+
+std::optional<QColor> colorMember(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_string())
+        throw JsonError(QStringLiteral("Theme key \"%1\" must be a colour text like \"#FF2196F3\", not %2")
+                            .arg(QLatin1String(key), QLatin1String(it->type_name())));
+    const QString text = json::toQString(it->get_ref<const std::string&>());
+    const QColor color = Theme::parseColor(text);
+    if (!color.isValid())
+        throw JsonError(QStringLiteral("Theme key \"%1\" holds \"%2\", which is not a colour "
+                                       "\"#AARRGGBB\" or \"#RRGGBB\"")
+                            .arg(QLatin1String(key), text));
+    return color;
+}
+
+QString textMember(const Json& object, const char* key, const QString& fallback) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return fallback;
+    if (!it->is_string())
+        throw JsonError(QStringLiteral("Theme key \"%1\" must be a text, not %2")
+                            .arg(QLatin1String(key), QLatin1String(it->type_name())));
+    return json::toQString(it->get_ref<const std::string&>());
+}
+
+void setNeutrals(Theme& t, const Json& d) {
+    auto pick = [&d](const char* key, QRgb light, QRgb dark, bool isDark) {
+        return colorMember(d, key).value_or(QColor::fromRgba(isDark ? dark : light));
+    };
+    t.background = pick("background", 0xFFF5F5F5, 0xFF121212, t.dark);
+    t.surface = pick("surface", 0xFFFFFFFF, 0xFF1E1E1E, t.dark);
+    t.card = pick("card", 0xFFFFFFFF, 0xFF2A2A2A, t.dark);
+    t.text = pick("text", 0xDE000000, 0xFFFFFFFF, t.dark);
+    t.secondaryText = pick("secondaryText", 0x8A000000, 0xB3FFFFFF, t.dark);
+    t.divider = pick("divider", 0x1F000000, 0x1FFFFFFF, t.dark);
+    t.error = pick("error", 0xFFD32F2F, 0xFFEF5350, t.dark);
+    t.success = pick("success", 0xFF388E3C, 0xFF66BB6A, t.dark);
+    t.warning = pick("warning", 0xFFF57C00, 0xFFFFA726, t.dark);
+}
+
+// A translucent colour flattened onto its background: palette roles look wrong when see-through.
+QColor over(const QColor& top, const QColor& bottom) {
+    return mix(bottom, QColor(top.red(), top.green(), top.blue()), top.alphaF());
+}
+
+Theme builtInTheme() {
+    Json d = Json::object();
+    d["name"] = "Teal";
+    d["primary"] = "#FF009688";
+    d["primaryLight"] = "#FF80CBC4";
+    d["primaryDark"] = "#FF00796B";
+    d["accent"] = "#FF607D8B";
+    d["background"] = "#FFF3F6F7";
+    return Theme::fromJson(d);
+}
+
+Theme& currentStorage() {
+    static Theme theme = builtInTheme();
+    return theme;
+}
+
+} // namespace
+
+QColor Theme::parseColor(const QString& text) {
+    if (!text.startsWith(QLatin1Char('#')) || (text.size() != 7 && text.size() != 9))
+        return {};
+    uint value = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return {};
+        value = value << 4 | uint(digit);
+    }
+    return text.size() == 7 ? QColor::fromRgb(0xFF000000u | value) : QColor::fromRgba(value);
+}
+
+Theme Theme::fromJson(const Json& d) {
+    if (!d.is_object())
+        throw JsonError(QStringLiteral("A theme description must be a JSON object, not %1")
+                            .arg(QLatin1String(d.type_name())));
+    Theme t;
+    t.name = textMember(d, "name", QString());
+    const QString brightness = textMember(d, "brightness", QStringLiteral("light"));
+    if (brightness != QLatin1String("light") && brightness != QLatin1String("dark"))
+        throw JsonError(QStringLiteral("Theme key \"brightness\" must be \"light\" or \"dark\", not \"%1\"")
+                            .arg(brightness));
+    t.dark = brightness == QLatin1String("dark");
+
+    const std::optional<QColor> primary = colorMember(d, "primary");
+    if (!primary)
+        throw JsonError(QStringLiteral("Theme key \"primary\" is missing"));
+    t.primary = *primary;
+    t.primaryLight = colorMember(d, "primaryLight").value_or(mix(t.primary, Qt::white, 0.55));
+    t.primaryDark = colorMember(d, "primaryDark").value_or(mix(t.primary, Qt::black, 0.25));
+    t.accent = colorMember(d, "accent").value_or(t.primary);
+    t.onPrimary = colorMember(d, "onPrimary").value_or(readableOn(t.primary));
+    setNeutrals(t, d);
+    return t;
+}
+
+Theme Theme::fromAsset(const QString& assetPath) {
+    const QString path =
+        assetPath.startsWith(QLatin1String(":/")) ? assetPath : QStringLiteral(":/") + assetPath;
+    try {
+        return fromJson(json::readFile(path));
+    } catch (const JsonError& e) {
+        throw JsonError(QStringLiteral("Theme %1: %2").arg(assetPath, e.message()));
+    }
+}
+
+QPalette Theme::palette() const {
+    const QColor window = background;
+    const QColor base = surface;
+    const QColor button = card;
+    const QColor fg = over(text, base);
+    const QColor fgDim = over(secondaryText, base);
+    const QColor disabled = mix(base, fg, 0.38);
+    QPalette p;
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, over(text, window));
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, mix(base, primary, dark ? 0.10 : 0.05));
+    p.setColor(QPalette::Text, fg);
+    p.setColor(QPalette::PlaceholderText, fgDim);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, over(text, button));
+    p.setColor(QPalette::BrightText, error);
+    p.setColor(QPalette::Highlight, primary);
+    p.setColor(QPalette::HighlightedText, onPrimary);
+    p.setColor(QPalette::Link, dark ? primaryLight : primaryDark);
+    p.setColor(QPalette::LinkVisited, dark ? primaryLight : primaryDark);
+    p.setColor(QPalette::ToolTipBase, dark ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x61, 0x61, 0x61));
+    p.setColor(QPalette::ToolTipText, dark ? QColor(0x21, 0x21, 0x21) : QColor(Qt::white));
+    p.setColor(QPalette::Light, mix(button, Qt::white, 0.5));
+    p.setColor(QPalette::Midlight, mix(button, fg, 0.10));
+    p.setColor(QPalette::Mid, mix(button, fg, 0.25));
+    p.setColor(QPalette::Dark, mix(button, fg, 0.45));
+    p.setColor(QPalette::Shadow, QColor(0, 0, 0, 0x60));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, mix(base, primary, 0.4));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, primary);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, onPrimary);
+    return p;
+}
+
+namespace {
+
+QString css(const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+} // namespace
+
+QString Theme::styleSheet() const {
+    // Placeholders rather than one long arg() chain: the sheet names each colour several times.
+    QString sheet = QStringLiteral(R"(
+QToolTip { color: @tipText; background: @tipBase; border: none; border-radius: 4px; padding: 4px 8px; }
+QPushButton { color: @onPrimary; background: @primary; border: none; border-radius: 4px;
+    padding: 7px 16px; min-height: 22px; font-weight: 600; }
+QPushButton:hover { background: @primaryHover; }
+QPushButton:pressed { background: @primaryDark; }
+QPushButton:disabled { color: @disabledText; background: @disabledFill; }
+QPushButton:flat { color: @link; background: transparent; }
+QPushButton:flat:hover { background: @hoverTint; }
+QPushButton:flat:pressed { background: @pressTint; }
+QToolButton { border: none; border-radius: 4px; padding: 4px; background: transparent; }
+QToolButton:hover { background: @hoverTint; }
+QToolButton:pressed { background: @pressTint; }
+QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
+    color: @text; background: @surface; border: 1px solid @outline; border-radius: 6px;
+    padding: 6px 10px; selection-background-color: @primary; selection-color: @onPrimary; }
+QLineEdit:hover, QPlainTextEdit:hover, QTextEdit:hover, QSpinBox:hover, QDoubleSpinBox:hover,
+QComboBox:hover { border-color: @outlineHover; }
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
+QComboBox:focus { border: 2px solid @primary; padding: 5px 9px; }
+QComboBox QAbstractItemView { background: @surface; color: @text; border: 1px solid @divider;
+    selection-background-color: @selectTint; selection-color: @text; outline: none; }
+QCheckBox, QRadioButton { color: @text; spacing: 8px; }
+QMenu { background: @surface; color: @text; border: 1px solid @divider; border-radius: 6px; padding: 4px 0; }
+QMenu::item { padding: 6px 24px 6px 16px; }
+QMenu::item:selected { background: @selectTint; }
+QMenu::separator { height: 1px; background: @divider; margin: 4px 0; }
+QTabBar::tab { color: @secondaryText; background: transparent; padding: 8px 16px;
+    border: none; border-bottom: 2px solid transparent; }
+QTabBar::tab:selected { color: @link; border-bottom: 2px solid @primary; }
+QTabBar::tab:hover { background: @hoverTint; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
+QScrollBar::handle { background: @scrollHandle; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:vertical { min-height: 32px; }
+QScrollBar::handle:horizontal { min-width: 32px; }
+QScrollBar::handle:hover { background: @scrollHover; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+QProgressBar { background: @selectTint; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
+QProgressBar::chunk { background: @primary; border-radius: 2px; }
+QListView, QTreeView, QTableView { background: @surface; color: @text; border: none; outline: none;
+    selection-background-color: @selectTint; selection-color: @text; }
+QListView::item, QTreeView::item { padding: 6px; }
+QListView::item:hover, QTreeView::item:hover { background: @hoverTint; }
+QHeaderView::section { background: @card; color: @secondaryText; border: none;
+    border-bottom: 1px solid @divider; padding: 6px; }
+QSlider::groove:horizontal { height: 4px; background: @selectTint; border-radius: 2px; }
+QSlider::sub-page:horizontal { background: @primary; border-radius: 2px; }
+QSlider::handle:horizontal { background: @primary; width: 16px; height: 16px; margin: -6px 0; border-radius: 8px; }
+)");
+    const QColor fg = text;
+    const QList<std::pair<QString, QColor>> colors = {
+        // Longer names first: "@primaryHover" must not be eaten by "@primary".
+        {QStringLiteral("@primaryHover"), mix(primary, onPrimary, 0.12)},
+        {QStringLiteral("@primaryDark"), primaryDark},
+        {QStringLiteral("@primary"), primary},
+        {QStringLiteral("@onPrimary"), onPrimary},
+        {QStringLiteral("@secondaryText"), secondaryText},
+        {QStringLiteral("@text"), fg},
+        {QStringLiteral("@surface"), surface},
+        {QStringLiteral("@card"), card},
+        {QStringLiteral("@divider"), divider},
+        {QStringLiteral("@outlineHover"), QColor(fg.red(), fg.green(), fg.blue(), 0x99)},
+        {QStringLiteral("@outline"), QColor(fg.red(), fg.green(), fg.blue(), 0x40)},
+        {QStringLiteral("@link"), dark ? primaryLight : primaryDark},
+        {QStringLiteral("@hoverTint"), QColor(primary.red(), primary.green(), primary.blue(), 0x1A)},
+        {QStringLiteral("@pressTint"), QColor(primary.red(), primary.green(), primary.blue(), 0x33)},
+        {QStringLiteral("@selectTint"), QColor(primary.red(), primary.green(), primary.blue(), 0x38)},
+        {QStringLiteral("@disabledText"), QColor(fg.red(), fg.green(), fg.blue(), 0x61)},
+        {QStringLiteral("@disabledFill"), QColor(fg.red(), fg.green(), fg.blue(), 0x1F)},
+        {QStringLiteral("@scrollHover"), QColor(fg.red(), fg.green(), fg.blue(), 0x80)},
+        {QStringLiteral("@scrollHandle"), QColor(fg.red(), fg.green(), fg.blue(), 0x4D)},
+        {QStringLiteral("@tipBase"), palette().color(QPalette::ToolTipBase)},
+        {QStringLiteral("@tipText"), palette().color(QPalette::ToolTipText)},
+    };
+    for (const auto& [key, color] : colors)
+        sheet.replace(key, css(color));
+    return sheet;
+}
+
+const Theme& Theme::current() {
+    return currentStorage();
+}
+
+void Theme::setCurrent(const Theme& theme) {
+    currentStorage() = theme;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QApplication::setPalette(theme.palette());
+    app->setStyleSheet(theme.styleSheet());
+}
+
+} // namespace tolvanex
