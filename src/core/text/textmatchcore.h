@@ -1,0 +1,184 @@
+#pragma once
+
+// The one implementation behind the text matchers and the search index. A normalised text holds only
+// a-z, 0-9, '_' and single inner blanks, so everything after normalisation works on ASCII bytes.
+// The word tests are templates so that the public word tests can take words exactly as given (UTF-16)
+// while the matchers and the index run the same code on bytes.
+
+#include "core/text/textmatcher.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tolvanex::textmatch {
+
+// Blanking: a character that is neither a word character nor white space becomes a blank.
+// Deleting: such a character is removed.
+enum class Form { Blanking, Deleting };
+
+constexpr Form formFor(MatcherVariant variant) {
+    return variant == MatcherVariant::WholeText ? Form::Deleting : Form::Blanking;
+}
+
+// Normalise and append to out (out is expected empty or to end a previous, separate text).
+void appendNormalized(std::string& out, std::u16string_view text, Form form);
+void appendNormalizedUtf8(std::string& out, std::string_view utf8, Form form);
+std::string normalized(std::u16string_view text, Form form);
+
+inline std::u16string_view utf16(QStringView text) {
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+}
+
+// One bit per a-z, 0-9 and '_' present in a normalised text; blanks carry no bit.
+inline int charBit(char c) {
+    if (c >= 'a' && c <= 'z')
+        return c - 'a';
+    if (c >= '0' && c <= '9')
+        return 26 + (c - '0');
+    if (c == '_')
+        return 36;
+    return -1;
+}
+uint64_t charMask(std::string_view normalizedText);
+
+// Splits a normalised text at each blank; the split of an empty text is one empty word.
+class WordCursor {
+public:
+    explicit WordCursor(std::string_view text)
+        : _rest(text) {}
+    bool next(std::string_view& word) {
+        if (_done)
+            return false;
+        const size_t blank = _rest.find(' ');
+        if (blank == std::string_view::npos) {
+            word = _rest;
+            _done = true;
+        } else {
+            word = _rest.substr(0, blank);
+            _rest.remove_prefix(blank + 1);
+        }
+        return true;
+    }
+
+private:
+    std::string_view _rest;
+    bool _done = false;
+};
+
+// Walk both words once; a character of w counts as a hit when the target reaches it in order.
+template <class S> size_t walkHits(S f, S w) {
+    size_t i = 0, j = 0;
+    while (i < f.size() && j < w.size()) {
+        if (f[i] == w[j])
+            ++j;
+        ++i;
+    }
+    return j;
+}
+
+template <class S> size_t lengthDifference(S f, S w) {
+    return f.size() > w.size() ? f.size() - w.size() : w.size() - f.size();
+}
+
+template <class S> bool orderedWordMatch(S f, S w) {
+    if (f.find(w) != S::npos)
+        return true;
+    if (w.size() <= 3 || f.size() <= 3)
+        return false;
+    if (lengthDifference(f, w) > 2)
+        return false;
+    // hits >= 0.75 * |w|, in integers so that no rounding can creep in.
+    return 4 * walkHits(f, w) >= 3 * w.size();
+}
+
+template <class S> bool drugWordMatch(S f, S w) {
+    if (f == w)
+        return true;
+    return orderedWordMatch(f, w);
+}
+
+template <class S> bool wholeWordMatch(S f, S w) {
+    if (f.empty() || w.empty())
+        return false;
+    if (f.find(w) != S::npos)
+        return true;
+    if (f.size() <= 4 || w.size() <= 4)
+        return false;
+    if (lengthDifference(f, w) > 2)
+        return false;
+    return walkHits(f, w) + 1 >= w.size();
+}
+
+// How many characters of a query word may be absent from a target word that still passes the word
+// test: a hit needs the character in the target, so at most |w| - hits-needed can be missing.
+inline size_t allowedMisses(MatcherVariant variant, size_t wordSize) {
+    if (variant == MatcherVariant::WholeText)
+        return wordSize <= 4 ? 0 : 1;
+    if (wordSize <= 3)
+        return 0;
+    const size_t needed = (3 * wordSize + 3) / 4; // ceil(0.75 * |w|)
+    return wordSize - needed;
+}
+
+// Query words are any generator with bool next(std::string_view&), walked once.
+template <class Test, class QueryWords>
+bool cursorMatch(std::string_view target, QueryWords& queryWords, Test test) {
+    WordCursor targetWords(target);
+    std::string_view w, f;
+    while (queryWords.next(w)) {
+        bool found = false;
+        // The cursor moves on after every test, passed or not: a target word is never tested twice.
+        while (targetWords.next(f)) {
+            if (test(f, w)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+template <class QueryWords> bool anyOrderMatch(std::string_view target, QueryWords& queryWords) {
+    std::string_view w, f;
+    while (queryWords.next(w)) {
+        WordCursor targetWords(target);
+        bool found = false;
+        while (!found && targetWords.next(f))
+            found = wholeWordMatch(f, w);
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Text match of a normalised target against a normalised query whose words queryWords yields.
+template <class QueryWords>
+bool matchNormalizedWords(MatcherVariant variant, std::string_view target, std::string_view query,
+                          QueryWords& queryWords) {
+    if (query.empty())
+        return false;
+    switch (variant) {
+    case MatcherVariant::Ordered:
+        return cursorMatch(target, queryWords, orderedWordMatch<std::string_view>);
+    case MatcherVariant::DrugSearch:
+        if (target.find(query) != std::string_view::npos)
+            return true;
+        return cursorMatch(target, queryWords, drugWordMatch<std::string_view>);
+    case MatcherVariant::WholeText:
+        if (target.find(query) != std::string_view::npos)
+            return true;
+        return anyOrderMatch(target, queryWords);
+    }
+    return false;
+}
+
+inline bool matchNormalized(MatcherVariant variant, std::string_view target, std::string_view query) {
+    WordCursor queryWords(query);
+    return matchNormalizedWords(variant, target, query, queryWords);
+}
+
+} // namespace tolvanex::textmatch

@@ -1,0 +1,547 @@
+#include "core/json/jsonutil.h"
+#include "core/text/searchindex.h"
+#include "core/text/textmatcher.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <atomic>
+#include <cctype>
+#include <random>
+
+using namespace tolvanex;
+
+namespace {
+
+constexpr MatcherVariant allVariants[] = {MatcherVariant::Ordered, MatcherVariant::DrugSearch,
+                                          MatcherVariant::WholeText};
+
+const char* variantName(MatcherVariant v) {
+    switch (v) {
+    case MatcherVariant::Ordered:
+        return "ordered";
+    case MatcherVariant::DrugSearch:
+        return "drug-search";
+    case MatcherVariant::WholeText:
+        return "whole-text";
+    }
+    return "?";
+}
+
+// The named functions of each variant, so the table exercises them and not only the dispatcher.
+bool namedMatch(MatcherVariant v, const QString& target, const QString& query) {
+    switch (v) {
+    case MatcherVariant::Ordered:
+        return OrderedMatcher::_isFlexibleMatch(target, query);
+    case MatcherVariant::DrugSearch:
+        return _staticIsFlexibleMatch(target, query);
+    case MatcherVariant::WholeText:
+        return WholeTextMatcher::_isFlexibleMatch(target, query);
+    }
+    return false;
+}
+
+QString namedNormalize(MatcherVariant v, const QString& text) {
+    switch (v) {
+    case MatcherVariant::Ordered:
+        return OrderedMatcher::_normalizeString(text);
+    case MatcherVariant::DrugSearch:
+        return _staticNormalizeString(text);
+    case MatcherVariant::WholeText:
+        return WholeTextMatcher::_normalizeString(text);
+    }
+    return {};
+}
+
+bool namedWordTest(MatcherVariant v, const QString& f, const QString& w) {
+    switch (v) {
+    case MatcherVariant::Ordered:
+        return OrderedMatcher::_isFuzzyWordMatch(f, w);
+    case MatcherVariant::DrugSearch:
+        return _staticIsFuzzyWordMatch(f, w);
+    case MatcherVariant::WholeText:
+        return WholeTextMatcher::_isFuzzyWordMatch(f, w);
+    }
+    return false;
+}
+
+QString fieldText(const Json& record, const std::string& name) {
+    if (!record.is_object() || !record.contains(name))
+        return QString();
+    return json::displayText(record[name]);
+}
+
+// A drug-like data set: trade names with forms, ingredients, companies, categories and prices as text,
+// numbers or null, salted with punctuation, foreign letters, odd white space and missing keys.
+Json generatedDrugRecords(std::mt19937& rng, int count) {
+    static const char* names[] = {
+        "Panadol",    "Panadol Extra", "Brufen",    "Augmentin", "Cataflam",    "Voltaren",
+        "Antinal",    "Flagyl",        "Congestal", "Comtrex",   "Ketofan",     "Zithromax",
+        "Amoxil",     "Hibiotic",      "Megamox",   "Ciprofar",  "Nexium",      "Controloc",
+        "Glucophage", "Concor",        "Lipitor",   "Adol",      "Cold & Flu",  "Co-Amoxiclav",
+        "Vitacid C",  "Omega-3",       "Telfast",   "Otrivin",   "Depovit B12", "Spasmo-Digestin",
+        "Buscopan",   "Dolo-D",        "Fucidin",   "Daktarin",  "Zyrtec",      "Sanso-Vit"};
+    static const char* forms[] = {"500mg",   "1gm",  "tab",          "f.c. tabs",  "syrup 120ml",
+                                  "susp.",   "amp.", "vial",         "cream 30gm", "(N/A)",
+                                  "15 tabs", "caps", "eff. sachets", "drops",      ""};
+    static const char* ingredients[] = {"Paracetamol",
+                                        "Paracetamol + Caffeine",
+                                        "Ibuprofen",
+                                        "Amoxicillin Clavulanic Acid",
+                                        "Amoxicillin",
+                                        "Diclofenac Potassium",
+                                        "Diclofenac Sodium",
+                                        "Nifuroxazide",
+                                        "Metronidazole",
+                                        "Azithromycin",
+                                        "Ciprofloxacin",
+                                        "Esomeprazole",
+                                        "Pantoprazole",
+                                        "Metformin",
+                                        "Bisoprolol",
+                                        "Atorvastatin",
+                                        "Fexofenadine",
+                                        "Xylometazoline",
+                                        "Vitamin B12",
+                                        "Cyanocobalamin",
+                                        "Ferrous Sulphate",
+                                        "Domperidone",
+                                        "Hyoscine Butylbromide",
+                                        "Dimethicone",
+                                        "Fusidic Acid",
+                                        "Miconazole",
+                                        "Cetirizine",
+                                        "Pseudoephedrine/Chlorpheniramine"};
+    static const char* companies[] = {
+        "GlaxoSmithKline", "Pharco", "EIPICO",     "Novartis",       "Pfizer",
+        "Amoun",           "Sedico", "Minapharm",  "Hikma",          "Eva Pharma",
+        "Global Napi",     "Sanofi", "Multi-Apex", "October Pharma", "Egyptian Int. Pharm. Ind. (EIPICO)"};
+    static const char* categories[] = {"analgesic",     "antibiotic",    "NSAID",        "antipyretic",
+                                       "antidiarrheal", "PPI",           "antidiabetic", "beta blocker",
+                                       "statin",        "antihistamine", "decongestant", "vitamin",
+                                       "antispasmodic", "antifungal",    "cough & cold"};
+    static const char* noise[] = {
+        " \u00ae", "\u2122",     "\u00a0", "\u2003", "\u00e9", " \u062f\u0648\u0627\u0621",
+        "\u0085",  "\U0001F600", "\u2013", "\u00df", "\u3000", "_x",
+        "--"};
+    auto pick = [&rng](const auto& list) {
+        return std::string(list[rng() % std::size(list)]);
+    };
+    auto salted = [&](std::string s) {
+        if (rng() % 4 == 0)
+            s += pick(noise);
+        if (rng() % 6 == 0)
+            s = pick(noise) + s;
+        if (rng() % 8 == 0)
+            for (char& c : s)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    Json records = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json r = Json::object();
+        if (rng() % 50 == 0)
+            r["Name"] = int(rng() % 1000);
+        else
+            r["Name"] = salted(pick(names) + " " + pick(forms));
+        r["Active_Ingredient"] = salted(pick(ingredients));
+        if (rng() % 20 != 0)
+            r["Company"] = salted(pick(companies));
+        r["Category"] = rng() % 25 == 0 ? Json() : Json(salted(pick(categories)));
+        switch (rng() % 4) {
+        case 0:
+            r["Price"] = double(rng() % 50000) / 100.0;
+            break;
+        case 1:
+            r["Price"] = int(rng() % 500);
+            break;
+        case 2:
+            r["Price"] = std::to_string(rng() % 500) + "." + std::to_string(rng() % 100);
+            break;
+        default:
+            r["Price"] = Json();
+        }
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+// Queries taken from the data and then mistyped: letters dropped, doubled, swapped, replaced, words
+// cut short or reordered, case and punctuation changed; plus the hand-picked awkward ones.
+std::vector<QString> generatedQueries(std::mt19937& rng, const Json& records,
+                                      const std::vector<std::string>& fields, int count) {
+    std::vector<QString> queries = {
+        "p",         "para",         "paracetmol",
+        "amox clav", "clav amox",    "zzzz",
+        "",          "  ",           QString::fromUtf8("\u062f\u0648\u0627\u0621"),
+        "cold&flu",  "co-amoxiclav", "coamoxiclav",
+        "b12",       "500",          "35.5",
+        "true",      "null",         "tab tab",
+        "brufex"};
+    const QString letters = "abcdefghijklmnopqrstuvwxyz";
+    while (int(queries.size()) < count) {
+        const Json& record = records[rng() % records.size()];
+        const QString text = fieldText(record, fields[rng() % fields.size()]);
+        QStringList words = text.split(QRegularExpression("[\\s\\-/&().+]+"), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const int start = int(rng() % words.size());
+        QStringList chosen = words.mid(start, 1 + int(rng() % 2));
+        if (chosen.size() == 2 && rng() % 3 == 0)
+            std::swap(chosen[0], chosen[1]);
+        for (QString& w : chosen) {
+            const int edits = int(rng() % 3);
+            for (int e = 0; e < edits && w.size() > 1; ++e) {
+                const int at = int(rng() % w.size());
+                const QChar letter = letters[int(rng() % 26)];
+                switch (rng() % 6) {
+                case 0:
+                    w.remove(at, 1);
+                    break;
+                case 1:
+                    w.insert(at, w[at]);
+                    break;
+                case 2:
+                    w.insert(at, letter);
+                    break;
+                case 3:
+                    w[at] = letter;
+                    break;
+                case 4:
+                    if (at + 1 < w.size())
+                        std::swap(w[at], w[at + 1]);
+                    break;
+                default:
+                    w.truncate(1 + int(rng() % 4));
+                    break;
+                }
+            }
+        }
+        QString q = chosen.join(rng() % 5 == 0 ? "-" : " ");
+        if (rng() % 4 == 0)
+            q = q.toUpper();
+        queries.push_back(q);
+    }
+    return queries;
+}
+
+} // namespace
+
+class TestTextMatcher : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textMatch_data();
+    void textMatch();
+    void hitThresholds();
+    void wordTestIsAsymmetric();
+    void cursorNeverReusesAWord();
+    void normalizeForms_data();
+    void normalizeForms();
+    void normalizingTwiceIsOnce();
+    void indexFieldValues();
+    void indexPrefilterKeepsFuzzyHits();
+    void indexSearchEqualsRawMatching();
+    void indexSearchCancels();
+};
+
+void TestTextMatcher::textMatch_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("ordered");
+    QTest::addColumn<bool>("drugSearch");
+    QTest::addColumn<bool>("wholeText");
+
+    QTest::newRow("punctuation-only query") << "Paracetamol"
+                                            << "?!-&(/)" << false << false << false;
+    QTest::newRow("symbols-only query")
+        << "Paracetamol" << QString::fromUtf8("€ © ±") << false << false << false;
+    QTest::newRow("arabic query") << QString::fromUtf8("باراسيتامول Paracetamol")
+                                  << QString::fromUtf8("باراسيتامول") << false << false << false;
+    QTest::newRow("empty query") << "Paracetamol"
+                                 << "" << false << false << false;
+    QTest::newRow("all-blank query") << "Paracetamol" << QString::fromUtf8(" \t\u00a0\u3000 ") << false
+                                     << false << false;
+    QTest::newRow("paracetmol") << "Paracetamol"
+                                << "paracetmol" << true << true << true;
+    QTest::newRow("brfen: missing letter") << "Brufen"
+                                           << "brfen" << true << true << true;
+    QTest::newRow("bruffen: extra letter") << "Brufen"
+                                           << "bruffen" << false << false << false;
+    QTest::newRow("aspx: length difference 3") << "Aspirin"
+                                               << "aspx" << false << false << false;
+    QTest::newRow("abdc/abcd: four-letter words") << "abdc"
+                                                  << "abcd" << true << true << false;
+    QTest::newRow("amox clav") << "Amoxicillin Clavulanic Acid"
+                               << "amox clav" << true << true << true;
+    QTest::newRow("clav amox: out of order") << "Amoxicillin Clavulanic Acid"
+                                             << "clav amox" << false << false << true;
+    QTest::newRow("para cetamol: one target word") << "Paracetamol"
+                                                   << "para cetamol" << false << false << true;
+    QTest::newRow("extra panadol") << "Panadol Extra"
+                                   << "extra panadol" << false << false << true;
+    QTest::newRow("dol ex") << "Panadol Extra"
+                            << "dol ex" << true << true << true;
+    QTest::newRow("co amoxiclav") << "Co-Amoxiclav"
+                                  << "co amoxiclav" << true << true << true;
+    QTest::newRow("coamoxiclav") << "Co-Amoxiclav"
+                                 << "coamoxiclav" << false << false << true;
+    QTest::newRow("cold&flu") << "Cold & Flu"
+                              << "cold&flu" << true << true << false;
+    QTest::newRow("diabtes") << "Diabetes"
+                             << "diabtes" << true << true << true;
+    QTest::newRow("diabt: length difference 3") << "Diabetes"
+                                                << "diabt" << false << false << false;
+    QTest::newRow("case and runs of blanks") << "AMOXICILLIN   CLAVULANIC"
+                                             << "  Amox\t\tCLAV " << true << true << true;
+    QTest::newRow("empty target") << ""
+                                  << "a" << false << false << false;
+}
+
+void TestTextMatcher::textMatch() {
+    QFETCH(QString, target);
+    QFETCH(QString, query);
+    QFETCH(bool, ordered);
+    QFETCH(bool, drugSearch);
+    QFETCH(bool, wholeText);
+    const bool expected[] = {ordered, drugSearch, wholeText};
+    for (int i = 0; i < 3; ++i) {
+        const MatcherVariant v = allVariants[i];
+        QVERIFY2(namedMatch(v, target, query) == expected[i], variantName(v));
+        QVERIFY2(flexibleMatch(v, target, query) == expected[i], variantName(v));
+        // Pages may hand in a query they have normalised already.
+        QVERIFY2(flexibleMatch(v, target, normalizeFor(v, query)) == expected[i], variantName(v));
+    }
+}
+
+// f keeps the first k characters of w and then diverges, so the walk scores exactly k hits.
+void TestTextMatcher::hitThresholds() {
+    const QString letters = "abcdefghijkl";
+    for (int n = 4; n <= 12; ++n) {
+        const QString w = letters.left(n);
+        for (int k = 0; k <= n; ++k) {
+            const QString f = w.left(k) + QString(n - k, QChar('z'));
+            const bool ordered = 4 * k >= 3 * n;                 // 0.75 * n, as a real number
+            const bool whole = k == n || (n >= 5 && k >= n - 1); // k == n: contained
+            const QByteArray where = QStringLiteral("n=%1 k=%2").arg(n).arg(k).toLatin1();
+            QVERIFY2(OrderedMatcher::_isFuzzyWordMatch(f, w) == ordered, where.constData());
+            QVERIFY2(_staticIsFuzzyWordMatch(f, w) == ordered, where.constData());
+            QVERIFY2(WholeTextMatcher::_isFuzzyWordMatch(f, w) == whole, where.constData());
+        }
+    }
+}
+
+void TestTextMatcher::wordTestIsAsymmetric() {
+    for (MatcherVariant v : allVariants) {
+        QVERIFY2(namedWordTest(v, "paracetamol", "para"), variantName(v));
+        QVERIFY2(!namedWordTest(v, "para", "paracetamol"), variantName(v));
+        // Hits are measured against the query word: one extra target letter costs nothing.
+        QVERIFY2(namedWordTest(v, "brufexn", "brufen"), variantName(v));
+    }
+    // Empty words: contained in anything for the ordered test, never a match for the whole-text test.
+    QVERIFY(OrderedMatcher::_isFuzzyWordMatch(u"abc", u""));
+    QVERIFY(!WholeTextMatcher::_isFuzzyWordMatch(u"abc", u""));
+    QVERIFY(!WholeTextMatcher::_isFuzzyWordMatch(u"", u""));
+}
+
+void TestTextMatcher::cursorNeverReusesAWord() {
+    struct Case {
+        const char* target;
+        const char* query;
+        bool ordered;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"Amoxicillin", "amox amox", false, true},       // one target word cannot serve two query words
+        {"Amoxicillin Amoxil", "amox amox", true, true}, // two distinct words can
+        {"Pan Paracetamol", "para pan", false, true},    // "pan" was tested (and failed) for "para"
+        {"Vitamin B12 Tablets", "vit tab", true, true},  // skipping a target word is fine
+        {"Vitamin B12 Tablets", "vit b12 b12", false, true},
+    };
+    for (const Case& c : cases) {
+        const QString target = QString::fromLatin1(c.target), query = QString::fromLatin1(c.query);
+        QVERIFY2(OrderedMatcher::_isFlexibleMatch(target, query) == c.ordered, c.query);
+        QVERIFY2(_staticIsFlexibleMatch(target, query) == c.ordered, c.query);
+        QVERIFY2(WholeTextMatcher::_isFlexibleMatch(target, query) == c.whole, c.query);
+    }
+}
+
+void TestTextMatcher::normalizeForms_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("blanking");
+    QTest::addColumn<QString>("deleting");
+
+    QTest::newRow("hyphen") << "Co-Amoxiclav"
+                            << "co amoxiclav"
+                            << "coamoxiclav";
+    QTest::newRow("ampersand between blanks") << "Cold & Flu"
+                                              << "cold flu"
+                                              << "cold flu";
+    QTest::newRow("double hyphen") << "a--b"
+                                   << "a b"
+                                   << "ab";
+    QTest::newRow("underscore and digits") << "B_12 500MG"
+                                           << "b_12 500mg"
+                                           << "b_12 500mg";
+    QTest::newRow("ends trimmed") << " (Panadol) "
+                                  << "panadol"
+                                  << "panadol";
+    QTest::newRow("accented letters are not word characters")
+        << QString::fromUtf8("Café Naïve") << "caf na ve"
+        << "caf nave";
+    QTest::newRow("fullwidth digits are not digits") << QString::fromUtf8("x１２y") << "x y"
+                                                     << "xy";
+    QTest::newRow("arabic") << QString::fromUtf8("دواء") << ""
+                            << "";
+    QTest::newRow("emoji (surrogate pair)") << QString::fromUtf8("ab😀cd") << "ab cd"
+                                            << "abcd";
+    // Each of these separates words even in the deleting form.
+    const char16_t spaces[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0xA0,   0x1680, 0x2000,
+                               0x2005, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000, 0xFEFF};
+    for (char16_t s : spaces) {
+        QTest::addRow("white space U+%04X", unsigned(s))
+            << (QStringLiteral("cold") + QChar(s) + QStringLiteral("flu")) << "cold flu"
+            << "cold flu";
+    }
+    // Not white space here: deleted, so the words join.
+    const char16_t notSpaces[] = {0x85, 0x180E, 0x200B, 0x1C, 0x1F};
+    for (char16_t s : notSpaces) {
+        QTest::addRow("not white space U+%04X", unsigned(s))
+            << (QStringLiteral("cold") + QChar(s) + QStringLiteral("flu")) << "cold flu"
+            << "coldflu";
+    }
+}
+
+void TestTextMatcher::normalizeForms() {
+    QFETCH(QString, text);
+    QFETCH(QString, blanking);
+    QFETCH(QString, deleting);
+    QCOMPARE(OrderedMatcher::_normalizeString(text), blanking);
+    QCOMPARE(_staticNormalizeString(text), blanking);
+    QCOMPARE(WholeTextMatcher::_normalizeString(text), deleting);
+}
+
+void TestTextMatcher::normalizingTwiceIsOnce() {
+    const QString texts[] = {"  Co-Amoxiclav 625mg / 5ml  ",
+                             QString::fromUtf8("Cold\u00a0&\u2003Flu (Night)"),
+                             QString::fromUtf8("é-x_y--z  "), "???", ""};
+    for (MatcherVariant v : allVariants) {
+        for (const QString& t : texts) {
+            const QString once = namedNormalize(v, t);
+            QCOMPARE(namedNormalize(v, once), once);
+        }
+    }
+}
+
+void TestTextMatcher::indexFieldValues() {
+    const Json records = Json::parse(R"([
+        {"Name": "Panadol Extra", "Price": 35.5, "Company": null},
+        {"Price": "12", "Name": ["a", 1]},
+        "not a record",
+        {"Name": true, "Price": 7}
+    ])");
+    const auto index = SearchIndex::build(MatcherVariant::DrugSearch, records, {"Name", "Price", "Company"});
+    QCOMPARE(index->recordCount(), 4);
+    QCOMPARE(index->fieldCount(), 3);
+    QCOMPARE(index->fieldIndex("Price"), 1);
+    QCOMPARE(index->fieldIndex("Nope"), -1);
+    QCOMPARE(index->normalized(0, 0), std::string_view("panadol extra"));
+    QCOMPARE(index->normalized(0, 1), std::string_view("35 5"));
+    QCOMPARE(index->normalized(0, 2), std::string_view(""));
+    QCOMPARE(index->normalized(1, 0), std::string_view("a 1"));
+    QCOMPARE(index->normalized(1, 2), std::string_view(""));
+    QCOMPARE(index->normalized(2, 0), std::string_view(""));
+    QCOMPARE(index->normalized(3, 0), std::string_view("true"));
+    QCOMPARE(index->search(u"35", {1}), std::vector<int>{0});
+    QCOMPARE(index->search(u"7", {0, 1}), std::vector<int>{3});
+    QCOMPARE(index->search(u"", {0, 1, 2}), std::vector<int>{});
+    QVERIFY_THROWS_EXCEPTION(JsonError,
+                             SearchIndex::build(MatcherVariant::Ordered, Json::object(), {"Name"}));
+}
+
+// A fuzzy hit may miss query characters the field does not have at all: the character prefilter must
+// not reject those.
+void TestTextMatcher::indexPrefilterKeepsFuzzyHits() {
+    const Json records =
+        Json::parse(R"([{"Name": "Brufen 400"}, {"Name": "Paracetamol"}, {"Name": "Aspirin"}])");
+    struct Case {
+        const char* query;
+        std::vector<int> ordered; // ordered and drug-search
+        std::vector<int> whole;
+    };
+    const Case cases[] = {
+        {"brufex", {0}, {0}},      // 'x' is absent from the field: 5 hits of 6
+        {"paracetamoz", {1}, {1}}, // 10 hits of 11
+        {"paracetamqz", {1}, {}},  // 9 hits of 11: enough for 0.75, not for length - 1
+        {"brfxz", {}, {}},         // 3 hits of 5
+        {"zzzz", {}, {}},
+    };
+    for (MatcherVariant v : allVariants) {
+        const auto index = SearchIndex::build(v, records, {"Name"});
+        for (const Case& c : cases) {
+            const QString q = QString::fromLatin1(c.query);
+            const auto& expected = v == MatcherVariant::WholeText ? c.whole : c.ordered;
+            QVERIFY2(index->search(q, {0}) == expected, c.query);
+            for (int r = 0; r < 3; ++r)
+                QCOMPARE(index->matches(r, 0, index->prepare(q)),
+                         flexibleMatch(v, fieldText(records[r], "Name"), q));
+        }
+    }
+}
+
+void TestTextMatcher::indexSearchCancels() {
+    Json records = Json::array();
+    for (int i = 0; i < 5000; ++i)
+        records.push_back(Json{{"Name", "Paracetamol"}});
+    const auto index = SearchIndex::build(MatcherVariant::DrugSearch, records, {"Name"});
+    const auto query = index->prepare(u"para");
+    std::atomic_bool cancel = false;
+    QCOMPARE(index->search(query, {0}, &cancel).size(), size_t(5000));
+    cancel = true;
+    QVERIFY(index->search(query, {0}, &cancel).empty());
+}
+
+void TestTextMatcher::indexSearchEqualsRawMatching() {
+    std::mt19937 rng(20261215);
+    const Json records = generatedDrugRecords(rng, 2500);
+    const std::vector<std::string> fields = {"Name", "Active_Ingredient", "Company", "Category", "Price"};
+    const std::vector<QString> queries = generatedQueries(rng, records, fields, 400);
+    const std::vector<int> allFields = {0, 1, 2, 3, 4};
+
+    for (MatcherVariant v : allVariants) {
+        const auto index = SearchIndex::build(v, records, fields);
+        // Raw field texts, converted once; the plain matcher still normalises them on every call.
+        std::vector<QString> raw;
+        for (const Json& record : records) {
+            for (const std::string& f : fields)
+                raw.push_back(fieldText(record, f));
+        }
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const std::string expected = normalizeFor(v, raw[i]).toStdString();
+            QCOMPARE(index->normalized(int(i / fields.size()), int(i % fields.size())),
+                     std::string_view(expected));
+        }
+        size_t totalHits = 0;
+        for (const QString& q : queries) {
+            std::vector<int> expected;
+            for (int r = 0; r < index->recordCount(); ++r) {
+                for (size_t f = 0; f < fields.size(); ++f) {
+                    if (flexibleMatch(v, raw[size_t(r) * fields.size() + f], q)) {
+                        expected.push_back(r);
+                        break;
+                    }
+                }
+            }
+            const std::vector<int> got = index->search(q, allFields);
+            if (got != expected)
+                QFAIL(qPrintable(QStringLiteral("%1: query \"%2\": %3 hits, expected %4")
+                                     .arg(variantName(v), q)
+                                     .arg(got.size())
+                                     .arg(expected.size())));
+            totalHits += got.size();
+        }
+        // The generated set must actually exercise matching, not compare empty lists.
+        QVERIFY2(totalHits > queries.size(), variantName(v));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTextMatcher)
+#include "tst_textmatcher.moc"
