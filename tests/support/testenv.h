@@ -13,7 +13,8 @@ namespace tolvanex {
 
 class TestEnv {
 public:
-    explicit TestEnv(const QString& dataRawBase = QString()) : _savedConfig(AppConfig::current()) {
+    explicit TestEnv(const QString& dataRawBase = QString())
+        : _savedConfig(AppConfig::current()) {
         Paths::redirectForTests(_dir.path());
         if (!dataRawBase.isEmpty())
             AppConfig::current().dataRawBase = dataRawBase;

@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-
 #include <optional>
 
 class QTcpServer;
@@ -24,19 +23,19 @@ class TestHttpServer : public QObject {
     Q_DISABLE_COPY_MOVE(TestHttpServer)
 public:
     struct Behaviour {
-        int status = 0;             // 0: answer normally; else answer this status with a short text body
-        qint64 cutAfterBytes = -1;  // send this much of the body, then close (the full length is announced)
-        bool dropBeforeBody = false; // close the connection after the headers, before any body byte
-        int chunkBytes = 0;         // > 0: send the body in chunks of this size ...
-        int chunkDelayMs = 0;       // ... one every this many milliseconds (slow body)
-        bool ignoreRange = false;   // answer 200 with the whole body even when a range is asked for
+        int status = 0;              // 0: answer normally; else answer this status with a short text body
+        qint64 cutAfterBytes = -1;   // send this much of the body, then close (the full length is announced)
+        bool dropBeforeBody = false; // close the connection without answering at all
+        int chunkBytes = 0;          // > 0: send the body in chunks of this size ...
+        int chunkDelayMs = 0;        // ... one every this many milliseconds (slow body)
+        bool ignoreRange = false;    // answer 200 with the whole body even when a range is asked for
         bool omitContentLength = false; // GET answers without Content-Length (the close ends the body)
         bool headWithoutLength = false; // HEAD answers without Content-Length
     };
 
     struct Request {
         QByteArray method;
-        QString path; // decoded, without the query
+        QString path;                         // decoded, without the query
         QMap<QByteArray, QByteArray> headers; // lower-case names
     };
 

@@ -6,12 +6,11 @@
 
 #include <QFile>
 #include <QMetaType>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-
-class QNetworkReply;
 
 namespace tolvanex {
 
@@ -19,8 +18,10 @@ class HttpClient;
 
 struct DownloadRequest {
     QUrl url;
-    QString targetPath;  // replaced only when the body is complete
-    QString partialPath; // where the body streams; empty = targetPath + ".part"
+    QString targetPath; // replaced only when the body is complete
+    // Where the body streams; empty = targetPath + ".part". Equal to targetPath, the body streams into the
+    // target itself (nothing to rename, and nothing of the old file survives a failure).
+    QString partialPath;
     // > 0: append to the existing partial file, asking for "Range: bytes=N-". A 206 answer continues the
     // file; a 200 answer restarts it from byte 0. A partial file shorter than N cannot be continued: the
     // download then starts afresh without a range.
@@ -78,7 +79,7 @@ private:
     bool _commit(QString* error);
     void _fail(DownloadOutcome::Status status, const QString& error);
     void _end(DownloadOutcome outcome);
-    void _dropReply();
+    void _dropReply(bool abort);
     QString _partialPath() const;
 
     HttpClient* _http;
@@ -87,7 +88,6 @@ private:
     QFile _file;
     bool _accepted = false;
     bool _resumed = false;
-    bool _restarted = false; // the partial file was too short to continue
     int _status = 0;
     qint64 _received = 0;
     qint64 _total = -1;

@@ -10,7 +10,6 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
-
 #include <functional>
 
 class QNetworkAccessManager;
@@ -20,7 +19,7 @@ class QNetworkRequest;
 namespace tolvanex {
 
 struct HttpResponse {
-    int status = 0;            // HTTP status; 0 when no answer arrived
+    int status = 0; // HTTP status; 0 when no answer arrived
     QByteArray body;
     QString error;             // network error text, empty on success
     qint64 contentLength = -1; // the announced Content-Length, -1 when absent

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringView>
-
 #include <functional>
 #include <optional>
 #include <string>

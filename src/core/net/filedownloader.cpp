@@ -1,0 +1,296 @@
+#include "core/net/filedownloader.h"
+
+#include "core/net/httpclient.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace tolvanex {
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path) {
+    const QByteArray utf8 = QDir::toNativeSeparators(path).toUtf8();
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), static_cast<size_t>(utf8.size())));
+}
+
+// Replaces target by source in one step: rename(2) on POSIX, MoveFileEx with REPLACE_EXISTING on
+// Windows. A failure leaves the target as it was.
+bool replaceFile(const QString& source, const QString& target, QString* error) {
+    std::error_code ec;
+    std::filesystem::rename(fsPath(source), fsPath(target), ec);
+    if (ec && error)
+        *error = QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(ec.message()));
+    return !ec;
+}
+
+struct ContentRange {
+    qint64 first = -1;
+    qint64 total = -1; // -1 for "*"
+};
+
+// "bytes 100-999/1000" or "bytes 100-999/*".
+std::optional<ContentRange> parseContentRange(const QByteArray& value) {
+    const QByteArray v = value.trimmed();
+    if (!v.startsWith("bytes "))
+        return std::nullopt;
+    const QByteArray spec = v.mid(6).trimmed();
+    const qsizetype dash = spec.indexOf('-');
+    const qsizetype slash = spec.indexOf('/');
+    if (dash <= 0 || slash <= dash)
+        return std::nullopt;
+    bool okFirst = false;
+    ContentRange range;
+    range.first = spec.left(dash).toLongLong(&okFirst);
+    if (!okFirst || range.first < 0)
+        return std::nullopt;
+    const QByteArray total = spec.mid(slash + 1);
+    if (total != "*") {
+        bool okTotal = false;
+        range.total = total.toLongLong(&okTotal);
+        if (!okTotal || range.total < 0)
+            return std::nullopt;
+    }
+    return range;
+}
+
+// A content-encoded body is decoded on the way in, so its announced length is not the file's length.
+bool isContentEncoded(const HttpResponse& response) {
+    const QByteArray encoding = response.header("content-encoding").trimmed().toLower();
+    return !encoding.isEmpty() && encoding != "identity";
+}
+
+} // namespace
+
+FileDownloader::FileDownloader(HttpClient* http, QObject* parent)
+    : QObject(parent)
+    , _http(http) {}
+
+FileDownloader::~FileDownloader() {
+    if (!isRunning())
+        return;
+    _dropReply(true);
+    _file.close();
+    if (!_request.keepPartialOnFailure)
+        QFile::remove(_partialPath());
+}
+
+double FileDownloader::progressFraction(qint64 received, qint64 total) {
+    if (total <= 0 || received <= 0)
+        return 0.0;
+    if (received >= total)
+        return 1.0;
+    return static_cast<double>(received) / static_cast<double>(total);
+}
+
+QString FileDownloader::_partialPath() const {
+    return _request.partialPath.isEmpty() ? _request.targetPath + QStringLiteral(".part")
+                                          : _request.partialPath;
+}
+
+bool FileDownloader::start(const DownloadRequest& request) {
+    if (isRunning())
+        return false;
+    _request = request;
+    _accepted = false;
+    _resumed = false;
+    _status = 0;
+    _received = 0;
+    _total = -1;
+    // A partial file shorter than the resume point has lost bytes: continuing it would leave a hole.
+    if (_request.resumeFrom > 0 && QFileInfo(_partialPath()).size() < _request.resumeFrom)
+        _request.resumeFrom = 0;
+    if (_request.resumeFrom < 0)
+        _request.resumeFrom = 0;
+
+    QNetworkRequest networkRequest = HttpClient::request(_request.url);
+    if (_request.resumeFrom > 0)
+        networkRequest.setRawHeader("Range", "bytes=" + QByteArray::number(_request.resumeFrom) + "-");
+    _reply = _http->sendStreamed(networkRequest);
+    connect(_reply, &QNetworkReply::readyRead, this, &FileDownloader::_onReadyRead);
+    connect(_reply, &QNetworkReply::finished, this, &FileDownloader::_onFinished);
+    return true;
+}
+
+void FileDownloader::cancel() {
+    if (isRunning())
+        _fail(DownloadOutcome::Status::Cancelled, QStringLiteral("Download cancelled"));
+}
+
+void FileDownloader::_onReadyRead() {
+    if (!_accepted && !_acceptResponse())
+        return;
+    _writeAvailable();
+}
+
+void FileDownloader::_onFinished() {
+    if (!_accepted && !_acceptResponse())
+        return;
+    QNetworkReply* reply = _reply;
+    if (!_writeAvailable() || _reply != reply)
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        _fail(DownloadOutcome::Status::NetworkError, reply->errorString());
+        return;
+    }
+    const qint64 bodyBytes = _received - (_resumed ? _request.resumeFrom : 0);
+    if (bodyBytes == 0 && !_request.allowEmpty) {
+        _fail(DownloadOutcome::Status::Incomplete, QStringLiteral("The server sent an empty file"));
+        return;
+    }
+    if (_total >= 0 && _received != _total) {
+        _fail(DownloadOutcome::Status::Incomplete,
+              QStringLiteral("Received %1 of %2 bytes").arg(_received).arg(_total));
+        return;
+    }
+    QString error;
+    if (!_commit(&error)) {
+        _fail(DownloadOutcome::Status::FileError, error);
+        return;
+    }
+    DownloadOutcome outcome;
+    outcome.status = DownloadOutcome::Status::Completed;
+    _end(outcome);
+}
+
+// Checks the status once the headers are in and opens the partial file. False when the download failed.
+bool FileDownloader::_acceptResponse() {
+    const HttpResponse response = HttpClient::responseOf(_reply);
+    _status = response.status;
+    if (_status == 0) {
+        const QString error =
+            response.error.isEmpty() ? QStringLiteral("No answer from the server") : response.error;
+        _fail(DownloadOutcome::Status::NetworkError, error);
+        return false;
+    }
+    const bool resuming = _request.resumeFrom > 0;
+    if (_status != 200 && !(resuming && _status == 206)) {
+        _fail(DownloadOutcome::Status::HttpError, QStringLiteral("HTTP status %1").arg(_status));
+        return false;
+    }
+    _resumed = _status == 206;
+    const bool encoded = isContentEncoded(response);
+    const qint64 length = encoded ? -1 : response.contentLength;
+    if (_resumed) {
+        // Appending a range that starts elsewhere would corrupt the file.
+        const auto range = parseContentRange(response.header("content-range"));
+        if (!range || range->first != _request.resumeFrom) {
+            _fail(DownloadOutcome::Status::HttpError, QStringLiteral("The server sent another range"));
+            return false;
+        }
+        _received = _request.resumeFrom;
+        _total = range->total >= 0 ? range->total : (length >= 0 ? _request.resumeFrom + length : -1);
+    } else {
+        _received = 0;
+        _total = length;
+    }
+    if (_request.expectedTotal >= 0)
+        _total = _request.expectedTotal;
+    if (!_openPartial())
+        return false;
+    _accepted = true;
+    QNetworkReply* reply = _reply;
+    Q_EMIT responseStarted(_status, _total, _resumed);
+    return _reply == reply;
+}
+
+bool FileDownloader::_openPartial() {
+    const QString partial = _partialPath();
+    QDir().mkpath(QFileInfo(partial).absolutePath());
+    QDir().mkpath(QFileInfo(_request.targetPath).absolutePath());
+    _file.setFileName(partial);
+    bool opened = false;
+    if (_resumed) {
+        // Bytes past the resume point are not part of the file the server continues.
+        opened = QFile::resize(partial, _request.resumeFrom) &&
+                 _file.open(QIODevice::WriteOnly | QIODevice::Append);
+    } else {
+        opened = _file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    if (!opened) {
+        _fail(DownloadOutcome::Status::FileError,
+              QStringLiteral("Cannot write %1: %2").arg(partial, _file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// Moves what has arrived to disk and reports it. False when the download ended meanwhile.
+bool FileDownloader::_writeAvailable() {
+    QNetworkReply* reply = _reply;
+    while (_reply == reply && reply->bytesAvailable() > 0) {
+        const QByteArray chunk = reply->read(256 * 1024);
+        if (_total >= 0 && _received + chunk.size() > _total) {
+            _fail(DownloadOutcome::Status::Incomplete,
+                  QStringLiteral("The server sent more than %1 bytes").arg(_total));
+            return false;
+        }
+        if (_file.write(chunk) != chunk.size() || !_file.flush()) {
+            _fail(DownloadOutcome::Status::FileError,
+                  QStringLiteral("Cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
+            return false;
+        }
+        _received += chunk.size();
+        Q_EMIT chunkWritten(_received, _total);
+        if (_reply != reply)
+            return false;
+        Q_EMIT progress(progressFraction(_received, _total));
+    }
+    return _reply == reply;
+}
+
+bool FileDownloader::_commit(QString* error) {
+    const bool flushed = _file.flush();
+    const QString writeError = _file.errorString();
+    _file.close();
+    if (!flushed) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(_file.fileName(), writeError);
+        return false;
+    }
+    const QString partial = _partialPath();
+    if (QFileInfo(partial).absoluteFilePath() == QFileInfo(_request.targetPath).absoluteFilePath())
+        return true;
+    return replaceFile(partial, _request.targetPath, error);
+}
+
+void FileDownloader::_fail(DownloadOutcome::Status status, const QString& error) {
+    _dropReply(status == DownloadOutcome::Status::Cancelled);
+    _file.close();
+    if (!_request.keepPartialOnFailure)
+        QFile::remove(_partialPath());
+    DownloadOutcome outcome;
+    outcome.status = status;
+    outcome.error = error;
+    _end(outcome);
+}
+
+void FileDownloader::_end(DownloadOutcome outcome) {
+    _dropReply(false);
+    outcome.httpStatus = _status;
+    outcome.bytesReceived = _received;
+    outcome.totalBytes = _total;
+    outcome.resumed = _resumed;
+    _accepted = false;
+    Q_EMIT finished(outcome);
+}
+
+void FileDownloader::_dropReply(bool abort) {
+    if (!_reply)
+        return;
+    QNetworkReply* reply = _reply;
+    _reply = nullptr;
+    reply->disconnect(this);
+    // Only a cancel aborts: inside the reply's own signals Qt may still be setting its error, and
+    // deleting the reply closes its connection anyway.
+    if (abort && !reply->isFinished())
+        reply->abort();
+    reply->deleteLater();
+}
+
+} // namespace tolvanex

@@ -1,0 +1,610 @@
+#include "core/net/filedownloader.h"
+#include "core/net/httpclient.h"
+#include "core/net/remoteconfig.h"
+#include "testenv.h"
+#include "testhttpserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+
+using namespace tolvanex;
+using Status = DownloadOutcome::Status;
+using Behaviour = TestHttpServer::Behaviour;
+
+namespace {
+
+QByteArray sampleBody(int size) {
+    QByteArray body(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        body[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+    return body;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestNet : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void downloadReplacesTarget();
+    void failureKeepsTarget_data();
+    void failureKeepsTarget();
+    void bodyWithoutLength();
+    void emptyBodyWhenAllowed();
+    void cancelSlowDownload_data();
+    void cancelSlowDownload();
+    void resumeContinuesPartialFile();
+    void resumeAnsweredWholeRestarts();
+    void resumeWithShortPartialStartsAfresh();
+    void failedResumeKeepsPartialFile();
+    void secondStartIsRefused();
+    void progressFraction_data();
+    void progressFraction();
+
+    void fetchRemoteConfig_data();
+    void fetchRemoteConfig();
+    void readVersion_data();
+    void readVersion();
+    void winVersionText_data();
+    void winVersionText();
+    void versionValidators_data();
+    void versionValidators();
+
+    void requestOfGoneContextIsDropped();
+    void serverAnswers_data();
+    void serverAnswers();
+    void serverKeepsToItsFolder();
+
+private:
+    DownloadOutcome _download(const DownloadRequest& request);
+    DownloadRequest _request(const QString& path) const;
+    QStringList _targetFolderFiles() const;
+
+    std::unique_ptr<TestHttpServer> _server;
+    std::unique_ptr<TestEnv> _env;
+    std::unique_ptr<QNetworkAccessManager> _manager;
+    std::unique_ptr<HttpClient> _http;
+    std::unique_ptr<FileDownloader> _downloader;
+    QString _target;
+};
+
+void TestNet::init() {
+    _server = std::make_unique<TestHttpServer>();
+    QVERIFY(_server->listen());
+    _env = std::make_unique<TestEnv>(_server->baseUrl());
+    _manager = std::make_unique<QNetworkAccessManager>();
+    _manager->setProxy(QNetworkProxy::NoProxy);
+    _http = std::make_unique<HttpClient>(_manager.get());
+    _downloader = std::make_unique<FileDownloader>(_http.get());
+    _target = Paths::inDocuments("ds/ds_12.json");
+}
+
+void TestNet::cleanup() {
+    _downloader.reset();
+    _http.reset();
+    _manager.reset();
+    _env.reset();
+    _server.reset();
+}
+
+DownloadRequest TestNet::_request(const QString& path) const {
+    DownloadRequest request;
+    request.url = _server->url(path);
+    request.targetPath = _target;
+    return request;
+}
+
+DownloadOutcome TestNet::_download(const DownloadRequest& request) {
+    QSignalSpy finished(_downloader.get(), &FileDownloader::finished);
+    if (!_downloader->start(request))
+        return DownloadOutcome{};
+    if (finished.isEmpty() && !finished.wait(10000))
+        return DownloadOutcome{};
+    return finished.takeFirst().at(0).value<DownloadOutcome>();
+}
+
+QStringList TestNet::_targetFolderFiles() const {
+    return QDir(QFileInfo(_target).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+}
+
+void TestNet::downloadReplacesTarget() {
+    const QByteArray body = sampleBody(300 * 1024);
+    _server->setBody("/ds/ds_12.json", body);
+    writeFile(_target, "previous data set");
+
+    QSignalSpy started(_downloader.get(), &FileDownloader::responseStarted);
+    QSignalSpy chunks(_downloader.get(), &FileDownloader::chunkWritten);
+    QSignalSpy progress(_downloader.get(), &FileDownloader::progress);
+    const DownloadOutcome outcome = _download(_request("/ds/ds_12.json"));
+
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QCOMPARE(outcome.httpStatus, 200);
+    QCOMPARE(outcome.bytesReceived, body.size());
+    QCOMPARE(outcome.totalBytes, body.size());
+    QCOMPARE(readAll(_target), body);
+    QCOMPARE(_targetFolderFiles(), QStringList{"ds_12.json"});
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started[0], (QList<QVariant>{200, qint64(body.size()), false}));
+    QVERIFY(!chunks.isEmpty());
+    QCOMPARE(chunks.last().at(0).toLongLong(), body.size());
+    QCOMPARE(progress.last().at(0).toDouble(), 1.0);
+    QVERIFY(!_downloader->isRunning());
+}
+
+void TestNet::failureKeepsTarget_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<qint64>("expectedTotal");
+    QTest::addColumn<int>("status");
+
+    const QByteArray body = sampleBody(100 * 1024);
+    QTest::newRow("404") << body << Behaviour{.status = 404} << qint64(-1) << int(Status::HttpError);
+    QTest::newRow("500") << body << Behaviour{.status = 500} << qint64(-1) << int(Status::HttpError);
+    QTest::newRow("cut short") << body << Behaviour{.cutAfterBytes = 40000} << qint64(-1)
+                               << int(Status::NetworkError);
+    QTest::newRow("cut short, slow") << body << Behaviour{.cutAfterBytes = 5000, .chunkBytes = 1000}
+                                     << qint64(-1) << int(Status::NetworkError);
+    QTest::newRow("dropped") << body << Behaviour{.dropBeforeBody = true} << qint64(-1)
+                             << int(Status::NetworkError);
+    QTest::newRow("empty body") << QByteArray() << Behaviour{} << qint64(-1) << int(Status::Incomplete);
+    QTest::newRow("empty body, no length")
+        << QByteArray() << Behaviour{.omitContentLength = true} << qint64(-1) << int(Status::Incomplete);
+    QTest::newRow("shorter than expected")
+        << body << Behaviour{} << qint64(body.size() + 1) << int(Status::Incomplete);
+    QTest::newRow("longer than expected")
+        << body << Behaviour{} << qint64(body.size() - 1) << int(Status::Incomplete);
+    QTest::newRow("no length, longer than expected")
+        << body << Behaviour{.omitContentLength = true} << qint64(1000) << int(Status::Incomplete);
+}
+
+void TestNet::failureKeepsTarget() {
+    QFETCH(QByteArray, body);
+    QFETCH(Behaviour, behaviour);
+    QFETCH(qint64, expectedTotal);
+    QFETCH(int, status);
+    _server->setBody("/ds/ds_12.json", body);
+    _server->setBehaviour("/ds/ds_12.json", behaviour);
+    const QByteArray previous = sampleBody(777);
+    writeFile(_target, previous);
+
+    DownloadRequest request = _request("/ds/ds_12.json");
+    request.expectedTotal = expectedTotal;
+    const DownloadOutcome outcome = _download(request);
+
+    QCOMPARE(int(outcome.status), status);
+    QVERIFY(!outcome.error.isEmpty());
+    QCOMPARE(readAll(_target), previous);
+    QCOMPARE(_targetFolderFiles(), QStringList{"ds_12.json"});
+    QVERIFY(!_downloader->isRunning());
+}
+
+void TestNet::bodyWithoutLength() {
+    const QByteArray body = sampleBody(50 * 1024);
+    _server->setBody("/f.bin", body);
+    _server->setBehaviour("/f.bin", Behaviour{.omitContentLength = true});
+    QSignalSpy progress(_downloader.get(), &FileDownloader::progress);
+
+    const DownloadOutcome outcome = _download(_request("/f.bin"));
+
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QCOMPARE(outcome.totalBytes, -1);
+    QCOMPARE(readAll(_target), body);
+    // Without a length there is nothing to divide by: the fraction stays 0.
+    QVERIFY(!progress.isEmpty());
+    for (const auto& args : progress)
+        QCOMPARE(args.at(0).toDouble(), 0.0);
+}
+
+void TestNet::emptyBodyWhenAllowed() {
+    _server->setBody("/empty.json", QByteArray());
+    writeFile(_target, "old");
+    DownloadRequest request = _request("/empty.json");
+    request.allowEmpty = true;
+
+    const DownloadOutcome outcome = _download(request);
+
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QCOMPARE(readAll(_target), QByteArray());
+    QCOMPARE(_targetFolderFiles(), QStringList{"ds_12.json"});
+}
+
+void TestNet::cancelSlowDownload_data() {
+    QTest::addColumn<bool>("keepPartial");
+    QTest::newRow("partial removed") << false;
+    QTest::newRow("partial kept") << true;
+}
+
+void TestNet::cancelSlowDownload() {
+    QFETCH(bool, keepPartial);
+    _server->setBody("/slow.bin", sampleBody(64 * 1024));
+    _server->setBehaviour("/slow.bin", Behaviour{.chunkBytes = 1024, .chunkDelayMs = 20});
+    writeFile(_target, "old");
+    DownloadRequest request = _request("/slow.bin");
+    request.keepPartialOnFailure = keepPartial;
+
+    QSignalSpy chunks(_downloader.get(), &FileDownloader::chunkWritten);
+    QSignalSpy finished(_downloader.get(), &FileDownloader::finished);
+    QVERIFY(_downloader->start(request));
+    QVERIFY(chunks.wait(10000));
+    _downloader->cancel();
+
+    QCOMPARE(finished.size(), 1);
+    const auto outcome = finished.first().at(0).value<DownloadOutcome>();
+    QCOMPARE(outcome.status, Status::Cancelled);
+    QVERIFY(!_downloader->isRunning());
+    QCOMPARE(readAll(_target), QByteArray("old"));
+    const QStringList expected =
+        keepPartial ? QStringList{"ds_12.json", "ds_12.json.part"} : QStringList{"ds_12.json"};
+    QCOMPARE(_targetFolderFiles(), expected);
+    if (keepPartial)
+        QCOMPARE(QFileInfo(_target + ".part").size(), outcome.bytesReceived);
+    // Nothing more arrives for the cancelled download.
+    QTest::qWait(100);
+    QCOMPARE(finished.size(), 1);
+}
+
+void TestNet::resumeContinuesPartialFile() {
+    const QByteArray body = sampleBody(200 * 1024);
+    _server->setBody("/installer.exe", body);
+    // Bytes past the resume point (an unsaved tail) must not end up in the file.
+    writeFile(_target + ".part", body.left(70000) + "stale tail");
+    DownloadRequest request = _request("/installer.exe");
+    request.resumeFrom = 70000;
+    request.keepPartialOnFailure = true;
+    QSignalSpy started(_downloader.get(), &FileDownloader::responseStarted);
+
+    const DownloadOutcome outcome = _download(request);
+
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QCOMPARE(_server->requests().last().headers.value("range"), QByteArray("bytes=70000-"));
+    QCOMPARE(outcome.httpStatus, 206);
+    QVERIFY(outcome.resumed);
+    QCOMPARE(outcome.bytesReceived, body.size());
+    QCOMPARE(outcome.totalBytes, body.size());
+    QCOMPARE(started[0], (QList<QVariant>{206, qint64(body.size()), true}));
+    QCOMPARE(readAll(_target), body);
+    QCOMPARE(_targetFolderFiles(), QStringList{"ds_12.json"});
+}
+
+void TestNet::resumeAnsweredWholeRestarts() {
+    const QByteArray body = sampleBody(90 * 1024);
+    _server->setBody("/installer.exe", body);
+    _server->setBehaviour("/installer.exe", Behaviour{.ignoreRange = true});
+    writeFile(_target + ".part", QByteArray(30000, 'x'));
+    DownloadRequest request = _request("/installer.exe");
+    request.resumeFrom = 30000;
+    request.keepPartialOnFailure = true;
+
+    const DownloadOutcome outcome = _download(request);
+
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QCOMPARE(outcome.httpStatus, 200);
+    QVERIFY(!outcome.resumed);
+    QCOMPARE(readAll(_target), body);
+}
+
+void TestNet::resumeWithShortPartialStartsAfresh() {
+    const QByteArray body = sampleBody(90 * 1024);
+    _server->setBody("/installer.exe", body);
+    writeFile(_target + ".part", body.left(100));
+    DownloadRequest request = _request("/installer.exe");
+    request.resumeFrom = 5000; // more than the partial file holds
+    request.keepPartialOnFailure = true;
+
+    const DownloadOutcome outcome = _download(request);
+
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QVERIFY(!_server->requests().last().headers.contains("range"));
+    QCOMPARE(readAll(_target), body);
+}
+
+void TestNet::failedResumeKeepsPartialFile() {
+    _server->setBody("/installer.exe", sampleBody(90 * 1024));
+    _server->setBehaviour("/installer.exe", Behaviour{.status = 500});
+    const QByteArray partial = sampleBody(90 * 1024).left(4000);
+    writeFile(_target + ".part", partial);
+    DownloadRequest request = _request("/installer.exe");
+    request.resumeFrom = partial.size();
+    request.keepPartialOnFailure = true;
+
+    const DownloadOutcome outcome = _download(request);
+
+    QCOMPARE(outcome.status, Status::HttpError);
+    QCOMPARE(outcome.httpStatus, 500);
+    QCOMPARE(readAll(_target + ".part"), partial);
+    QVERIFY(!QFile::exists(_target));
+}
+
+void TestNet::secondStartIsRefused() {
+    _server->setBody("/slow.bin", sampleBody(8 * 1024));
+    _server->setBehaviour("/slow.bin", Behaviour{.chunkBytes = 1024, .chunkDelayMs = 10});
+    QSignalSpy finished(_downloader.get(), &FileDownloader::finished);
+    QVERIFY(_downloader->start(_request("/slow.bin")));
+    QVERIFY(!_downloader->start(_request("/other.bin")));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(finished.first().at(0).value<DownloadOutcome>().ok());
+    QCOMPARE(_server->requestCount("/other.bin"), 0);
+}
+
+void TestNet::progressFraction_data() {
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<double>("fraction");
+    QTest::newRow("half") << qint64(5) << qint64(10) << 0.5;
+    QTest::newRow("none yet") << qint64(0) << qint64(10) << 0.0;
+    QTest::newRow("complete") << qint64(10) << qint64(10) << 1.0;
+    QTest::newRow("more than announced") << qint64(15) << qint64(10) << 1.0;
+    QTest::newRow("length 0") << qint64(5) << qint64(0) << 0.0;
+    QTest::newRow("no length") << qint64(5) << qint64(-1) << 0.0;
+    QTest::newRow("large") << (qint64(1) << 40) << (qint64(1) << 41) << 0.5;
+}
+
+void TestNet::progressFraction() {
+    QFETCH(qint64, received);
+    QFETCH(qint64, total);
+    QFETCH(double, fraction);
+    QCOMPARE(FileDownloader::progressFraction(received, total), fraction);
+}
+
+void TestNet::fetchRemoteConfig_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<bool>("yields");
+    QTest::addColumn<QString>("message"); // a pattern of the console line
+
+    QTest::newRow("object") << QByteArray(R"({"ds_ver":"12","win_ver":1.2})") << Behaviour{} << true
+                            << QString();
+    QTest::newRow("404") << QByteArray("{}") << Behaviour{.status = 404} << false
+                         << "^Failed to fetch remote config: 404$";
+    QTest::newRow("not JSON") << QByteArray("<html>") << Behaviour{} << false
+                              << "^Error fetching remote config: Invalid JSON";
+    QTest::newRow("not an object") << QByteArray(R"(["ds_ver"])") << Behaviour{} << false
+                                   << "^Error fetching remote config: remote config must be a JSON object";
+    QTest::newRow("no answer") << QByteArray("{}") << Behaviour{.dropBeforeBody = true} << false
+                               << "^Error fetching remote config: .+";
+}
+
+void TestNet::fetchRemoteConfig() {
+    QFETCH(QByteArray, body);
+    QFETCH(Behaviour, behaviour);
+    QFETCH(bool, yields);
+    QFETCH(QString, message);
+    _server->setBody("/main/set.json", body, "application/json");
+    _server->setBehaviour("/main/set.json", behaviour);
+    if (!message.isEmpty()) {
+        const QtMsgType type = message.contains("Failed") ? QtInfoMsg : QtWarningMsg;
+        QTest::ignoreMessage(type, QRegularExpression(message));
+    }
+
+    bool called = false;
+    std::optional<Json> config;
+    RemoteConfig::fetch(*_http, this, [&](std::optional<Json> c) {
+        called = true;
+        config = std::move(c);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(called, 10000);
+    QCOMPARE(config.has_value(), yields);
+    if (yields)
+        QCOMPARE(QString::fromStdString((*config)["ds_ver"].get<std::string>()), QString("12"));
+}
+
+void TestNet::readVersion_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("error"); // a pattern
+
+    QTest::newRow("text") << QByteArray(R"({"ds_ver":"12","sds_ver":"7"})") << 0 << "ds_ver"
+                          << "12"
+                          << "";
+    QTest::newRow("saudi key") << QByteArray(R"({"ds_ver":"12","sds_ver":"7"})") << 0 << "sds_ver"
+                               << "7"
+                               << "";
+    QTest::newRow("404") << QByteArray("{}") << 404 << "ds_ver"
+                         << ""
+                         << "^Failed to load version info$";
+    QTest::newRow("number") << QByteArray(R"({"ds_ver":12})") << 0 << "ds_ver"
+                            << ""
+                            << "must be a text";
+    QTest::newRow("null") << QByteArray(R"({"ds_ver":null})") << 0 << "ds_ver"
+                          << ""
+                          << "must be a text";
+    QTest::newRow("missing") << QByteArray(R"({"sds_ver":"7"})") << 0 << "ds_ver"
+                             << ""
+                             << "missing key";
+    QTest::newRow("not JSON") << QByteArray("ds_ver=12") << 0 << "ds_ver"
+                              << ""
+                              << "Invalid JSON";
+    QTest::newRow("not an object") << QByteArray("\"12\"") << 0 << "ds_ver"
+                                   << ""
+                                   << "JSON object";
+    // The text becomes part of a file name and an address.
+    QTest::newRow("path in text") << QByteArray(R"({"ds_ver":"../../x"})") << 0 << "ds_ver"
+                                  << ""
+                                  << "not a version number";
+    QTest::newRow("signed") << QByteArray(R"({"ds_ver":"+12"})") << 0 << "ds_ver"
+                            << ""
+                            << "not a version number";
+}
+
+void TestNet::readVersion() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, error);
+    _server->setBody("/main/set.json", body, "application/json");
+    _server->setBehaviour("/main/set.json", Behaviour{.status = status});
+
+    bool called = false;
+    std::optional<QString> gotValue;
+    QString gotError;
+    RemoteConfig::readVersion(*_http, key.toStdString(), this, [&](std::optional<QString> v, QString e) {
+        called = true;
+        gotValue = v;
+        gotError = e;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(called, 10000);
+    if (error.isEmpty()) {
+        QCOMPARE(gotValue, std::optional<QString>(value));
+        QCOMPARE(gotError, QString());
+    } else {
+        QVERIFY(!gotValue);
+        QVERIFY2(gotError.contains(QRegularExpression(error)), qPrintable(gotError));
+    }
+}
+
+void TestNet::winVersionText_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("absent") << QByteArray(R"({"ds_ver":"12"})") << "1";
+    QTest::newRow("null") << QByteArray(R"({"win_ver":null})") << "1";
+    QTest::newRow("number 2") << QByteArray(R"({"win_ver":2})") << "2";
+    QTest::newRow("number 1.1") << QByteArray(R"({"win_ver":1.1})") << "1.1";
+    QTest::newRow("text") << QByteArray(R"({"win_ver":"1.2.3"})") << "1.2.3";
+}
+
+void TestNet::winVersionText() {
+    QFETCH(QByteArray, config);
+    QFETCH(QString, text);
+    QCOMPARE(RemoteConfig::winVersionText(json::parse(config)), text);
+}
+
+void TestNet::versionValidators_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("dataSet");
+    QTest::addColumn<bool>("program");
+    QTest::newRow("12") << "12" << true << true;
+    QTest::newRow("0") << "0" << true << true;
+    QTest::newRow("dotted") << "1.2.10" << false << true;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("blank") << " 12" << false << false;
+    QTest::newRow("sign") << "-1" << false << false;
+    QTest::newRow("letters") << "1.x" << false << false;
+    QTest::newRow("empty part") << "1..2" << false << false;
+    QTest::newRow("trailing dot") << "1." << false << false;
+    QTest::newRow("leading dot") << ".1" << false << false;
+    QTest::newRow("script") << "1&del x" << false << false;
+    QTest::newRow("path") << "../1" << false << false;
+    QTest::newRow("arabic digits") << QString::fromUtf8("\u0661\u0662") << false << false;
+    QTest::newRow("too long for an int") << "1234567890" << false << false;
+    QTest::newRow("nine digits") << "123456789" << true << true;
+    QTest::newRow("too many parts") << "1.2.3.4.5.6.7.8.9" << false << false;
+}
+
+void TestNet::versionValidators() {
+    QFETCH(QString, text);
+    QFETCH(bool, dataSet);
+    QFETCH(bool, program);
+    QCOMPARE(VersionText::isDataSetVersion(text), dataSet);
+    QCOMPARE(VersionText::isProgramVersion(text), program);
+}
+
+void TestNet::requestOfGoneContextIsDropped() {
+    _server->setBody("/slow.json", QByteArray(4096, ' '));
+    _server->setBehaviour("/slow.json", Behaviour{.chunkBytes = 512, .chunkDelayMs = 10});
+    bool called = false;
+    auto context = std::make_unique<QObject>();
+    _http->get(_server->url("/slow.json"), context.get(), [&](const HttpResponse&) { called = true; });
+    QTRY_COMPARE_WITH_TIMEOUT(_server->requestCount("/slow.json"), 1, 10000);
+    context.reset();
+    // A fresh request on the same client still answers, and the abandoned one never does.
+    bool answered = false;
+    _http->get(_server->url("/slow.json"), this, [&](const HttpResponse&) { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QVERIFY(!called);
+}
+
+void TestNet::serverAnswers_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentRange");
+    QTest::addColumn<qint64>("contentLength");
+
+    QTest::newRow("GET") << QByteArray("GET") << "/main/set.json" << QByteArray() << 200
+                         << QByteArray("0123456789") << QByteArray() << qint64(10);
+    QTest::newRow("HEAD") << QByteArray("HEAD") << "/main/set.json" << QByteArray() << 200 << QByteArray()
+                          << QByteArray() << qint64(10);
+    QTest::newRow("open range") << QByteArray("GET") << "/main/set.json" << QByteArray("bytes=4-") << 206
+                                << QByteArray("456789") << QByteArray("bytes 4-9/10") << qint64(6);
+    QTest::newRow("closed range") << QByteArray("GET") << "/main/set.json" << QByteArray("bytes=2-3") << 206
+                                  << QByteArray("23") << QByteArray("bytes 2-3/10") << qint64(2);
+    QTest::newRow("past the end") << QByteArray("GET") << "/main/set.json" << QByteArray("bytes=10-") << 416
+                                  << QByteArray() << QByteArray("bytes */10") << qint64(0);
+    QTest::newRow("unknown") << QByteArray("GET") << "/main/none.json" << QByteArray() << 404
+                             << QByteArray("Not Found") << QByteArray() << qint64(9);
+    QTest::newRow("folder") << QByteArray("GET") << "/refs/heads/main/ds/ds_12.json" << QByteArray() << 200
+                            << QByteArray("[]") << QByteArray() << qint64(2);
+}
+
+void TestNet::serverAnswers() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentRange);
+    QFETCH(qint64, contentLength);
+    _server->setBody("/main/set.json", "0123456789");
+    writeFile(_env->root() + "/repo/ds/ds_12.json", "[]");
+    _server->serveDirectory("/refs/heads/main/", _env->root() + "/repo");
+
+    QNetworkRequest request = HttpClient::request(_server->url(path));
+    if (!range.isEmpty())
+        request.setRawHeader("Range", range);
+    std::unique_ptr<QNetworkReply> reply(method == "HEAD" ? _manager->head(request) : _manager->get(request));
+    QSignalSpy done(reply.get(), &QNetworkReply::finished);
+    QVERIFY(done.wait(10000));
+    const HttpResponse response = HttpClient::responseOf(reply.get());
+    QCOMPARE(response.status, status);
+    QCOMPARE(reply->readAll(), body);
+    QCOMPARE(response.header("content-range"), contentRange);
+    QCOMPARE(response.contentLength, contentLength);
+    QCOMPARE(_server->requests().last().method, method);
+}
+
+void TestNet::serverKeepsToItsFolder() {
+    writeFile(_env->root() + "/repo/ds_12.json", "[]");
+    writeFile(_env->root() + "/secret.txt", "secret");
+    _server->serveDirectory("/main/", _env->root() + "/repo");
+    // A raw request: a client would resolve the dots itself.
+    for (const QByteArray& target :
+         {QByteArray("/main/../secret.txt"), QByteArray("/main/%2e%2e/secret.txt")}) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, _server->port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray answer;
+        QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll()).contains("\r\n\r\n"), 10000);
+        QVERIFY2(answer.startsWith("HTTP/1.1 404"), answer.constData());
+        QVERIFY(!answer.contains("secret"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestNet)
+#include "tst_net.moc"
