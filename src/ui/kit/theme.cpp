@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -69,6 +70,20 @@ void setNeutrals(Theme& t, const Json& d) {
     t.error = pick("error", 0xFFD32F2F, 0xFFEF5350, t.dark);
     t.success = pick("success", 0xFF388E3C, 0xFF66BB6A, t.dark);
     t.warning = pick("warning", 0xFFF57C00, 0xFFFFA726, t.dark);
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Coloured text (links, tabs, flat buttons) in the theme's hue that still reads on the background:
+// light primaries such as yellow are darkened, dark ones lightened on dark themes.
+QColor readableTint(const QColor& tint, const QColor& background, bool darkTheme) {
+    QColor c = tint;
+    for (int step = 0; step < 10 && contrast(c, background) < 4.5; ++step)
+        c = mix(c, darkTheme ? Qt::white : Qt::black, 0.15);
+    return c;
 }
 
 // A translucent colour flattened onto its background: palette roles look wrong when see-through.
@@ -167,8 +182,9 @@ QPalette Theme::palette() const {
     p.setColor(QPalette::BrightText, error);
     p.setColor(QPalette::Highlight, primary);
     p.setColor(QPalette::HighlightedText, onPrimary);
-    p.setColor(QPalette::Link, dark ? primaryLight : primaryDark);
-    p.setColor(QPalette::LinkVisited, dark ? primaryLight : primaryDark);
+    const QColor link = readableTint(dark ? primaryLight : primaryDark, base, dark);
+    p.setColor(QPalette::Link, link);
+    p.setColor(QPalette::LinkVisited, link);
     p.setColor(QPalette::ToolTipBase, dark ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x61, 0x61, 0x61));
     p.setColor(QPalette::ToolTipText, dark ? QColor(0x21, 0x21, 0x21) : QColor(Qt::white));
     p.setColor(QPalette::Light, mix(button, Qt::white, 0.5));
@@ -259,7 +275,7 @@ QSlider::handle:horizontal { background: @primary; width: 16px; height: 16px; ma
         {QStringLiteral("@divider"), divider},
         {QStringLiteral("@outlineHover"), QColor(fg.red(), fg.green(), fg.blue(), 0x99)},
         {QStringLiteral("@outline"), QColor(fg.red(), fg.green(), fg.blue(), 0x40)},
-        {QStringLiteral("@link"), dark ? primaryLight : primaryDark},
+        {QStringLiteral("@link"), palette().color(QPalette::Link)},
         {QStringLiteral("@hoverTint"), QColor(primary.red(), primary.green(), primary.blue(), 0x1A)},
         {QStringLiteral("@pressTint"), QColor(primary.red(), primary.green(), primary.blue(), 0x33)},
         {QStringLiteral("@selectTint"), QColor(primary.red(), primary.green(), primary.blue(), 0x38)},
