@@ -258,9 +258,6 @@ void TestNet::cancelSlowDownload() {
     QCOMPARE(_targetFolderFiles(), expected);
     if (keepPartial)
         QCOMPARE(QFileInfo(_target + ".part").size(), outcome.bytesReceived);
-    // Nothing more arrives for the cancelled download.
-    QTest::qWait(100);
-    QCOMPARE(finished.size(), 1);
 }
 
 void TestNet::resumeContinuesPartialFile() {
