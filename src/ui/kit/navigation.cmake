@@ -1,2 +1,15 @@
+# Pages, navigation, dialogs, snack bars and loading barriers.
 target_sources(tolvanex_ui PRIVATE
-    page.h page.cpp)
+    alertdialog.h alertdialog.cpp
+    appbar.h appbar.cpp
+    blur.h blur.cpp
+    bottomsheet.h bottomsheet.cpp
+    circularprogressindicator.h circularprogressindicator.cpp
+    dialogs.h
+    frosteddialog.h frosteddialog.cpp
+    loadingbarrier.h loadingbarrier.cpp
+    modaloverlay.h modaloverlay.cpp
+    motion.h motion.cpp
+    navigator.h navigator.cpp
+    page.h page.cpp
+    snackbar.h snackbar.cpp)

@@ -1,8 +1,135 @@
 #include "ui/kit/page.h"
 
+#include "ui/kit/appbar.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/theme.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace tolvanex {
 
-Page::Page(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+// The app bar's elevation: a soft shadow over the top of the body.
+class AppBarShadow : public QWidget {
+public:
+    explicit AppBarShadow(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0, 0, 0, 70));
+        g.setColorAt(0.35, QColor(0, 0, 0, 25));
+        g.setColorAt(1, QColor(0, 0, 0, 0));
+        p.fillRect(rect(), g);
+    }
+};
+
+constexpr int shadowHeight = 6;
+
+} // namespace
+
+Page::Page(QWidget* parent)
+    : QWidget(parent) {
+    setAutoFillBackground(true);
+    _layout = new QVBoxLayout(this);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+    _appBar = new AppBar(this);
+    _layout->addWidget(_appBar);
+    _body = new QWidget(this);
+    _body->setObjectName("pageBody");
+    _layout->addWidget(_body, 1);
+    _shadow = new AppBarShadow(this);
+    _shadow->raise();
+}
+
 Page::~Page() = default;
+
+QString Page::title() const {
+    return _appBar->title();
+}
+void Page::setTitle(const QString& title) {
+    _appBar->setTitle(title);
+}
+void Page::setCenterTitle(bool center) {
+    _appBar->setCenterTitle(center);
+}
+
+void Page::setAppBarVisible(bool visible) {
+    _appBar->setVisible(visible);
+    _shadow->setVisible(visible);
+}
+
+void Page::setLeading(QAbstractButton* button) {
+    if (_customLeading && _customLeading != button)
+        _customLeading->deleteLater();
+    _customLeading = button;
+    _updateLeading();
+}
+
+void Page::addAction(QAbstractButton* button) {
+    _appBar->addAction(button);
+}
+
+QToolButton* Page::addActionButton(const QIcon& icon, const QString& toolTip, std::function<void()> onClick) {
+    QToolButton* button = AppBar::makeIconButton(icon, toolTip);
+    if (onClick)
+        connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
+    _appBar->addAction(button);
+    return button;
+}
+
+void Page::setBody(QWidget* body) {
+    if (!body || body == _body)
+        return;
+    QWidget* old = _body;
+    _layout->replaceWidget(old, body);
+    body->setParent(this);
+    body->show();
+    _body = body;
+    old->hide();
+    old->deleteLater();
+    _shadow->raise();
+}
+
+void Page::_setImpliedBack(bool canGoBack) {
+    _impliedBack = canGoBack;
+    _updateLeading();
+}
+
+void Page::_updateLeading() {
+    if (_customLeading) {
+        _appBar->setLeading(_customLeading);
+        return;
+    }
+    if (!_impliedBack) {
+        _appBar->setLeading(nullptr);
+        return;
+    }
+    if (!_backButton) {
+        _backButton = AppBar::makeIconButton(AppBar::backArrowIcon(Theme::current().onPrimary), tr("Back"));
+        _backButton->setObjectName("backButton");
+        connect(_backButton, &QAbstractButton::clicked, this, [this] {
+            if (Navigator* nav = Navigator::of(this))
+                nav->pop();
+        });
+    }
+    _appBar->setLeading(_backButton);
+}
+
+void Page::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _shadow->setGeometry(0, _appBar->isVisibleTo(this) ? AppBar::height : 0, width(), shadowHeight);
+    _shadow->raise();
+}
 
 } // namespace tolvanex

@@ -1,16 +1,70 @@
 #pragma once
 
+#include <QIcon>
+#include <QPointer>
 #include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QToolButton;
+class QVBoxLayout;
 
 namespace tolvanex {
 
-// A screen of the application: a widget with an optional app bar above its body.
+class AppBar;
+class Navigator;
+
+// A screen of the application: a widget with an optional app bar above its body. Pages are pushed on a
+// Navigator; the navigator tells a page when it becomes the top page and asks it before popping it.
 class Page : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Page)
 public:
     explicit Page(QWidget* parent = nullptr);
     ~Page() override;
+
+    // App bar.
+    AppBar* appBar() const { return _appBar; }
+    QString title() const;
+    void setTitle(const QString& title);
+    void setCenterTitle(bool center);
+    void setAppBarVisible(bool visible);
+    // A custom leading button (the page takes ownership). nullptr restores the default: the back arrow
+    // while the page's navigator has a page below this one.
+    void setLeading(QAbstractButton* button);
+    void addAction(QAbstractButton* button);
+    QToolButton* addActionButton(const QIcon& icon, const QString& toolTip, std::function<void()> onClick);
+
+    // Body: the area below the app bar. body() is an empty widget until setBody() replaces it (the old
+    // body is deleted).
+    QWidget* body() const { return _body; }
+    void setBody(QWidget* body);
+
+    // Pop guard. The navigator calls requestLeave() before popping this page; decide(true) lets it go.
+    // The default answers canLeave() at once; a page that asks the user overrides requestLeave() and
+    // calls decide later (it may be called at most once).
+    virtual bool canLeave() { return true; }
+    virtual void requestLeave(std::function<void(bool)> decide) { decide(canLeave()); }
+
+    // Called each time the page becomes the top page of its navigator: when pushed and when returned to.
+    virtual void pageShown() {}
+
+private:
+    friend class Navigator;
+    // Shows or hides the implied back arrow; called by the navigator whenever the stack changes.
+    void _setImpliedBack(bool canGoBack);
+    void _updateLeading();
+
+    QVBoxLayout* _layout = nullptr;
+    AppBar* _appBar = nullptr;
+    QWidget* _shadow = nullptr;
+    QWidget* _body = nullptr;
+    QPointer<QAbstractButton> _customLeading;
+    QAbstractButton* _backButton = nullptr;
+    bool _impliedBack = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 } // namespace tolvanex

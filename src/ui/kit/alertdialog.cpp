@@ -1,0 +1,184 @@
+#include "ui/kit/alertdialog.h"
+
+#include "ui/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+constexpr int minWidth = 280;
+constexpr int maxWidth = 560;
+constexpr int insetH = 40; // Material dialog insets from the window's edges
+constexpr int insetV = 24;
+} // namespace
+
+AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
+    : ModalOverlay(anyWidgetInWindow) {
+    setObjectName("alertDialog");
+    const Theme& theme = Theme::current();
+    _layout = new QVBoxLayout(panel());
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+
+    _title = new QLabel(panel());
+    _title->setObjectName("dialogTitle");
+    _title->setWordWrap(true);
+    _title->setTextFormat(Qt::PlainText);
+    QFont tf = _title->font();
+    tf.setPixelSize(20);
+    tf.setWeight(QFont::Medium);
+    _title->setFont(tf);
+    _title->setContentsMargins(24, 24, 24, 0);
+    _title->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(theme.text.name(QColor::HexArgb)));
+    _title->hide();
+    _layout->addWidget(_title);
+
+    _text = new QLabel(panel());
+    _text->setObjectName("dialogText");
+    _text->setWordWrap(true);
+    _text->setTextFormat(Qt::PlainText);
+    _text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bf = _text->font();
+    bf.setPixelSize(16);
+    _text->setFont(bf);
+    _text->setContentsMargins(24, 20, 24, 24);
+    _text->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(theme.secondaryText.name(QColor::HexArgb)));
+    _text->hide();
+    _layout->addWidget(_text);
+
+    _actionRow = new QWidget(panel());
+    _actionRow->setObjectName("dialogActions");
+    auto* row = new QHBoxLayout(_actionRow);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(8);
+    row->addStretch(1);
+    _layout->addWidget(_actionRow);
+}
+
+AlertDialog::~AlertDialog() = default;
+
+AlertDialog* AlertDialog::show(QWidget* parent, const QString& title, const QString& text,
+                               const QStringList& actions, Choice onChoice) {
+    auto* dialog = new AlertDialog(parent);
+    dialog->setTitle(title);
+    dialog->setText(text);
+    dialog->setActions(actions);
+    dialog->setChoiceCallback(std::move(onChoice));
+    dialog->open();
+    return dialog;
+}
+
+AlertDialog* AlertDialog::show(QWidget* parent, const QString& title, QWidget* content,
+                               const QStringList& actions, Choice onChoice) {
+    auto* dialog = new AlertDialog(parent);
+    dialog->setTitle(title);
+    dialog->setContent(content);
+    dialog->setActions(actions);
+    dialog->setChoiceCallback(std::move(onChoice));
+    dialog->open();
+    return dialog;
+}
+
+void AlertDialog::setTitle(const QString& title) {
+    _title->setText(title);
+    _title->setVisible(!title.isEmpty());
+}
+
+void AlertDialog::setText(const QString& text) {
+    _text->setText(text);
+    _text->setVisible(!text.isEmpty() && !_content);
+}
+
+void AlertDialog::setContent(QWidget* content) {
+    if (_content)
+        _content->deleteLater();
+    _content = content;
+    _text->hide();
+    if (!content)
+        return;
+    auto* holder = new QWidget(panel());
+    auto* lay = new QVBoxLayout(holder);
+    lay->setContentsMargins(24, 20, 24, 24);
+    lay->addWidget(content);
+    _layout->insertWidget(_layout->indexOf(_actionRow), holder, 1);
+    _content = holder;
+}
+
+void AlertDialog::setActions(const QStringList& actions) {
+    auto* row = static_cast<QHBoxLayout*>(_actionRow->layout());
+    for (QPushButton* b : std::as_const(_buttons))
+        b->deleteLater();
+    _buttons.clear();
+    const Theme& theme = Theme::current();
+    QColor hover = theme.primary;
+    hover.setAlpha(20);
+    QColor pressed = theme.primary;
+    pressed.setAlpha(45);
+    const QString sheet =
+        QString("QPushButton { color: %1; background: transparent; border: none;"
+                " border-radius: 4px; padding: 0 8px; min-width: 48px; min-height: 36px;"
+                " font-weight: 500; }"
+                "QPushButton:hover, QPushButton:focus { background: %2; }"
+                "QPushButton:pressed { background: %3; }")
+            .arg(theme.primary.name(), hover.name(QColor::HexArgb), pressed.name(QColor::HexArgb));
+    for (int i = 0; i < actions.size(); ++i) {
+        auto* b = new QPushButton(actions[i], _actionRow);
+        b->setObjectName(buttonObjectName(actions[i]));
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFlat(true);
+        b->setAutoDefault(false);
+        QFont f = b->font();
+        f.setPixelSize(14);
+        b->setFont(f);
+        b->setStyleSheet(sheet);
+        connect(b, &QPushButton::clicked, this, [this, i] { done(i); });
+        row->addWidget(b);
+        _buttons.append(b);
+    }
+    _actionRow->setVisible(!actions.isEmpty());
+}
+
+void AlertDialog::setChoiceCallback(Choice onChoice) {
+    if (!onChoice) {
+        setResultCallback({});
+        return;
+    }
+    setResultCallback([fn = std::move(onChoice)](const QVariant& r) { fn(r.isValid() ? r.toInt() : -1); });
+}
+
+QPushButton* AlertDialog::button(int index) const {
+    return _buttons.value(index, nullptr);
+}
+
+QString AlertDialog::buttonObjectName(const QString& text) {
+    static const QRegularExpression notWord(QStringLiteral("[^A-Za-z0-9]"));
+    QString name = text;
+    name.remove(notWord);
+    return QStringLiteral("button") + name;
+}
+
+void AlertDialog::aboutToOpen() {
+    // The last action takes Enter, as Material's confirming action does.
+    if (!_buttons.isEmpty())
+        _buttons.last()->setDefault(true);
+}
+
+void AlertDialog::layoutPanel() {
+    const int available = width() - 2 * insetH;
+    const int w =
+        qMax(qMin(available, minWidth), qMin(maxWidth, qMax(minWidth, _layout->sizeHint().width())));
+    const int panelW = qMin(w, qMax(available, 120));
+    const int hfw =
+        _layout->hasHeightForWidth() ? _layout->heightForWidth(panelW) : _layout->sizeHint().height();
+    const int panelH = qMin(hfw, height() - 2 * insetV);
+    panel()->setGeometry((width() - panelW) / 2, (height() - panelH) / 2, panelW, panelH);
+}
+
+} // namespace tolvanex

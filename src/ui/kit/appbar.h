@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QToolButton;
+
+namespace tolvanex {
+
+// The Material app bar of a page: 56 px high, the theme's primary colour behind the title and buttons
+// drawn in its on-primary colour. Left to right: an optional leading button, the title (centred over the
+// whole bar or next to the leading button), then the action buttons.
+class AppBar : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppBar)
+public:
+    static constexpr int height = 56;
+
+    explicit AppBar(QWidget* parent = nullptr);
+    ~AppBar() override;
+
+    QString title() const;
+    void setTitle(const QString& title);
+    bool centerTitle() const { return _centerTitle; }
+    void setCenterTitle(bool center);
+
+    // The bar takes ownership; nullptr removes the leading button.
+    void setLeading(QAbstractButton* button);
+    QAbstractButton* leading() const { return _leading; }
+    void addAction(QAbstractButton* button);
+    QList<QAbstractButton*> actionButtons() const;
+
+    // A round icon button styled for the bar (40 px, hover and press highlights in on-primary).
+    static QToolButton* makeIconButton(const QIcon& icon, const QString& toolTip, QWidget* parent = nullptr);
+    // The back arrow, drawn here so that it never depends on a font being loaded.
+    static QIcon backArrowIcon(const QColor& color);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void _layoutChildren();
+    void _applyColors();
+
+    QLabel* _title = nullptr;
+    QPointer<QAbstractButton> _leading;
+    QList<QPointer<QAbstractButton>> _actions;
+    bool _centerTitle = false;
+};
+
+} // namespace tolvanex

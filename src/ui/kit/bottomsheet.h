@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/kit/modaloverlay.h"
+
+class QVariantAnimation;
+
+namespace tolvanex {
+
+// A modal bottom sheet: slides up from the bottom edge, rounded top corners and a drag handle; a tap
+// outside, Esc or dragging it down dismisses it.
+class BottomSheet : public ModalOverlay {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BottomSheet)
+public:
+    explicit BottomSheet(QWidget* anyWidgetInWindow);
+    ~BottomSheet() override;
+
+    // The sheet takes ownership; its height is the content's size hint, at most 9/16 of the window.
+    void setContent(QWidget* content);
+    QWidget* content() const { return _content; }
+
+protected:
+    void layoutPanel() override;
+    void aboutToOpen() override;
+    void startClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int _sheetHeight() const;
+    void _animateTo(qreal shown, bool thenClose);
+
+    QWidget* _content = nullptr;
+    QVariantAnimation* _anim = nullptr;
+    qreal _shown = 1; // 0 hidden below the edge, 1 fully up
+    int _dragStartY = -1;
+    qreal _dragStartShown = 1;
+};
+
+} // namespace tolvanex

@@ -1,0 +1,134 @@
+#include "ui/kit/frosteddialog.h"
+
+#include "ui/kit/blur.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+constexpr int insetH = 40;
+constexpr int insetV = 24;
+constexpr int surfaceRadius = 4; // the dialog surface's own corners, under the glass
+
+QPainterPath rounded(const QRectF& r, qreal radius) {
+    QPainterPath path;
+    path.addRoundedRect(r, radius, radius);
+    return path;
+}
+} // namespace
+
+FrostedDialog::FrostedDialog(QWidget* anyWidgetInWindow)
+    : ModalOverlay(anyWidgetInWindow) {
+    setObjectName("frostedDialog");
+    auto* lay = new QVBoxLayout(panel());
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    _frame = new QWidget(panel());
+    _frame->setObjectName("frostedFrame");
+    _frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _frame->installEventFilter(this);
+    setPanelRadius(_radius);
+}
+
+FrostedDialog::~FrostedDialog() = default;
+
+void FrostedDialog::setContent(QWidget* content) {
+    if (_content)
+        _content->deleteLater();
+    _content = content;
+    if (!content)
+        return;
+    QPalette pal = content->palette();
+    pal.setColor(QPalette::Window, Qt::transparent);
+    pal.setColor(QPalette::Base, Qt::transparent);
+    if (_surface.isValid() && _surface.alpha() == 255 && _surface.lightness() < 100) {
+        // Glass on a dark surface reads as dark grey: light text on it.
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(role, Qt::white);
+    }
+    content->setPalette(pal);
+    content->setAutoFillBackground(false);
+    panel()->layout()->addWidget(content);
+    _frame->raise();
+}
+
+void FrostedDialog::setContentSize(const QSize& size) {
+    _size = size;
+    if (isOpen())
+        layoutPanel();
+}
+
+void FrostedDialog::setBorder(const QColor& color, int width) {
+    _border = color;
+    _borderWidth = width;
+}
+
+void FrostedDialog::aboutToOpen() {
+    setPanelRadius(_surface.isValid() ? surfaceRadius : _radius);
+    _refreshBackdrop();
+}
+
+void FrostedDialog::_refreshBackdrop() {
+    const QPixmap behind = grabBehind();
+    if (behind.isNull())
+        return;
+    QImage image = behind.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        // The scrim lies behind the glass too.
+        QPainter p(&image);
+        p.fillRect(QRect(QPoint(0, 0), image.size()), scrimColor());
+    }
+    _backdrop = gaussianBlur(image, _sigma * behind.devicePixelRatio());
+    _backdropFor = hostWindow() ? hostWindow()->size() : QSize();
+}
+
+void FrostedDialog::layoutPanel() {
+    if (hostWindow() && hostWindow()->size() != _backdropFor && !isClosing())
+        _refreshBackdrop();
+    const int w = qMax(0, qMin(_size.width(), width() - 2 * insetH));
+    const int h = qMax(0, qMin(_size.height(), height() - 2 * insetV));
+    const QRect r((width() - w) / 2, (height() - h) / 2, w, h);
+    panel()->setGeometry(r);
+    _frame->setGeometry(panel()->rect());
+    _frame->raise();
+    const qreal radius = _surface.isValid() ? surfaceRadius : _radius;
+    panel()->setMask(QRegion(rounded(panel()->rect(), radius).toFillPolygon().toPolygon()));
+}
+
+void FrostedDialog::paintPanel(QPainter& painter, const QRect& rect) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (_surface.isValid())
+        painter.fillPath(rounded(rect, surfaceRadius), _surface);
+    painter.save();
+    painter.setClipPath(rounded(rect, _radius));
+    if ((!_surface.isValid() || _surface.alpha() < 255) && !_backdrop.isNull()) {
+        const qreal dpr = _backdrop.devicePixelRatio();
+        const QRectF source(QPointF(panel()->pos()) * dpr, QSizeF(rect.size()) * dpr);
+        painter.drawImage(QRectF(rect), _backdrop, source);
+        if (_surface.isValid())
+            painter.fillRect(rect, _surface);
+    }
+    painter.fillRect(rect, _tint);
+    painter.restore();
+}
+
+bool FrostedDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _frame && event->type() == QEvent::Paint) {
+        if (_borderWidth > 0 && _border.isValid()) {
+            QPainter p(_frame);
+            p.setRenderHint(QPainter::Antialiasing);
+            const qreal half = _borderWidth / 2.0;
+            p.setPen(QPen(_border, _borderWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(rounded(QRectF(_frame->rect()).adjusted(half, half, -half, -half), _radius - half));
+        }
+        return true;
+    }
+    return ModalOverlay::eventFilter(watched, event);
+}
+
+} // namespace tolvanex

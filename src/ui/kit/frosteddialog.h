@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/kit/modaloverlay.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+
+namespace tolvanex {
+
+// A dialog of frosted glass: what lies behind it (the window and the scrim) is blurred, tinted and shown
+// through a panel with rounded corners that clip the content; an optional border and an optional dialog
+// surface colour below the glass (opaque black hides the window behind it). Closes on a tap outside
+// unless barrierDismissible is off.
+class FrostedDialog : public ModalOverlay {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FrostedDialog)
+public:
+    explicit FrostedDialog(QWidget* anyWidgetInWindow);
+    ~FrostedDialog() override;
+
+    // The dialog takes ownership. The content's own background should be transparent for the glass to
+    // show; the dialog clears the Window and Base roles of its palette.
+    void setContent(QWidget* content);
+    QWidget* content() const { return _content; }
+    // Preferred size; shrunk to fit the window less the dialog insets.
+    void setContentSize(const QSize& size);
+    void setSigma(qreal sigma) { _sigma = sigma; }
+    void setTint(const QColor& tint) { _tint = tint; }
+    void setRadius(int radius) { _radius = radius; }
+    void setBorder(const QColor& color, int width = 1);
+    void setSurfaceColor(const QColor& color) { _surface = color; }
+
+protected:
+    void layoutPanel() override;
+    void aboutToOpen() override;
+    void paintPanel(QPainter& painter, const QRect& rect) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _refreshBackdrop();
+
+    QWidget* _content = nullptr;
+    QWidget* _frame = nullptr;
+    QSize _size = QSize(400, 600);
+    qreal _sigma = 20;
+    QColor _tint = QColor(255, 255, 255, 26);
+    QColor _border;
+    QColor _surface;
+    int _borderWidth = 0;
+    int _radius = 10;
+    QImage _backdrop; // the blurred window behind, in device pixels
+    QSize _backdropFor;
+};
+
+} // namespace tolvanex

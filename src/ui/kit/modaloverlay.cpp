@@ -1,0 +1,202 @@
+#include "ui/kit/modaloverlay.h"
+
+#include "ui/kit/theme.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tolvanex {
+
+// The dialog's panel: paints through its overlay so that every dialog kind can give it its own look.
+class OverlayPanel : public QWidget {
+public:
+    explicit OverlayPanel(ModalOverlay* overlay)
+        : QWidget(overlay)
+        , _overlay(overlay) {
+        setObjectName("dialogPanel");
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        _overlay->paintPanel(p, rect());
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+
+private:
+    ModalOverlay* _overlay;
+};
+
+ModalOverlay::ModalOverlay(QWidget* anyWidgetInWindow)
+    : QWidget(anyWidgetInWindow ? anyWidgetInWindow->window() : nullptr)
+    , _window(anyWidgetInWindow ? anyWidgetInWindow->window() : nullptr) {
+    Q_ASSERT(_window);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    _panel = new OverlayPanel(this);
+    if (_window)
+        _window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { _keepFocus(now); });
+}
+
+ModalOverlay::~ModalOverlay() = default;
+
+void ModalOverlay::setScrimColor(const QColor& color) {
+    _scrim = color;
+    update();
+}
+
+void ModalOverlay::open() {
+    if (_open || !_window)
+        return;
+    _open = true;
+    _focusBefore = QApplication::focusWidget();
+    raise();
+    aboutToOpen();
+    setGeometry(_window->rect());
+    layoutPanel();
+    show();
+    // First focusable control of the panel, else the overlay itself, so that keys stay here.
+    QWidget* first = nullptr;
+    for (QWidget* w : _panel->findChildren<QWidget*>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
+            first = w;
+            break;
+        }
+    }
+    (first ? first : static_cast<QWidget*>(this))->setFocus(Qt::PopupFocusReason);
+}
+
+void ModalOverlay::done(const QVariant& result) {
+    if (_closed)
+        return;
+    _closed = true;
+    _result = result;
+    if (!_open) {
+        finishClose();
+        return;
+    }
+    startClose();
+}
+
+void ModalOverlay::finishClose() {
+    hide();
+    if (_focusBefore && _focusBefore->isVisible())
+        _focusBefore->setFocus(Qt::PopupFocusReason);
+    // The callback may open the next dialog; this one is already out of the way.
+    const QVariant result = _result;
+    ResultCallback callback = std::move(_onResult);
+    _onResult = nullptr;
+    if (callback)
+        callback(result);
+    Q_EMIT finished(result);
+    deleteLater();
+}
+
+QList<ModalOverlay*> ModalOverlay::openDialogs(const QWidget* anyWidgetInWindow) {
+    QList<ModalOverlay*> list;
+    if (!anyWidgetInWindow)
+        return list;
+    const auto children =
+        anyWidgetInWindow->window()->findChildren<ModalOverlay*>(Qt::FindDirectChildrenOnly);
+    for (ModalOverlay* o : children)
+        if (o->isOpen())
+            list.append(o);
+    return list;
+}
+
+void ModalOverlay::paintPanel(QPainter& painter, const QRect& rect) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::current().surface);
+    painter.drawRoundedRect(QRectF(rect), _panelRadius, _panelRadius);
+}
+
+QPixmap ModalOverlay::grabBehind() const {
+    if (!_window)
+        return QPixmap();
+    const qreal dpr = _window->devicePixelRatioF();
+    QPixmap pm(_window->size() * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(_window->palette().color(QPalette::Window));
+    QPainter p(&pm);
+    for (QObject* child : _window->children()) {
+        if (child == this)
+            break; // siblings above this overlay are not behind it
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || !w->isVisible())
+            continue;
+        w->render(&p, w->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    return pm;
+}
+
+void ModalOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), _scrim);
+    if (!_panelShadow || !_panel->isVisible())
+        return;
+    // A soft elevation shadow: a few widening, fading rounded rects under the panel.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF r = QRectF(_panel->geometry()).translated(0, 4);
+    for (int i = 12; i >= 1; --i) {
+        p.setBrush(QColor(0, 0, 0, 4 + (12 - i)));
+        p.drawRoundedRect(r.adjusted(-i, -i * 0.5, i, i), _panelRadius + i, _panelRadius + i);
+    }
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent* event) {
+    _pressOutside = !_panel->geometry().contains(event->position().toPoint());
+    event->accept();
+}
+
+void ModalOverlay::mouseReleaseEvent(QMouseEvent* event) {
+    const bool outside = !_panel->geometry().contains(event->position().toPoint());
+    if (_pressOutside && outside && _dismissible && event->button() == Qt::LeftButton)
+        dismiss();
+    _pressOutside = false;
+    event->accept();
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent* event) {
+    // Every key ends here: nothing behind a modal dialog may react to it.
+    if (event->key() == Qt::Key_Escape && _dismissible)
+        dismiss();
+    event->accept();
+}
+
+void ModalOverlay::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}
+
+bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _window && event->type() == QEvent::Resize && _open) {
+        setGeometry(_window->rect());
+        layoutPanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ModalOverlay::_isTopmost() const {
+    const auto open = openDialogs(this);
+    return !open.isEmpty() && open.last() == this;
+}
+
+void ModalOverlay::_keepFocus(QWidget* now) {
+    if (!now || !isOpen() || now == this || isAncestorOf(now) || now->window() != _window)
+        return;
+    if (qobject_cast<ModalOverlay*>(now) || !_isTopmost())
+        return;
+    for (ModalOverlay* o : openDialogs(this))
+        if (o->isAncestorOf(now))
+            return;
+    setFocus(Qt::PopupFocusReason);
+}
+
+} // namespace tolvanex

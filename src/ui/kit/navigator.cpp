@@ -1,0 +1,360 @@
+#include "ui/kit/navigator.h"
+
+#include "ui/kit/motion.h"
+#include "ui/kit/page.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVariantAnimation>
+
+namespace tolvanex {
+
+namespace {
+
+// The mouse's back button goes to the widget under the pointer, which rarely passes it on; one
+// application filter routes it to the innermost navigator there that can pop.
+class BackButtonFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::BackButton)
+            return false;
+        for (QWidget* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+            auto* nav = qobject_cast<Navigator*>(w);
+            if (nav && nav->canPop()) {
+                nav->pop();
+                return true;
+            }
+            if (w->isWindow())
+                break;
+        }
+        return false;
+    }
+};
+
+void installBackButtonFilter() {
+    static QPointer<BackButtonFilter> filter;
+    if (!filter && qApp) {
+        filter = new BackButtonFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+// Material's fade-upwards page transition, played over the navigator from two snapshots so that the
+// real pages are in place at once.
+class PageTransition : public QWidget {
+public:
+    PageTransition(QWidget* parent, QPixmap below, QPixmap moving, bool entering)
+        : QWidget(parent)
+        , _below(std::move(below))
+        , _moving(std::move(moving))
+        , _entering(entering) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+        auto* anim = new QVariantAnimation(this);
+        anim->setDuration(motion::pageTransitionMs);
+        anim->setStartValue(0.0);
+        anim->setEndValue(1.0);
+        anim->setEasingCurve(QEasingCurve::OutCubic);
+        connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            _t = v.toReal();
+            update();
+        });
+        connect(anim, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        show();
+        raise();
+        anim->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawPixmap(0, 0, _below);
+        const qreal shown = _entering ? _t : 1 - _t;
+        p.setOpacity(shown);
+        p.drawPixmap(QPointF(0, (1 - shown) * height() * 0.25 * 0.3), _moving);
+    }
+
+private:
+    QPixmap _below, _moving;
+    bool _entering;
+    qreal _t = 0;
+};
+
+bool isBackKey(const QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier)
+        return true;
+    return e->key() == Qt::Key_Left && (e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
+} // namespace
+
+Navigator::Navigator(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName("navigator");
+    _stack = new QStackedLayout(this);
+    _stack->setContentsMargins(0, 0, 0, 0);
+    installBackButtonFilter();
+}
+
+Navigator::~Navigator() {
+    // Pages go with the navigator; their result callbacks do not run.
+    for (auto& e : _entries)
+        if (e.page)
+            disconnect(e.page, nullptr, this, nullptr);
+}
+
+Navigator* Navigator::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            return nav;
+        if (w->isWindow())
+            break;
+    }
+    return root(widget);
+}
+
+Navigator* Navigator::root(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    Navigator* outer = nullptr;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* nav = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            outer = nav;
+        if (w->isWindow())
+            break;
+    }
+    if (outer)
+        return outer;
+    // Outside any navigator (a dialog, the window itself): the window's outermost one.
+    const auto all = widget->window()->findChildren<Navigator*>();
+    for (Navigator* nav : all) {
+        bool nested = false;
+        for (QWidget* w = nav->parentWidget(); w && !nested; w = w->parentWidget())
+            nested = qobject_cast<Navigator*>(w) != nullptr;
+        if (!nested)
+            return nav;
+    }
+    return nullptr;
+}
+
+void Navigator::setRoutes(const QList<QPair<QString, RouteBuilder>>& routes) {
+    _routes = routes;
+}
+
+bool Navigator::hasRoute(const QString& name) const {
+    if (_generator)
+        return true;
+    for (const auto& r : _routes)
+        if (r.first == name)
+            return true;
+    return false;
+}
+
+QStringList Navigator::routeNames() const {
+    QStringList names;
+    for (const auto& r : _routes)
+        names.append(r.first);
+    return names;
+}
+
+void Navigator::setRouteGenerator(std::function<Page*(const QString& name)> generator) {
+    _generator = std::move(generator);
+}
+
+bool Navigator::pushNamed(const QString& name, ResultCallback onResult) {
+    Page* page = nullptr;
+    if (_generator) {
+        page = _generator(name);
+    } else {
+        for (const auto& r : _routes) {
+            if (r.first == name) {
+                page = r.second ? r.second() : nullptr;
+                break;
+            }
+        }
+    }
+    if (!page)
+        return false;
+    push(page, std::move(onResult));
+    return true;
+}
+
+Page* Navigator::top() const {
+    return _entries.empty() ? nullptr : _entries.back().page.data();
+}
+
+QList<Page*> Navigator::pages() const {
+    QList<Page*> list;
+    for (const auto& e : _entries)
+        list.append(e.page);
+    return list;
+}
+
+void Navigator::push(Page* page, ResultCallback onResult) {
+    if (!page || pages().contains(page))
+        return;
+    Page* previous = top();
+    const QPixmap from = previous && motion::enabled() && isVisible() ? previous->grab() : QPixmap();
+    if (previous)
+        _entries.back().focus = previous->focusWidget();
+    _stack->addWidget(page);
+    _entries.push_back({page, std::move(onResult), {}});
+    connect(page, &QObject::destroyed, this, [this](QObject* gone) { _forget(gone); });
+    Q_EMIT pushed(page);
+    _activateTop(from, true);
+}
+
+void Navigator::pushReplacement(Page* page, ResultCallback onResult) {
+    if (!page || pages().contains(page))
+        return;
+    if (_entries.empty()) {
+        push(page, std::move(onResult));
+        return;
+    }
+    Page* old = top();
+    const QPixmap from = old && motion::enabled() && isVisible() ? old->grab() : QPixmap();
+    Entry leaving = _detachTop();
+    _stack->addWidget(page);
+    _entries.push_back({page, std::move(onResult), {}});
+    connect(page, &QObject::destroyed, this, [this](QObject* gone) { _forget(gone); });
+    _finishDetach(std::move(leaving), QVariant());
+    Q_EMIT pushed(page);
+    _activateTop(from, true);
+}
+
+void Navigator::pop(const QVariant& result) {
+    if (!canPop() || _leaving)
+        return;
+    Page* page = top();
+    _leaving = page;
+    QPointer<Navigator> self(this);
+    QPointer<Page> asked(page);
+    page->requestLeave([self, asked, result](bool allow) {
+        if (!self || self->_leaving != asked)
+            return; // answered twice, or the page has gone meanwhile
+        self->_leaving = nullptr;
+        if (!allow || !asked || self->top() != asked || !self->canPop())
+            return;
+        const QPixmap from = motion::enabled() && self->isVisible() ? asked->grab() : QPixmap();
+        Entry entry = self->_detachTop();
+        self->_activateTop(from, false, [&] { self->_finishDetach(std::move(entry), result); });
+    });
+}
+
+void Navigator::popToFirst() {
+    if (!canPop())
+        return;
+    _leaving = nullptr;
+    const QPixmap from = motion::enabled() && isVisible() ? top()->grab() : QPixmap();
+    std::vector<Entry> gone;
+    while (canPop())
+        gone.push_back(_detachTop());
+    _activateTop(from, false, [&] {
+        for (auto& e : gone)
+            _finishDetach(std::move(e), QVariant());
+    });
+}
+
+Navigator::Entry Navigator::_detachTop() {
+    Entry e = std::move(_entries.back());
+    _entries.pop_back();
+    if (e.page) {
+        disconnect(e.page, &QObject::destroyed, this, nullptr);
+        _stack->removeWidget(e.page);
+        e.page->hide();
+    }
+    if (_leaving == e.page)
+        _leaving = nullptr;
+    return e;
+}
+
+void Navigator::_finishDetach(Entry entry, const QVariant& result) {
+    if (entry.onResult)
+        entry.onResult(result);
+    if (entry.page) {
+        Q_EMIT popped(entry.page);
+        entry.page->deleteLater();
+    }
+}
+
+void Navigator::_activateTop(const QPixmap& from, bool forward, const std::function<void()>& beforeShown) {
+    Page* page = top();
+    if (!page)
+        return;
+    _stack->setCurrentWidget(page);
+    page->setGeometry(rect());
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (_entries[i].page)
+            _entries[i].page->_setImpliedBack(i > 0);
+    _restoreFocus();
+    if (!from.isNull())
+        _animate(from, forward);
+    if (beforeShown)
+        beforeShown();
+    Q_EMIT topChanged(page);
+    if (top() == page)
+        page->pageShown();
+}
+
+void Navigator::_restoreFocus() {
+    Page* page = top();
+    if (!page || !isVisible())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const bool inPage = focus && page->isAncestorOf(focus);
+    if (inPage)
+        return;
+    // Only take the focus when it was ours (or nobody's): a dialog above keeps it.
+    if (focus && focus->window() == window() && !isAncestorOf(focus) && focus != this)
+        return;
+    QWidget* wanted = _entries.back().focus;
+    if (wanted && page->isAncestorOf(wanted) && wanted->isVisibleTo(page))
+        wanted->setFocus(Qt::OtherFocusReason);
+    else
+        page->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::_forget(QObject*) {
+    // A page deleted while on the stack (its pointer is already cleared): drop it without callbacks.
+    const bool wasTop = !_entries.empty() && _entries.back().page.isNull();
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->page.isNull())
+            it = _entries.erase(it);
+        else
+            ++it;
+    }
+    if (wasTop && top())
+        _activateTop(QPixmap(), false);
+}
+
+void Navigator::_animate(const QPixmap& from, bool forward) {
+    Page* page = top();
+    if (!page)
+        return;
+    const QPixmap to = page->grab();
+    if (forward)
+        new PageTransition(this, from, to, true);
+    else
+        new PageTransition(this, to, from, false);
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event) {
+    // Reached only when nothing inside the page used the key; an outer navigator gets it when this one
+    // cannot pop.
+    if (isBackKey(event) && canPop()) {
+        pop();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+} // namespace tolvanex
