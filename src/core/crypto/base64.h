@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace tolvanex::base64 {
+
+// Strict, canonical Base64 (RFC 4648, standard alphabet) as our data files use it: "=" padding to a
+// multiple of four characters is required, "=" may only be the last one or two characters, nothing outside
+// the alphabet is allowed (no white space, no line breaks), and the unused bits of the last character must
+// be zero, so every byte string has exactly one accepted text.
+//
+// Returns false and a message fit to show on a malformed text; `out` is then left unspecified. The
+// message names the offset of the fault, never the text itself (it may hold a key).
+bool decode(QByteArrayView text, QByteArray& out, QString& error);
+
+} // namespace tolvanex::base64

@@ -1,0 +1,110 @@
+#include "core/crypto/encrypteddatafile.h"
+
+#include "core/crypto/base64.h"
+#include "core/crypto/utf8repair.h"
+#include "core/platform/appconfig.h"
+
+#include <memory>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+namespace tolvanex {
+
+DecryptError::DecryptError(const QString& message)
+    : std::runtime_error(message.toStdString()) {}
+
+QString DecryptError::message() const {
+    return QString::fromUtf8(what());
+}
+
+namespace {
+
+constexpr qsizetype keySize = 32;
+constexpr qsizetype blockSize = 16;
+
+// Wipes a decoded key when it goes out of scope.
+struct SecretBytes {
+    QByteArray bytes;
+    ~SecretBytes() {
+        if (!bytes.isEmpty())
+            OPENSSL_cleanse(bytes.data(), static_cast<size_t>(bytes.size()));
+    }
+};
+
+// The message names the setting, never its value.
+void decodeSetting(const QString& base64Text, qsizetype size, const char* name, QByteArray& out) {
+    QString ignored;
+    if (!base64::decode(base64Text.toLatin1(), out, ignored) || out.size() != size)
+        throw DecryptError(
+            QStringLiteral("The data-file %1 setting is invalid: it must be the Base64 text of %2 bytes")
+                .arg(QLatin1String(name))
+                .arg(size));
+}
+
+// AES-256-CTR over `data` in place. OpenSSL's CTR mode counts the whole 128-bit block up big-endian.
+void applyKeystream(QByteArray& data, const QByteArray& key, const QByteArray& iv) {
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                              &EVP_CIPHER_CTX_free);
+    const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
+    const auto* v = reinterpret_cast<const unsigned char*>(iv.constData());
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr, k, v) != 1)
+        throw DecryptError(QStringLiteral("The cipher could not be initialised"));
+
+    // EVP takes int lengths; CTR keeps its counter across calls, so large inputs go in slices.
+    constexpr qsizetype slice = qsizetype(1) << 30;
+    auto* p = reinterpret_cast<unsigned char*>(data.data());
+    for (qsizetype done = 0; done < data.size();) {
+        const int n = static_cast<int>(std::min(slice, data.size() - done));
+        int written = 0;
+        if (EVP_EncryptUpdate(ctx.get(), p + done, &written, p + done, n) != 1 || written != n)
+            throw DecryptError(QStringLiteral("The cipher failed"));
+        done += n;
+    }
+}
+
+// Strict PKCS #7: the last byte n is 1..16 and each of the last n bytes equals n.
+void removePadding(QByteArray& data) {
+    const auto* end = reinterpret_cast<const unsigned char*>(data.constData()) + data.size();
+    const unsigned n = end[-1];
+    bool valid = n >= 1 && n <= blockSize;
+    for (unsigned i = 1; valid && i <= n; ++i)
+        valid = end[-static_cast<int>(i)] == n;
+    if (!valid)
+        throw DecryptError(QStringLiteral("Invalid or corrupted pad block"));
+    data.truncate(data.size() - n);
+}
+
+} // namespace
+
+QByteArray decryptDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64) {
+    SecretBytes key;
+    SecretBytes iv;
+    decodeSetting(keyBase64, keySize, "key", key.bytes);
+    decodeSetting(ivBase64, blockSize, "IV", iv.bytes);
+
+    QByteArray data;
+    QString error;
+    if (!base64::decode(fileText, data, error))
+        throw DecryptError(error);
+    if (data.size() % blockSize != 0)
+        throw DecryptError(QStringLiteral("Input data length must be a multiple of cipher's block size"));
+    if (data.isEmpty())
+        throw DecryptError(QStringLiteral("Input data is empty: there is no block to unpad"));
+
+    // Every block is deciphered before the padding is looked at.
+    applyKeystream(data, key.bytes, iv.bytes);
+    removePadding(data);
+    return utf8::repaired(std::move(data));
+}
+
+QByteArray _decryptJsonBytes(QByteArrayView fileText) {
+    const AppConfig& config = AppConfig::current();
+    return decryptDataFile(fileText, config.dataKey, config.dataIv);
+}
+
+QString _decryptJson(const QString& fileText) {
+    // Base64 is ASCII: anything else becomes a byte outside the alphabet and is reported at its offset.
+    return QString::fromUtf8(_decryptJsonBytes(fileText.toLatin1()));
+}
+
+} // namespace tolvanex
