@@ -25,6 +25,21 @@ public:
     // deleted. done runs when the look is over.
     virtual void checkForDownloadedUpdate(std::function<void()> done) = 0;
 
+    // The update-ready dialog's choices. done(true) when the installation has been started and the
+    // program may end; an updater that cannot install reports false.
+    virtual void installNow(const QString& fileName, const QString& version, std::function<void(bool)> done) {
+        Q_UNUSED(fileName);
+        Q_UNUSED(version);
+        done(false);
+    }
+    // done(true) when the script that installs once the program has ended is running.
+    virtual void scheduleInstallOnClose(const QString& fileName, std::function<void(bool)> done) {
+        Q_UNUSED(fileName);
+        done(false);
+    }
+    // After a started installation: ends the program, after the short wait that lets the user read why.
+    virtual void exitForInstallation() {}
+
 Q_SIGNALS:
     // One event per completed download (the completion stream): the installer's file name and version.
     void completion(const QString& fileName, const QString& version);

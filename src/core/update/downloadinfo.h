@@ -1,0 +1,38 @@
+#pragma once
+
+// download_info.json, the record of the installer download beside it in the updates folder. It is
+// written whole each time, compact, with its keys in a fixed order, in one of three forms.
+
+#include "core/json/jsonutil.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace tolvanex::DownloadInfo {
+
+inline constexpr const char* installerFileName = "tolvanex.exe";
+
+// Local time in ISO 8601 with milliseconds and no zone: "2026-12-15T09:30:00.123".
+QString timestamp(const QDateTime& time);
+
+Json started(const QString& version, qint64 totalBytes, const QDateTime& time);
+Json inProgress(const QString& version, qint64 received, qint64 totalBytes, const QDateTime& time);
+Json complete(const QString& version, qint64 fileSize, const QDateTime& time);
+
+// The fields the updater decides on, read tolerantly: a missing value is empty (or 0).
+struct Record {
+    QString fileName;
+    QString version;
+    QString status;
+    qint64 lastByteReceived = 0;
+};
+
+// The record in the file, or nothing when the file is missing. A file that is not a JSON object
+// throws JsonError.
+std::optional<Record> read(const QString& path);
+
+// The text form of a value, as the record's readers compare it (a number 2 reads as "2").
+QString textOf(const Json& value);
+
+} // namespace tolvanex::DownloadInfo

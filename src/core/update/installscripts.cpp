@@ -1,0 +1,130 @@
+#include "core/update/installscripts.h"
+
+#include <QStringList>
+
+namespace tolvanex::InstallScripts {
+
+namespace {
+
+const QString programImage = QStringLiteral("Tolvanex.exe");
+
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// "<support>\updates\<name>", ready for a script with delayed expansion on.
+QString updateFile(const QString& supportPath, const QString& name) {
+    return scriptPath(supportPath + QStringLiteral("/updates/") + name, true);
+}
+
+QString deleteIfExists(const QString& path) {
+    return QStringLiteral("if exist %1 del /F /Q %1 >nul 2>&1").arg(quoted(path));
+}
+
+QByteArray joined(const QStringList& lines) {
+    QByteArray text;
+    for (const QString& line : lines)
+        text += line.toUtf8() + '\n';
+    return text;
+}
+
+} // namespace
+
+bool isInstallerFileName(QStringView fileName) {
+    return fileName == QLatin1String("tolvanex.exe");
+}
+
+QString scriptPath(const QString& path, bool delayedExpansion) {
+    QString out = path;
+    out.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    out.replace(QStringLiteral("%"), QStringLiteral("%%"));
+    if (delayedExpansion && out.contains(QLatin1Char('!'))) {
+        out.replace(QStringLiteral("^"), QStringLiteral("^^"));
+        out.replace(QStringLiteral("!"), QStringLiteral("^!"));
+    }
+    return out;
+}
+
+QByteArray installNow(const QString& supportPath, const QString& fileName, const QString& version,
+                      const QString& programPath) {
+    const QString installer = updateFile(supportPath, fileName);
+    return joined({
+        QStringLiteral("@echo off"),
+        QStringLiteral("chcp 65001 >nul"),
+        QStringLiteral("setlocal enabledelayedexpansion"),
+        QString(),
+        QStringLiteral("echo ======================================== >nul"),
+        QStringLiteral("echo    Tolvanex Update Installer           >nul"),
+        QStringLiteral("echo    Version: %1                   >nul").arg(version),
+        QStringLiteral("echo ======================================== >nul"),
+        QString(),
+        QStringLiteral("echo Step 1: Closing Tolvanex application... >nul"),
+        QStringLiteral("taskkill /F /IM \"%1\" >nul 2>&1").arg(programImage),
+        QStringLiteral("timeout /t 2 /nobreak >nul"),
+        QString(),
+        QStringLiteral("echo Step 2: Installing update... >nul"),
+        quoted(installer) + QStringLiteral(" /SILENT /NORESTART"),
+        QString(),
+        QStringLiteral("echo Step 3: Cleaning up... >nul"),
+        deleteIfExists(installer),
+        deleteIfExists(updateFile(supportPath, QStringLiteral("download_info.json"))),
+        deleteIfExists(updateFile(supportPath, QStringLiteral("app_version.txt"))),
+        deleteIfExists(updateFile(supportPath, QStringLiteral("install_now.bat"))),
+        deleteIfExists(updateFile(supportPath, QStringLiteral("launcher.bat"))),
+        QString(),
+        QStringLiteral("echo Step 4: Starting updated application... >nul"),
+        QStringLiteral("start \"\" ") + quoted(scriptPath(programPath, true)),
+        QString(),
+        QStringLiteral("exit"),
+    });
+}
+
+QByteArray launcher(const QString& supportPath) {
+    // No delayed expansion here; the path keeps the forward slashes the program formed it with.
+    QString installNowPath = supportPath + QStringLiteral("/updates/install_now.bat");
+    installNowPath.replace(QStringLiteral("%"), QStringLiteral("%%"));
+    return joined({
+        QStringLiteral("@echo off"),
+        QStringLiteral("if \"%1\" == \"silent\" goto silent"),
+        QStringLiteral("start \"\" /B \"%~f0\" silent"),
+        QStringLiteral("exit"),
+        QString(),
+        QStringLiteral(":silent"),
+        quoted(installNowPath),
+        QStringLiteral("exit"),
+    });
+}
+
+QByteArray autoInstall(const QString& supportPath, const QString& fileName, const QString& programPath) {
+    const QString installer = updateFile(supportPath, fileName);
+    return joined({
+        QStringLiteral("@echo off"),
+        QStringLiteral("chcp 65001 >nul"),
+        QStringLiteral("setlocal enabledelayedexpansion"),
+        QString(),
+        QStringLiteral("echo Tolvanex Update - Waiting for application to close... >nul"),
+        QString(),
+        QStringLiteral(":check"),
+        QStringLiteral("timeout /t 3 /nobreak >nul"),
+        QStringLiteral("tasklist /FI \"IMAGENAME eq %1\" 2>NUL | find /I \"%1\" >NUL").arg(programImage),
+        QStringLiteral("if not errorlevel 1 ("),
+        QStringLiteral("    goto check"),
+        QStringLiteral(")"),
+        QString(),
+        QStringLiteral("echo Starting installation... >nul"),
+        quoted(installer) + QStringLiteral(" /SILENT /NORESTART"),
+        QString(),
+        QStringLiteral(":: Cleanup ALL update files after installation"),
+        deleteIfExists(installer),
+        deleteIfExists(updateFile(supportPath, QStringLiteral("download_info.json"))),
+        deleteIfExists(updateFile(supportPath, QStringLiteral("app_version.txt"))),
+        QStringLiteral("if exist \"%~f0\" del /F /Q \"%~f0\" >nul 2>&1"),
+        QString(),
+        QStringLiteral(":: Start the updated application"),
+        QStringLiteral("start \"\" ") + quoted(scriptPath(programPath, true)),
+        QString(),
+        QStringLiteral("exit"),
+    });
+}
+
+} // namespace tolvanex::InstallScripts
