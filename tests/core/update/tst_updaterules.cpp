@@ -1,6 +1,8 @@
 // The updater's pure rules: version order, the download record's forms, the save throttle and the
 // exact text of the install scripts.
 
+#include "core/platform/codesignature.h"
+#include "core/platform/commandprocessor.h"
 #include "core/update/downloadinfo.h"
 #include "core/update/downloadprogress.h"
 #include "core/update/installscripts.h"
@@ -27,6 +29,9 @@ private Q_SLOTS:
     void scriptPathsAreEscaped_data();
     void scriptPathsAreEscaped();
     void installerFileName();
+    void commandLineForCmd_data();
+    void commandLineForCmd();
+    void nothingRunsWithoutThePlatform();
 };
 
 void TestUpdateRules::compareVersions_data() {
@@ -232,6 +237,39 @@ void TestUpdateRules::installerFileName() {
     QVERIFY(InstallScripts::isInstallerFileName(u"tolvanex.exe"));
     for (const char* bad : {"Tolvanex.exe", "../tolvanex.exe", "tolvanex.exe\" & calc", ""})
         QVERIFY2(!InstallScripts::isInstallerFileName(QString::fromUtf8(bad)), bad);
+}
+
+void TestUpdateRules::commandLineForCmd_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected"); // empty: refused
+    QTest::newRow("quoted title kept as it stands")
+        << QStringList{"/c", "start", "/B", "\"Tolvanex Updater\"", R"(C:\Users\Ann Lee\launcher.bat)"}
+        << R"(/c start /B "Tolvanex Updater" "C:\Users\Ann Lee\launcher.bat")";
+    QTest::newRow("special characters quoted")
+        << QStringList{"/c", R"(C:\a&b!\x.bat)"} << R"(/c "C:\a&b!\x.bat")";
+    QTest::newRow("percent refused") << QStringList{"/c", R"(C:\100%PATH%\x.bat)"} << QString();
+    QTest::newRow("stray quote refused") << QStringList{"/c", R"(C:\a"b\x.bat)"} << QString();
+}
+
+void TestUpdateRules::commandLineForCmd() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QString error;
+    QCOMPARE(SystemCommandProcessor::nativeCommandLine(arguments, &error), expected);
+    QCOMPARE(error.isEmpty(), !expected.isEmpty());
+}
+
+void TestUpdateRules::nothingRunsWithoutThePlatform() {
+#ifdef Q_OS_WIN
+    QSKIP("The real command processor and signature check exist here");
+#else
+    SystemCommandProcessor commands;
+    const CommandStart start = commands.startDetached({"/c", "exit"});
+    QVERIFY(!start.started);
+    QCOMPARE(start.error, QString("not supported on this platform"));
+    SystemCodeSignature signature;
+    QVERIFY(!signature.verify(QCoreApplication::applicationFilePath(), "Tolvanex").verified);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestUpdateRules)
