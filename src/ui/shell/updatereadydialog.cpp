@@ -1,0 +1,160 @@
+#include "ui/shell/updatereadydialog.h"
+
+#include "core/update/updater.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+// Material's green, red and grey 600.
+const QColor green(0x4C, 0xAF, 0x50);
+const QColor red(0xF4, 0x43, 0x36);
+const QColor grey600(0x75, 0x75, 0x75);
+
+const QString failedText = QStringLiteral("Failed to start installation. Please try again.");
+
+QLabel* label(const QString& text, int pixelSize, const QString& objectName, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    l->setFont(f);
+    return l;
+}
+
+QWidget* offerContent(const QString& version) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
+
+    // The dialog's title row: the system-update icon in green, a gap of 8 and the title.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    auto* icon = new QLabel(content);
+    icon->setObjectName("updateReadyIcon");
+    icon->setPixmap(Icons::materialPixmap(QStringLiteral("system_update"), 24, green));
+    titleRow->addWidget(icon);
+    QLabel* title = label(QStringLiteral("Update Ready - v%1").arg(version), 20, "updateReadyTitle", content);
+    QFont tf = title->font();
+    tf.setWeight(QFont::Medium);
+    title->setFont(tf);
+    titleRow->addWidget(title, 1);
+    column->addLayout(titleRow);
+    column->addSpacing(20);
+
+    column->addWidget(label(QStringLiteral("A new version (v%1) is ready to install!").arg(version), 16,
+                            "updateReadyText", content));
+    column->addSpacing(10);
+    QLabel* hint =
+        label(QStringLiteral("Would you like to install it now? This dialog will appear each time you "
+                             "start the app until you decide."),
+              14, "updateReadyHint", content);
+    hint->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(grey600.name()));
+    column->addWidget(hint);
+    return content;
+}
+
+void styleRaised(QPushButton* button) {
+    const Theme& theme = Theme::current();
+    button->setFlat(false);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
+                       " padding: 0 16px; min-height: 36px; font-weight: 500; }"
+                       "QPushButton:pressed { background: %3; }")
+            .arg(theme.onPrimary.name(), theme.primary.name(), theme.primaryDark.name()));
+}
+
+AlertDialog* showStartingInstallation(QWidget* page) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
+    auto* progress = new CircularProgressIndicator(content);
+    progress->setObjectName("installationProgress");
+    column->addWidget(progress, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    column->addWidget(
+        label(QStringLiteral("Preparing update installation..."), 14, "installationText", content));
+
+    auto* dialog = new AlertDialog(page);
+    dialog->setObjectName("startingInstallationDialog");
+    dialog->setBarrierDismissible(false);
+    dialog->setTitle(QStringLiteral("Starting Installation"));
+    dialog->setContent(content);
+    dialog->open();
+    return dialog;
+}
+
+void installNow(QPointer<QWidget> page, QPointer<Updater> updater, const QString& fileName,
+                const QString& version) {
+    QPointer<AlertDialog> waiting = showStartingInstallation(page);
+    updater->installNow(fileName, version, [page, updater, waiting](bool started) {
+        if (waiting)
+            waiting->done(QVariant());
+        if (!page)
+            return;
+        if (!started) {
+            SnackBar::show(page, failedText, SnackBar::defaultDurationMs, red);
+            return;
+        }
+        SnackBar::show(page, QStringLiteral("Installation starting... App will close in 3 seconds."), 3000,
+                       green);
+        if (updater)
+            updater->exitForInstallation();
+    });
+}
+
+// The offer promises an installation when the program closes: it is confirmed only once the waiting
+// script really runs, and a failure says so.
+void installLater(QPointer<QWidget> page, Updater* updater, const QString& fileName) {
+    updater->scheduleInstallOnClose(fileName, [page](bool scheduled) {
+        if (!page)
+            return;
+        if (scheduled)
+            SnackBar::show(page, QStringLiteral("Update will install when you close the app"));
+        else
+            SnackBar::show(page, failedText, SnackBar::defaultDurationMs, red);
+    });
+}
+
+} // namespace
+
+void showUpdateReadyDialog(QWidget* page, Updater* updater, const QString& fileName, const QString& version) {
+    if (!page || !updater)
+        return;
+    auto* dialog = new AlertDialog(page);
+    dialog->setObjectName("updateReadyDialog");
+    dialog->setBarrierDismissible(false);
+    dialog->setContent(offerContent(version));
+    dialog->setActions({QStringLiteral("Install Later"), QStringLiteral("Install Now")});
+    styleRaised(dialog->button(1));
+    QPointer<QWidget> guardedPage = page;
+    QPointer<Updater> guardedUpdater = updater;
+    dialog->setChoiceCallback([guardedPage, guardedUpdater, fileName, version](int choice) {
+        if (!guardedPage || !guardedUpdater)
+            return;
+        if (choice == 1)
+            installNow(guardedPage, guardedUpdater, fileName, version);
+        else if (choice == 0)
+            installLater(guardedPage, guardedUpdater, fileName);
+    });
+    dialog->open();
+}
+
+} // namespace tolvanex
