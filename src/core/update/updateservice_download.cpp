@@ -80,7 +80,7 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
         }
         if (record && record->fileName == installerName && record->version == version &&
             record->status == QLatin1String("downloading")) {
-            if (record->lastByteReceived == length && length > 0) {
+            if (record->lastByteReceived == length) {
                 print(QStringLiteral("Can resume download from byte %1").arg(length));
                 startByte = length;
             } else {

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void installLaterReportsOutcome_data();
     void installLaterReportsOutcome();
     void pageGoneBeforeAnswerShowsNothing();
+    void completionOpensDialogOnlyWhilePageExists();
     void earlierDownloadIsOfferedAtStartup();
 
 private:
@@ -189,6 +190,23 @@ void TestUpdateDialog::pageGoneBeforeAnswerShowsNothing() {
     _updater->pendingInstall(true);
     QVERIFY(SnackBar::history(_window.get()).isEmpty());
     QCOMPARE(_updater->exits, 0);
+}
+
+void TestUpdateDialog::completionOpensDialogOnlyWhilePageExists() {
+    auto* page = new MainPage(_updater.get(), _window.get());
+    page->resize(_window->size());
+    page->show();
+    QTRY_COMPARE(_updater->checks, 1); // the start-up work ran once
+    Q_EMIT _updater->completion("tolvanex.exe", "1.6");
+    AlertDialog* d = openDialog(_window.get(), "updateReadyDialog");
+    QVERIFY(d);
+    QCOMPARE(labelText(d, "updateReadyTitle"), QString("Update Ready - v1.6"));
+    d->done(QVariant());
+    QTRY_VERIFY(!openDialog(_window.get(), "updateReadyDialog"));
+
+    delete page;
+    Q_EMIT _updater->completion("tolvanex.exe", "1.7");
+    QVERIFY(!openDialog(_window.get(), "updateReadyDialog"));
 }
 
 void TestUpdateDialog::earlierDownloadIsOfferedAtStartup() {
