@@ -1,6 +1,5 @@
 #include "core/platform/commandprocessor.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -18,7 +17,10 @@ bool isQuotedAsItStands(const QString& argument) {
 
 QString SystemCommandProcessor::nativeCommandLine(const QStringList& arguments, QString* error) {
     QStringList parts;
-    for (const QString& argument : arguments) {
+    for (QString argument : arguments) {
+        // Paths go to cmd.exe with backslashes; switches such as /c keep their slash.
+        if (argument.indexOf(QLatin1Char('/'), 1) > 0)
+            argument.replace(QLatin1Char('/'), QLatin1Char('\\'));
         // cmd.exe expands %name% on its command line and offers no escape for it inside quotes.
         if (argument.contains(QLatin1Char('%'))) {
             if (error)
@@ -44,10 +46,7 @@ QString SystemCommandProcessor::nativeCommandLine(const QStringList& arguments, 
 CommandStart SystemCommandProcessor::startDetached(const QStringList& arguments) {
     CommandStart result;
 #ifdef Q_OS_WIN
-    QStringList native;
-    for (const QString& argument : arguments)
-        native << (argument.startsWith(QLatin1Char('"')) ? argument : QDir::toNativeSeparators(argument));
-    const QString commandLine = nativeCommandLine(native, &result.error);
+    const QString commandLine = nativeCommandLine(arguments, &result.error);
     if (commandLine.isEmpty())
         return result;
     QProcess process;

@@ -28,8 +28,8 @@ class SystemCommandProcessor : public CommandProcessor {
 public:
     CommandStart startDetached(const QStringList& arguments) override;
 
-    // The command line cmd.exe receives; empty with error set when an argument cannot be passed safely
-    // (a "%" would be expanded by cmd.exe, a stray double quote would end the quoting).
+    // The command line cmd.exe receives, paths with backslashes; empty with error set when an argument cannot
+    // be passed safely (a "%" would be expanded by cmd.exe, a stray double quote would end the quoting).
     static QString nativeCommandLine(const QStringList& arguments, QString* error);
 };
 

@@ -245,6 +245,10 @@ void TestUpdateRules::commandLineForCmd_data() {
     QTest::newRow("quoted title kept as it stands")
         << QStringList{"/c", "start", "/B", "\"Tolvanex Updater\"", R"(C:\Users\Ann Lee\launcher.bat)"}
         << R"(/c start /B "Tolvanex Updater" "C:\Users\Ann Lee\launcher.bat")";
+    QTest::newRow("path with forward slashes")
+        << QStringList{"/c", "start", "/B", "\"Tolvanex Auto-Update\"",
+                       "C:/Users/Ann/updates/auto_install.bat"}
+        << R"(/c start /B "Tolvanex Auto-Update" C:\Users\Ann\updates\auto_install.bat)";
     QTest::newRow("special characters quoted")
         << QStringList{"/c", R"(C:\a&b!\x.bat)"} << R"(/c "C:\a&b!\x.bat")";
     QTest::newRow("percent refused") << QStringList{"/c", R"(C:\100%PATH%\x.bat)"} << QString();
