@@ -40,7 +40,9 @@ bool write(const QString& path, const QByteArray& data, QString* error) {
         return fail(error, QStringLiteral("Cannot create the folder %1").arg(folder));
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (disk full, file-size limit) shows in write()'s count: a buffered
+    // QSaveFile in Qt 6.4 commits the truncated file and reports success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(error, file.errorString());
     if (file.write(data) != data.size()) {
         const QString reason = file.errorString();

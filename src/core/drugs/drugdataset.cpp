@@ -1,0 +1,151 @@
+#include "core/drugs/drugdataset.h"
+
+#include "core/crypto/encrypteddatafile.h"
+#include "core/storage/paths.h"
+#include "core/text/searchindex.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent>
+
+namespace tolvanex {
+
+const DrugDataSetInfo& drugDataSetInfo(DrugCountry country) {
+    static const DrugDataSetInfo egypt{
+        QStringLiteral("ds"),
+        QStringLiteral("ds_"),
+        "ds_ver",
+        {"Name", "Active_Ingredient", "Company", "Category"},
+        "Name",
+        "Price",
+        QStringLiteral(" E£"),
+        MatcherVariant::DrugSearch,
+    };
+    static const DrugDataSetInfo saudi{
+        QStringLiteral("sds"),
+        QStringLiteral("sds_"),
+        "sds_ver",
+        {"Trade Name", "Scientific Name", "Marketing Company", "Product type"},
+        "Trade Name",
+        "Public price",
+        QStringLiteral(" SAR"),
+        MatcherVariant::Ordered,
+    };
+    return country == DrugCountry::Egypt ? egypt : saudi;
+}
+
+QString drugDataSetFolder(DrugCountry country) {
+    return Paths::documents() + QLatin1Char('/') + drugDataSetInfo(country).folder;
+}
+
+QString currentDrugDataSetFile(DrugCountry country) {
+    const QDir dir(drugDataSetFolder(country));
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
+    for (const QFileInfo& f : files) {
+        if (f.fileName().endsWith(QLatin1String(".json")))
+            return f.filePath();
+    }
+    return {};
+}
+
+int drugDataSetVersionOf(const QString& fileNameOrPath) {
+    QString name = fileNameOrPath.mid(fileNameOrPath.lastIndexOf(QLatin1Char('/')) + 1);
+    name = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString digits = dot < 0 ? name : name.left(dot);
+    if (digits.isEmpty() || digits.size() > 9)
+        return -1;
+    for (QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    }
+    return digits.toInt();
+}
+
+DrugDataSetPtr emptyDrugDataSet(DrugCountry country) {
+    auto set = std::make_shared<DrugDataSet>();
+    set->index =
+        SearchIndex::build(drugDataSetInfo(country).variant, set->records, drugDataSetInfo(country).fields);
+    return set;
+}
+
+DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName) {
+    auto set = std::make_shared<DrugDataSet>();
+    set->records = json::parse(plainJson);
+    json::requireArray(set->records, "the drug data set");
+    for (const Json& record : set->records)
+        json::requireObject(record, "each drug record");
+    set->index =
+        SearchIndex::build(drugDataSetInfo(country).variant, set->records, drugDataSetInfo(country).fields);
+    set->fileName = fileName;
+    set->version = drugDataSetVersionOf(fileName);
+    return set;
+}
+
+DrugDataSetLoad loadDrugDataSet(DrugCountry country) {
+    DrugDataSetLoad load;
+    load.country = country;
+    const QString folder = drugDataSetFolder(country);
+    if (!QFileInfo(folder).isDir()) {
+        load.status = DrugDataSetLoad::Status::NoFolder;
+        load.error = QStringLiteral("The folder %1 does not exist").arg(folder);
+        return load;
+    }
+    const QString path = currentDrugDataSetFile(country);
+    if (path.isEmpty()) {
+        load.status = DrugDataSetLoad::Status::NoFile;
+        load.error = QStringLiteral("The folder %1 holds no data set").arg(folder);
+        return load;
+    }
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        const QByteArray text = file.readAll();
+        load.dataSet = parseDrugDataSet(country, _decryptJsonBytes(text), QFileInfo(path).fileName());
+        load.status = DrugDataSetLoad::Status::Loaded;
+    } catch (const DecryptError& e) {
+        load.error = e.message();
+    } catch (const JsonError& e) {
+        load.error = e.message();
+    } catch (const std::exception& e) {
+        load.error = QString::fromUtf8(e.what());
+    }
+    return load;
+}
+
+void applyDrugDataSetLoad(const DrugDataSetLoad& load) {
+    const bool egypt = load.country == DrugCountry::Egypt;
+    DrugDataSetPtr& list = egypt ? globalUpdatedDrugList : globalSaudiDrugList;
+    bool& loaded = egypt ? globalUpdatedDrugListLoaded : globalSaudiDrugListLoaded;
+    switch (load.status) {
+    case DrugDataSetLoad::Status::Loaded:
+        list = load.dataSet;
+        loaded = true;
+        break;
+    case DrugDataSetLoad::Status::NoFolder:
+    case DrugDataSetLoad::Status::NoFile:
+        loaded = false;
+        break;
+    case DrugDataSetLoad::Status::Failed:
+        break; // the last good list stays searchable
+    }
+    if (!egypt)
+        globalSaudiDrugListLoading = false;
+}
+
+QFuture<DrugDataSetLoad> startDrugDataSetLoad(DrugCountry country) {
+    if (country == DrugCountry::Saudi)
+        globalSaudiDrugListLoading = true;
+    // The continuation runs on the UI thread in the application object's context, so the lists are
+    // stored even when the page that started the load is gone.
+    return QtConcurrent::run(loadDrugDataSet, country)
+        .then(QCoreApplication::instance(), [](DrugDataSetLoad load) {
+            applyDrugDataSetLoad(load);
+            return load;
+        });
+}
+
+} // namespace tolvanex

@@ -1,0 +1,92 @@
+#include "core/drugs/favouritesfile.h"
+
+#include "core/storage/paths.h"
+#include "core/storage/statefile.h"
+
+#include <QFile>
+
+namespace tolvanex {
+
+QStringList FavouritesFile::Contents::names() const {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(object.size()));
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out << QString::fromStdString(it.key());
+    return out;
+}
+
+bool FavouritesFile::Contents::contains(const QString& name) const {
+    return object.contains(name.toStdString());
+}
+
+FavouritesFile::FavouritesFile(QString fileName, Values values)
+    : _fileName(std::move(fileName))
+    , _values(values) {}
+
+QString FavouritesFile::path() const {
+    return Paths::documents() + QStringLiteral("/favorites/") + _fileName;
+}
+
+FavouritesFile::Contents FavouritesFile::load() const {
+    Contents c;
+    QFile file(path());
+    if (!file.exists())
+        return c;
+    c.state = State::Unreadable;
+    if (!file.open(QIODevice::ReadOnly)) {
+        c.error = file.errorString();
+        return c;
+    }
+    try {
+        Json doc = json::parse(file.readAll());
+        json::requireObject(doc, "the favourites file");
+        c.object = std::move(doc);
+        c.state = State::Ok;
+    } catch (const JsonError& e) {
+        c.error = e.message();
+    }
+    return c;
+}
+
+FavouritesFile::SaveResult FavouritesFile::add(const QString& name) const {
+    return _change(name, Op::Add);
+}
+
+FavouritesFile::SaveResult FavouritesFile::remove(const QString& name) const {
+    return _change(name, Op::Remove);
+}
+
+FavouritesFile::SaveResult FavouritesFile::toggle(const QString& name) const {
+    return _change(name, Op::Toggle);
+}
+
+FavouritesFile::SaveResult FavouritesFile::_change(const QString& name, Op op) const {
+    Contents c = load();
+    SaveResult r;
+    const std::string key = name.toStdString();
+    const bool present = c.contains(name);
+    r.change = (op == Op::Remove || (op == Op::Toggle && present)) ? Change::Removed : Change::Added;
+    if (c.state == State::Unreadable) {
+        r.error = QStringLiteral("%1 could not be read and was left unchanged (%2)").arg(_fileName, c.error);
+        return r;
+    }
+    if (r.change == Change::Added) {
+        if (present) {
+            r.ok = true; // already there: keep its place
+            return r;
+        }
+        c.object[key] = _values == Values::RepeatName ? key : std::string();
+    } else {
+        c.object.erase(key);
+    }
+    r.ok = statefile::writeJson(path(), c.object, &r.error);
+    return r;
+}
+
+bool FavouritesFile::ensureExists(QString* error) const {
+    if (QFile::exists(path()))
+        return true;
+    return statefile::writeJson(path(), Json::object(), error);
+}
+
+} // namespace tolvanex

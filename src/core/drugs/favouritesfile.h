@@ -1,0 +1,74 @@
+#pragma once
+
+// One family's favourites: a JSON object in <documents>/favorites/<file name> whose keys are the item
+// names in the order they were added. Every family of the program (drugs, conditions, lab items,
+// calculator drugs, mind maps, ...) keeps its favourites through this class.
+
+#include "core/json/jsonutil.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tolvanex {
+
+class FavouritesFile {
+public:
+    // Most families repeat the name as the value; the mind maps store an empty text.
+    enum class Values { RepeatName, EmptyText };
+
+    enum class State {
+        Missing,   // no file yet: no favourites
+        Ok,        // read and decoded
+        Unreadable // exists but cannot be read, is not JSON or is not an object: shown as empty
+    };
+
+    struct Contents {
+        Json object = Json::object(); // empty unless state is Ok
+        State state = State::Missing;
+        QString error;             // why the file is unreadable
+        QStringList names() const; // the keys in file order
+        bool contains(const QString& name) const;
+    };
+
+    enum class Change { Added, Removed };
+
+    struct SaveResult {
+        bool ok = false;
+        Change change = Change::Added; // what was (or would have been) done
+        QString error;                 // why nothing was saved
+    };
+
+    // fileName is the family's file inside the favorites folder, e.g. "favoritedrugs.json".
+    explicit FavouritesFile(QString fileName, Values values = Values::RepeatName);
+
+    // "<documents>/favorites/<file name>", always with forward slashes.
+    QString path() const;
+    QString fileName() const { return _fileName; }
+
+    // Never creates anything and never throws.
+    Contents load() const;
+    bool contains(const QString& name) const { return load().contains(name); }
+
+    // Read the file, change the one name, write the whole object back (the folder is made when
+    // missing). An unreadable file is kept as it is and reported: replacing it would lose every
+    // favourite it holds.
+    SaveResult add(const QString& name) const;
+    SaveResult remove(const QString& name) const;
+    SaveResult toggle(const QString& name) const;
+
+    // Writes "{}" when there is no file yet; leaves an existing file alone.
+    bool ensureExists(QString* error = nullptr) const;
+
+private:
+    enum class Op { Add, Remove, Toggle };
+    SaveResult _change(const QString& name, Op op) const;
+
+    QString _fileName;
+    Values _values;
+};
+
+// The two drug families.
+inline constexpr char kEgyptianFavouritesFile[] = "favoritedrugs.json";
+inline constexpr char kSaudiFavouritesFile[] = "ksafavoritedrugs.json";
+
+} // namespace tolvanex

@@ -1,0 +1,50 @@
+#pragma once
+
+// Small helpers of the drug data tests: enciphered data sets with the settings' key, files in place.
+
+#include "core/drugs/drugdataset.h"
+#include "core/platform/appconfig.h"
+#include "tools/encrypt-asset/encipher.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tolvanex::testdata {
+
+inline QByteArray encipher(const QByteArray& plain) {
+    const AppConfig& c = AppConfig::current();
+    return tools::encipherToBase64(plain, QByteArray::fromBase64(c.dataKey.toLatin1()),
+                                   QByteArray::fromBase64(c.dataIv.toLatin1()));
+}
+
+inline const QByteArray kEgyptPlain =
+    R"([{"Name":"Augmentin 1 g 14 f.c. tabs","Active_Ingredient":"Amoxicillin, Clavulanic acid","Company":"GlaxoSmithKline","Category":"Antibiotic","Price":"167"},)"
+    R"({"Name":"Hibiotic 1 g 14 f.c. tabs","Active_Ingredient":"Amoxicillin, Clavulanic acid","Company":"Amoun","Category":"Antibiotic","Price":"94"},)"
+    R"({"Name":"Panadol 500 mg 24 tabs","Active_Ingredient":"Paracetamol","Company":"GlaxoSmithKline","Category":"Analgesic & Antipyretic","Price":"39"}])";
+
+// Writes data to <folder>/<name>, creating the folder; an age in seconds sets the modification time
+// that far in the past.
+inline QString putFile(const QString& folder, const QString& name, const QByteArray& data,
+                       int ageSeconds = 0) {
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return {};
+    f.flush(); // a later flush would set the time to now again
+    f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    return path;
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace tolvanex::testdata

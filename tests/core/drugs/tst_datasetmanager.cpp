@@ -1,0 +1,264 @@
+#include "core/drugs/drugdatasetmanager.h"
+#include "drugtestdata.h"
+#include "testhttpserver.h"
+#include "tst_drugdata.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tolvanex;
+using namespace tolvanex::testdata;
+
+namespace {
+
+const QString kData = QStringLiteral("/refs/heads/main/ds/ds_12.json");
+
+QStringList snacks(const QSignalSpy& spy) {
+    QStringList out;
+    for (const auto& args : spy)
+        out << args.at(0).toString();
+    return out;
+}
+
+} // namespace
+
+void TestDataSetManager::init() {
+    _server = std::make_unique<TestHttpServer>();
+    QVERIFY(_server->listen());
+    _env = std::make_unique<TestEnv>(_server->baseUrl());
+    // A larger body, so slow answers come in several chunks.
+    Json big = Json::array();
+    for (int i = 0; i < 400; ++i)
+        big.push_back({{"Name", "Augmentin " + std::to_string(i)}, {"Active_Ingredient", "Amoxicillin"}});
+    _body = encipher(json::dump(big));
+    _server->setBody("/main/set.json", R"({"ds_ver":"12","sds_ver":"5"})", "application/json");
+    _server->setBody(kData, _body);
+    _folder = drugDataSetFolder(DrugCountry::Egypt);
+}
+
+void TestDataSetManager::cleanup() {
+    _env.reset();
+    _server.reset();
+}
+
+void TestDataSetManager::freshDownload() {
+    DrugDataSetManager m(DrugCountry::Egypt);
+    QSignalSpy snack(&m, &DataFileManager::snackBar);
+    m.download();
+    QVERIFY(m.isBusy());
+    QTRY_VERIFY(!m.isBusy());
+    QCOMPARE(m.statusText(), QString("Successfully written to storage"));
+    QVERIFY(m.isWritten() && !m.isDownloading() && !m.downloadFailed());
+    QCOMPARE(m.writingText(), QString("Writing to storage: 100.00%"));
+    QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
+    QCOMPARE(readFile(_folder + "/ds_12.json"), _body);
+    QVERIFY(snacks(snack).isEmpty()); // nothing old to delete
+}
+
+void TestDataSetManager::replacesOlderSet() {
+    putFile(_folder, "ds_11.json", encipher(kEgyptPlain), 100);
+    putFile(_folder, "notes.txt", "x", 100);
+    DrugDataSetManager m(DrugCountry::Egypt);
+    QSignalSpy snack(&m, &DataFileManager::snackBar);
+    m.download();
+    QTRY_VERIFY(!m.isBusy());
+    QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
+    QCOMPARE(snacks(snack), QStringList{"Old files have been deleted."});
+    QCOMPARE(currentDrugDataSetFile(DrugCountry::Egypt), _folder + "/ds_12.json");
+}
+
+void TestDataSetManager::upToDateOnlyWhenWhole() {
+    putFile(_folder, "ds_12.json", _body);
+    DrugDataSetManager m(DrugCountry::Egypt);
+    m.download();
+    QTRY_VERIFY(!m.isBusy());
+    QCOMPARE(m.statusText(), QString("Data is up-to-date"));
+    QCOMPARE(_server->requestCount(kData), 0);
+
+    // The same name cut short is fetched again, never called up to date.
+    putFile(_folder, "ds_12.json", _body.left(_body.size() - 7));
+    m.download();
+    QTRY_VERIFY(!m.isBusy());
+    QCOMPARE(m.statusText(), QString("Successfully written to storage"));
+    QCOMPARE(_server->requestCount(kData), 1);
+    QCOMPARE(readFile(_folder + "/ds_12.json"), _body);
+}
+
+void TestDataSetManager::failedDownloadKeepsOldSet_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("cutAfter");
+    QTest::addColumn<bool>("drop");
+    QTest::newRow("404") << 404 << qint64(-1) << false;
+    QTest::newRow("500") << 500 << qint64(-1) << false;
+    QTest::newRow("cut short") << 0 << qint64(100) << false;
+    QTest::newRow("dropped before the body") << 0 << qint64(-1) << true;
+}
+
+void TestDataSetManager::failedDownloadKeepsOldSet() {
+    QFETCH(int, status);
+    QFETCH(qint64, cutAfter);
+    QFETCH(bool, drop);
+    const QByteArray old = encipher(kEgyptPlain);
+    putFile(_folder, "ds_11.json", old, 100);
+    TestHttpServer::Behaviour b;
+    b.status = status;
+    b.cutAfterBytes = cutAfter;
+    b.dropBeforeBody = drop;
+    _server->setBehaviour(kData, b);
+
+    DrugDataSetManager m(DrugCountry::Egypt);
+    QSignalSpy snack(&m, &DataFileManager::snackBar);
+    m.download();
+    QTRY_VERIFY(!m.isBusy());
+    QVERIFY(m.downloadFailed());
+    QVERIFY(!m.isDownloading() && !m.isWritten());
+    QCOMPARE(snacks(snack), QStringList{"Error"});
+    QCOMPARE(filesIn(_folder), QStringList{"ds_11.json"}); // no partial file either
+    QCOMPARE(readFile(_folder + "/ds_11.json"), old);
+    QCOMPARE(currentDrugDataSetFile(DrugCountry::Egypt), _folder + "/ds_11.json");
+
+    _server->clearBehaviours();
+    m.retryDownload();
+    QVERIFY(!m.downloadFailed() || m.isBusy());
+    QTRY_VERIFY(!m.isBusy());
+    QVERIFY(!m.downloadFailed());
+    QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
+}
+
+void TestDataSetManager::slowDownloadCancelled() {
+    const QByteArray old = encipher(kEgyptPlain);
+    putFile(_folder, "ds_11.json", old, 100);
+    TestHttpServer::Behaviour slow;
+    slow.chunkBytes = 512;
+    slow.chunkDelayMs = 50;
+    _server->setBehaviour(kData, slow);
+
+    DrugDataSetManager m(DrugCountry::Egypt);
+    QList<double> seen;
+    connect(&m, &DataFileManager::changed, this, [&] { seen << m.progress(); });
+    m.download();
+    QTRY_VERIFY(m.progress() > 0);
+    QVERIFY(m.progress() < 1);
+    QVERIFY(m.downloadingText().startsWith("Downloading: "));
+    m.cancelDownload();
+    QVERIFY(!m.isBusy());
+    QVERIFY(m.downloadFailed());
+    QCOMPARE(filesIn(_folder), QStringList{"ds_11.json"});
+    QCOMPARE(readFile(_folder + "/ds_11.json"), old);
+    for (double p : seen)
+        QVERIFY(p >= 0 && p <= 1);
+
+    _server->clearBehaviours();
+    m.retryDownload();
+    QTRY_VERIFY(!m.isBusy());
+    QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
+}
+
+void TestDataSetManager::noContentLength() {
+    TestHttpServer::Behaviour b;
+    b.omitContentLength = true;
+    b.chunkBytes = 1024;
+    b.chunkDelayMs = 1;
+    _server->setBehaviour(kData, b);
+    DrugDataSetManager m(DrugCountry::Egypt);
+    QList<double> seen;
+    connect(&m, &DataFileManager::changed, this, [&] { seen << m.progress(); });
+    m.download();
+    QTRY_VERIFY(!m.isBusy());
+    for (double p : seen)
+        QVERIFY2(p >= 0 && p <= 1, qPrintable(QString::number(p)));
+    QVERIFY(!m.downloadingText().contains("nan") && !m.downloadingText().contains("inf"));
+    QCOMPARE(m.statusText(), QString("Successfully written to storage"));
+    QCOMPARE(m.progress(), 1.0);
+}
+
+void TestDataSetManager::badRemoteVersionChangesNothing_data() {
+    QTest::addColumn<QByteArray>("setJson");
+    QTest::newRow("path in version") << QByteArray(R"({"ds_ver":"../../x"})");
+    QTest::newRow("number") << QByteArray(R"({"ds_ver":12})");
+    QTest::newRow("missing") << QByteArray(R"({"win_ver":"2"})");
+    QTest::newRow("empty") << QByteArray(R"({"ds_ver":""})");
+}
+
+void TestDataSetManager::badRemoteVersionChangesNothing() {
+    QFETCH(QByteArray, setJson);
+    putFile(_folder, "ds_11.json", "old", 100);
+    _server->setBody("/main/set.json", setJson, "application/json");
+    DrugDataSetManager m(DrugCountry::Egypt);
+    QSignalSpy snack(&m, &DataFileManager::snackBar);
+    m.download();
+    QTRY_VERIFY(!m.isBusy());
+    QCOMPARE(_server->requestCount("/main/set.json"), 1);
+    QCOMPARE(_server->requests().size(), 1); // nothing else was asked for
+    QCOMPARE(filesIn(_folder), QStringList{"ds_11.json"});
+    QVERIFY(m.statusText().isEmpty() && !m.downloadFailed() && snack.isEmpty());
+}
+
+void TestDataSetManager::busyRefusesSecondAction() {
+    putFile(_folder, "ds_11.json", "old", 100);
+    TestHttpServer::Behaviour slow;
+    slow.chunkBytes = 1024;
+    slow.chunkDelayMs = 20;
+    _server->setBehaviour(kData, slow);
+    DrugDataSetManager m(DrugCountry::Egypt);
+    m.download();
+    m.download();
+    m.retryDownload();
+    m.deleteFiles();
+    QTRY_VERIFY(!m.isBusy());
+    QCOMPARE(_server->requestCount("/main/set.json"), 1);
+    QCOMPARE(_server->requestCount(kData), 1);
+    QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
+}
+
+void TestDataSetManager::deleteFiles() {
+    putFile(_folder, "ds_11.json", "a");
+    putFile(_folder, "ds_12.json", "b");
+    QDir().mkpath(_folder + "/keep");
+    {
+        DrugDataSetManager m(DrugCountry::Egypt);
+        QSignalSpy snack(&m, &DataFileManager::snackBar);
+        m.deleteFiles();
+        QCOMPARE(m.statusText(), QString("Old files deleted"));
+        QCOMPARE(snacks(snack), QStringList{"Old files have been deleted."});
+        QVERIFY(filesIn(_folder).isEmpty());
+        QVERIFY(QDir(_folder + "/keep").exists()); // sub-folders stay
+
+        QDir(_folder + "/keep").removeRecursively();
+        snack.clear();
+        m.deleteFiles(); // empty folder: no snack bar
+        QCOMPARE(m.statusText(), QString("Old files deleted"));
+        QVERIFY(snack.isEmpty());
+    }
+    // The Saudi manager shows "Downloading: 0.00%" while it deletes, and no snack bar.
+    putFile(drugDataSetFolder(DrugCountry::Saudi), "sds_5.json", "a");
+    DrugDataSetManager saudi(DrugCountry::Saudi);
+    QSignalSpy snack(&saudi, &DataFileManager::snackBar);
+    QStringList lines;
+    connect(&saudi, &DataFileManager::changed, this, [&] {
+        if (saudi.isDownloading())
+            lines << saudi.statusText() + "|" + saudi.downloadingText();
+    });
+    saudi.deleteFiles();
+    QCOMPARE(lines, QStringList{"Deleting old files...|Downloading: 0.00%"});
+    QVERIFY(!saudi.isDownloading());
+    QVERIFY(snack.isEmpty());
+    QVERIFY(filesIn(drugDataSetFolder(DrugCountry::Saudi)).isEmpty());
+    QCOMPARE(saudi.texts().confirmTitle, QString("Delete drugs data file?"));
+    QCOMPARE(saudi.texts().confirmQuestion, QString("Are you sure you want to delete the drugs data file?"));
+}
+
+// Closing the page does not stop its download: the new set still replaces the old one.
+void TestDataSetManager::downloadOutlivesPage() {
+    putFile(_folder, "ds_11.json", "old", 100);
+    TestHttpServer::Behaviour slow;
+    slow.chunkBytes = 1024;
+    slow.chunkDelayMs = 20;
+    _server->setBehaviour(kData, slow);
+    auto* m = new DrugDataSetManager(DrugCountry::Egypt);
+    m->download();
+    QTRY_VERIFY(m->isDownloading());
+    delete m;
+    QTRY_COMPARE(filesIn(_folder), QStringList{"ds_12.json"});
+    QCOMPARE(readFile(_folder + "/ds_12.json"), _body);
+}

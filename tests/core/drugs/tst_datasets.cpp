@@ -1,0 +1,228 @@
+#include "core/drugs/drugdataset.h"
+#include "core/drugs/drugdataversion.h"
+#include "core/net/httpclient.h"
+#include "core/text/searchindex.h"
+#include "drugtestdata.h"
+#include "testhttpserver.h"
+#include "tst_drugdata.h"
+
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tolvanex;
+using namespace tolvanex::testdata;
+
+Q_DECLARE_METATYPE(tolvanex::DrugDataSetLoad::Status)
+
+namespace {
+
+QString egyptFolder() {
+    return drugDataSetFolder(DrugCountry::Egypt);
+}
+
+DrugDataSetLoad waitForLoad(DrugCountry country) {
+    QFutureWatcher<DrugDataSetLoad> watcher;
+    QSignalSpy done(&watcher, &QFutureWatcher<DrugDataSetLoad>::finished);
+    watcher.setFuture(startDrugDataSetLoad(country));
+    if (!watcher.isFinished())
+        done.wait(10000);
+    return watcher.result();
+}
+
+} // namespace
+
+void TestDataSets::init() {
+    _env = std::make_unique<TestEnv>();
+    globalUpdatedDrugList = emptyDrugDataSet(DrugCountry::Egypt);
+    globalUpdatedDrugListLoaded = false;
+    globalSaudiDrugList = emptyDrugDataSet(DrugCountry::Saudi);
+    globalSaudiDrugListLoaded = false;
+    globalSaudiDrugListLoading = false;
+}
+
+void TestDataSets::cleanup() {
+    _env.reset();
+}
+
+void TestDataSets::loadOutcomes_data() {
+    QTest::addColumn<QStringList>("names");  // files to put into ds, oldest first; "" = make only the folder
+    QTest::addColumn<QByteArray>("content"); // the last file's content (the others hold the good set)
+    QTest::addColumn<DrugDataSetLoad::Status>("status");
+
+    using S = DrugDataSetLoad::Status;
+    const QByteArray good = encipher(kEgyptPlain);
+    QTest::newRow("no folder") << QStringList{} << QByteArray() << S::NoFolder;
+    QTest::newRow("empty folder") << QStringList{""} << QByteArray() << S::NoFile;
+    QTest::newRow("only other extensions") << QStringList{"ds_3.JSON", "ds_3.json.part"} << good << S::NoFile;
+    QTest::newRow("good") << QStringList{"ds_3.json"} << good << S::Loaded;
+    QTest::newRow("empty file") << QStringList{"ds_3.json"} << QByteArray() << S::Failed;
+    QTest::newRow("not base64") << QStringList{"ds_3.json"} << QByteArray("not an encrypted file")
+                                << S::Failed;
+    QTest::newRow("cut short") << QStringList{"ds_3.json"} << good.left(good.size() / 2) << S::Failed;
+    QTest::newRow("plain json, not enciphered") << QStringList{"ds_3.json"} << kEgyptPlain << S::Failed;
+    QTest::newRow("object, not a list")
+        << QStringList{"ds_3.json"} << encipher(R"({"Name":"Panadol"})") << S::Failed;
+    QTest::newRow("list with a non-record")
+        << QStringList{"ds_3.json"} << encipher(R"([{"Name":"Panadol"},"Brufen"])") << S::Failed;
+    QTest::newRow("not json") << QStringList{"ds_3.json"} << encipher("[{\"Name\":") << S::Failed;
+    // The newest .json file is the data set, whatever the listing order.
+    QTest::newRow("newest file wins")
+        << QStringList{"ds_4.json", "ds_2.json"} << QByteArray("junk") << S::Failed;
+}
+
+void TestDataSets::loadOutcomes() {
+    QFETCH(QStringList, names);
+    QFETCH(QByteArray, content);
+    QFETCH(DrugDataSetLoad::Status, status);
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].isEmpty())
+            QDir().mkpath(egyptFolder());
+        else
+            QVERIFY(!putFile(egyptFolder(), names[i], i + 1 == names.size() ? content : encipher(kEgyptPlain),
+                             100 * (names.size() - i))
+                         .isEmpty());
+    }
+    const DrugDataSetLoad load = loadDrugDataSet(DrugCountry::Egypt);
+    QCOMPARE(load.status, status);
+    QCOMPARE(bool(load.dataSet), status == DrugDataSetLoad::Status::Loaded);
+    if (load.ok()) {
+        QCOMPARE(load.dataSet->records.size(), size_t(3));
+        QCOMPARE(load.dataSet->fileName, QString("ds_3.json"));
+        QCOMPARE(load.dataSet->version, 3);
+        QCOMPARE(load.dataSet->index->recordCount(), 3);
+        QCOMPARE(load.dataSet->index->fieldCount(), 4);
+    } else {
+        QVERIFY(!load.error.isEmpty());
+    }
+}
+
+// The flags across a run: a failed read keeps the last good list, a missing file marks it unloaded.
+void TestDataSets::flagsFollowLoads() {
+    putFile(egyptFolder(), "ds_3.json", encipher(kEgyptPlain));
+    QVERIFY(waitForLoad(DrugCountry::Egypt).ok());
+    QVERIFY(globalUpdatedDrugListLoaded);
+    const DrugDataSetPtr good = globalUpdatedDrugList;
+    QCOMPARE(good->records.size(), size_t(3));
+
+    putFile(egyptFolder(), "ds_3.json", "damaged");
+    QCOMPARE(waitForLoad(DrugCountry::Egypt).status, DrugDataSetLoad::Status::Failed);
+    QVERIFY(globalUpdatedDrugListLoaded);
+    QCOMPARE(globalUpdatedDrugList, good);
+
+    QVERIFY(QFile::remove(egyptFolder() + "/ds_3.json"));
+    QCOMPARE(waitForLoad(DrugCountry::Egypt).status, DrugDataSetLoad::Status::NoFile);
+    QVERIFY(!globalUpdatedDrugListLoaded);
+
+    // The Saudi loading flag is cleared however the load ends.
+    QFutureWatcher<DrugDataSetLoad> watcher;
+    QSignalSpy done(&watcher, &QFutureWatcher<DrugDataSetLoad>::finished);
+    globalSaudiDrugListLoaded = true;
+    watcher.setFuture(startDrugDataSetLoad(DrugCountry::Saudi));
+    if (!watcher.isFinished())
+        QVERIFY(done.wait());
+    QCOMPARE(watcher.result().status, DrugDataSetLoad::Status::NoFolder);
+    QVERIFY(!globalSaudiDrugListLoading);
+    QVERIFY(!globalSaudiDrugListLoaded);
+}
+
+// A load whose page has gone still stores the list.
+void TestDataSets::loadOutlivesItsPage() {
+    putFile(egyptFolder(), "ds_3.json", encipher(kEgyptPlain));
+    {
+        auto* page = new QObject;
+        auto* watcher = new QFutureWatcher<DrugDataSetLoad>(page);
+        watcher->setFuture(startDrugDataSetLoad(DrugCountry::Egypt));
+        delete page;
+    }
+    QTRY_VERIFY(globalUpdatedDrugListLoaded);
+    QCOMPARE(globalUpdatedDrugList->records.size(), size_t(3));
+}
+
+void TestDataSets::versionNotice_data() {
+    QTest::addColumn<QStringList>("localFiles"); // oldest first
+    QTest::addColumn<QByteArray>("setJson");     // empty: answer 404
+    QTest::addColumn<bool>("newer");
+
+    const QStringList at27{"ds_26.json", "ds_27.json"};
+    QTest::newRow("remote newer") << at27 << QByteArray(R"({"ds_ver":"30"})") << true;
+    QTest::newRow("compared as integers")
+        << QStringList{"ds_9.json"} << QByteArray(R"({"ds_ver":"10"})") << true;
+    QTest::newRow("same") << at27 << QByteArray(R"({"ds_ver":"27"})") << false;
+    QTest::newRow("local newer") << at27 << QByteArray(R"({"ds_ver":"8"})") << false;
+    QTest::newRow("number, not text") << at27 << QByteArray(R"({"ds_ver":30})") << false;
+    QTest::newRow("key missing") << at27 << QByteArray(R"({"sds_ver":"30"})") << false;
+    QTest::newRow("not json") << at27 << QByteArray("<html>") << false;
+    QTest::newRow("404") << at27 << QByteArray() << false;
+    QTest::newRow("no folder") << QStringList{} << QByteArray(R"({"ds_ver":"30"})") << false;
+    QTest::newRow("empty folder counts as 0") << QStringList{""} << QByteArray(R"({"ds_ver":"1"})") << true;
+}
+
+void TestDataSets::versionNotice() {
+    QFETCH(QStringList, localFiles);
+    QFETCH(QByteArray, setJson);
+    QFETCH(bool, newer);
+
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    AppConfig::current().dataRawBase = server.baseUrl();
+    if (!setJson.isEmpty())
+        server.setBody("/main/set.json", setJson, "application/json");
+    for (int i = 0; i < localFiles.size(); ++i) {
+        if (localFiles[i].isEmpty())
+            QDir().mkpath(egyptFolder());
+        else
+            putFile(egyptFolder(), localFiles[i], "x", 100 * (localFiles.size() - i));
+    }
+
+    HttpClient http;
+    std::optional<bool> answer;
+    checkForNewDrugDataSetVersion(http, DrugCountry::Egypt, this, [&](bool n) { answer = n; });
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(*answer, newer);
+}
+
+void TestDataSets::fileNameVersions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("version");
+    QTest::newRow("plain") << "ds_27.json" << 27;
+    QTest::newRow("path") << "/home/u/Documents/sds/sds_3.json" << 3;
+    QTest::newRow("part file") << "ds_12.json.part" << 12;
+    QTest::newRow("no digits") << "ds_new.json" << -1;
+    QTest::newRow("no underscore") << "drugs.json" << -1;
+    QTest::newRow("sign") << "ds_-3.json" << -1;
+    QTest::newRow("too long") << "ds_12345678901.json" << -1;
+}
+
+void TestDataSets::fileNameVersions() {
+    QFETCH(QString, name);
+    QFETCH(int, version);
+    QCOMPARE(drugDataSetVersionOf(name), version);
+}
+
+// The enciphered sample repository of the build loads as two whole data sets of the documented shape.
+void TestDataSets::sampleRepositoryLoads() {
+    const QString repo = QStringLiteral(TOLVANEX_BINARY_DIR) + "/repo";
+    const Json set = json::readFile(repo + "/set.json");
+    for (const DrugCountry country : {DrugCountry::Egypt, DrugCountry::Saudi}) {
+        const DrugDataSetInfo& info = drugDataSetInfo(country);
+        const QString name = info.filePrefix + json::text(set, info.versionKey) + ".json";
+        const QByteArray data = readFile(repo + "/" + info.folder + "/" + name);
+        QVERIFY2(!data.isEmpty(), qPrintable(name));
+        putFile(drugDataSetFolder(country), name, data);
+
+        const DrugDataSetLoad load = loadDrugDataSet(country);
+        QVERIFY2(load.ok(), qPrintable(load.error));
+        QVERIFY(load.dataSet->records.size() >= 100);
+        for (const Json& r : load.dataSet->records) {
+            QVERIFY(r.contains(info.nameField));
+            QVERIFY(r.contains(info.fields[1]));
+        }
+        // Several products share an ingredient, so the details pages have alternatives.
+        const std::string& first = load.dataSet->records[0][info.fields[1]].get_ref<const std::string&>();
+        int same = 0;
+        for (const Json& r : load.dataSet->records)
+            same += r.value(info.fields[1], std::string()) == first;
+        QVERIFY(same >= 3);
+    }
+}

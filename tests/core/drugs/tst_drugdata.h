@@ -1,0 +1,79 @@
+#pragma once
+
+#include "testenv.h"
+#include "testhttpserver.h"
+
+#include <QObject>
+#include <memory>
+
+class TestFavourites : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void firstSaveCreatesFolderAndKeepsOrder();
+    void unreadableFileIsKept_data();
+    void unreadableFileIsKept();
+    void failedWriteKeepsOldFile();
+    void killedWriterNeverTearsFile();
+
+private:
+    std::unique_ptr<tolvanex::TestEnv> _env;
+};
+
+class TestSearchMode : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startTest_data();
+    void startTest();
+    void modes_data();
+    void modes();
+    void switchResetsChooser();
+};
+
+// The child process of killedWriterNeverTearsFile.
+int runFavouritesWriter(const QString& root);
+
+class TestDataSets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void loadOutcomes_data();
+    void loadOutcomes();
+    void flagsFollowLoads();
+    void loadOutlivesItsPage();
+    void versionNotice_data();
+    void versionNotice();
+    void fileNameVersions_data();
+    void fileNameVersions();
+    void sampleRepositoryLoads();
+
+private:
+    std::unique_ptr<tolvanex::TestEnv> _env;
+};
+
+class TestDataSetManager : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void freshDownload();
+    void replacesOlderSet();
+    void upToDateOnlyWhenWhole();
+    void failedDownloadKeepsOldSet_data();
+    void failedDownloadKeepsOldSet();
+    void slowDownloadCancelled();
+    void noContentLength();
+    void badRemoteVersionChangesNothing_data();
+    void badRemoteVersionChangesNothing();
+    void busyRefusesSecondAction();
+    void deleteFiles();
+    void downloadOutlivesPage();
+
+private:
+    std::unique_ptr<tolvanex::TestHttpServer> _server;
+    std::unique_ptr<tolvanex::TestEnv> _env;
+    QByteArray _body;
+    QString _folder;
+};

@@ -1,0 +1,158 @@
+#include "core/drugs/favouritesfile.h"
+#include "core/storage/paths.h"
+#include "core/storage/statefile.h"
+#include "tst_drugdata.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace tolvanex;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeRaw(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+void TestFavourites::init() {
+    _env = std::make_unique<TestEnv>();
+}
+
+void TestFavourites::cleanup() {
+    _env.reset();
+}
+
+void TestFavourites::firstSaveCreatesFolderAndKeepsOrder() {
+    FavouritesFile fav(kEgyptianFavouritesFile);
+    QCOMPARE(fav.path(), Paths::documents() + "/favorites/favoritedrugs.json");
+    QCOMPARE(fav.load().state, FavouritesFile::State::Missing);
+    QVERIFY(fav.load().names().isEmpty());
+    QVERIFY(!QDir(Paths::inDocuments("favorites")).exists()); // reading creates nothing
+
+    auto r = fav.toggle("Panadol");
+    QVERIFY(r.ok);
+    QCOMPARE(r.change, FavouritesFile::Change::Added);
+    QCOMPARE(readAll(fav.path()), QByteArray(R"({"Panadol":"Panadol"})"));
+
+    QVERIFY(fav.toggle("Augmentin").ok);
+    QVERIFY(fav.toggle("panadol").ok); // names compare exactly: a second favourite
+    QVERIFY(fav.toggle("Panadol").ok); // removed ...
+    QCOMPARE(fav.load().names(), (QStringList{"Augmentin", "panadol"}));
+    QVERIFY(fav.toggle("Panadol").ok); // ... and added again goes last
+    QCOMPARE(fav.load().names(), (QStringList{"Augmentin", "panadol", "Panadol"}));
+    QVERIFY(fav.contains("Panadol"));
+
+    QVERIFY(fav.remove("Augmentin").ok);
+    QVERIFY(fav.remove("panadol").ok);
+    QVERIFY(fav.remove("Panadol").ok);
+    QCOMPARE(readAll(fav.path()), QByteArray("{}")); // the last removal leaves an empty object
+
+    // The two drug families never mix; the mind maps store empty values.
+    QVERIFY(fav.add("Concor").ok);
+    QVERIFY(!FavouritesFile(kSaudiFavouritesFile).contains("Concor"));
+    FavouritesFile maps("favoritemindmapsbs.json", FavouritesFile::Values::EmptyText);
+    QVERIFY(maps.add("Heart failure").ok);
+    QCOMPARE(readAll(maps.path()), QByteArray(R"({"Heart failure":""})"));
+}
+
+void TestFavourites::unreadableFileIsKept_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("array") << QByteArray("[]");
+    QTest::newRow("not json") << QByteArray("{\"Panadol\":");
+    QTest::newRow("text") << QByteArray("\"Panadol\"");
+    QTest::newRow("bad utf-8") << QByteArray("{\"\xff\":1}");
+}
+
+void TestFavourites::unreadableFileIsKept() {
+    QFETCH(QByteArray, content);
+    FavouritesFile fav(kEgyptianFavouritesFile);
+    writeRaw(fav.path(), content);
+
+    const auto c = fav.load();
+    QCOMPARE(c.state, FavouritesFile::State::Unreadable);
+    QVERIFY(c.names().isEmpty());
+    QVERIFY(!c.error.isEmpty());
+    QVERIFY(!fav.contains("Panadol"));
+
+    const auto r = fav.toggle("Brufen");
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(readAll(fav.path()), content);
+}
+
+void TestFavourites::failedWriteKeepsOldFile() {
+    FavouritesFile fav(kEgyptianFavouritesFile);
+    QVERIFY(fav.add("Panadol").ok);
+    const QByteArray before = readAll(fav.path());
+
+    // The file-size limit makes the write of the longer file fail part-way, as a full disk would.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto r = fav.add(QString(200, QChar('x')));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(readAll(fav.path()), before);
+    QCOMPARE(QDir(Paths::inDocuments("favorites")).entryList(QDir::Files), QStringList{"favoritedrugs.json"});
+}
+
+// A child process toggles names in a big favourites file without pause and is killed at arbitrary
+// moments; the file must always decode as a whole object.
+void TestFavourites::killedWriterNeverTearsFile() {
+    FavouritesFile fav(kEgyptianFavouritesFile);
+    Json big = Json::object();
+    for (int i = 0; i < 2000; ++i) {
+        const std::string n = "Amoxicillin 500 mg capsule no. " + std::to_string(i);
+        big[n] = n;
+    }
+    QVERIFY(statefile::writeJson(fav.path(), big));
+    for (int round = 0; round < 5; ++round) {
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({"--favourites-writer", _env->root()});
+        child.start();
+        QVERIFY(child.waitForStarted());
+        // Wait until it has written a few times, then kill it mid-stream.
+        int lines = 0;
+        while (lines < 3 + round * 2 && child.waitForReadyRead(10000))
+            lines += child.readAll().count('\n');
+        QVERIFY(lines > 0);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+
+        const auto c = fav.load();
+        QCOMPARE(c.state, FavouritesFile::State::Ok);
+        QVERIFY(c.object.size() >= 2000);
+    }
+}
+
+int runFavouritesWriter(const QString& root) {
+    Paths::redirectForTests(root);
+    FavouritesFile fav(kEgyptianFavouritesFile);
+    for (int i = 0;; ++i) {
+        fav.toggle(QStringLiteral("Augmentin 1 g tablet no. %1").arg(i % 50));
+        fprintf(stdout, "%d\n", i);
+        fflush(stdout);
+    }
+}
