@@ -1,4 +1,13 @@
 # Theme, icons and the visual widgets.
 target_sources(tolvanex_ui PRIVATE
     theme.h theme.cpp
-    themecatalog.h themecatalog.cpp)
+    themecatalog.h themecatalog.cpp
+    icons.h icons.cpp
+    glyphiconengine.h glyphiconengine.cpp
+    flowlayout.h flowlayout.cpp
+    slideindrawer.h slideindrawer.cpp
+    speeddial.h speeddial.cpp
+    typeaheadfield.h typeaheadfield.cpp)
+
+include("${PROJECT_SOURCE_DIR}/cmake/IconFonts.cmake")
+tolvanex_add_icon_fonts(tolvanex_ui)

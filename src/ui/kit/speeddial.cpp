@@ -1,0 +1,264 @@
+#include "ui/kit/speeddial.h"
+
+#include "ui/kit/icons.h"
+#include "ui/kit/theme.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int kRowGap = 12;   // between child buttons
+constexpr int kLabelGap = 12; // between a label and its button
+constexpr int kPanelMargin = 12;
+constexpr int kSlide = 16; // how far the children travel while they fade in
+
+QString css(const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+// A cheap frosted-glass blur: shrink and smooth-scale back, twice.
+QImage frosted(const QImage& image) {
+    if (image.isNull())
+        return image;
+    QImage out = image;
+    for (int pass = 0; pass < 2; ++pass) {
+        const QSize small = (out.size() / 12).expandedTo(QSize(1, 1));
+        out = out.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return out;
+}
+
+} // namespace
+
+SpeedDial::SpeedDial(QWidget* parent)
+    : QWidget(parent)
+    , _main(new QToolButton(this))
+    , _animation(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("speedDial"));
+    setFixedSize(kButtonSize + 12, kButtonSize + 12); // room for the button's shadow
+    const Theme& theme = Theme::current();
+    _main->setObjectName(QStringLiteral("speedDialButton"));
+    _main->setGeometry(6, 4, kButtonSize, kButtonSize);
+    _main->setIconSize(QSize(26, 26));
+    _main->setCursor(Qt::PointingHandCursor);
+    _main->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
+                       "QToolButton:hover { background: %3; }"
+                       "QToolButton:pressed { background: %4; }")
+            .arg(css(theme.primary))
+            .arg(kButtonSize / 2)
+            .arg(css(QColor::fromRgbF(float(theme.primary.redF() * 0.88 + theme.onPrimary.redF() * 0.12),
+                                      float(theme.primary.greenF() * 0.88 + theme.onPrimary.greenF() * 0.12),
+                                      float(theme.primary.blueF() * 0.88 + theme.onPrimary.blueF() * 0.12))))
+            .arg(css(theme.primaryDark)));
+    auto* shadow = new QGraphicsDropShadowEffect(_main);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    _main->setGraphicsEffect(shadow);
+    connect(_main, &QToolButton::clicked, this, &SpeedDial::toggle);
+    _icon = Icons::material(QStringLiteral("add"), theme.onPrimary);
+    _updateMainIcon();
+
+    _animation->setDuration(kDurationMs);
+    _animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { _setProgress(v.toReal()); });
+    connect(_animation, &QVariantAnimation::finished, this, [this] {
+        if (!_open && _overlay)
+            _overlay->hide();
+    });
+}
+
+SpeedDial::~SpeedDial() {
+    delete _overlay;
+}
+
+QAbstractButton* SpeedDial::mainButton() const {
+    return _main;
+}
+
+void SpeedDial::setIcon(const QIcon& icon) {
+    _icon = icon;
+    _updateMainIcon();
+}
+
+void SpeedDial::_updateMainIcon() {
+    _main->setIcon(_open ? Icons::material(QStringLiteral("close"), Theme::current().onPrimary) : _icon);
+}
+
+void SpeedDial::setDirection(Direction direction) {
+    _direction = direction;
+    if (_overlay && _overlay->isVisible())
+        _layoutChildren(_progress);
+}
+
+void SpeedDial::_ensureOverlay() {
+    QWidget* host = parentWidget() ? parentWidget() : window();
+    if (!_overlay) {
+        _overlay = new QWidget(host);
+        _overlay->setObjectName(QStringLiteral("speedDialOverlay"));
+        _overlay->installEventFilter(this);
+        _overlay->setGraphicsEffect(new QGraphicsOpacityEffect(_overlay));
+        _overlay->hide();
+    } else if (_overlay->parentWidget() != host) {
+        _overlay->setParent(host);
+    }
+}
+
+QAbstractButton* SpeedDial::addChild(const QIcon& icon, const QString& label, std::function<void()> action,
+                                     const QColor& color) {
+    _ensureOverlay();
+    const Theme& theme = Theme::current();
+    const QColor fill = color.isValid() ? color : QColor(255, 255, 255, 0xD9);
+    auto* button = new QToolButton(_overlay);
+    button->setObjectName(QStringLiteral("speedDialChild%1").arg(_children.size()));
+    button->setAccessibleName(label);
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: %3px; }"
+                       "QToolButton:hover { background: %4; }")
+            .arg(css(fill), css(QColor(255, 255, 255, 0x4D)))
+            .arg(kButtonSize / 2)
+            .arg(css(fill.lighter(110))));
+    auto* text = new QLabel(label, _overlay);
+    text->setObjectName(QStringLiteral("speedDialLabel%1").arg(_children.size()));
+    text->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 5px 10px; "
+                       "font-weight: 600; }")
+            .arg(css(theme.card), css(theme.text)));
+    text->adjustSize();
+    // Queued: the action may close the page that holds this dial.
+    connect(button, &QToolButton::clicked, this, [this, action = std::move(action)] {
+        close();
+        if (action)
+            QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
+    });
+    _children.append({button, text});
+    return button;
+}
+
+void SpeedDial::open() {
+    if (_open)
+        return;
+    _ensureOverlay();
+    QWidget* host = _overlay->parentWidget();
+    _open = true;
+    _updateMainIcon();
+    _overlay->setGeometry(host->rect());
+    _layoutChildren(1.0);
+    // The frost is a blurred picture of what lies behind the panel, taken before the panel shows.
+    const QRect panel = _panelRect();
+    _frost = panel.isEmpty() ? QImage() : frosted(host->grab(panel).toImage());
+    _overlay->show();
+    _overlay->raise();
+    raise();
+    _animation->stop();
+    _animation->setStartValue(_progress);
+    _animation->setEndValue(1.0);
+    _animation->start();
+    Q_EMIT openChanged(true);
+}
+
+void SpeedDial::close() {
+    if (!_open)
+        return;
+    _open = false;
+    _updateMainIcon();
+    _animation->stop();
+    _animation->setStartValue(_progress);
+    _animation->setEndValue(0.0);
+    _animation->start();
+    Q_EMIT openChanged(false);
+}
+
+void SpeedDial::toggle() {
+    if (_open)
+        close();
+    else
+        open();
+}
+
+void SpeedDial::_setProgress(qreal t) {
+    _progress = t;
+    if (!_overlay)
+        return;
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(_overlay->graphicsEffect()))
+        effect->setOpacity(t);
+    _layoutChildren(t);
+    _overlay->update();
+}
+
+void SpeedDial::_layoutChildren(qreal t) {
+    const QPoint centre = geometry().topLeft() + _main->geometry().center();
+    const int hostWidth = _overlay ? _overlay->width() : 0;
+    const bool labelsLeft = centre.x() > hostWidth / 2;
+    const int step = (_direction == Direction::Up ? -1 : 1);
+    for (int i = 0; i < _children.size(); ++i) {
+        const Child& child = _children.at(i);
+        const int y = centre.y() + step * (i + 1) * (kButtonSize + kRowGap) - step * qRound((1 - t) * kSlide);
+        const QRect button(centre.x() - kButtonSize / 2, y - kButtonSize / 2, kButtonSize, kButtonSize);
+        child.button->setGeometry(button);
+        const QSize size = child.label->sizeHint();
+        const int x = labelsLeft ? button.left() - kLabelGap - size.width() : button.right() + 1 + kLabelGap;
+        child.label->setGeometry(QRect(QPoint(x, y - size.height() / 2), size));
+    }
+}
+
+QRect SpeedDial::_panelRect() const {
+    QRect area;
+    for (const Child& child : _children)
+        area |= child.button->geometry() | child.label->geometry();
+    return area.isEmpty() ? area : area.adjusted(-kPanelMargin, -kPanelMargin, kPanelMargin, kPanelMargin);
+}
+
+void SpeedDial::_paintOverlay() {
+    QPainter painter(_overlay);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(_overlay->rect(), QColor(0, 0, 0, 0x26));
+    const QRect panel = _panelRect();
+    if (panel.isEmpty())
+        return;
+    // Drawn where the panel lies at the end, so the frost stays put while the children slide in.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(panel), 16, 16);
+    painter.save();
+    painter.setClipPath(shape);
+    if (!_frost.isNull())
+        painter.drawImage(panel.topLeft() + QPoint(0, 0), _frost);
+    painter.fillPath(shape, QColor(255, 255, 255, Theme::current().dark ? 0x1A : 0x59));
+    painter.restore();
+    painter.setPen(QPen(QColor(255, 255, 255, 0x4D), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+}
+
+bool SpeedDial::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _overlay) {
+        if (event->type() == QEvent::Paint) {
+            _paintOverlay();
+            return true;
+        }
+        // A tap outside the children closes the dial.
+        if (event->type() == QEvent::MouseButtonPress) {
+            close();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tolvanex

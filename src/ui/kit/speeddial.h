@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QToolButton;
+class QVariantAnimation;
+
+namespace tolvanex {
+
+// A round 56 px floating action button that opens a column of labelled 56 px child buttons on a frosted
+// panel, upwards or downwards, in 150 ms. A second tap on the button or a tap outside closes it; a tap
+// on a child closes it and runs the child's action. The page places the dial (move()) inside itself;
+// the panel covers the dial's parent widget while open.
+class SpeedDial : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SpeedDial)
+public:
+    enum class Direction { Up, Down };
+    static constexpr int kButtonSize = 56;
+    static constexpr int kDurationMs = 150;
+
+    explicit SpeedDial(QWidget* parent = nullptr);
+    ~SpeedDial() override;
+
+    // Children appear in the order added, the first nearest the main button. color is the child
+    // button's fill (default: translucent white); the icon is drawn as given.
+    QAbstractButton* addChild(const QIcon& icon, const QString& label, std::function<void()> action,
+                              const QColor& color = {});
+    void setDirection(Direction direction);
+    Direction direction() const { return _direction; }
+    // The main button's icon while closed (default: material "add"); open, it shows "close".
+    void setIcon(const QIcon& icon);
+
+    bool isOpen() const { return _open; }
+    QAbstractButton* mainButton() const;
+
+public Q_SLOTS:
+    void open();
+    // Closes the dial (the widget stays).
+    void close();
+    void toggle();
+
+Q_SIGNALS:
+    void openChanged(bool open);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Child {
+        QToolButton* button;
+        QLabel* label;
+    };
+
+    void _ensureOverlay();
+    void _layoutChildren(qreal t);
+    QRect _panelRect() const;
+    void _paintOverlay();
+    void _setProgress(qreal t);
+    void _updateMainIcon();
+
+    QToolButton* _main;
+    QPointer<QWidget> _overlay;
+    QList<Child> _children;
+    QVariantAnimation* _animation;
+    Direction _direction = Direction::Up;
+    QIcon _icon;
+    QImage _frost; // blurred snapshot of what lies behind the panel
+    bool _open = false;
+    qreal _progress = 0;
+};
+
+} // namespace tolvanex

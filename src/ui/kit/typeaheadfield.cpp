@@ -1,0 +1,253 @@
+#include "ui/kit/typeaheadfield.h"
+
+#include "ui/kit/theme.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScrollBar>
+#include <exception>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int kMaxListHeight = 320;
+constexpr int kGap = 4;
+
+bool containsIgnoringCase(const QString& item, const QString& query) {
+    return item.contains(query, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+TypeAheadField::TypeAheadField(QWidget* parent)
+    : QLineEdit(parent)
+    , _filter(containsIgnoringCase) {
+    setObjectName(QStringLiteral("typeAheadField"));
+    _delay.setSingleShot(true);
+    _delay.setInterval(kDefaultDelayMs);
+    connect(&_delay, &QTimer::timeout, this, &TypeAheadField::refreshSuggestions);
+    connect(this, &QLineEdit::textEdited, this, [this] { _delay.start(); });
+}
+
+TypeAheadField::~TypeAheadField() {
+    // The list lives in the window, not in this field.
+    delete _list;
+}
+
+void TypeAheadField::setSuggestionsCallback(SuggestionsCallback callback) {
+    _callback = std::move(callback);
+}
+
+void TypeAheadField::setItems(const QStringList& items) {
+    _items = items;
+    _callback = nullptr;
+}
+
+void TypeAheadField::setFilter(Filter filter) {
+    _filter = filter ? std::move(filter) : Filter(containsIgnoringCase);
+}
+
+void TypeAheadField::setShowAllOnEmpty(bool showAll) {
+    _showAllOnEmpty = showAll;
+}
+
+void TypeAheadField::setDelay(int milliseconds) {
+    _delay.setInterval(qMax(0, milliseconds));
+}
+
+bool TypeAheadField::isPopupVisible() const {
+    return _list && _list->isVisible();
+}
+
+QStringList TypeAheadField::_compute(const QString& query, QString* message) const {
+    if (query.isEmpty() && !_showAllOnEmpty)
+        return {};
+    if (_callback) {
+        try {
+            return _callback(query);
+        } catch (const std::exception& e) {
+            *message = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
+            return {};
+        }
+    }
+    if (query.isEmpty())
+        return _items;
+    QStringList matches;
+    for (const QString& item : _items) {
+        if (_filter(item, query))
+            matches.append(item);
+    }
+    return matches;
+}
+
+void TypeAheadField::refreshSuggestions() {
+    _delay.stop();
+    if (text().isEmpty() && !_showAllOnEmpty) {
+        _suggestions.clear();
+        hidePopup();
+        return;
+    }
+    QString message;
+    const QStringList found = _compute(text(), &message);
+    _fill(found, message);
+}
+
+void TypeAheadField::_ensureList() {
+    QWidget* host = window();
+    if (_list && _listWindow == host)
+        return;
+    delete _list;
+    // A child of the window rather than a popup window: the field keeps the keyboard focus and the
+    // list never grabs the pointer.
+    _listWindow = host;
+    _list = new QListWidget(host);
+    _list->setObjectName(QStringLiteral("typeAheadSuggestions"));
+    _list->setFocusPolicy(Qt::NoFocus);
+    _list->setUniformItemSizes(true);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setSelectionMode(QAbstractItemView::SingleSelection);
+    const Theme& theme = Theme::current();
+    const QColor hover(theme.primary.red(), theme.primary.green(), theme.primary.blue(), 0x24);
+    _list->setStyleSheet(
+        QStringLiteral(
+            "QListWidget#typeAheadSuggestions { background: %1; border: 1px solid %2; border-radius: "
+            "8px; padding: 4px; }"
+            "QListWidget#typeAheadSuggestions::item { color: %3; padding: 8px 10px; border-radius: "
+            "6px; }"
+            "QListWidget#typeAheadSuggestions::item:selected, "
+            "QListWidget#typeAheadSuggestions::item:hover { background: %4; color: %3; }"
+            "QListWidget#typeAheadSuggestions::item:disabled { color: %5; }")
+            .arg(theme.surface.name(QColor::HexArgb), theme.divider.name(QColor::HexArgb),
+                 theme.text.name(QColor::HexArgb), hover.name(QColor::HexArgb),
+                 theme.secondaryText.name(QColor::HexArgb)));
+    auto* shadow = new QGraphicsDropShadowEffect(_list);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    _list->setGraphicsEffect(shadow);
+    _list->hide();
+    connect(_list, &QListWidget::itemClicked, this, &TypeAheadField::_choose);
+    host->installEventFilter(this);
+}
+
+void TypeAheadField::_fill(const QStringList& suggestions, const QString& message) {
+    _ensureList();
+    _suggestions = suggestions;
+    _list->clear();
+    if (suggestions.isEmpty()) {
+        auto* row = new QListWidgetItem(message.isEmpty() ? QStringLiteral("No items found!") : message);
+        row->setFlags(Qt::NoItemFlags);
+        row->setTextAlignment(Qt::AlignCenter);
+        _list->addItem(row);
+    } else {
+        _list->addItems(suggestions);
+    }
+    if (!hasFocus()) {
+        _list->hide();
+        return;
+    }
+    _place();
+    _list->show();
+    _list->raise();
+}
+
+void TypeAheadField::_place() {
+    QWidget* host = _list->parentWidget();
+    const int rowHeight = qMax(_list->sizeHintForRow(0), fontMetrics().height() + 16);
+    const int wanted = qMin(kMaxListHeight, rowHeight * _list->count() + 2 * _list->frameWidth() + 8);
+    const QPoint below = mapTo(host, QPoint(0, height() + kGap));
+    const int roomBelow = host->height() - below.y() - kGap;
+    const int roomAbove = mapTo(host, QPoint(0, 0)).y() - 2 * kGap;
+    QRect area(below, QSize(width(), qMin(wanted, roomBelow)));
+    // Not enough room below a field near the bottom of the window: open upwards.
+    if (roomBelow < qMin(wanted, 3 * rowHeight) && roomAbove > roomBelow) {
+        const int h = qMin(wanted, roomAbove);
+        area = QRect(mapTo(host, QPoint(0, -kGap - h)), QSize(width(), h));
+    }
+    _list->setGeometry(area);
+}
+
+void TypeAheadField::hidePopup() {
+    if (_list)
+        _list->hide();
+}
+
+void TypeAheadField::_moveCurrent(int step) {
+    if (!isPopupVisible() || _suggestions.isEmpty())
+        return;
+    const int count = _list->count();
+    int row = _list->currentRow();
+    row = row < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, row + step, count - 1);
+    _list->setCurrentRow(row);
+    _list->scrollToItem(_list->item(row));
+}
+
+void TypeAheadField::_choose(QListWidgetItem* item) {
+    if (!item || !(item->flags() & Qt::ItemIsEnabled))
+        return;
+    const QString chosen = item->text();
+    hidePopup();
+    Q_EMIT suggestionSelected(chosen);
+}
+
+void TypeAheadField::keyPressEvent(QKeyEvent* event) {
+    if (isPopupVisible()) {
+        switch (event->key()) {
+        case Qt::Key_Down:
+            _moveCurrent(1);
+            return;
+        case Qt::Key_Up:
+            _moveCurrent(-1);
+            return;
+        case Qt::Key_PageDown:
+            _moveCurrent(5);
+            return;
+        case Qt::Key_PageUp:
+            _moveCurrent(-5);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (_list->currentItem() && _list->currentItem()->isSelected()) {
+                _choose(_list->currentItem());
+                return;
+            }
+            break;
+        case Qt::Key_Escape:
+            hidePopup();
+            return;
+        default:
+            break;
+        }
+    } else if (event->key() == Qt::Key_Down) {
+        refreshSuggestions();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TypeAheadField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (text().isEmpty() ? _showAllOnEmpty : true)
+        refreshSuggestions();
+}
+
+void TypeAheadField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A popup menu (the context menu) takes the focus only for a moment.
+    if (event->reason() != Qt::PopupFocusReason) {
+        _delay.stop();
+        hidePopup();
+    }
+}
+
+bool TypeAheadField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _listWindow && event->type() == QEvent::Resize && isPopupVisible())
+        _place();
+    return QLineEdit::eventFilter(watched, event);
+}
+
+} // namespace tolvanex

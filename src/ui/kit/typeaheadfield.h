@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+namespace tolvanex {
+
+// A one-line text field with a list of suggestions below it. The page gives the rule: either a
+// callback that returns the suggestions for a query, or a list of items and a filter. The list is worked
+// out 300 ms after the last keystroke; nothing matching shows one disabled row "No items found!", a
+// callback that throws shows "Error: " and its message. Up/Down move through the list, Enter chooses,
+// Esc closes it. Choosing closes the list and leaves the field's text as it is.
+class TypeAheadField : public QLineEdit {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TypeAheadField)
+public:
+    using SuggestionsCallback = std::function<QStringList(const QString& query)>;
+    using Filter = std::function<bool(const QString& item, const QString& query)>;
+
+    static constexpr int kDefaultDelayMs = 300;
+
+    explicit TypeAheadField(QWidget* parent = nullptr);
+    ~TypeAheadField() override;
+
+    // A callback replaces items and filter.
+    void setSuggestionsCallback(SuggestionsCallback callback);
+    void setItems(const QStringList& items);
+    // Default: the item contains the query, ignoring case.
+    void setFilter(Filter filter);
+    // When on (the default), an empty query lists every item.
+    void setShowAllOnEmpty(bool showAll);
+    void setDelay(int milliseconds);
+
+    // What the list shows now (empty when it shows the "No items found!" or error row).
+    QStringList suggestions() const { return _suggestions; }
+    bool isPopupVisible() const;
+    QListWidget* suggestionList() const { return _list; }
+
+public Q_SLOTS:
+    // Works out the list for the current text now and shows it.
+    void refreshSuggestions();
+    void hidePopup();
+
+Q_SIGNALS:
+    void suggestionSelected(const QString& suggestion);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStringList _compute(const QString& query, QString* message) const;
+    void _fill(const QStringList& suggestions, const QString& message);
+    void _place();
+    void _moveCurrent(int step);
+    void _choose(QListWidgetItem* item);
+    void _ensureList();
+
+    SuggestionsCallback _callback;
+    QStringList _items;
+    Filter _filter;
+    bool _showAllOnEmpty = true;
+    QStringList _suggestions;
+    QTimer _delay;
+    QPointer<QListWidget> _list;
+    QPointer<QWidget> _listWindow;
+};
+
+} // namespace tolvanex
