@@ -1,12 +1,14 @@
+#include "ui/shell/myapp.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Tolvanex"));
-    window.setMinimumSize(500, 720);
-    window.setGeometry(100, 10, 500, 780);
-    window.show();
+    // The program takes no command-line arguments: Qt sees the program name alone.
+    (void)argc;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    // No self-updater yet: the main page is given none.
+    auto window = tolvanex::MyApp::start(nullptr);
+    window->show();
     return app.exec();
 }

@@ -1,0 +1,110 @@
+// Screenshots of the program for people to look at: starts the same window as the program, offscreen,
+// and writes PNGs of the main page, the open drawer, the theme picker and every named route, in a few
+// themes and window sizes, into the build's screenshots folder.
+
+#include "core/storage/paths.h"
+#include "core/storage/statefile.h"
+#include "ui/kit/modaloverlay.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/page.h"
+#include "ui/kit/slideindrawer.h"
+#include "ui/shell/mainpage.h"
+#include "ui/shell/myapp.h"
+#include "ui/shell/themedialog.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+
+using namespace tolvanex;
+
+namespace {
+
+// Lets timers, animations and deferred layouts run until `ready` holds or a second has passed.
+void settle(const std::function<bool()>& ready = {}) {
+    QDeadlineTimer deadline(ready ? 1000 : 150);
+    while (!deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (ready && ready())
+            break;
+        QThread::msleep(5);
+    }
+    QApplication::processEvents();
+}
+
+bool save(QWidget* window, const QString& folder, const QString& name) {
+    settle();
+    const QString path = folder + "/" + name + ".png";
+    if (!window->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+QString shortName(const QString& themeFile) {
+    QString name = QFileInfo(themeFile).completeBaseName().toLower();
+    return name.replace(' ', '-');
+}
+
+bool shootTheme(const QString& themeFile, const QString& folder, bool allRoutes) {
+    if (!statefile::writeJson(Paths::inDocuments("settings.json"), Json{{"theme", themeFile.toStdString()}}))
+        return false;
+    auto app = MyApp::start(nullptr);
+    app->show();
+    const QString prefix = shortName(themeFile) + "-";
+    bool ok = save(app.get(), folder, prefix + "main-500x780");
+
+    MainPage* home = app->homePage();
+    home->drawer()->open();
+    settle([&] { return home->drawer()->progress() >= 1.0; });
+    ok &= save(app.get(), folder, prefix + "drawer-500x780");
+    home->drawer()->close();
+    settle([&] { return home->drawer()->progress() <= 0.0; });
+
+    showThemeDialog(home);
+    ok &= save(app.get(), folder, prefix + "theme-picker-500x780");
+    for (ModalOverlay* dialog : ModalOverlay::openDialogs(app.get()))
+        dialog->dismiss();
+    settle();
+
+    app->resize(1920, 1080);
+    ok &= save(app.get(), folder, prefix + "main-1920x1080");
+    app->resize(500, 780);
+    settle();
+    if (allRoutes) {
+        for (const QString& route : app->navigator()->routeNames()) {
+            app->navigator()->pushNamed(route);
+            ok &= save(app.get(), folder, prefix + "route" + QString(route).replace('/', '-'));
+            app->navigator()->popToFirst();
+            settle();
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    const QString folder = QStringLiteral(TOLVANEX_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    // The user's own settings are never touched: the program's folders point into a scratch folder.
+    QTemporaryDir scratch;
+    Paths::redirectForTests(scratch.path());
+
+    bool ok = shootTheme(MyApp::defaultTheme, folder, true);
+    for (const char* theme : {"assets/themes/emerald.json", "assets/themes/dark coffee.json",
+                              "assets/themes/yellow gold.json"})
+        ok &= shootTheme(QString::fromUtf8(theme), folder, false);
+    Paths::redirectForTests(QString());
+    return ok ? 0 : 1;
+}

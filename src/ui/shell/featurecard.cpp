@@ -1,0 +1,153 @@
+#include "ui/shell/featurecard.h"
+
+#include "ui/kit/navigator.h"
+#include "ui/kit/theme.h"
+#include "ui/shell/huetint.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace tolvanex {
+
+FeatureCard::FeatureCard(const QString& label, const QString& route, QWidget* parent)
+    : QWidget(parent)
+    , _label(label)
+    , _route(route)
+    , _picture(pictureFor(label)) {
+    setObjectName(QStringLiteral("featureCard"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(label.trimmed());
+    _ripple = new QVariantAnimation(this);
+    _ripple->setStartValue(0.0);
+    _ripple->setEndValue(1.0);
+    _ripple->setDuration(350);
+    _ripple->setEasingCurve(QEasingCurve::OutCubic);
+    connect(_ripple, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+FeatureCard::~FeatureCard() = default;
+
+QString FeatureCard::pictureFor(const QString& label) {
+    static const QList<QPair<QString, QString>> pictures = {
+        {QStringLiteral("Prescriptions"), QStringLiteral("assets/icons/presc.jfif")},
+        {QStringLiteral("Ped. Calc."), QStringLiteral("assets/icons/calc.jfif")},
+        {QStringLiteral("Drugs search "), QStringLiteral("assets/icons/vesper_eye.jfif")},
+        {QStringLiteral("Lab "), QStringLiteral("assets/icons/lab.jfif")},
+        {QStringLiteral("Mind Maps "), QStringLiteral("assets/icons/mindmaps.jfif")},
+        {QStringLiteral("RU Dod"), QStringLiteral("assets/icons/web.jfif")},
+        {QStringLiteral("Drugs DB"), QStringLiteral("assets/icons/drugs.jfif")},
+        {QStringLiteral("MD Dictionary "), QStringLiteral("assets/icons/med_dict.jfif")},
+    };
+    for (const auto& [name, path] : pictures)
+        if (name == label)
+            return path;
+    return QStringLiteral("assets/icons/default.jfif");
+}
+
+// The tinted picture scaled to cover the card (cropped to its centre), kept until the size changes.
+const QPixmap& FeatureCard::_scaledPicture() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize target = (QSizeF(size()) * dpr).toSize();
+    if (_scaled.isNull() || _scaled.size() != target) {
+        const QImage tinted = HueTint::cached(QStringLiteral(":/") + _picture, Theme::current().primary);
+        if (tinted.isNull() || target.isEmpty()) {
+            _scaled = QPixmap();
+            return _scaled;
+        }
+        const QImage cover = tinted.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QRect crop(QPoint((cover.width() - target.width()) / 2, (cover.height() - target.height()) / 2),
+                         target);
+        _scaled = QPixmap::fromImage(cover.copy(crop));
+        _scaled.setDevicePixelRatio(dpr);
+    }
+    return _scaled;
+}
+
+void FeatureCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF r = rect();
+    QPainterPath shape;
+    shape.addRoundedRect(r, radius, radius);
+    p.setClipPath(shape);
+
+    const QPixmap& picture = _scaledPicture();
+    if (picture.isNull())
+        p.fillRect(r, Theme::current().primaryLight);
+    else
+        p.drawPixmap(0, 0, picture);
+
+    // The label strip: 10 px inside left and right, 5 px above and below the text.
+    QFont font = this->font();
+    font.setPixelSize(std::clamp(int(std::lround(width() / 14.0)), 14, 20));
+    font.setWeight(QFont::Medium);
+    p.setFont(font);
+    const int textHeight = QFontMetrics(font).height();
+    const QRectF strip(0, r.height() - textHeight - 10, r.width(), textHeight + 10);
+    p.fillRect(strip, QColor(0, 0, 0, 153));
+    p.setPen(Qt::white);
+    p.drawText(strip.adjusted(10, 5, -10, -5), Qt::AlignCenter | Qt::TextSingleLine,
+               QFontMetrics(font).elidedText(_label, Qt::ElideRight, int(r.width()) - 20));
+
+    if (_ripple->state() == QAbstractAnimation::Running || _pressed) {
+        const double t = _ripple->currentValue().toDouble();
+        const double reach = std::hypot(r.width(), r.height());
+        const int alpha = _pressed ? 60 : int(60 * (1 - t));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, alpha));
+        p.drawEllipse(_rippleAt, reach * t, reach * t);
+    }
+    if (hasFocus()) {
+        p.setClipping(false);
+        p.setPen(QPen(Theme::current().primaryLight, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+    }
+}
+
+void FeatureCard::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    _pressed = true;
+    _rippleAt = event->position();
+    _ripple->stop();
+    _ripple->start();
+    update();
+}
+
+void FeatureCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !_pressed)
+        return QWidget::mouseReleaseEvent(event);
+    _pressed = false;
+    update();
+    if (rect().contains(event->position().toPoint()))
+        _open();
+}
+
+void FeatureCard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        _open();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FeatureCard::resizeEvent(QResizeEvent* event) {
+    _scaled = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+void FeatureCard::_open() {
+    Q_EMIT tapped();
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pushNamed(_route);
+}
+
+} // namespace tolvanex

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace tolvanex {
+
+// A feature card of the main page: its picture, tinted with the theme's primary hue, fills the card
+// with rounded corners; the label lies on a dark strip along the bottom. A tap pushes the card's route
+// by name on the nearest navigator.
+class FeatureCard : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FeatureCard)
+public:
+    static constexpr int radius = 15;
+
+    FeatureCard(const QString& label, const QString& route, QWidget* parent = nullptr);
+    ~FeatureCard() override;
+
+    QString label() const { return _label; }
+    QString route() const { return _route; }
+    // The picture's asset path, chosen by the label.
+    QString picture() const { return _picture; }
+
+    // "assets/icons/..." for a card label; a label of no known card gets the default picture.
+    static QString pictureFor(const QString& label);
+
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _open();
+    const QPixmap& _scaledPicture();
+
+    QString _label;
+    QString _route;
+    QString _picture;
+    QPixmap _scaled;
+    QVariantAnimation* _ripple = nullptr;
+    QPointF _rippleAt;
+    bool _pressed = false;
+};
+
+} // namespace tolvanex

@@ -1,0 +1,194 @@
+#include "ui/shell/mainpage.h"
+
+#include "core/update/updater.h"
+#include "ui/kit/appbar.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/slideindrawer.h"
+#include "ui/kit/theme.h"
+#include "ui/shell/featurecard.h"
+#include "ui/shell/themedialog.h"
+#include "ui/shell/updatereadydialog.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tolvanex {
+
+namespace {
+
+// The frame around the grid: a 1 px line in the light primary colour, the two top corners rounded.
+class GridFrame : public QWidget {
+public:
+    explicit GridFrame(QWidget* parent = nullptr) : QWidget(parent) {
+        setObjectName(QStringLiteral("mainGridFrame"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, 0);
+        constexpr double k = 10;
+        QPainterPath path;
+        path.moveTo(r.left(), r.bottom() + 1);
+        path.lineTo(r.left(), r.top() + k);
+        path.arcTo(QRectF(r.left(), r.top(), 2 * k, 2 * k), 180, -90);
+        path.lineTo(r.right() - k, r.top());
+        path.arcTo(QRectF(r.right() - 2 * k, r.top(), 2 * k, 2 * k), 90, -90);
+        path.lineTo(r.right(), r.bottom() + 1);
+        p.setPen(QPen(Theme::current().primaryLight, 1));
+        p.drawPath(path);
+    }
+};
+
+struct CardEntry {
+    const char* label;
+    const char* route;
+};
+
+// In the order of the grid; four labels end in a blank that belongs to them.
+constexpr CardEntry kCards[] = {
+    {"Prescriptions", "/prescriptions"},     {"Ped. Calc.", "/pediatric_dosage_calculator"},
+    {"Drugs search ", "/vesper_eye"},        {"Lab ", "/lab"},
+    {"Mind Maps ", "/mindmap_search_page"}, {"RU Dod", "/web_view"},
+    {"Drugs DB", "/drugs"},                  {"MD Dictionary ", "/dict_rps"},
+};
+
+} // namespace
+
+MainPage::MainPage(Updater* updater, QWidget* parent)
+    : Page(parent)
+    , _updater(updater) {
+    setObjectName(QStringLiteral("mainPage"));
+    setAppBarVisible(false);
+    setTitle(QStringLiteral("Tolvanex"));
+
+    _home = new Page;
+    _home->setObjectName(QStringLiteral("mainPageHome"));
+    _home->setTitle(QStringLiteral("Tolvanex"));
+    _home->setCenterTitle(true);
+    QToolButton* menu =
+        AppBar::makeIconButton(Icons::material(QStringLiteral("menu"), Theme::current().onPrimary), tr("Menu"));
+    menu->setObjectName(QStringLiteral("drawerButton"));
+    _home->setLeading(menu);
+    QToolButton* palette = _home->addActionButton(
+        Icons::material(QStringLiteral("color_lens"), Theme::current().onPrimary), tr("Select a theme"),
+        [this] { showThemeDialog(this); });
+    palette->setObjectName(QStringLiteral("themeButton"));
+    _home->setBody(_buildGrid());
+
+    // The panel's content is built by the drawer list; until then it is an empty area.
+    _drawerPanel = new QWidget;
+    _drawerPanel->setObjectName(QStringLiteral("drawerPanel"));
+
+    _drawerController = new SlideInDrawer;
+    _drawerController->setMainWidget(_home);
+    _drawerController->setPanel(_drawerPanel);
+    connect(menu, &QToolButton::clicked, _drawerController, &SlideInDrawer::open);
+    setBody(_drawerController);
+
+    _setupUpdateListeners();
+}
+
+MainPage::~MainPage() = default;
+
+QWidget* MainPage::_buildGrid() {
+    auto* frame = new GridFrame;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(1, 1, 1, 0);
+    _scroll = new QScrollArea(frame);
+    _scroll->setObjectName(QStringLiteral("mainGrid"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setWidgetResizable(false);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _grid = new QWidget;
+    _grid->setObjectName(QStringLiteral("mainGridCells"));
+    _grid->setAutoFillBackground(false);
+    for (const CardEntry& card : kCards)
+        _cards.append(_buildMenuItem(QString::fromUtf8(card.label), QString::fromUtf8(card.route)));
+    _scroll->setWidget(_grid);
+    _scroll->viewport()->installEventFilter(this);
+    layout->addWidget(_scroll);
+    return frame;
+}
+
+FeatureCard* MainPage::_buildMenuItem(const QString& label, const QString& route) {
+    return new FeatureCard(label, route, _grid);
+}
+
+int MainPage::_getCrossAxisCount(const QWidget* context) const {
+    const QWidget* window = context ? context->window() : nullptr;
+    return crossAxisCountFor(window ? window->width() : width());
+}
+
+// Square cells without gaps, as many columns as the window's width allows. Whether the scroll bar
+// shows is decided here from the full width, so showing it can never make it unnecessary again.
+void MainPage::_layoutGrid() {
+    if (!_scroll || !_grid)
+        return;
+    _columns = _getCrossAxisCount(this);
+    const int rows = (int(_cards.size()) + _columns - 1) / _columns;
+    QScrollBar* bar = _scroll->verticalScrollBar();
+    const int barWidth = bar->sizeHint().width();
+    const int fullWidth = _scroll->viewport()->width() + (bar->isVisible() ? barWidth : 0);
+    const bool scrolls = rows * (fullWidth / _columns) > _scroll->viewport()->height();
+    const int width = scrolls ? fullWidth - barWidth : fullWidth;
+    const int cell = std::max(1, width / _columns);
+    _scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    _grid->resize(width, rows * cell);
+    for (int i = 0; i < _cards.size(); ++i) {
+        const int row = i / _columns, column = i % _columns;
+        // The last column takes the pixels the division leaves over.
+        const int w = column == _columns - 1 ? width - column * cell : cell;
+        _cards[i]->setGeometry(column * cell, row * cell, w, cell);
+    }
+}
+
+bool MainPage::eventFilter(QObject* watched, QEvent* event) {
+    if (_scroll && watched == _scroll->viewport() && event->type() == QEvent::Resize)
+        _layoutGrid();
+    return Page::eventFilter(watched, event);
+}
+
+void MainPage::_setupUpdateListeners() {
+    if (!_updater)
+        return;
+    // The page is the context: an offer that arrives after the page has gone opens nothing.
+    connect(_updater, &Updater::completion, this, &MainPage::_showUpdateReadyDialog);
+    connect(_updater, &Updater::installOffered, this, &MainPage::_showUpdateReadyDialog);
+}
+
+void MainPage::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    if (_updaterStarted)
+        return;
+    _updaterStarted = true;
+    QTimer::singleShot(0, this, &MainPage::_checkForDownloadedUpdate);
+}
+
+// The re-check for an installer downloaded in an earlier run comes first; the new version check and
+// download start only once it is over.
+void MainPage::_checkForDownloadedUpdate() {
+    if (!_updater)
+        return;
+    QPointer<Updater> updater = _updater;
+    updater->checkForDownloadedUpdate([updater] {
+        if (updater)
+            updater->checkAndStartDownload();
+    });
+}
+
+void MainPage::_showUpdateReadyDialog(const QString& fileName, const QString& version) {
+    showUpdateReadyDialog(this, _updater, fileName, version);
+}
+
+} // namespace tolvanex

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/update/updater.h"
+#include "ui/kit/page.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QScrollArea;
+
+namespace tolvanex {
+
+class FeatureCard;
+class SlideInDrawer;
+
+// The home page: eight feature cards that open the features by route name, an app bar with the drawer
+// and theme-picker buttons, and the slide-in drawer. It also connects the self-updater to the screen:
+// offers of a downloaded installer open the update-ready dialog, and the updater's start-up work runs
+// once, when the page first shows. The updater may be null (no self-update).
+class MainPage : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainPage)
+public:
+    static constexpr int wideWidth = 800; // window widths above this show four columns
+
+    explicit MainPage(Updater* updater, QWidget* parent = nullptr);
+    ~MainPage() override;
+
+    Updater* updater() const { return _updater; }
+    SlideInDrawer* drawer() const { return _drawerController; }
+    // The drawer panel's content area.
+    QWidget* drawerPanel() const { return _drawerPanel; }
+    Page* home() const { return _home; }
+
+    QList<FeatureCard*> cards() const { return _cards; }
+    int columnCount() const { return _columns; }
+
+    // Grid columns for a window of the given width in logical pixels.
+    static int crossAxisCountFor(int windowWidth) { return windowWidth > wideWidth ? 4 : 2; }
+
+protected:
+    // Opens the update-ready dialog for an installer the updater offers.
+    virtual void _showUpdateReadyDialog(const QString& fileName, const QString& version);
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FeatureCard* _buildMenuItem(const QString& label, const QString& route);
+    int _getCrossAxisCount(const QWidget* context) const;
+    QWidget* _buildGrid();
+    void _layoutGrid();
+    void _setupUpdateListeners();
+    void _checkForDownloadedUpdate();
+
+    QPointer<Updater> _updater;
+    SlideInDrawer* _drawerController = nullptr;
+    QWidget* _drawerPanel = nullptr;
+    Page* _home = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QWidget* _grid = nullptr;
+    QList<FeatureCard*> _cards;
+    int _columns = 2;
+    bool _updaterStarted = false;
+};
+
+} // namespace tolvanex

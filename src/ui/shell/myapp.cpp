@@ -1,0 +1,62 @@
+#include "ui/shell/myapp.h"
+
+#include "core/shell/settingsfile.h"
+#include "ui/kit/navigator.h"
+#include "ui/shell/mainpage.h"
+#include "ui/shell/routes.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+MyApp::MyApp(const Theme& theme, Updater* updater, QWidget* parent)
+    : QWidget(parent)
+    , _theme(theme) {
+    setObjectName(QStringLiteral("myApp"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _navigator = new Navigator(this);
+    _navigator->setObjectName(QStringLiteral("rootNavigator"));
+    _navigator->setRoutes(namedRoutes());
+    layout->addWidget(_navigator);
+    _home = new MainPage(updater);
+    _navigator->push(_home);
+}
+
+MyApp::~MyApp() = default;
+
+Theme MyApp::startupTheme() {
+    const QString chosen = SettingsFile::themeChoice();
+    if (!chosen.isEmpty()) {
+        try {
+            return Theme::fromAsset(chosen);
+        } catch (const JsonError&) {
+            // A stored choice that no longer works falls back to the default below.
+        }
+    }
+    try {
+        return Theme::fromAsset(defaultTheme);
+    } catch (const JsonError& e) {
+        qWarning("The default theme cannot be read: %s", qPrintable(e.message()));
+        return Theme::current();
+    }
+}
+
+std::unique_ptr<MyApp> MyApp::start(Updater* updater) {
+    QApplication::setApplicationName(title);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const Theme theme = startupTheme();
+    Theme::setCurrent(theme);
+
+    auto app = std::make_unique<MyApp>(theme, updater);
+    app->setWindowTitle(title);
+    app->setMinimumSize(minimumWindowSize);
+    // move() places the frame, resize() sizes the content inside it.
+    app->move(firstFramePosition);
+    app->resize(firstFrameSize);
+    return app;
+}
+
+} // namespace tolvanex

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/kit/theme.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace tolvanex {
+
+class MainPage;
+class Navigator;
+class Updater;
+
+// The application's window: the root navigator with the named routes and, at its bottom for the whole
+// run, the main page. The theme is decided once at start-up and never changes while the program runs.
+class MyApp : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MyApp)
+public:
+    static inline const QString title = QStringLiteral("Tolvanex");
+    static constexpr QSize minimumWindowSize = QSize(500, 720);
+    // The first frame: its top-left corner on the screen and the size of the window's content.
+    static constexpr QPoint firstFramePosition = QPoint(100, 10);
+    static constexpr QSize firstFrameSize = QSize(500, 780);
+    static inline const QString defaultTheme = QStringLiteral("assets/theme.json");
+
+    // The window with its routes and home page; does not show it.
+    MyApp(const Theme& theme, Updater* updater, QWidget* parent = nullptr);
+    ~MyApp() override;
+
+    // Start-up as main runs it: the application-wide settings, the theme chosen in settings.json and the
+    // window with its title, minimum size and first frame. The caller shows the window.
+    static std::unique_ptr<MyApp> start(Updater* updater);
+
+    // The theme settings.json names. Anything that cannot be used (no file, a file that is not a JSON
+    // object, a "theme" that is not a text, names no asset or one that does not decode) gives the
+    // default theme; start-up never fails on it.
+    static Theme startupTheme();
+
+    const Theme& theme() const { return _theme; }
+    Navigator* navigator() const { return _navigator; }
+    MainPage* homePage() const { return _home; }
+
+private:
+    Theme _theme;
+    Navigator* _navigator = nullptr;
+    MainPage* _home = nullptr;
+};
+
+} // namespace tolvanex

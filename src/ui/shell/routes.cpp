@@ -1,0 +1,24 @@
+#include "ui/shell/routes.h"
+
+#include "ui/kit/page.h"
+
+namespace tolvanex {
+
+// A feature's entry page joins the table with one line, in this order:
+//   "/prescriptions"                route_presc_all
+//   "/pediatric_dosage_calculator"  ped_calc_route_main
+//   "/web_view"                     WebViewPage
+//   "/drugs"                        DrugTypePage
+//   "/vesper_eye"                   route_of_drugs_search
+//   "/mindmap_search_page"          UniqueMindmapSearchPage
+//   "/lab"                          lab
+//   "/dict_rps"                     dictselect
+//   "/WebBox"                       ped_calc_route_all_syrup
+// for example {QStringLiteral("/lab"), [] { return new lab; }}. A route whose page is not built yet is
+// absent: pushing its name does nothing.
+QList<QPair<QString, Navigator::RouteBuilder>> namedRoutes() {
+    return {
+    };
+}
+
+} // namespace tolvanex

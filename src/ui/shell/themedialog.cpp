@@ -1,0 +1,146 @@
+#include "ui/shell/themedialog.h"
+
+#include "core/shell/settingsfile.h"
+#include "ui/kit/frosteddialog.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/themecatalog.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+const QString kChanged = QStringLiteral("Theme changed! Changes will take effect when the app restarts.");
+constexpr int kChangedMs = 1000;
+constexpr int kErrorMs = 3000;
+
+// One row of the picker: the swatch, a filled circle of radius 10, then the name.
+class ThemeRow : public QAbstractButton {
+public:
+    ThemeRow(const ThemeEntry& entry, QWidget* parent) : QAbstractButton(parent), _swatch(entry.swatch) {
+        setObjectName(QStringLiteral("themeRow"));
+        setText(entry.name);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(48);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (isDown())
+            p.fillRect(rect(), QColor(255, 255, 255, 40));
+        else if (underMouse() || hasFocus())
+            p.fillRect(rect(), QColor(255, 255, 255, 20));
+        p.setPen(Qt::NoPen);
+        p.setBrush(_swatch);
+        p.drawEllipse(QPointF(16 + 10, height() / 2.0), 10, 10);
+        QFont f = font();
+        f.setPixelSize(15);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(rect().adjusted(16 + 20 + 16, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(f).elidedText(text(), Qt::ElideRight, width() - 60));
+    }
+    void enterEvent(QEnterEvent* e) override {
+        update();
+        QAbstractButton::enterEvent(e);
+    }
+    void leaveEvent(QEvent* e) override {
+        update();
+        QAbstractButton::leaveEvent(e);
+    }
+
+private:
+    QColor _swatch;
+};
+
+QWidget* buildContent(FrostedDialog* dialog) {
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("themePicker"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QLabel(QStringLiteral("Select a theme"));
+    bar->setObjectName(QStringLiteral("themePickerTitle"));
+    bar->setFixedHeight(56);
+    bar->setContentsMargins(16, 0, 8, 0);
+    bar->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,255,26); color: white; "
+                                      "font-size: 18px; font-weight: 500; }"));
+    column->addWidget(bar);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("themePickerList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: "
+                                         "transparent; }"));
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setSpacing(0);
+    for (const ThemeEntry& entry : themeCatalog()) {
+        auto* row = new ThemeRow(entry, list);
+        QObject::connect(row, &QAbstractButton::clicked, dialog, [dialog, name = entry.name] {
+            dialog->done(name);
+        });
+        rows->addWidget(row);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    return content;
+}
+
+} // namespace
+
+void showThemeDialog(QWidget* context) {
+    auto* dialog = new FrostedDialog(context);
+    dialog->setObjectName(QStringLiteral("themeDialog"));
+    dialog->setSurfaceColor(Qt::black);
+    dialog->setSigma(20);
+    dialog->setTint(QColor(255, 255, 255, 26));
+    dialog->setBorder(QColor(255, 255, 255, 77), 1);
+    dialog->setRadius(10);
+    dialog->setContentSize(QSize(200, 600));
+    dialog->setContent(buildContent(dialog));
+    QPointer<QWidget> page = context;
+    dialog->setResultCallback([page](const QVariant& result) {
+        // Dismissed (a tap outside, Esc) gives no name: nothing changes.
+        if (page && result.typeId() == QMetaType::QString)
+            storeThemeChoice(page, result.toString());
+    });
+    dialog->open();
+}
+
+void storeThemeChoice(QWidget* context, const QString& name) {
+    QString file;
+    for (const ThemeEntry& entry : themeCatalog())
+        if (entry.name == name)
+            file = entry.file;
+    if (file.isEmpty())
+        return;
+    QString error;
+    switch (SettingsFile::storeTheme(file, &error)) {
+    case SettingsFile::StoreResult::Written:
+        SnackBar::show(context, kChanged, kChangedMs);
+        break;
+    case SettingsFile::StoreResult::Unchanged:
+        break;
+    case SettingsFile::StoreResult::Unreadable:
+    case SettingsFile::StoreResult::WriteFailed:
+        SnackBar::show(context, QStringLiteral("Error: ") + error, kErrorMs, Theme::current().error);
+        break;
+    }
+}
+
+} // namespace tolvanex

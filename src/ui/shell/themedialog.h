@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tolvanex {
+
+// The theme picker: a frosted list of the named themes over the page. A chosen theme is stored in
+// settings.json and applies from the next start; the running program keeps its colours.
+void showThemeDialog(QWidget* context);
+
+// What the picker does with a chosen theme name: stores its file and tells the user. An unknown name
+// changes nothing.
+void storeThemeChoice(QWidget* context, const QString& name);
+
+} // namespace tolvanex
