@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
-class QAbstractButton;
 class QLabel;
 class QToolButton;
 

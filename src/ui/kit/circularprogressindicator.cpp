@@ -29,6 +29,7 @@ CircularProgressIndicator::CircularProgressIndicator(QWidget* parent)
     _timer->setInterval(frameMs);
     connect(_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     _clock.start();
+    resize(sizeHint());
 }
 
 CircularProgressIndicator::~CircularProgressIndicator() = default;
@@ -45,6 +46,7 @@ void CircularProgressIndicator::setStrokeWidth(qreal width) {
 
 void CircularProgressIndicator::setDiameter(int diameter) {
     _diameter = diameter;
+    resize(sizeHint());
     updateGeometry();
     update();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
-class QAbstractButton;
 class QToolButton;
 class QVBoxLayout;
 

@@ -1,0 +1,663 @@
+#include "ui/kit/appbar.h"
+#include "ui/kit/blur.h"
+#include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/loadingbarrier.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/page.h"
+#include "ui/kit/snackbar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace tolvanex;
+
+namespace {
+
+// A page that counts how often it became the top page and can hold a pop guard.
+class ProbePage : public Page {
+public:
+    explicit ProbePage(const QString& name) {
+        setObjectName(name);
+        setTitle(name);
+        auto* lay = new QVBoxLayout(body());
+        field = new QLineEdit(body());
+        field->setObjectName(name + "Field");
+        lay->addWidget(field);
+        button = new QPushButton("Press", body());
+        lay->addWidget(button);
+    }
+    void pageShown() override { ++shownCount; }
+    void requestLeave(std::function<void(bool)> decide) override {
+        ++guardAsked;
+        if (guard == Guard::Allow)
+            decide(true);
+        else if (guard == Guard::Refuse)
+            decide(false);
+        else
+            pending = std::move(decide);
+    }
+
+    enum class Guard { Allow, Refuse, Ask } guard = Guard::Allow;
+    std::function<void(bool)> pending;
+    QLineEdit* field = nullptr;
+    QPushButton* button = nullptr;
+    int shownCount = 0;
+    int guardAsked = 0;
+};
+
+struct Window {
+    std::unique_ptr<QWidget> window;
+    Navigator* nav = nullptr;
+};
+
+Window makeWindow(QSize size = QSize(500, 780)) {
+    Window w;
+    w.window = std::make_unique<QWidget>();
+    w.window->resize(size);
+    auto* lay = new QVBoxLayout(w.window.get());
+    lay->setContentsMargins(0, 0, 0, 0);
+    w.nav = new Navigator(w.window.get());
+    lay->addWidget(w.nav);
+    w.window->show();
+    QApplication::setActiveWindow(w.window.get());
+    if (!QTest::qWaitForWindowExposed(w.window.get()))
+        qWarning("window not exposed");
+    return w;
+}
+
+QPoint outside(const ModalOverlay* dialog) {
+    return dialog->panel()->geometry().topLeft() - QPoint(10, 10);
+}
+
+} // namespace
+
+class TestKitNav : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pushPopKeepsLowerPagesAndDeliversResult();
+    void popGuardDecides();
+    void replaceAndPopToFirstSkipGuards();
+    void namedRoutesAndNestedGenerator();
+    void ofAndRootFindTheRightNavigator();
+    void backInputPopsInnermost_data();
+    void backInputPopsInnermost();
+    void backArrowShowsOnlyAbovetheFirstPage();
+
+    void alertDialogChoices_data();
+    void alertDialogChoices();
+    void alertDialogBlocksWhatLiesBelow();
+    void frostedDialogOutsideTap_data();
+    void frostedDialogOutsideTap();
+    void frostedDialogFitsTheWindow();
+    void blurSpreadsLikeAGaussian();
+    void bottomSheetDismissal_data();
+    void bottomSheetDismissal();
+
+    void snackBarQueue();
+    void snackBarPerWindowAndBelowDialogs();
+
+    void loadingBarrierBlocksBodyOnly();
+};
+
+void TestKitNav::pushPopKeepsLowerPagesAndDeliversResult() {
+    Window w = makeWindow();
+    auto* first = new ProbePage("first");
+    w.nav->push(first);
+    QCOMPARE(first->shownCount, 1);
+    first->field->setText("typed before leaving");
+
+    QSignalSpy pushed(w.nav, &Navigator::pushed), popped(w.nav, &Navigator::popped),
+        topChanged(w.nav, &Navigator::topChanged);
+    auto* second = new ProbePage("second");
+    QVariant result;
+    int calls = 0;
+    bool deletedWhenCalled = true;
+    QPointer<Page> secondPtr(second);
+    w.nav->push(second, [&](const QVariant& r) {
+        ++calls;
+        result = r;
+        deletedWhenCalled = secondPtr.isNull();
+    });
+    QCOMPARE(w.nav->depth(), 2);
+    QCOMPARE(w.nav->top(), second);
+    QVERIFY(second->isVisible());
+    QVERIFY(!first->isVisible());
+    QCOMPARE(pushed.count(), 1);
+    QCOMPARE(topChanged.count(), 1);
+
+    w.nav->pop(QVariant("https://example.org/"));
+    QCOMPARE(calls, 1);
+    QCOMPARE(result.toString(), QString("https://example.org/"));
+    QVERIFY(!deletedWhenCalled);
+    QCOMPARE(popped.count(), 1);
+    QCOMPARE(w.nav->top(), first);
+    QCOMPARE(first->shownCount, 2);
+    QCOMPARE(first->field->text(), QString("typed before leaving"));
+    QTRY_VERIFY(secondPtr.isNull());
+
+    // The last page never goes.
+    w.nav->pop();
+    QCOMPARE(w.nav->depth(), 1);
+    QVERIFY(!w.nav->canPop());
+    QCOMPARE(first->guardAsked, 0);
+}
+
+void TestKitNav::popGuardDecides() {
+    Window w = makeWindow();
+    w.nav->push(new ProbePage("home"));
+    auto* guarded = new ProbePage("guarded");
+    int results = 0;
+    w.nav->push(guarded, [&](const QVariant&) { ++results; });
+
+    guarded->guard = ProbePage::Guard::Refuse;
+    w.nav->pop();
+    QCOMPARE(w.nav->top(), guarded);
+
+    // An asynchronous guard (a confirmation dialog): further pops wait for its answer.
+    guarded->guard = ProbePage::Guard::Ask;
+    w.nav->pop();
+    w.nav->pop();
+    QCOMPARE(guarded->guardAsked, 2);
+    QCOMPARE(w.nav->top(), guarded);
+    auto decide = std::move(guarded->pending);
+    decide(false);
+    QCOMPARE(w.nav->top(), guarded);
+
+    w.nav->pop();
+    decide = std::move(guarded->pending);
+    decide(true);
+    QCOMPARE(w.nav->depth(), 1);
+    QCOMPARE(results, 1);
+    decide(true); // a second answer changes nothing
+    QCOMPARE(w.nav->depth(), 1);
+}
+
+void TestKitNav::replaceAndPopToFirstSkipGuards() {
+    Window w = makeWindow();
+    auto* home = new ProbePage("home");
+    w.nav->push(home);
+    QStringList log;
+    auto* a = new ProbePage("a");
+    a->guard = ProbePage::Guard::Refuse;
+    w.nav->push(a, [&](const QVariant& r) { log << "a:" + r.toString() + (r.isValid() ? "" : "-"); });
+    auto* b = new ProbePage("b");
+    b->guard = ProbePage::Guard::Refuse;
+    QPointer<Page> bPtr(b);
+    w.nav->push(b, [&](const QVariant& r) { log << "b:" + (r.isValid() ? r.toString() : "-"); });
+
+    auto* manager = new ProbePage("manager");
+    manager->guard = ProbePage::Guard::Refuse;
+    w.nav->pushReplacement(
+        manager, [&](const QVariant& r) { log << "manager:" + (r.isValid() ? r.toString() : "-"); });
+    QCOMPARE(w.nav->depth(), 3);
+    QCOMPARE(w.nav->top(), manager);
+    QCOMPARE(log, QStringList{"b:-"});
+    QCOMPARE(b->guardAsked, 0);
+    QTRY_VERIFY(bPtr.isNull());
+
+    w.nav->popToFirst();
+    QCOMPARE(w.nav->depth(), 1);
+    QCOMPARE(w.nav->top(), home);
+    QCOMPARE(log, (QStringList{"b:-", "manager:-", "a:-"}));
+    QCOMPARE(a->guardAsked + manager->guardAsked, 0);
+    QCOMPARE(home->shownCount, 2);
+
+    // Replacing the only page leaves a stack of one.
+    auto* other = new ProbePage("other");
+    w.nav->pushReplacement(other);
+    QCOMPARE(w.nav->depth(), 1);
+    QCOMPARE(w.nav->top(), other);
+}
+
+void TestKitNav::namedRoutesAndNestedGenerator() {
+    Window w = makeWindow();
+    w.nav->push(new ProbePage("home"));
+    int built = 0;
+    w.nav->setRoutes({{"/prescriptions",
+                       [&] {
+                           ++built;
+                           return new ProbePage("prescriptions");
+                       }},
+                      {"/lab", [&] {
+                           ++built;
+                           return new ProbePage("lab");
+                       }}});
+    QCOMPARE(w.nav->routeNames(), (QStringList{"/prescriptions", "/lab"}));
+    QVERIFY(w.nav->hasRoute("/lab"));
+    QVERIFY(!w.nav->hasRoute("/Lab"));
+
+    QVERIFY(!w.nav->pushNamed("/nowhere"));
+    QCOMPARE(w.nav->depth(), 1);
+    QCOMPARE(built, 0);
+    QVERIFY(w.nav->pushNamed("/lab"));
+    QCOMPARE(w.nav->top()->objectName(), QString("lab"));
+    QCOMPARE(built, 1);
+
+    // A workspace tab: its navigator answers every name with its hosted page.
+    auto* tab = new ProbePage("tab");
+    auto* nested = new Navigator(tab->body());
+    (new QVBoxLayout(tab->body()))->addWidget(nested);
+    QStringList asked;
+    nested->setRouteGenerator([&](const QString& name) {
+        asked << name;
+        return new ProbePage("hosted");
+    });
+    w.nav->push(tab);
+    for (const QString& name : {QString("/vesper_eye"), QString("/anything"), QString()})
+        QVERIFY(nested->pushNamed(name));
+    QCOMPARE(asked, (QStringList{"/vesper_eye", "/anything", ""}));
+    QCOMPARE(nested->depth(), 3);
+    QVERIFY(nested->hasRoute("/whatever"));
+    QCOMPARE(w.nav->depth(), 3);
+
+    nested->setRouteGenerator([](const QString&) -> Page* { return nullptr; });
+    QVERIFY(!nested->pushNamed("/lab"));
+    QCOMPARE(nested->depth(), 3);
+}
+
+void TestKitNav::ofAndRootFindTheRightNavigator() {
+    Window w = makeWindow();
+    auto* home = new ProbePage("home");
+    auto* nested = new Navigator(home->body());
+    (new QVBoxLayout(home->body()))->addWidget(nested);
+    w.nav->push(home);
+    auto* inner = new ProbePage("inner");
+    nested->push(inner);
+
+    QCOMPARE(Navigator::of(inner->field), nested);
+    QCOMPARE(Navigator::of(home), w.nav);
+    QCOMPARE(Navigator::of(nested), nested);
+    QCOMPARE(Navigator::root(inner->field), w.nav);
+    QCOMPARE(Navigator::root(nested), w.nav);
+
+    // Dialog content lies outside every navigator: it gets the window's root one.
+    auto* content = new QLabel("content");
+    auto* dialog = AlertDialog::show(inner, "Title", content, {"OK"});
+    QCOMPARE(Navigator::of(content), w.nav);
+    QCOMPARE(Navigator::root(content), w.nav);
+    dialog->done(0);
+
+    QWidget lonely;
+    QCOMPARE(Navigator::of(&lonely), nullptr);
+}
+
+void TestKitNav::backInputPopsInnermost_data() {
+    QTest::addColumn<QString>("input");
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("Alt+Left") << "altleft";
+    QTest::newRow("mouse back button") << "mouse";
+}
+
+void TestKitNav::backInputPopsInnermost() {
+    QFETCH(QString, input);
+    Window w = makeWindow();
+    w.nav->push(new ProbePage("home"));
+    auto* tab = new ProbePage("tab");
+    auto* nested = new Navigator(tab->body());
+    (new QVBoxLayout(tab->body()))->addWidget(nested);
+    w.nav->push(tab);
+    auto* hosted = new ProbePage("hosted");
+    nested->push(hosted);
+    nested->push(new ProbePage("followUp"));
+
+    auto back = [&](QWidget* target) {
+        if (input == "esc")
+            QTest::keyClick(target, Qt::Key_Escape);
+        else if (input == "altleft")
+            QTest::keyClick(target, Qt::Key_Left, Qt::AltModifier);
+        else
+            QTest::mouseClick(target, Qt::BackButton, {}, QPoint(5, 5));
+    };
+    // The innermost navigator goes back first...
+    back(nested->top()->body());
+    QCOMPARE(nested->depth(), 1);
+    QCOMPARE(w.nav->depth(), 2);
+    // ...and passes the request outwards once it has nothing to pop.
+    back(hosted->body());
+    QCOMPARE(nested->depth(), 1);
+    QCOMPARE(w.nav->depth(), 1);
+    back(w.nav->top()->body());
+    QCOMPARE(w.nav->depth(), 1);
+}
+
+void TestKitNav::backArrowShowsOnlyAbovetheFirstPage() {
+    Window w = makeWindow();
+    auto* home = new ProbePage("home");
+    w.nav->push(home);
+    QVERIFY(!home->findChild<QAbstractButton*>("backButton") ||
+            !home->findChild<QAbstractButton*>("backButton")->isVisible());
+    auto* next = new ProbePage("next");
+    w.nav->push(next);
+    auto* arrow = next->findChild<QAbstractButton*>("backButton");
+    QVERIFY(arrow && arrow->isVisible());
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QCOMPARE(w.nav->top(), home);
+
+    // A page's own leading button replaces the arrow.
+    auto* custom = new ProbePage("custom");
+    auto* menu = new QToolButton;
+    menu->setObjectName("menuButton");
+    custom->setLeading(menu);
+    w.nav->push(custom);
+    QVERIFY(menu->isVisible());
+    auto* hiddenArrow = custom->findChild<QAbstractButton*>("backButton");
+    QVERIFY(!hiddenArrow || !hiddenArrow->isVisible());
+}
+
+void TestKitNav::alertDialogChoices_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("dismissible");
+    QTest::addColumn<int>("expected"); // -2: still open
+    QTest::newRow("first action") << "Cancel" << true << 0;
+    QTest::newRow("second action") << "Delete" << true << 1;
+    QTest::newRow("Esc") << "esc" << true << -1;
+    QTest::newRow("tap outside") << "outside" << true << -1;
+    QTest::newRow("tap on the panel") << "panel" << true << -2;
+    QTest::newRow("Esc, not dismissible") << "esc" << false << -2;
+    QTest::newRow("outside, not dismissible") << "outside" << false << -2;
+    QTest::newRow("action, not dismissible") << "Delete" << false << 1;
+}
+
+void TestKitNav::alertDialogChoices() {
+    QFETCH(QString, how);
+    QFETCH(bool, dismissible);
+    QFETCH(int, expected);
+    Window w = makeWindow();
+    auto* page = new ProbePage("home");
+    w.nav->push(page);
+    int choice = -2, calls = 0;
+    AlertDialog* dialog =
+        AlertDialog::show(page, "Delete File?", "Are you sure?", {"Cancel", "Delete"}, [&](int i) {
+            choice = i;
+            ++calls;
+        });
+    dialog->setBarrierDismissible(dismissible);
+    QCOMPARE(ModalOverlay::openDialogs(page), QList<ModalOverlay*>{dialog});
+    QCOMPARE(dialog->objectName(), QString("alertDialog"));
+    auto* cancel = dialog->findChild<QPushButton*>("buttonCancel");
+    auto* del = dialog->findChild<QPushButton*>("buttonDelete");
+    QVERIFY(cancel && del);
+    QVERIFY(cancel->mapTo(dialog, QPoint()).x() < del->mapTo(dialog, QPoint()).x());
+    QVERIFY(del->geometry().right() > dialog->panel()->width() - 24); // right-aligned
+
+    if (how == "esc")
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else if (how == "outside")
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, outside(dialog));
+    else if (how == "panel")
+        QTest::mouseClick(dialog->panel(), Qt::LeftButton, {}, QPoint(3, 3));
+    else
+        QTest::mouseClick(dialog->findChild<QPushButton*>(AlertDialog::buttonObjectName(how)),
+                          Qt::LeftButton);
+
+    QCOMPARE(choice, expected);
+    QCOMPARE(calls, expected == -2 ? 0 : 1);
+    QCOMPARE(ModalOverlay::openDialogs(page).isEmpty(), expected != -2);
+    if (expected == -2)
+        dialog->done(0);
+}
+
+void TestKitNav::alertDialogBlocksWhatLiesBelow() {
+    Window w = makeWindow();
+    auto* home = new ProbePage("home");
+    w.nav->push(home);
+    auto* page = new ProbePage("page");
+    w.nav->push(page);
+    QSignalSpy pressed(page->button, &QPushButton::clicked);
+    page->field->setFocus();
+    AlertDialog* dialog = AlertDialog::show(page, "Exit Floating Mode?", "Leave?", {"No", "Yes"});
+    dialog->setBarrierDismissible(false);
+
+    const QPoint onButton = page->button->mapTo(w.window.get(), page->button->rect().center());
+    QTest::mouseClick(w.window->childAt(onButton), Qt::LeftButton, {},
+                      w.window->childAt(onButton)->mapFrom(w.window.get(), onButton));
+    QCOMPARE(pressed.count(), 0);
+    // Keys do not reach the page either: no typing into it, no going back.
+    QVERIFY(!page->field->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(w.nav->top(), page);
+    QTest::mouseClick(dialog, Qt::BackButton, {}, outside(dialog));
+    QCOMPARE(w.nav->top(), page);
+
+    dialog->done(1);
+    QVERIFY(page->field->hasFocus()); // the focus comes back where it was
+    QTest::mouseClick(page->button, Qt::LeftButton);
+    QCOMPARE(pressed.count(), 1);
+}
+
+void TestKitNav::frostedDialogOutsideTap_data() {
+    QTest::addColumn<bool>("dismissible");
+    QTest::newRow("closes on a tap outside") << true;
+    QTest::newRow("told to stay") << false;
+}
+
+void TestKitNav::frostedDialogOutsideTap() {
+    QFETCH(bool, dismissible);
+    Window w = makeWindow();
+    w.nav->push(new ProbePage("home"));
+    auto* dialog = new FrostedDialog(w.nav);
+    auto* list = new QWidget;
+    dialog->setContent(list);
+    dialog->setContentSize(QSize(200, 600));
+    dialog->setSurfaceColor(Qt::black);
+    dialog->setBorder(QColor(255, 255, 255, 77));
+    dialog->setBarrierDismissible(dismissible);
+    QVariant result("unset");
+    int calls = 0;
+    dialog->setResultCallback([&](const QVariant& r) {
+        result = r;
+        ++calls;
+    });
+    dialog->open();
+    QCOMPARE(w.window->findChildren<FrostedDialog*>("frostedDialog").size(), 1);
+    QCOMPARE(dialog->panel()->size(), QSize(200, 600));
+
+    QTest::mouseClick(dialog->panel(), Qt::LeftButton, {}, QPoint(100, 300));
+    QCOMPARE(calls, 0);
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(calls, dismissible ? 1 : 0);
+    if (dismissible) {
+        QVERIFY(!result.isValid());
+        return;
+    }
+    dialog->done(QString("Emerald"));
+    QCOMPARE(calls, 1);
+    QCOMPARE(result.toString(), QString("Emerald"));
+    dialog->done(QString("Sugilite")); // closed already
+    QCOMPARE(calls, 1);
+}
+
+void TestKitNav::frostedDialogFitsTheWindow() {
+    Window w = makeWindow(QSize(300, 500));
+    w.nav->push(new ProbePage("home"));
+    auto* dialog = new FrostedDialog(w.nav);
+    dialog->setContent(new QWidget);
+    dialog->setContentSize(QSize(400, 600));
+    dialog->open();
+    QCOMPARE(dialog->panel()->size(), QSize(300 - 80, 500 - 48));
+    QCOMPARE(dialog->panel()->geometry().center(), dialog->rect().center());
+    w.window->resize(600, 800);
+    QTRY_COMPARE(dialog->panel()->size(), QSize(400, 600));
+    dialog->dismiss();
+}
+
+void TestKitNav::blurSpreadsLikeAGaussian() {
+    // A black/white step: after a blur of sigma s the level at distance s from the edge is about
+    // Phi(1) = 0.84 of the step, and far from it the image is unchanged.
+    const int sigma = 20;
+    QImage step(400, 60, QImage::Format_ARGB32_Premultiplied);
+    step.fill(Qt::black);
+    for (int y = 0; y < step.height(); ++y)
+        for (int x = 200; x < step.width(); ++x)
+            step.setPixel(x, y, qRgb(255, 255, 255));
+    const QImage out = gaussianBlur(step, sigma);
+    QCOMPARE(out.size(), step.size());
+    auto level = [&](int x) {
+        return qRed(out.pixel(x, 30)) / 255.0;
+    };
+    QVERIFY2(qAbs(level(200 + sigma) - 0.84) < 0.07, qPrintable(QString::number(level(200 + sigma))));
+    QVERIFY2(qAbs(level(200 - sigma) - 0.16) < 0.07, qPrintable(QString::number(level(200 - sigma))));
+    QVERIFY(qAbs(level(199) - 0.5) < 0.1);
+    QVERIFY(level(10) < 0.02 && level(390) > 0.98);
+    // Edges are clamped, not faded to transparent.
+    QCOMPARE(qAlpha(out.pixel(0, 0)), 255);
+}
+
+void TestKitNav::bottomSheetDismissal_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("tap outside") << "outside" << true;
+    QTest::newRow("Esc") << "esc" << true;
+    QTest::newRow("drag far down") << "dragFar" << true;
+    QTest::newRow("drag a little") << "dragShort" << false;
+}
+
+void TestKitNav::bottomSheetDismissal() {
+    QFETCH(QString, how);
+    QFETCH(bool, closes);
+    Window w = makeWindow();
+    w.nav->push(new ProbePage("home"));
+    auto* sheet = new BottomSheet(w.nav);
+    auto* content = new QLabel("Sheet content");
+    content->setMinimumHeight(200);
+    sheet->setContent(content);
+    int calls = 0;
+    sheet->setResultCallback([&](const QVariant&) { ++calls; });
+    sheet->open();
+    const QRect panel = sheet->panel()->geometry();
+    QVERIFY(panel.top() < sheet->height() - 200);
+    QVERIFY(panel.bottom() >= sheet->height() - 1);
+    QVERIFY(sheet->findChild<QWidget*>("dragHandle"));
+
+    QWidget* handle = sheet->findChild<QWidget*>("dragHandle");
+    auto drag = [&](int dy) {
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(20, 10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 10 + dy), handle->mapToGlobal(QPointF(20, 10 + dy)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet->panel(), &move);
+        QTest::mouseRelease(sheet->panel(), Qt::LeftButton, {},
+                            handle->mapTo(sheet->panel(), QPoint(20, 10 + dy)));
+    };
+    if (how == "outside")
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, 10));
+    else if (how == "esc")
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    else
+        drag(how == "dragFar" ? panel.height() / 2 + 20 : 20);
+    QCOMPARE(calls, closes ? 1 : 0);
+    if (!closes) {
+        QCOMPARE(sheet->panel()->geometry(), panel);
+        sheet->dismiss();
+    }
+}
+
+void TestKitNav::snackBarQueue() {
+    Window w = makeWindow();
+    auto* page = new ProbePage("home");
+    w.nav->push(page);
+    SnackBar::clear(page);
+    QCOMPARE(SnackBar::current(page), QString());
+
+    SnackBar::show(page, "Copied", 100);
+    SnackBar::show(page->field, "This drug has been added to your favorites!", 150, QColor("#4CAF50"), true);
+    SnackBar::show(page, "Error loading data");
+    QCOMPARE(SnackBar::history(page),
+             (QStringList{"Copied", "This drug has been added to your favorites!", "Error loading data"}));
+    QCOMPARE(SnackBar::current(page), QString("Copied"));
+    auto* bar = w.window->findChild<SnackBar*>("snackBar");
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->geometry().bottom(), w.window->height() - 1);
+    QCOMPARE(bar->width(), w.window->width());
+    QVERIFY(bar->height() >= 48);
+
+    QTRY_COMPARE(SnackBar::current(page), QString("This drug has been added to your favorites!"));
+    // Floating: inset from the window's edges.
+    QVERIFY(bar->geometry().left() > 0 && bar->geometry().bottom() < w.window->height() - 1);
+    QTRY_COMPARE(SnackBar::current(page), QString("Error loading data"));
+
+    const auto records = SnackBar::records(page);
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[0].durationMs, 100);
+    QCOMPARE(records[0].background, QColor(0x32, 0x32, 0x32));
+    QCOMPARE(records[1].background, QColor("#4CAF50"));
+    QVERIFY(records[1].floating);
+    QCOMPARE(records[2].durationMs, SnackBar::defaultDurationMs);
+
+    SnackBar::clear(page);
+    QVERIFY(SnackBar::history(page).isEmpty());
+    QCOMPARE(SnackBar::current(page), QString());
+    QVERIFY(!bar->isVisible());
+}
+
+void TestKitNav::snackBarPerWindowAndBelowDialogs() {
+    Window a = makeWindow();
+    Window b = makeWindow();
+    a.nav->push(new ProbePage("a"));
+    b.nav->push(new ProbePage("b"));
+    auto* dialog = AlertDialog::show(a.nav, "Confirmation", "Are you sure?", {"Yes", "No"});
+    SnackBar::show(a.nav->top(), "Theme changed! Changes will take effect when the app restarts.", 1000);
+    SnackBar::show(b.nav->top(), "Copied to clipboard", 500);
+    QCOMPARE(SnackBar::history(a.window.get()),
+             QStringList{"Theme changed! Changes will take effect when the app restarts."});
+    QCOMPARE(SnackBar::history(b.window.get()), QStringList{"Copied to clipboard"});
+    // Stacking order is the order of the window's children: the dialog stays above the bar.
+    const QObjectList children = a.window->children();
+    QVERIFY(children.indexOf(a.window->findChild<SnackBar*>()) < children.indexOf(dialog));
+    dialog->done(0);
+    SnackBar::clear(a.window.get());
+    SnackBar::clear(b.window.get());
+}
+
+void TestKitNav::loadingBarrierBlocksBodyOnly() {
+    Window w = makeWindow();
+    w.nav->push(new ProbePage("home"));
+    auto* page = new ProbePage("search");
+    w.nav->push(page);
+    int actionClicks = 0;
+    page->addActionButton(QIcon(), "Manager", [&] { ++actionClicks; });
+    QSignalSpy bodyClicks(page->button, &QPushButton::clicked);
+    page->field->setFocus();
+
+    auto* barrier = new LoadingBarrier(page->body());
+    barrier->show();
+    QVERIFY(barrier->isActive());
+    QCOMPARE(barrier->geometry(), page->body()->rect());
+    QVERIFY(barrier->indicator()->isVisible());
+    QCOMPARE(barrier->indicator()->geometry().center(), barrier->rect().center());
+
+    const QPoint onButton = page->button->mapTo(page->body(), page->button->rect().center());
+    QCOMPARE(page->body()->childAt(onButton), barrier);
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, onButton);
+    QCOMPARE(bodyClicks.count(), 0);
+    QTest::keyClicks(QApplication::focusWidget(), "abc");
+    QCOMPARE(page->field->text(), QString());
+
+    // The app bar stays usable, and so does going back.
+    QCOMPARE(page->appBar()->actionButtons().size(), 1);
+    QAbstractButton* action = page->appBar()->actionButtons().first();
+    QVERIFY(action->isVisible());
+    QTest::mouseClick(action, Qt::LeftButton);
+    QCOMPARE(actionClicks, 1);
+
+    w.window->resize(640, 900);
+    QTRY_COMPARE(barrier->geometry(), page->body()->rect());
+
+    barrier->hide();
+    QVERIFY(!barrier->isActive());
+    QTest::mouseClick(page->button, Qt::LeftButton);
+    QCOMPARE(bodyClicks.count(), 1);
+
+    barrier->show();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(w.nav->depth(), 1);
+}
+
+QTEST_MAIN(TestKitNav)
+#include "tst_kitnav.moc"
