@@ -1,0 +1,78 @@
+// Loading a drug data set: read the encrypted file, decode, decipher, parse and index it, against the
+// plain Qt route (Qt's Base64 decoder, QJsonDocument and a QVariantList) doing the same deciphering.
+
+#include "core/crypto/encrypteddatafile.h"
+#include "core/json/jsonutil.h"
+#include "core/platform/appconfig.h"
+#include "core/text/searchindex.h"
+#include "drugdataset.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QVariant>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <openssl/evp.h>
+
+using namespace tolvanex;
+
+namespace {
+
+QByteArray readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The reader's cipher step on its own: AES-256-CTR in place, then the PKCS #7 padding dropped.
+bool decipher(QByteArray& data, const QByteArray& key, const QByteArray& iv) {
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                              &EVP_CIPHER_CTX_free);
+    auto* p = reinterpret_cast<unsigned char*>(data.data());
+    int written = 0;
+    if (data.isEmpty() || !ctx ||
+        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key.constData()),
+                           reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), p, &written, p, int(data.size())) != 1)
+        return false;
+    const int pad = static_cast<unsigned char>(data.back());
+    if (pad < 1 || pad > 16)
+        return false;
+    data.truncate(data.size() - pad);
+    return true;
+}
+
+void loadIndexed(benchmark::State& state) {
+    const QString path = bench::encryptedDataSetFile(int(state.range(0)));
+    for (auto _ : state) {
+        const QByteArray text = readWhole(path);
+        const QByteArray plain = _decryptJsonBytes(text);
+        const Json records = json::parse(plain);
+        const auto index = SearchIndex::build(MatcherVariant::DrugSearch, records, bench::searchedFields());
+        benchmark::DoNotOptimize(index->recordCount());
+    }
+    state.SetLabel("read + strict decode + decrypt + nlohmann + index");
+}
+
+void loadNaiveQt(benchmark::State& state) {
+    const QString path = bench::encryptedDataSetFile(int(state.range(0)));
+    const QByteArray key = QByteArray::fromBase64(AppConfig::current().dataKey.toLatin1());
+    const QByteArray iv = QByteArray::fromBase64(AppConfig::current().dataIv.toLatin1());
+    for (auto _ : state) {
+        QByteArray data = QByteArray::fromBase64(readWhole(path));
+        if (!decipher(data, key, iv)) {
+            state.SkipWithError("decipher failed");
+            break;
+        }
+        const QVariantList records = QJsonDocument::fromJson(data).toVariant().toList();
+        benchmark::DoNotOptimize(records.size());
+    }
+    state.SetLabel("read + QByteArray::fromBase64 + decrypt + QJsonDocument + toVariantList");
+}
+
+} // namespace
+
+BENCHMARK(loadIndexed)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(loadNaiveQt)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
