@@ -43,13 +43,11 @@ AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
     _text->setObjectName("dialogText");
     _text->setWordWrap(true);
     _text->setTextFormat(Qt::PlainText);
-    _text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bf = _text->font();
     bf.setPixelSize(16);
     _text->setFont(bf);
-    _text->setContentsMargins(24, 20, 24, 24);
-    _text->setStyleSheet(
-        QString("color: %1; background: transparent;").arg(theme.secondaryText.name(QColor::HexArgb)));
+    _text->setStyleSheet(QString("color: %1; background: transparent; padding: 20px 24px 24px 24px;")
+                             .arg(theme.secondaryText.name(QColor::HexArgb)));
     _text->hide();
     _layout->addWidget(_text);
 
@@ -171,12 +169,23 @@ void AlertDialog::aboutToOpen() {
 }
 
 void AlertDialog::layoutPanel() {
-    const int available = width() - 2 * insetH;
-    const int w =
-        qMax(qMin(available, minWidth), qMin(maxWidth, qMax(minWidth, _layout->sizeHint().width())));
-    const int panelW = qMin(w, qMax(available, 120));
-    const int hfw =
-        _layout->hasHeightForWidth() ? _layout->heightForWidth(panelW) : _layout->sizeHint().height();
+    // As wide as the title, text and actions want on one line, within Material's limits and the window.
+    int want = _actionRow->isVisibleTo(panel()) ? _actionRow->sizeHint().width() : 0;
+    for (QLabel* label : {_title, _text}) {
+        if (!label->isVisibleTo(panel()))
+            continue;
+        int line = 0;
+        for (const QString& part : label->text().split('\n'))
+            line = qMax(line, label->fontMetrics().horizontalAdvance(part));
+        want = qMax(want, line + 2 * 24 + 2);
+    }
+    if (_content)
+        want = qMax(want, _content->sizeHint().width());
+    const int available = qMax(120, width() - 2 * insetH);
+    const int panelW = qMin(available, qBound(minWidth, want, maxWidth));
+    _layout->activate();
+    const int hfw = _layout->hasHeightForWidth() ? _layout->totalHeightForWidth(panelW)
+                                                 : _layout->totalSizeHint().height();
     const int panelH = qMin(hfw, height() - 2 * insetV);
     panel()->setGeometry((width() - panelW) / 2, (height() - panelH) / 2, panelW, panelH);
 }

@@ -157,8 +157,7 @@ void AppBar::_applyColors() {
     const QString sheet = QString("QToolButton { border: none; border-radius: %1px; background: transparent;"
                                   " color: %2; padding: 0; }"
                                   "QToolButton:hover { background: %3; }"
-                                  "QToolButton:pressed { background: %4; }"
-                                  "QToolButton:focus { background: %3; }")
+                                  "QToolButton:pressed { background: %4; }")
                               .arg(buttonSize / 2)
                               .arg(theme.onPrimary.name(QColor::HexArgb), hover.name(QColor::HexArgb),
                                    pressed.name(QColor::HexArgb));

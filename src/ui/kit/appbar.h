@@ -4,11 +4,11 @@
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
-class QToolButton;
 
 namespace tolvanex {
 

@@ -42,15 +42,6 @@ void FrostedDialog::setContent(QWidget* content) {
     _content = content;
     if (!content)
         return;
-    QPalette pal = content->palette();
-    pal.setColor(QPalette::Window, Qt::transparent);
-    pal.setColor(QPalette::Base, Qt::transparent);
-    if (_surface.isValid() && _surface.alpha() == 255 && _surface.lightness() < 100) {
-        // Glass on a dark surface reads as dark grey: light text on it.
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            pal.setColor(role, Qt::white);
-    }
-    content->setPalette(pal);
     content->setAutoFillBackground(false);
     panel()->layout()->addWidget(content);
     _frame->raise();
@@ -69,6 +60,17 @@ void FrostedDialog::setBorder(const QColor& color, int width) {
 
 void FrostedDialog::aboutToOpen() {
     setPanelRadius(_surface.isValid() ? surfaceRadius : _radius);
+    if (_content) {
+        QPalette pal = _content->palette();
+        pal.setColor(QPalette::Window, Qt::transparent);
+        pal.setColor(QPalette::Base, Qt::transparent);
+        if (_surface.isValid() && _surface.alpha() == 255 && _surface.lightness() < 100) {
+            // Glass on a dark surface reads as dark grey: light text on it.
+            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                pal.setColor(role, Qt::white);
+        }
+        _content->setPalette(pal);
+    }
     _refreshBackdrop();
 }
 

@@ -20,7 +20,8 @@ public:
     ~FrostedDialog() override;
 
     // The dialog takes ownership. The content's own background should be transparent for the glass to
-    // show; the dialog clears the Window and Base roles of its palette.
+    // show; on opening the dialog clears the Window and Base roles of its palette (and, on a dark
+    // surface, makes its text white). A style sheet background still wins over the palette.
     void setContent(QWidget* content);
     QWidget* content() const { return _content; }
     // Preferred size; shrunk to fit the window less the dialog insets.

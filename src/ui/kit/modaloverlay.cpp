@@ -61,15 +61,9 @@ void ModalOverlay::open() {
     setGeometry(_window->rect());
     layoutPanel();
     show();
-    // First focusable control of the panel, else the overlay itself, so that keys stay here.
-    QWidget* first = nullptr;
-    for (QWidget* w : _panel->findChildren<QWidget*>()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
-            first = w;
-            break;
-        }
-    }
-    (first ? first : static_cast<QWidget*>(this))->setFocus(Qt::PopupFocusReason);
+    // The overlay takes the focus so that keys stay here; Tab moves on into the panel, and a dialog with
+    // a field focuses it itself after open().
+    setFocus(Qt::PopupFocusReason);
 }
 
 void ModalOverlay::done(const QVariant& result) {

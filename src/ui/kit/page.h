@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QIcon>
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 
-class QToolButton;
 class QVBoxLayout;
 
 namespace tolvanex {

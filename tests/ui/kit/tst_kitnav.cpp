@@ -3,6 +3,7 @@
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/loadingbarrier.h"
+#include "ui/kit/motion.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void backInputPopsInnermost_data();
     void backInputPopsInnermost();
     void backArrowShowsOnlyAbovetheFirstPage();
+    void animatedTransitionsKeepTheStackExact();
 
     void alertDialogChoices_data();
     void alertDialogChoices();
@@ -349,6 +351,31 @@ void TestKitNav::backArrowShowsOnlyAbovetheFirstPage() {
     QVERIFY(menu->isVisible());
     auto* hiddenArrow = custom->findChild<QAbstractButton*>("backButton");
     QVERIFY(!hiddenArrow || !hiddenArrow->isVisible());
+}
+
+void TestKitNav::animatedTransitionsKeepTheStackExact() {
+    // With animations on, the stack changes at once and only snapshots move; results still arrive.
+    motion::setEnabled(true);
+    Window w = makeWindow();
+    auto* home = new ProbePage("home");
+    w.nav->push(home);
+    int results = 0;
+    w.nav->push(new ProbePage("next"), [&](const QVariant&) { ++results; });
+    QCOMPARE(w.nav->top()->objectName(), QString("next"));
+    w.nav->pop();
+    QCOMPARE(w.nav->top(), home);
+    QCOMPARE(results, 1);
+    QVERIFY(home->isVisible());
+    auto* sheet = new BottomSheet(w.nav);
+    sheet->setContent(new QLabel("sheet"));
+    bool closed = false;
+    sheet->setResultCallback([&](const QVariant&) { closed = true; });
+    sheet->open();
+    sheet->dismiss();
+    QTRY_VERIFY(closed);
+    motion::setEnabled(false);
+    // Transitions clean up after themselves.
+    QTRY_COMPARE(w.nav->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 void TestKitNav::alertDialogChoices_data() {
