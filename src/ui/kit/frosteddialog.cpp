@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -32,6 +33,13 @@ FrostedDialog::FrostedDialog(QWidget* anyWidgetInWindow)
     _frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     _frame->installEventFilter(this);
     setPanelRadius(_radius);
+    _refreshTimer = new QTimer(this);
+    _refreshTimer->setSingleShot(true);
+    _refreshTimer->setInterval(80);
+    connect(_refreshTimer, &QTimer::timeout, this, [this] {
+        _refreshBackdrop();
+        panel()->update();
+    });
 }
 
 FrostedDialog::~FrostedDialog() = default;
@@ -90,7 +98,7 @@ void FrostedDialog::_refreshBackdrop() {
 
 void FrostedDialog::layoutPanel() {
     if (hostWindow() && hostWindow()->size() != _backdropFor && !isClosing())
-        _refreshBackdrop();
+        _refreshTimer->start();
     const int w = qMax(0, qMin(_size.width(), width() - 2 * insetH));
     const int h = qMax(0, qMin(_size.height(), height() - 2 * insetV));
     const QRect r((width() - w) / 2, (height() - h) / 2, w, h);

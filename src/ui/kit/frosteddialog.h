@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QSize>
 
+class QTimer;
+
 namespace tolvanex {
 
 // A dialog of frosted glass: what lies behind it (the window and the scrim) is blurred, tinted and shown
@@ -43,6 +45,7 @@ private:
 
     QWidget* _content = nullptr;
     QWidget* _frame = nullptr;
+    QTimer* _refreshTimer = nullptr; // coalesces re-blurs while the window is being resized
     QSize _size = QSize(400, 600);
     qreal _sigma = 20;
     QColor _tint = QColor(255, 255, 255, 26);
