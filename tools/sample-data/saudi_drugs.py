@@ -172,4 +172,117 @@ SAUDI = [
         ("DIFLUCAN", "Pfizer", "United States", [("150", "mg", "Hard capsule", "1", 21.9, "Prescription")]),
         ("FLUCAN", "Jamjoom Pharma", "Saudi Arabia", [("150", "mg", "Hard capsule", "1", 11.6, "Prescription")]),
     ]),
+    ("OSELTAMIVIR", "Generic", [
+        ("TAMIFLU", "Roche", "Switzerland", [("75", "mg", "Hard capsule", "10", 98.4, "Prescription"), ("6", "mg/ml", "Powder for oral suspension", "65 ml", 87.6, "Prescription")]),
+        ("OSELTA", "SPIMACO", "Saudi Arabia", [("75", "mg", "Hard capsule", "10", 61.2, "Prescription")]),
+    ]),
+    ("ONDANSETRON", "Generic", [
+        ("ZOFRAN", "Novartis", "Switzerland", [("8", "mg", "Film-coated tablet", "10", 96.3, "Prescription"), ("4", "mg/2ml", "Solution for injection", "5 ampoules", 74.5, "Prescription")]),
+        ("EMETRON", "Jamjoom Pharma", "Saudi Arabia", [("4", "mg", "Orodispersible tablet", "10", 38.9, "Prescription")]),
+        ("ZOFRON", "Tabuk Pharmaceuticals", "Saudi Arabia", [("8", "mg", "Film-coated tablet", "10", 44.25, "Prescription")]),
+    ]),
+    ("DOMPERIDONE", "Generic", [
+        ("MOTILIUM", "Janssen", "Belgium", [("10", "mg", "Film-coated tablet", "30", 14.6, "Prescription"), ("1", "mg/ml", "Oral suspension", "100 ml", 11.85, "Prescription")]),
+        ("DOMPY", "Riyadh Pharma", "Saudi Arabia", [("10", "mg", "Film-coated tablet", "30", 8.4, "Prescription")]),
+    ]),
+    ("HYOSCINE BUTYLBROMIDE", "Generic", [
+        ("BUSCOPAN", "Sanofi", "France", [("10", "mg", "Sugar-coated tablet", "20", 11.5, "OTC"), ("20", "mg/ml", "Solution for injection", "5 ampoules", 16.9, "Prescription")]),
+        ("SCOPINAL", "SPIMACO", "Saudi Arabia", [("10", "mg", "Film-coated tablet", "20", 6.9, "OTC")]),
+    ]),
+    ("MEBEVERINE HYDROCHLORIDE", "Generic", [
+        ("DUSPATALIN", "Abbott", "Netherlands", [("200", "mg", "Modified-release capsule", "30", 58.35, "Prescription"), ("135", "mg", "Film-coated tablet", "30", 34.8, "Prescription")]),
+        ("COLOSPA", "Tabuk Pharmaceuticals", "Saudi Arabia", [("135", "mg", "Film-coated tablet", "30", 19.75, "Prescription")]),
+    ]),
+    ("LOPERAMIDE HYDROCHLORIDE", "Generic", [
+        ("IMODIUM", "Johnson & Johnson", "Belgium", [("2", "mg", "Hard capsule", "12", 12.3, "OTC")]),
+        ("LOPRAMIDE", "Riyadh Pharma", "Saudi Arabia", [("2", "mg", "Hard capsule", "12", 6.2, "OTC")]),
+    ]),
+    ("FUROSEMIDE", "Generic", [
+        ("LASIX", "Sanofi", "France", [("40", "mg", "Tablet", "20", 6.45, "Prescription"), ("20", "mg/2ml", "Solution for injection", "5 ampoules", 9.6, "Prescription")]),
+        ("FUSIX", "Jamjoom Pharma", "Saudi Arabia", [("40", "mg", "Tablet", "20", 4.1, "Prescription")]),
+    ]),
+    ("SPIRONOLACTONE", "Generic", [
+        ("ALDACTONE", "Pfizer", "United States", [("25", "mg", "Film-coated tablet", "20", 13.75, "Prescription"), ("100", "mg", "Film-coated tablet", "20", 34.5, "Prescription")]),
+        ("SPIROLONE", "SPIMACO", "Saudi Arabia", [("25", "mg", "Film-coated tablet", "20", 8.8, "Prescription")]),
+    ]),
+    ("WARFARIN SODIUM", "Generic", [
+        ("MAREVAN", "Orion", "Finland", [("5", "mg", "Tablet", "100", 21.4, "Prescription"), ("1", "mg", "Tablet", "100", 16.3, "Prescription")]),
+        ("COUMADIN", "Bristol-Myers Squibb", "United States", [("5", "mg", "Tablet", "30", 18.9, "Prescription")]),
+    ]),
+    ("RIVAROXABAN", "NCE", [
+        ("XARELTO", "Bayer", "Germany", [("20", "mg", "Film-coated tablet", "28", 289.5, "Prescription"), ("15", "mg", "Film-coated tablet", "28", 289.5, "Prescription"), ("10", "mg", "Film-coated tablet", "10", 112.85, "Prescription")]),
+        ("RIVAXA", "Jamjoom Pharma", "Saudi Arabia", [("20", "mg", "Film-coated tablet", "28", 174.2, "Prescription")]),
+    ]),
+    ("APIXABAN", "NCE", [
+        ("ELIQUIS", "Bristol-Myers Squibb", "United States", [("5", "mg", "Film-coated tablet", "60", 322.6, "Prescription"), ("2.5", "mg", "Film-coated tablet", "60", 322.6, "Prescription")]),
+        ("APIXA", "SPIMACO", "Saudi Arabia", [("5", "mg", "Film-coated tablet", "60", 198.35, "Prescription")]),
+    ]),
+    ("ENOXAPARIN SODIUM", "Biological", [
+        ("CLEXANE", "Sanofi", "France", [("40", "mg/0.4ml", "Solution for injection in pre-filled syringe", "10 syringes", 231.4, "Prescription"), ("60", "mg/0.6ml", "Solution for injection in pre-filled syringe", "10 syringes", 318.75, "Prescription")]),
+        ("INHIXA", "Techdow", "China", [("40", "mg/0.4ml", "Solution for injection in pre-filled syringe", "10 syringes", 164.9, "Prescription")]),
+    ]),
+    ("PREDNISOLONE", "Generic", [
+        ("PREDNISOLONE JAMJOOM", "Jamjoom Pharma", "Saudi Arabia", [("5", "mg", "Tablet", "30", 5.4, "Prescription")]),
+        ("PEDIPRED", "SPIMACO", "Saudi Arabia", [("15", "mg/5ml", "Oral solution", "100 ml", 19.2, "Prescription")]),
+        ("SOLUPRED", "Sanofi", "France", [("20", "mg", "Orodispersible tablet", "20", 23.65, "Prescription")]),
+    ]),
+    ("DEXAMETHASONE", "Generic", [
+        ("DEXAMED", "Medochemie", "Cyprus", [("8", "mg/2ml", "Solution for injection", "10 ampoules", 27.9, "Prescription")]),
+        ("DECADRON", "Merck", "United States", [("0.5", "mg", "Tablet", "30", 6.35, "Prescription")]),
+    ]),
+    ("HYDROCORTISONE", "Generic", [
+        ("SOLU-CORTEF", "Pfizer", "United States", [("100", "mg", "Powder for solution for injection", "1 vial", 21.85, "Prescription")]),
+        ("HYDROCORT", "Julphar", "United Arab Emirates", [("1", "%", "Cream", "15 g", 7.2, "OTC")]),
+    ]),
+    ("FUSIDIC ACID", "Generic", [
+        ("FUCIDIN", "Leo Pharma", "Denmark", [("2", "%", "Cream", "15 g", 19.9, "Prescription"), ("2", "%", "Ointment", "15 g", 19.9, "Prescription")]),
+        ("FUSIDIN", "Jamjoom Pharma", "Saudi Arabia", [("2", "%", "Cream", "15 g", 11.4, "Prescription")]),
+    ]),
+    ("MUPIROCIN", "Generic", [
+        ("BACTROBAN", "GlaxoSmithKline", "United Kingdom", [("2", "%", "Ointment", "15 g", 24.3, "Prescription")]),
+        ("MUPIDERM", "Tabuk Pharmaceuticals", "Saudi Arabia", [("2", "%", "Ointment", "15 g", 13.7, "Prescription")]),
+    ]),
+    ("MICONAZOLE", "Generic", [
+        ("DAKTARIN", "Janssen", "Belgium", [("2", "%", "Oral gel", "40 g", 18.15, "OTC"), ("2", "%", "Cream", "30 g", 16.4, "OTC")]),
+        ("MICOGEL", "Riyadh Pharma", "Saudi Arabia", [("2", "%", "Oral gel", "40 g", 9.6, "OTC")]),
+    ]),
+    ("TAMSULOSIN HYDROCHLORIDE", "Generic", [
+        ("OMNIC OCAS", "Astellas", "Netherlands", [("0.4", "mg", "Prolonged-release tablet", "30", 86.2, "Prescription")]),
+        ("TAMSUL", "SPIMACO", "Saudi Arabia", [("0.4", "mg", "Modified-release capsule", "30", 48.5, "Prescription")]),
+    ]),
+    ("SILDENAFIL", "Generic", [
+        ("VIAGRA", "Pfizer", "United States", [("50", "mg", "Film-coated tablet", "4", 101.25, "Prescription"), ("100", "mg", "Film-coated tablet", "4", 142.9, "Prescription")]),
+        ("SILDAMAX", "Jamjoom Pharma", "Saudi Arabia", [("100", "mg", "Film-coated tablet", "4", 52.3, "Prescription")]),
+    ]),
+    ("LEVETIRACETAM", "Generic", [
+        ("KEPPRA", "UCB", "Belgium", [("500", "mg", "Film-coated tablet", "50", 214.6, "Prescription"), ("100", "mg/ml", "Oral solution", "300 ml", 236.45, "Prescription")]),
+        ("LEVEPRA", "SPIMACO", "Saudi Arabia", [("500", "mg", "Film-coated tablet", "50", 128.7, "Prescription")]),
+    ]),
+    ("SODIUM VALPROATE", "Generic", [
+        ("DEPAKINE CHRONO", "Sanofi", "France", [("500", "mg", "Prolonged-release tablet", "30", 44.8, "Prescription")]),
+        ("DEPAKINE", "Sanofi", "France", [("200", "mg/ml", "Oral solution", "40 ml", 21.95, "Prescription")]),
+    ]),
+    ("SERTRALINE", "Generic", [
+        ("LUSTRAL", "Pfizer", "United States", [("50", "mg", "Film-coated tablet", "30", 86.35, "Prescription")]),
+        ("SERLIFT", "Jamjoom Pharma", "Saudi Arabia", [("50", "mg", "Film-coated tablet", "30", 48.1, "Prescription")]),
+    ]),
+    ("OMALIZUMAB", "Biological", [
+        ("XOLAIR", "Novartis", "Switzerland", [("150", "mg/ml", "Solution for injection in pre-filled syringe", "1 syringe", 1643.25, "Prescription")]),
+    ]),
+    ("SEMAGLUTIDE", "Biological", [
+        ("OZEMPIC", "Novo Nordisk", "Denmark", [("1", "mg/dose", "Solution for injection in pre-filled pen", "1 pen", 498.9, "Prescription"), ("0.25", "mg/dose", "Solution for injection in pre-filled pen", "1 pen", 498.9, "Prescription")]),
+        ("RYBELSUS", "Novo Nordisk", "Denmark", [("7", "mg", "Tablet", "30", 437.5, "Prescription")]),
+    ]),
+    ("INSULIN ASPART", "Biological", [
+        ("NOVORAPID FLEXPEN", "Novo Nordisk", "Denmark", [("100", "IU/ml", "Solution for injection in pre-filled pen", "5 pens", 189.6, "Prescription")]),
+        ("FIASP FLEXTOUCH", "Novo Nordisk", "Denmark", [("100", "IU/ml", "Solution for injection in pre-filled pen", "5 pens", 214.3, "Prescription")]),
+    ]),
+    ("EMPAGLIFLOZIN", "NCE", [
+        ("JARDIANCE", "Boehringer Ingelheim", "Germany", [("10", "mg", "Film-coated tablet", "30", 178.4, "Prescription"), ("25", "mg", "Film-coated tablet", "30", 196.15, "Prescription")]),
+        ("EMPAGLI", "SPIMACO", "Saudi Arabia", [("10", "mg", "Film-coated tablet", "30", 104.8, "Prescription")]),
+    ]),
+    ("DAPAGLIFLOZIN", "NCE", [
+        ("FORXIGA", "AstraZeneca", "United Kingdom", [("10", "mg", "Film-coated tablet", "28", 164.2, "Prescription")]),
+        ("DAPAZIN", "Jamjoom Pharma", "Saudi Arabia", [("10", "mg", "Film-coated tablet", "28", 98.65, "Prescription")]),
+    ]),
 ]

@@ -1,4 +1,5 @@
 #include "core/drugs/searchmode.h"
+#include "core/text/textmatcher.h"
 #include "tst_drugdata.h"
 
 #include <QTest>
@@ -9,21 +10,14 @@ Q_DECLARE_METATYPE(tolvanex::StartTest)
 
 namespace {
 
-// Stand-ins with the shape of the page's normaliser and matcher: what is tested here is which side
-// of Start's test each page form normalises, not the matcher itself.
+// The drug searches' normaliser and matcher, as the pages use them.
 QString normalize(const QString& s) {
-    QString out;
-    for (QChar c : s.toLower())
-        if (c.isLetterOrNumber() || c == QLatin1Char(' '))
-            out += c;
-    return out.simplified();
+    return _staticNormalizeString(s);
 }
 
 searchmode::FieldMatch containing(const QString& query) {
     const QString q = normalize(query);
-    return [q](const QString& text) {
-        return normalize(text).contains(q);
-    };
+    return [q](const QString& text) { return _staticIsFlexibleMatch(text, q); };
 }
 
 } // namespace
