@@ -162,12 +162,6 @@ QString AlertDialog::buttonObjectName(const QString& text) {
     return QStringLiteral("button") + name;
 }
 
-void AlertDialog::aboutToOpen() {
-    // The last action takes Enter, as Material's confirming action does.
-    if (!_buttons.isEmpty())
-        _buttons.last()->setDefault(true);
-}
-
 void AlertDialog::layoutPanel() {
     // As wide as the title, text and actions want on one line, within Material's limits and the window.
     int want = _actionRow->isVisibleTo(panel()) ? _actionRow->sizeHint().width() : 0;

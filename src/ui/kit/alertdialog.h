@@ -42,7 +42,6 @@ public:
 
 protected:
     void layoutPanel() override;
-    void aboutToOpen() override;
 
 private:
     QVBoxLayout* _layout = nullptr;
