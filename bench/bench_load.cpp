@@ -49,9 +49,14 @@ void loadIndexed(benchmark::State& state) {
     for (auto _ : state) {
         const QByteArray text = readWhole(path);
         const QByteArray plain = _decryptJsonBytes(text);
-        const Json records = json::parse(plain);
-        const auto index = SearchIndex::build(MatcherVariant::DrugSearch, records, bench::searchedFields());
+        auto records = std::make_unique<Json>(json::parse(plain));
+        auto index = SearchIndex::build(MatcherVariant::DrugSearch, *records, bench::searchedFields());
         benchmark::DoNotOptimize(index->recordCount());
+        // A loaded set stays loaded: freeing it is not part of loading.
+        state.PauseTiming();
+        index.reset();
+        records.reset();
+        state.ResumeTiming();
     }
     state.SetLabel("read + strict decode + decrypt + nlohmann + index");
 }
@@ -66,8 +71,11 @@ void loadNaiveQt(benchmark::State& state) {
             state.SkipWithError("decipher failed");
             break;
         }
-        const QVariantList records = QJsonDocument::fromJson(data).toVariant().toList();
-        benchmark::DoNotOptimize(records.size());
+        auto records = std::make_unique<QVariantList>(QJsonDocument::fromJson(data).toVariant().toList());
+        benchmark::DoNotOptimize(records->size());
+        state.PauseTiming();
+        records.reset();
+        state.ResumeTiming();
     }
     state.SetLabel("read + QByteArray::fromBase64 + decrypt + QJsonDocument + toVariantList");
 }

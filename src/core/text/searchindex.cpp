@@ -3,27 +3,47 @@
 #include "core/text/textmatchcore.h"
 
 #include <limits>
+#include <unordered_map>
 
 namespace tolvanex {
 
 namespace {
 
-// Yields the words of a prepared query to the shared matcher.
-class PreparedWords {
+// Yields 0, 1, ... for the words of a query.
+class QueryWordIds {
 public:
-    explicit PreparedWords(const SearchIndex::Query& query)
-        : _query(query) {}
-    bool next(std::string_view& word) {
-        if (_next >= _query.words.size())
+    using value_type = uint32_t;
+    explicit QueryWordIds(size_t count)
+        : _count(uint32_t(count)) {}
+    bool next(uint32_t& k) {
+        if (_next >= _count)
             return false;
-        const auto& w = _query.words[_next++];
-        word = std::string_view(_query.text.data() + w.begin, w.size);
+        k = _next++;
         return true;
     }
 
 private:
-    const SearchIndex::Query& _query;
-    size_t _next = 0;
+    uint32_t _count;
+    uint32_t _next = 0;
+};
+
+// Yields the dictionary ids of one text's words.
+class TextWordIds {
+public:
+    using value_type = uint32_t;
+    TextWordIds(const uint32_t* begin, const uint32_t* end)
+        : _at(begin)
+        , _end(end) {}
+    bool next(uint32_t& id) {
+        if (_at == _end)
+            return false;
+        id = *_at++;
+        return true;
+    }
+
+private:
+    const uint32_t* _at;
+    const uint32_t* _end;
 };
 
 void appendFieldText(std::string& out, const Json& record, const std::string& name, textmatch::Form form) {
@@ -51,87 +71,123 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, co
     json::requireArray(records, "data set");
     std::shared_ptr<SearchIndex> index(new SearchIndex(variant, fieldNames));
     const textmatch::Form form = textmatch::formFor(variant);
-    const size_t slots = records.size() * fieldNames.size();
     index->_recordCount = int(records.size());
-    index->_offsets.reserve(slots + 1);
-    index->_masks.reserve(slots);
-    index->_text.reserve(slots * 16);
-    index->_offsets.push_back(0);
+    index->_slotText.reserve(records.size() * fieldNames.size());
+    index->_textOffsets.push_back(0);
+    std::unordered_map<std::string, uint32_t> textIds;
+    std::string scratch;
     for (const Json& record : records) {
         for (const std::string& name : fieldNames) {
-            const size_t begin = index->_text.size();
-            appendFieldText(index->_text, record, name, form);
-            if (index->_text.size() > std::numeric_limits<uint32_t>::max())
-                throw JsonError(std::string("The data set is too large to search."));
-            index->_offsets.push_back(uint32_t(index->_text.size()));
-            index->_masks.push_back(textmatch::charMask(
-                std::string_view(index->_text).substr(begin, index->_text.size() - begin)));
+            scratch.clear();
+            appendFieldText(scratch, record, name, form);
+            auto [it, added] = textIds.try_emplace(scratch, uint32_t(textIds.size()));
+            if (added) {
+                index->_text += scratch;
+                if (index->_text.size() > std::numeric_limits<uint32_t>::max())
+                    throw JsonError(std::string("The data set is too large to search."));
+                index->_textOffsets.push_back(uint32_t(index->_text.size()));
+            }
+            index->_slotText.push_back(it->second);
         }
     }
     index->_text.shrink_to_fit();
+    index->_collectWords();
     return index;
+}
+
+// Runs once _text is complete, so the dictionary's views stay valid.
+void SearchIndex::_collectWords() {
+    std::unordered_map<std::string_view, uint32_t> wordIds;
+    const size_t texts = _textOffsets.size() - 1;
+    _textWordOffsets.reserve(texts + 1);
+    _textWordOffsets.push_back(0);
+    for (size_t t = 0; t < texts; ++t) {
+        textmatch::WordCursor words(_textAt(uint32_t(t)));
+        std::string_view w;
+        while (words.next(w)) {
+            auto [it, added] = wordIds.try_emplace(w, uint32_t(_words.size()));
+            if (added) {
+                _words.push_back(w);
+                _wordMasks.push_back(textmatch::charMask(w));
+            }
+            _textWords.push_back(it->second);
+        }
+        _textWordOffsets.push_back(uint32_t(_textWords.size()));
+    }
+}
+
+std::string_view SearchIndex::_textAt(uint32_t id) const {
+    return std::string_view(_text.data() + _textOffsets[id], _textOffsets[id + 1] - _textOffsets[id]);
+}
+
+// The word test of every query word against every dictionary word: entry k * words + id.
+// A dictionary word is skipped without a test only when more characters of the query word are absent
+// from it than any passing test tolerates (a fuzzy hit may miss some, so presence of all is not needed).
+std::vector<uint8_t> SearchIndex::_wordPasses(const Query& query) const {
+    const size_t dictionary = _words.size();
+    std::vector<uint8_t> passes(query.words.size() * dictionary, 0);
+    for (size_t k = 0; k < query.words.size(); ++k) {
+        const std::string_view w(query.text.data() + query.words[k].begin, query.words[k].size);
+        const uint64_t wordMask = textmatch::charMask(w);
+        const size_t allowed = textmatch::allowedMisses(_variant, w.size());
+        for (size_t id = 0; id < dictionary; ++id) {
+            const uint64_t absent = wordMask & ~_wordMasks[id];
+            if (absent != 0) {
+                size_t misses = 0;
+                for (char c : w)
+                    misses += (absent >> textmatch::charBit(c)) & 1;
+                if (misses > allowed)
+                    continue;
+            }
+            passes[k * dictionary + id] = textmatch::wordMatch(_variant, _words[id], w);
+        }
+    }
+    return passes;
 }
 
 SearchIndex::Query SearchIndex::prepare(QStringView rawQuery) const {
     Query query;
     query.variant = _variant;
     query.text = textmatch::normalized(textmatch::utf16(rawQuery), textmatch::formFor(_variant));
+    const size_t texts = _textOffsets.size() - 1;
+    query.textMatches.assign(texts, 0);
     if (query.text.empty())
         return query;
     textmatch::WordCursor words(query.text);
     std::string_view w;
-    while (words.next(w)) {
-        Query::Word word;
-        word.begin = uint32_t(w.data() - query.text.data());
-        word.size = uint32_t(w.size());
-        word.mask = textmatch::charMask(w);
-        word.allowedMisses = uint32_t(textmatch::allowedMisses(_variant, w.size()));
-        query.words.push_back(word);
+    while (words.next(w))
+        query.words.push_back({uint32_t(w.data() - query.text.data()), uint32_t(w.size())});
+
+    // The text match over word ids. It leaves out the whole-query containment test of the drug-search
+    // and whole-text matchers: a query contained in a text has each word contained, in order, in the
+    // text's words, which the word tests accept anyway, so the answer is the same.
+    const std::vector<uint8_t> passes = _wordPasses(query);
+    const size_t dictionary = _words.size();
+    const auto test = [&](uint32_t id, uint32_t k) {
+        return passes[k * dictionary + id] != 0;
+    };
+    for (size_t t = 0; t < texts; ++t) {
+        const TextWordIds targets(_textWords.data() + _textWordOffsets[t],
+                                  _textWords.data() + _textWordOffsets[t + 1]);
+        QueryWordIds queryWords(query.words.size());
+        query.textMatches[t] = _variant == MatcherVariant::WholeText
+                                   ? textmatch::anyOrderMatch(targets, queryWords, test)
+                                   : textmatch::inOrderMatch(targets, queryWords, test);
     }
     return query;
-}
-
-// An exact prefilter: it rejects a field only when some query word has more characters absent from the
-// whole field than any passing word test could tolerate. A fuzzy hit may miss characters, so a field
-// need not hold every character of the query.
-bool SearchIndex::_passesMasks(size_t slot, const Query& query) const {
-    const uint64_t fieldMask = _masks[slot];
-    for (const Query::Word& word : query.words) {
-        const uint64_t absent = word.mask & ~fieldMask;
-        if (absent == 0)
-            continue;
-        if (word.allowedMisses == 0)
-            return false;
-        uint32_t misses = 0;
-        for (uint32_t k = 0; k < word.size; ++k) {
-            const int bit = textmatch::charBit(query.text[word.begin + k]);
-            if ((absent >> bit) & 1)
-                ++misses;
-        }
-        if (misses > word.allowedMisses)
-            return false;
-    }
-    return true;
-}
-
-bool SearchIndex::_matchesSlot(size_t slot, const Query& query) const {
-    if (query.text.empty() || !_passesMasks(slot, query))
-        return false;
-    const std::string_view target(_text.data() + _offsets[slot], _offsets[slot + 1] - _offsets[slot]);
-    PreparedWords words(query);
-    return textmatch::matchNormalizedWords(_variant, target, query.text, words);
 }
 
 bool SearchIndex::matches(int record, int field, const Query& query) const {
     if (record < 0 || record >= _recordCount || field < 0 || field >= fieldCount())
         return false;
-    return _matchesSlot(size_t(record) * _fieldNames.size() + size_t(field), query);
+    const uint32_t text = _slotText[size_t(record) * _fieldNames.size() + size_t(field)];
+    return text < query.textMatches.size() && query.textMatches[text] != 0;
 }
 
 std::vector<int> SearchIndex::search(const Query& query, const std::vector<int>& fields,
                                      const std::atomic_bool* cancel) const {
     std::vector<int> hits;
-    if (query.text.empty())
+    if (query.text.empty() || query.textMatches.size() != _textOffsets.size() - 1)
         return hits;
     std::vector<size_t> wanted;
     for (int f : fields) {
@@ -139,17 +195,22 @@ std::vector<int> SearchIndex::search(const Query& query, const std::vector<int>&
             wanted.push_back(size_t(f));
     }
     const size_t stride = _fieldNames.size();
+    const uint8_t* textMatches = query.textMatches.data();
+    // Without branches on the answer: hits are random, and mispredicted jumps would cost more than
+    // looking at every wanted field.
+    hits.resize(size_t(_recordCount));
+    size_t found = 0;
     for (int r = 0; r < _recordCount; ++r) {
-        if (cancel && (r & 1023) == 0 && cancel->load(std::memory_order_relaxed))
+        if (cancel && (r & 4095) == 0 && cancel->load(std::memory_order_relaxed))
             return {};
-        const size_t base = size_t(r) * stride;
-        for (size_t f : wanted) {
-            if (_matchesSlot(base + f, query)) {
-                hits.push_back(r);
-                break;
-            }
-        }
+        const uint32_t* slot = _slotText.data() + size_t(r) * stride;
+        uint8_t any = 0;
+        for (size_t f : wanted)
+            any |= textMatches[slot[f]];
+        hits[found] = r;
+        found += any;
     }
+    hits.resize(found);
     if (cancel && cancel->load(std::memory_order_relaxed))
         return {};
     return hits;
@@ -170,8 +231,7 @@ int SearchIndex::fieldIndex(std::string_view name) const {
 std::string_view SearchIndex::normalized(int record, int field) const {
     if (record < 0 || record >= _recordCount || field < 0 || field >= fieldCount())
         return {};
-    const size_t slot = size_t(record) * _fieldNames.size() + size_t(field);
-    return std::string_view(_text.data() + _offsets[slot], _offsets[slot + 1] - _offsets[slot]);
+    return _textAt(_slotText[size_t(record) * _fieldNames.size() + size_t(field)]);
 }
 
 } // namespace tolvanex

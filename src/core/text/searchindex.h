@@ -20,17 +20,17 @@ namespace tolvanex {
 
 class SearchIndex {
 public:
-    // A normalised query, ready to be matched against many fields.
+    // A normalised query, already tested against every distinct field text of the index that prepared
+    // it; use it only with that index.
     struct Query {
         struct Word {
             uint32_t begin = 0;
             uint32_t size = 0;
-            uint64_t mask = 0;          // characters of the word
-            uint32_t allowedMisses = 0; // characters that may be absent from a matching field
         };
-        MatcherVariant variant = MatcherVariant::Ordered; // of the index that prepared it
-        std::string text;                                 // normalised
+        MatcherVariant variant = MatcherVariant::Ordered;
+        std::string text; // normalised
         std::vector<Word> words;
+        std::vector<uint8_t> textMatches; // per distinct field text of the index: 1 when it matches
         bool isEmpty() const { return text.empty(); }
     };
 
@@ -59,16 +59,23 @@ public:
 
 private:
     SearchIndex(MatcherVariant variant, std::vector<std::string> fieldNames);
-    bool _passesMasks(size_t slot, const Query& query) const;
-    bool _matchesSlot(size_t slot, const Query& query) const;
+    void _collectWords();
+    std::vector<uint8_t> _wordPasses(const Query& query) const;
+    std::string_view _textAt(uint32_t id) const;
 
     MatcherVariant _variant;
     std::vector<std::string> _fieldNames;
     int _recordCount = 0;
-    // Field f of record r is slot r * fieldCount + f: its text is _text[_offsets[slot], _offsets[slot+1]).
-    std::string _text;
-    std::vector<uint32_t> _offsets;
-    std::vector<uint64_t> _masks;
+    // Data sets repeat themselves (companies, categories, ingredients): each distinct normalised text
+    // is kept once, and field f of record r (slot r * fieldCount + f) names its text.
+    std::vector<uint32_t> _slotText;
+    std::string _text; // distinct texts, one after the other
+    std::vector<uint32_t> _textOffsets;
+    // The words of each distinct text as ids into a dictionary of distinct words.
+    std::vector<uint32_t> _textWordOffsets;
+    std::vector<uint32_t> _textWords;
+    std::vector<std::string_view> _words; // views into _text
+    std::vector<uint64_t> _wordMasks;
 };
 
 } // namespace tolvanex

@@ -46,6 +46,7 @@ uint64_t charMask(std::string_view normalizedText);
 // Splits a normalised text at each blank; the split of an empty text is one empty word.
 class WordCursor {
 public:
+    using value_type = std::string_view;
     explicit WordCursor(std::string_view text)
         : _rest(text) {}
     bool next(std::string_view& word) {
@@ -122,33 +123,48 @@ inline size_t allowedMisses(MatcherVariant variant, size_t wordSize) {
     return wordSize - needed;
 }
 
-// Query words are any generator with bool next(std::string_view&), walked once.
-template <class Test, class QueryWords>
-bool cursorMatch(std::string_view target, QueryWords& queryWords, Test test) {
-    WordCursor targetWords(target);
-    std::string_view w, f;
+// The variant's word test on normalised words.
+inline bool wordMatch(MatcherVariant variant, std::string_view f, std::string_view w) {
+    switch (variant) {
+    case MatcherVariant::Ordered:
+        return orderedWordMatch(f, w);
+    case MatcherVariant::DrugSearch:
+        return drugWordMatch(f, w);
+    case MatcherVariant::WholeText:
+        return wholeWordMatch(f, w);
+    }
+    return false;
+}
+
+// The two ways query words combine, over any word generators (bool next(value_type&)): the matchers
+// walk words of text, the search index walks ids of words it has already tested.
+
+// Query words match distinct target words in the same order. The cursor moves on after every test,
+// passed or not, so a target word is never tested twice.
+template <class TargetWords, class QueryWords, class Test>
+bool inOrderMatch(TargetWords targetWords, QueryWords& queryWords, Test test) {
+    typename TargetWords::value_type f{};
+    typename QueryWords::value_type w{};
     while (queryWords.next(w)) {
         bool found = false;
-        // The cursor moves on after every test, passed or not: a target word is never tested twice.
-        while (targetWords.next(f)) {
-            if (test(f, w)) {
-                found = true;
-                break;
-            }
-        }
+        while (!found && targetWords.next(f))
+            found = test(f, w);
         if (!found)
             return false;
     }
     return true;
 }
 
-template <class QueryWords> bool anyOrderMatch(std::string_view target, QueryWords& queryWords) {
-    std::string_view w, f;
+// Every query word matches some target word, in any order; a target word may serve several.
+template <class TargetWords, class QueryWords, class Test>
+bool anyOrderMatch(const TargetWords& targetWords, QueryWords& queryWords, Test test) {
+    typename TargetWords::value_type f{};
+    typename QueryWords::value_type w{};
     while (queryWords.next(w)) {
-        WordCursor targetWords(target);
+        TargetWords targets = targetWords;
         bool found = false;
-        while (!found && targetWords.next(f))
-            found = wholeWordMatch(f, w);
+        while (!found && targets.next(f))
+            found = test(f, w);
         if (!found)
             return false;
     }
@@ -163,15 +179,15 @@ bool matchNormalizedWords(MatcherVariant variant, std::string_view target, std::
         return false;
     switch (variant) {
     case MatcherVariant::Ordered:
-        return cursorMatch(target, queryWords, orderedWordMatch<std::string_view>);
+        return inOrderMatch(WordCursor(target), queryWords, orderedWordMatch<std::string_view>);
     case MatcherVariant::DrugSearch:
         if (target.find(query) != std::string_view::npos)
             return true;
-        return cursorMatch(target, queryWords, drugWordMatch<std::string_view>);
+        return inOrderMatch(WordCursor(target), queryWords, drugWordMatch<std::string_view>);
     case MatcherVariant::WholeText:
         if (target.find(query) != std::string_view::npos)
             return true;
-        return anyOrderMatch(target, queryWords);
+        return anyOrderMatch(WordCursor(target), queryWords, wholeWordMatch<std::string_view>);
     }
     return false;
 }
