@@ -1,0 +1,149 @@
+#include "ui/common/datafilemanagerpage.h"
+
+#include "core/drugs/datafilemanager.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int kPadding = 16;
+constexpr int kGap = 20;
+constexpr int kBarSteps = 10000; // the bar's resolution: hundredths of a percent
+
+QPushButton* raisedButton(const QString& icon, const QString& text, const QString& name, QWidget* parent) {
+    auto* b = new QPushButton(Icons::material(icon), text, parent);
+    b->setObjectName(name);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setIconSize(QSize(20, 20));
+    b->setMinimumHeight(40);
+    return b;
+}
+
+} // namespace
+
+DataFileManagerPage::DataFileManagerPage(DataFileManager* manager, QWidget* parent)
+    : Page(parent)
+    , _manager(manager) {
+    setObjectName("dataFileManagerPage");
+    _manager->setParent(this);
+    setTitle(_manager->texts().title);
+
+    auto* body = new QWidget;
+    auto* lay = new QVBoxLayout(body);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(_buildStatus(), 1);
+    lay->addWidget(_buildButtons());
+    setBody(body);
+
+    connect(_manager, &DataFileManager::changed, this, &DataFileManagerPage::_update);
+    connect(_manager, &DataFileManager::snackBar, this,
+            [this](const QString& text, int ms) { SnackBar::show(this, text, ms); });
+    _update();
+}
+
+DataFileManagerPage::~DataFileManagerPage() = default;
+
+QWidget* DataFileManagerPage::_buildStatus() {
+    auto* area = new QWidget;
+    auto* lay = new QVBoxLayout(area);
+    lay->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    lay->setSpacing(0);
+
+    _status = new QLabel(area);
+    _status->setObjectName("statusText");
+    _status->setTextFormat(Qt::PlainText);
+    _status->setAlignment(Qt::AlignCenter);
+    _status->setWordWrap(true);
+    QFont f = _status->font();
+    f.setPixelSize(16);
+    _status->setFont(f);
+    lay->addWidget(_status);
+    lay->addSpacing(kGap);
+
+    _bar = new QProgressBar(area);
+    _bar->setObjectName("progressBar");
+    _bar->setRange(0, kBarSteps);
+    _bar->setTextVisible(false);
+    _bar->setFixedHeight(4);
+    const Theme& theme = Theme::current();
+    QColor track = theme.primary;
+    track.setAlpha(60);
+    _bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
+                                       "QProgressBar::chunk { background: %2; }")
+                            .arg(track.name(QColor::HexArgb), theme.primary.name()));
+    lay->addWidget(_bar);
+    lay->addSpacing(kGap);
+
+    _downloading = new QLabel(area);
+    _downloading->setObjectName("downloadingText");
+    _writing = new QLabel(area);
+    _writing->setObjectName("writingText");
+    for (QLabel* l : {_downloading, _writing}) {
+        l->setTextFormat(Qt::PlainText);
+        lay->addWidget(l);
+    }
+    lay->addSpacing(kGap);
+
+    _retry = raisedButton("refresh", DataFileManager::kRetryText, "retryButton", area);
+    _retry->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(_retry, &QPushButton::clicked, this, [this] { _manager->retryDownload(); });
+    lay->addWidget(_retry, 0, Qt::AlignLeft);
+    lay->addStretch(1);
+    return area;
+}
+
+QWidget* DataFileManagerPage::_buildButtons() {
+    const DataFileManagerTexts texts = _manager->texts();
+    auto* area = new QWidget;
+    auto* lay = new QVBoxLayout(area);
+    lay->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    lay->setSpacing(kGap);
+    _download = raisedButton("download", texts.downloadButton, "downloadButton", area);
+    _delete = raisedButton("delete", texts.deleteButton, "deleteButton", area);
+    lay->addWidget(_download);
+    lay->addWidget(_delete);
+    connect(_download, &QPushButton::clicked, this, [this] { _manager->download(); });
+    connect(_delete, &QPushButton::clicked, this, &DataFileManagerPage::confirmDelete);
+    return area;
+}
+
+void DataFileManagerPage::confirmDelete() {
+    const DataFileManagerTexts texts = _manager->texts();
+    auto* dialog = AlertDialog::show(this, texts.confirmTitle, texts.confirmQuestion,
+                                     {DataFileManager::kCancelText, DataFileManager::kDeleteText},
+                                     [manager = QPointer<DataFileManager>(_manager)](int choice) {
+                                         if (choice == 1 && manager)
+                                             manager->deleteFiles();
+                                     });
+    dialog->setObjectName("deleteConfirmDialog");
+}
+
+void DataFileManagerPage::_update() {
+    const DataFileManager& m = *_manager;
+    _status->setText(m.statusText());
+    _bar->setValue(qRound(qBound(0.0, m.progress(), 1.0) * kBarSteps));
+    _downloading->setText(m.downloadingText());
+    _downloading->setVisible(m.isDownloading());
+    _writing->setText(m.writingText());
+    _writing->setVisible(m.isWritten());
+    _retry->setVisible(m.downloadFailed());
+    // From the press of a download button until that action has ended nothing else may start: a
+    // second download of the same file, or a delete under a running download.
+    const bool idle = !m.isBusy();
+    _retry->setEnabled(idle);
+    _download->setEnabled(idle);
+    _delete->setEnabled(idle);
+    _delete->setVisible(m.showsDeleteButton());
+}
+
+} // namespace tolvanex

@@ -1,0 +1,46 @@
+#pragma once
+
+// The page by which the user downloads, replaces and deletes one remote data file or data set: a status
+// line, a progress bar with the "Downloading: " and "Writing to storage: " percentages, "Retry Download"
+// after a failure, the download button and the delete button behind a confirmation. The manager object
+// holds the state and does the work; this page shows it and forwards the buttons.
+
+#include "ui/kit/page.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tolvanex {
+
+class DataFileManager;
+
+class DataFileManagerPage : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DataFileManagerPage)
+public:
+    // The page takes ownership of the manager.
+    explicit DataFileManagerPage(DataFileManager* manager, QWidget* parent = nullptr);
+    ~DataFileManagerPage() override;
+
+    DataFileManager* manager() const { return _manager; }
+
+    // Opens the delete confirmation; "Delete" runs the manager's delete.
+    void confirmDelete();
+
+private:
+    QWidget* _buildStatus();
+    QWidget* _buildButtons();
+    void _update();
+
+    DataFileManager* _manager;
+    QLabel* _status = nullptr;
+    QProgressBar* _bar = nullptr;
+    QLabel* _downloading = nullptr;
+    QLabel* _writing = nullptr;
+    QPushButton* _retry = nullptr;
+    QPushButton* _download = nullptr;
+    QPushButton* _delete = nullptr;
+};
+
+} // namespace tolvanex

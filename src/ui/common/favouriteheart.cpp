@@ -1,0 +1,100 @@
+#include "ui/common/favouriteheart.h"
+
+#include "ui/kit/icons.h"
+#include "ui/kit/snackbar.h"
+
+#include <QFileInfo>
+
+namespace tolvanex {
+
+namespace {
+
+FavouriteHeartConfig drugHeart(const char* fileName) {
+    FavouriteHeartConfig c;
+    c.fileName = QString::fromLatin1(fileName);
+    c.addedText = QStringLiteral("This drug has been added to your favorites!");
+    c.removedText = QStringLiteral("This drug has been removed from your favorites!");
+    c.durationMs = 500;
+    c.saveErrorMs = 500;
+    return c;
+}
+
+} // namespace
+
+FavouriteHeartConfig egyptDrugHeart() {
+    return drugHeart(kEgyptianFavouritesFile);
+}
+
+FavouriteHeartConfig saudiDrugHeart() {
+    return drugHeart(kSaudiFavouritesFile);
+}
+
+FavouriteHeart::FavouriteHeart(FavouriteHeartConfig config, QString name, QWidget* parent)
+    : QToolButton(parent)
+    , _config(std::move(config))
+    , _name(std::move(name)) {
+    setObjectName("favouriteHeart");
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(QSize(24, 24));
+    _setFavourite(false);
+    connect(this, &QToolButton::clicked, this, &FavouriteHeart::_toggle);
+}
+
+FavouriteHeart::~FavouriteHeart() = default;
+
+void FavouriteHeart::setName(const QString& name) {
+    if (name == _name)
+        return;
+    _name = name;
+    _checked = false;
+    if (isVisible())
+        _check();
+}
+
+void FavouriteHeart::showEvent(QShowEvent* event) {
+    QToolButton::showEvent(event);
+    if (!_checked)
+        _check();
+}
+
+void FavouriteHeart::_check() {
+    _checked = true;
+    const FavouritesFile file(_config.fileName, _config.values);
+    const FavouritesFile::Contents contents = file.load();
+    // A file the system cannot open stays silent; one that opens but holds no JSON object is reported
+    // by the families that ask for it.
+    if (contents.state == FavouritesFile::State::Unreadable && !_config.readErrorPrefix.isEmpty() &&
+        QFileInfo(file.path()).isReadable())
+        SnackBar::show(this, _config.readErrorPrefix + contents.error, _config.readErrorMs);
+    _setFavourite(contents.contains(_name));
+}
+
+void FavouriteHeart::_toggle() {
+    if (_name.isEmpty()) {
+        if (!_config.emptyNameText.isEmpty())
+            SnackBar::show(this, _config.emptyNameText, _config.emptyNameMs);
+        return;
+    }
+    const FavouritesFile file(_config.fileName, _config.values);
+    const FavouritesFile::SaveResult r = file.toggle(_name);
+    if (!r.ok) {
+        SnackBar::show(this, _config.saveErrorPrefix + r.error, _config.saveErrorMs);
+        return;
+    }
+    // The look follows what was saved: a heart whose page missed a change made elsewhere shows the
+    // file's state after the tap rather than the opposite of its stale look.
+    const bool added = r.change == FavouritesFile::Change::Added;
+    SnackBar::show(this, added ? _config.addedText : _config.removedText, _config.durationMs);
+    _setFavourite(added);
+}
+
+void FavouriteHeart::_setFavourite(bool favourite) {
+    const bool changed = favourite != _favourite;
+    _favourite = favourite;
+    setIcon(favourite ? Icons::material("favorite", kRed) : Icons::material("favorite_border"));
+    if (changed)
+        Q_EMIT favouriteChanged(favourite);
+}
+
+} // namespace tolvanex

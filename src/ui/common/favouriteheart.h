@@ -1,0 +1,70 @@
+#pragma once
+
+// The favourite heart: a small toggle bound to one item name and its family's favourites file. A red
+// filled heart while the name is a favourite, an outlined one otherwise. It reads the file once when it
+// is first shown (and again when its page gives it another name); a tap changes the file, and the heart
+// changes only once the file has been saved. A failed save, or a file that cannot be read and so is
+// left alone, is reported in a snack bar.
+
+#include "core/drugs/favouritesfile.h"
+
+#include <QString>
+#include <QToolButton>
+
+namespace tolvanex {
+
+struct FavouriteHeartConfig {
+    QString fileName; // inside <documents>/favorites
+    FavouritesFile::Values values = FavouritesFile::Values::RepeatName;
+    QString addedText;   // "This drug has been added to your favorites!"
+    QString removedText; // "This drug has been removed from your favorites!"
+    int durationMs = 500;
+    // A tap with an empty name changes nothing; with a text it also says so.
+    QString emptyNameText;
+    int emptyNameMs = 500;
+    // A file that is not a JSON object, found when the heart reads it: shown after this prefix when
+    // set ("Error: "); the drug families stay silent.
+    QString readErrorPrefix;
+    int readErrorMs = 1000;
+    // A save that failed, or a file left alone because it cannot be read.
+    QString saveErrorPrefix = QStringLiteral("Error updating favorites: ");
+    int saveErrorMs = 500;
+};
+
+// The two drug families: favoritedrugs.json (Egypt) and ksafavoritedrugs.json (Saudi Arabia).
+FavouriteHeartConfig egyptDrugHeart();
+FavouriteHeartConfig saudiDrugHeart();
+
+class FavouriteHeart : public QToolButton {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FavouriteHeart)
+public:
+    FavouriteHeart(FavouriteHeartConfig config, QString name, QWidget* parent = nullptr);
+    ~FavouriteHeart() override;
+
+    QString name() const { return _name; }
+    // A different name is read again (once shown); the same name changes nothing.
+    void setName(const QString& name);
+    bool isFavourite() const { return _favourite; }
+    const FavouriteHeartConfig& config() const { return _config; }
+
+    static inline const QColor kRed = QColor(0xF4, 0x43, 0x36);
+
+Q_SIGNALS:
+    void favouriteChanged(bool favourite);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void _check();
+    void _toggle();
+    void _setFavourite(bool favourite);
+
+    FavouriteHeartConfig _config;
+    QString _name;
+    bool _favourite = false;
+    bool _checked = false; // the file has been read for this name
+};
+
+} // namespace tolvanex

@@ -1,0 +1,145 @@
+#include "ui/common/favouritesdialog.h"
+
+#include "ui/common/toggleswitch.h"
+#include "ui/kit/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+const QColor kGlass(255, 255, 255, 26);  // white at 10 %
+const QColor kBorder(255, 255, 255, 77); // white at 30 %
+constexpr int kRadius = 10;
+
+} // namespace
+
+FavouritesDialog::FavouritesDialog(QWidget* anyWidgetInWindow, QStringList names, OpenAction onOpen,
+                                   FavouritesDialogConfig config)
+    : FrostedDialog(anyWidgetInWindow)
+    , _names(std::move(names))
+    , _shown(_names)
+    , _onOpen(std::move(onOpen))
+    , _config(std::move(config)) {
+    setObjectName("favouritesDialog");
+    setSurfaceColor(Qt::black);
+    setSigma(20);
+    setTint(kGlass);
+    setRadius(kRadius);
+    setBorder(kBorder, 1);
+    setContentSize(QSize(400, 600));
+    setContent(_buildContent());
+    _fill();
+    setResultCallback([this](const QVariant& result) {
+        if (result.isValid() && _onOpen)
+            _onOpen(result.toString());
+    });
+}
+
+FavouritesDialog::~FavouritesDialog() = default;
+
+FavouritesDialog* FavouritesDialog::show(QWidget* anyWidgetInWindow, const FavouritesFile& file,
+                                         OpenAction onOpen, FavouritesDialogConfig config) {
+    auto* dialog =
+        new FavouritesDialog(anyWidgetInWindow, file.load().names(), std::move(onOpen), std::move(config));
+    dialog->open();
+    return dialog;
+}
+
+QWidget* FavouritesDialog::_buildContent() {
+    auto* root = new QWidget;
+    auto* lay = new QVBoxLayout(root);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto* bar = new QWidget(root);
+    bar->setObjectName("favouritesBar");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(
+        QStringLiteral("#favouritesBar { background: %1; }").arg(kGlass.name(QColor::HexArgb)));
+    bar->setMinimumHeight(56);
+    auto* bl = new QHBoxLayout(bar);
+    bl->setContentsMargins(16, 4, 16, 4);
+    bl->setSpacing(10);
+    auto* heart = new QLabel(bar);
+    heart->setPixmap(Icons::materialPixmap("favorite", 24, Qt::white, devicePixelRatioF()));
+    _search = new QLineEdit(bar);
+    _search->setObjectName("favouritesSearch");
+    _search->setPlaceholderText(QStringLiteral("Search"));
+    _search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: white;"
+                                          " font-size: 16px; }"));
+    bl->addWidget(heart);
+    bl->addWidget(_search, 1);
+    lay->addWidget(bar);
+    connect(_search, &QLineEdit::textChanged, this, &FavouritesDialog::_filter);
+
+    if (_config.activeName) {
+        auto* row = new QWidget(root);
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 4, 0, 0);
+        rl->addStretch(1);
+        auto* label = new QLabel(QStringLiteral("Show Active Names"), row);
+        _switch = new ToggleSwitch(row);
+        _switch->setObjectName("showActiveNamesSwitch");
+        _switch->setAccessibleName(label->text());
+        rl->addWidget(label);
+        rl->addWidget(_switch);
+        rl->addStretch(1);
+        lay->addWidget(row);
+        connect(_switch, &ToggleSwitch::toggled, this, &FavouritesDialog::_fill);
+    }
+
+    auto* frame = new QWidget(root);
+    auto* fl = new QVBoxLayout(frame);
+    fl->setContentsMargins(5, 5, 5, 5);
+    _list = new QListWidget(frame);
+    _list->setObjectName("favouritesList");
+    _list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: 1px solid %1;"
+                                        " border-radius: %2px; color: white; font-size: 16px; }"
+                                        "QListWidget::item { padding: 12px 16px; }")
+                             .arg(kBorder.name(QColor::HexArgb))
+                             .arg(kRadius));
+    _list->setCursor(Qt::PointingHandCursor);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setWordWrap(true);
+    fl->addWidget(_list);
+    lay->addWidget(frame, 1);
+    connect(_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { done(item->data(Qt::UserRole).toString()); });
+    return root;
+}
+
+void FavouritesDialog::_filter(const QString& text) {
+    if (text.isEmpty()) {
+        _shown = _names;
+    } else {
+        const QString needle = text.toLower();
+        _shown.clear();
+        for (const QString& name : std::as_const(_names))
+            if (name.toLower().contains(needle))
+                _shown << name;
+    }
+    _fill();
+}
+
+void FavouritesDialog::_fill() {
+    const bool active = _switch && _switch->isChecked();
+    _list->clear();
+    for (const QString& name : std::as_const(_shown)) {
+        QString label = name;
+        if (active) {
+            label = _config.activeName(name);
+            if (label.isNull())
+                label = QStringLiteral("N/A");
+        }
+        auto* item = new QListWidgetItem(label, _list);
+        item->setData(Qt::UserRole, name);
+    }
+}
+
+} // namespace tolvanex

@@ -1,0 +1,61 @@
+#pragma once
+
+// The favourites dialog of a page family: frosted glass on a black dialog, a title bar with a heart and
+// a "Search" field that filters the names (lower-case substring, file order kept), and the list of
+// names. A tap on a name closes the dialog and then runs the page's open action with that name. The
+// calculator selection pages add a "Show Active Names" switch that shows each name's active name.
+
+#include "core/drugs/favouritesfile.h"
+#include "ui/kit/frosteddialog.h"
+
+#include <QStringList>
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+
+namespace tolvanex {
+
+class ToggleSwitch;
+
+struct FavouritesDialogConfig {
+    // Set: the dialog has a "Show Active Names" switch (off at first); while it is on each row shows
+    // activeName(name), "N/A" for a null text. The filter always works on the names themselves.
+    std::function<QString(const QString& name)> activeName;
+};
+
+class FavouritesDialog : public FrostedDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FavouritesDialog)
+public:
+    using OpenAction = std::function<void(const QString& name)>;
+
+    FavouritesDialog(QWidget* anyWidgetInWindow, QStringList names, OpenAction onOpen,
+                     FavouritesDialogConfig config = {});
+    ~FavouritesDialog() override;
+
+    // Reads the family's file (a missing or unreadable one lists nothing) and opens the dialog on it.
+    static FavouritesDialog* show(QWidget* anyWidgetInWindow, const FavouritesFile& file, OpenAction onOpen,
+                                  FavouritesDialogConfig config = {});
+
+    QStringList names() const { return _names; }
+    QStringList shownNames() const { return _shown; } // the names of the rows, in order
+    QLineEdit* searchField() const { return _search; }
+    QListWidget* list() const { return _list; }
+    ToggleSwitch* activeNamesSwitch() const { return _switch; }
+
+private:
+    QWidget* _buildContent();
+    void _filter(const QString& text);
+    void _fill();
+
+    QStringList _names;
+    QStringList _shown;
+    OpenAction _onOpen;
+    FavouritesDialogConfig _config;
+    QLineEdit* _search = nullptr;
+    QListWidget* _list = nullptr;
+    ToggleSwitch* _switch = nullptr;
+};
+
+} // namespace tolvanex

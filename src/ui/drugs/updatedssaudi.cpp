@@ -1,0 +1,18 @@
+#include "ui/drugs/updatedssaudi.h"
+
+#include "core/drugs/drugdatasetmanager.h"
+
+namespace tolvanex {
+
+UpdateDSSaudi::UpdateDSSaudi()
+    : DataFileManagerPage(new DrugDataSetManager(DrugCountry::Saudi)) {
+    setObjectName("UpdateDSSaudi");
+}
+
+UpdateDSSaudi::~UpdateDSSaudi() = default;
+
+DrugDataSetManager* UpdateDSSaudi::dataSetManager() const {
+    return static_cast<DrugDataSetManager*>(manager());
+}
+
+} // namespace tolvanex

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/common/datafilemanagerpage.h"
+
+namespace tolvanex {
+
+class DrugDataSetManager;
+
+// The manager of the Saudi drug data set (<documents>/sds/sds_<version>.json).
+class UpdateDSSaudi : public DataFileManagerPage {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UpdateDSSaudi)
+public:
+    UpdateDSSaudi();
+    ~UpdateDSSaudi() override;
+
+    DrugDataSetManager* dataSetManager() const;
+};
+
+} // namespace tolvanex

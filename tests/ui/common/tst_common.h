@@ -1,0 +1,75 @@
+#pragma once
+
+#include "testenv.h"
+#include "testhttpserver.h"
+
+#include <QObject>
+#include <QWidget>
+#include <memory>
+
+namespace tolvanex {
+class Navigator;
+class ModalOverlay;
+} // namespace tolvanex
+
+// A shown window with a root navigator, for the widgets that need a window's messenger and dialogs.
+struct TestWindow {
+    std::unique_ptr<QWidget> window;
+    tolvanex::Navigator* nav = nullptr;
+};
+TestWindow makeTestWindow();
+QPoint outsideOf(const tolvanex::ModalOverlay* dialog);
+
+class TestSearchWidgets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void labelVariants_data();
+    void labelVariants();
+    void chooserPolicy_data();
+    void chooserPolicy();
+    void switchSearchesChooserAndRadioRedraw();
+    void searchFieldSlot();
+    void drugHelpTexts_data();
+    void drugHelpTexts();
+    void helpDialogLayoutAndClosing();
+};
+
+class TestFavouriteWidgets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void heartAddsAndRemoves();
+    void heartReadsOnceWhenShown();
+    void heartUnreadableFileKept_data();
+    void heartUnreadableFileKept();
+    void heartFailedSaveReported();
+    void heartFamilyOptions();
+    void dialogFilterOrderAndTap();
+    void dialogActiveNames();
+
+private:
+    std::unique_ptr<tolvanex::TestEnv> _env;
+};
+
+class TestManagerPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void downloadShowsProgressAndResult();
+    void failedDownloadOffersRetry_data();
+    void failedDownloadOffersRetry();
+    void slowDownloadCancelledOrClosed_data();
+    void slowDownloadCancelledOrClosed();
+    void upToDateOnlyWhenWhole();
+    void deleteBehindConfirmation();
+    void saudiManager();
+
+private:
+    std::unique_ptr<tolvanex::TestHttpServer> _server;
+    std::unique_ptr<tolvanex::TestEnv> _env;
+    QByteArray _body;
+    QByteArray _old;
+    QString _folder;
+};
