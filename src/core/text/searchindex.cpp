@@ -75,6 +75,7 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, co
     index->_slotText.reserve(records.size() * fieldNames.size());
     index->_textOffsets.push_back(0);
     std::unordered_map<std::string, uint32_t> textIds;
+    textIds.reserve(records.size() * fieldNames.size() / 2);
     std::string scratch;
     for (const Json& record : records) {
         for (const std::string& name : fieldNames) {
@@ -98,6 +99,7 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, co
 // Runs once _text is complete, so the dictionary's views stay valid.
 void SearchIndex::_collectWords() {
     std::unordered_map<std::string_view, uint32_t> wordIds;
+    wordIds.reserve(_textOffsets.size());
     const size_t texts = _textOffsets.size() - 1;
     _textWordOffsets.reserve(texts + 1);
     _textWordOffsets.push_back(0);
