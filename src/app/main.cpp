@@ -1,3 +1,4 @@
+#include "core/update/updateservice.h"
 #include "ui/shell/myapp.h"
 
 #include <QApplication>
@@ -7,8 +8,8 @@ int main(int argc, char** argv) {
     (void)argc;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    // No self-updater yet: the main page is given none.
-    auto window = tolvanex::MyApp::start(nullptr);
+    // The one self-updater of the run, handed to the main page.
+    auto window = tolvanex::MyApp::start(&tolvanex::UpdateService::instance());
     window->show();
     return app.exec();
 }
