@@ -19,8 +19,20 @@ constexpr int kPadding = 16;
 constexpr int kGap = 20;
 constexpr int kBarSteps = 10000; // the bar's resolution: hundredths of a percent
 
-QPushButton* raisedButton(const QString& icon, const QString& text, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(Icons::material(icon), text, parent);
+// The icon in the button's text colour, greyed while the button is disabled.
+QIcon buttonIcon(const QString& name) {
+    const Theme& theme = Theme::current();
+    QIcon icon;
+    for (qreal dpr : {1.0, 2.0}) {
+        icon.addPixmap(Icons::materialPixmap(name, 20, theme.onPrimary, dpr), QIcon::Normal);
+        icon.addPixmap(Icons::materialPixmap(name, 20, theme.secondaryText, dpr), QIcon::Disabled);
+    }
+    return icon;
+}
+
+QPushButton* raisedButton(const QString& icon, QString text, const QString& name, QWidget* parent) {
+    // "&" would otherwise mark a shortcut letter: "Check for updates & Download".
+    auto* b = new QPushButton(buttonIcon(icon), text.replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     b->setObjectName(name);
     b->setCursor(Qt::PointingHandCursor);
     b->setIconSize(QSize(20, 20));
@@ -90,6 +102,7 @@ QWidget* DataFileManagerPage::_buildStatus() {
     _writing->setObjectName("writingText");
     for (QLabel* l : {_downloading, _writing}) {
         l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignCenter);
         lay->addWidget(l);
     }
     lay->addSpacing(kGap);
@@ -97,7 +110,7 @@ QWidget* DataFileManagerPage::_buildStatus() {
     _retry = raisedButton("refresh", DataFileManager::kRetryText, "retryButton", area);
     _retry->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(_retry, &QPushButton::clicked, this, [this] { _manager->retryDownload(); });
-    lay->addWidget(_retry, 0, Qt::AlignLeft);
+    lay->addWidget(_retry, 0, Qt::AlignHCenter);
     lay->addStretch(1);
     return area;
 }

@@ -84,6 +84,7 @@ QWidget* FavouritesDialog::_buildContent() {
         rl->setContentsMargins(0, 4, 0, 0);
         rl->addStretch(1);
         auto* label = new QLabel(QStringLiteral("Show Active Names"), row);
+        label->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
         _switch = new ToggleSwitch(row);
         _switch->setObjectName("showActiveNamesSwitch");
         _switch->setAccessibleName(label->text());
@@ -99,11 +100,13 @@ QWidget* FavouritesDialog::_buildContent() {
     fl->setContentsMargins(5, 5, 5, 5);
     _list = new QListWidget(frame);
     _list->setObjectName("favouritesList");
-    _list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: 1px solid %1;"
-                                        " border-radius: %2px; color: white; font-size: 16px; }"
-                                        "QListWidget::item { padding: 12px 16px; }")
-                             .arg(kBorder.name(QColor::HexArgb))
-                             .arg(kRadius));
+    _list->setStyleSheet(
+        QStringLiteral("QListWidget { background: transparent; border: 1px solid %1;"
+                       " border-radius: %2px; color: white; font-size: 16px; padding: 4px 8px; }"
+                       "QListWidget::item { padding: 12px 8px; border-radius: 6px; }"
+                       "QListWidget::item:hover { background: rgba(255, 255, 255, 20); }")
+            .arg(kBorder.name(QColor::HexArgb))
+            .arg(kRadius));
     _list->setCursor(Qt::PointingHandCursor);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setWordWrap(true);

@@ -120,6 +120,9 @@ QWidget* SearchHelpDialog::_buildContent(const SearchHelpContent& content) {
         cl->addSpacing(kHeadingGap);
         auto* body = textLabel(s.body(), column);
         body->setObjectName(QStringLiteral("helpBody%1").arg(i));
+        QFont bf = body->font();
+        bf.setPixelSize(14);
+        body->setFont(bf);
         body->setStyleSheet(QStringLiteral("color: %1;").arg(theme.text.name(QColor::HexArgb)));
         cl->addWidget(body);
     }

@@ -73,7 +73,7 @@ void TestManagerPage::downloadShowsProgressAndResult() {
     w.nav->push(page);
     PageView v{page};
     QCOMPARE(page->title(), QString("Update Data"));
-    QCOMPARE(v.download()->text(), QString("Check for updates & Download"));
+    QCOMPARE(v.download()->text(), QString("Check for updates && Download")); // a plain "&", no shortcut
     QCOMPARE(v.remove()->text(), QString("Delete Drugs File"));
     // Idle: nothing looked at yet.
     QVERIFY(v.status().isEmpty());
