@@ -168,6 +168,12 @@ void SlideInDrawer::_applyPanelPalette() {
     QPalette p = _panelHost->palette();
     p.setColor(QPalette::WindowText, theme.onPrimary);
     _panelHost->setPalette(p);
+    // The application style sheet stops palettes from reaching styled children; name them here.
+    _panelHost->setStyleSheet(
+        QStringLiteral("#slideInDrawerPanel QLabel, #slideInDrawerPanel QCheckBox, "
+                       "#slideInDrawerPanel QRadioButton, #slideInDrawerPanel QToolButton "
+                       "{ color: %1; }")
+            .arg(theme.onPrimary.name(QColor::HexArgb)));
 }
 
 void SlideInDrawer::resizeEvent(QResizeEvent* event) {

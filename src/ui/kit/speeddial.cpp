@@ -22,7 +22,7 @@ constexpr int kPanelMargin = 12;
 constexpr int kSlide = 16; // how far the children travel while they fade in
 
 QString css(const QColor& c) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    return c.name(QColor::HexArgb);
 }
 
 // A cheap frosted-glass blur: shrink and smooth-scale back, twice.
@@ -131,7 +131,7 @@ QAbstractButton* SpeedDial::addChild(const QIcon& icon, const QString& label, st
     button->setStyleSheet(
         QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: %3px; }"
                        "QToolButton:hover { background: %4; }")
-            .arg(css(fill), css(QColor(255, 255, 255, 0x4D)))
+            .arg(css(fill), css(theme.dark ? QColor(255, 255, 255, 0x4D) : QColor(0, 0, 0, 0x2E)))
             .arg(kButtonSize / 2)
             .arg(css(fill.lighter(110))));
     auto* text = new QLabel(label, _overlay);
@@ -228,7 +228,7 @@ QRect SpeedDial::_panelRect() const {
 void SpeedDial::_paintOverlay() {
     QPainter painter(_overlay);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(_overlay->rect(), QColor(0, 0, 0, 0x26));
+    painter.fillRect(_overlay->rect(), QColor(0, 0, 0, 0x33));
     const QRect panel = _panelRect();
     if (panel.isEmpty())
         return;
@@ -239,7 +239,7 @@ void SpeedDial::_paintOverlay() {
     painter.setClipPath(shape);
     if (!_frost.isNull())
         painter.drawImage(panel.topLeft() + QPoint(0, 0), _frost);
-    painter.fillPath(shape, QColor(255, 255, 255, Theme::current().dark ? 0x1A : 0x59));
+    painter.fillPath(shape, QColor(255, 255, 255, Theme::current().dark ? 0x1A : 0x40));
     painter.restore();
     painter.setPen(QPen(QColor(255, 255, 255, 0x4D), 1));
     painter.setBrush(Qt::NoBrush);

@@ -223,13 +223,14 @@ QPushButton:flat:pressed { background: @pressTint; }
 QToolButton { border: none; border-radius: 4px; padding: 4px; background: transparent; }
 QToolButton:hover { background: @hoverTint; }
 QToolButton:pressed { background: @pressTint; }
-QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
+QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox {
     color: @text; background: @surface; border: 1px solid @outline; border-radius: 6px;
     padding: 6px 10px; selection-background-color: @primary; selection-color: @onPrimary; }
-QLineEdit:hover, QPlainTextEdit:hover, QTextEdit:hover, QSpinBox:hover, QDoubleSpinBox:hover,
-QComboBox:hover { border-color: @outlineHover; }
-QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
-QComboBox:focus { border: 2px solid @primary; padding: 5px 9px; }
+QLineEdit:hover, QPlainTextEdit:hover, QTextEdit:hover, QSpinBox:hover, QDoubleSpinBox:hover {
+    border-color: @outlineHover; }
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus {
+    border: 2px solid @focus; padding: 5px 9px; }
+QComboBox { min-height: 24px; padding: 4px 10px; }
 QComboBox QAbstractItemView { background: @surface; color: @text; border: 1px solid @divider;
     selection-background-color: @selectTint; selection-color: @text; outline: none; }
 QCheckBox, QRadioButton { color: @text; spacing: 8px; }
@@ -239,7 +240,7 @@ QMenu::item:selected { background: @selectTint; }
 QMenu::separator { height: 1px; background: @divider; margin: 4px 0; }
 QTabBar::tab { color: @secondaryText; background: transparent; padding: 8px 16px;
     border: none; border-bottom: 2px solid transparent; }
-QTabBar::tab:selected { color: @link; border-bottom: 2px solid @primary; }
+QTabBar::tab:selected { color: @link; border-bottom: 2px solid @focus; }
 QTabBar::tab:hover { background: @hoverTint; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
@@ -249,7 +250,7 @@ QScrollBar::handle:horizontal { min-width: 32px; }
 QScrollBar::handle:hover { background: @scrollHover; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
-QProgressBar { background: @selectTint; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
+QProgressBar { background: @selectTint; border: none; border-radius: 2px; max-height: 4px; color: transparent; }
 QProgressBar::chunk { background: @primary; border-radius: 2px; }
 QListView, QTreeView, QTableView { background: @surface; color: @text; border: none; outline: none;
     selection-background-color: @selectTint; selection-color: @text; }
@@ -267,6 +268,8 @@ QSlider::handle:horizontal { background: @primary; width: 16px; height: 16px; ma
         {QStringLiteral("@primaryHover"), mix(primary, onPrimary, 0.12)},
         {QStringLiteral("@primaryDark"), primaryDark},
         {QStringLiteral("@primary"), primary},
+        {QStringLiteral("@focus"),
+         contrast(primary, surface) >= 2.0 ? primary : palette().color(QPalette::Link)},
         {QStringLiteral("@onPrimary"), onPrimary},
         {QStringLiteral("@secondaryText"), secondaryText},
         {QStringLiteral("@text"), fg},

@@ -1,0 +1,460 @@
+#include "ui/kit/flowlayout.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/slideindrawer.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/themecatalog.h"
+#include "ui/kit/typeaheadfield.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+using namespace tolvanex;
+
+namespace {
+
+int paintedPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return count;
+}
+
+// A top-level window the tests can type into.
+std::unique_ptr<QWidget> activeWindow(QSize size) {
+    auto window = std::make_unique<QWidget>();
+    window->resize(size);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("window not active");
+    return window;
+}
+
+} // namespace
+
+class TestKitVisual : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyThemeAssetDecodes();
+    void themeDescriptions_data();
+    void themeDescriptions();
+    void themeSchemaErrors_data();
+    void themeSchemaErrors();
+    void missingThemeAssetIsAnError();
+    void currentThemeIsApplied();
+
+    void knownIconsPaint_data();
+    void knownIconsPaint();
+    void iconsStaySharpWhenScaled();
+    void unknownIconsAreEmpty();
+
+    void drawerOpensAndCloses();
+    void drawerShrunkenPageTakesNoInput();
+    void drawerOpensOnHorizontalDrag();
+
+    void typeAheadFilters();
+    void typeAheadNoMatchAndErrors();
+    void typeAheadKeyboard();
+
+    void flowLayoutWraps();
+};
+
+void TestKitVisual::everyThemeAssetDecodes() {
+    QStringList files{QStringLiteral("assets/theme.json")};
+    for (const ThemeEntry& entry : themeCatalog())
+        files.append(entry.file);
+    QCOMPARE(themeCatalog().size(), 16);
+    QCOMPARE(themeCatalog().at(9).name, QStringLiteral("Purple Spinel"));
+    QCOMPARE(themeCatalog().at(9).file, QStringLiteral("assets/themes/Mauve.json"));
+    QSet<QRgb> primaries;
+    for (const QString& file : files) {
+        const Theme theme = Theme::fromAsset(file);
+        QVERIFY2(theme.primary.isValid() && !theme.name.isEmpty(), qPrintable(file));
+        primaries.insert(theme.primary.rgba());
+        // Text on the primary colour (app bars, buttons) must be readable.
+        const auto lum = [](const QColor& c) {
+            auto f = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * f(c.redF()) + 0.7152 * f(c.greenF()) + 0.0722 * f(c.blueF());
+        };
+        const double a = lum(theme.primary), b = lum(theme.onPrimary);
+        QVERIFY2((qMax(a, b) + 0.05) / (qMin(a, b) + 0.05) >= 3.0, qPrintable(file));
+    }
+    QCOMPARE(primaries.size(), files.size());
+}
+
+void TestKitVisual::themeDescriptions_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("#AARRGGBB") << QByteArray(R"({"primary": "#802196F3"})") << "primary" << QRgb(0x802196F3);
+    QTest::newRow("#RRGGBB is opaque")
+        << QByteArray(R"({"primary": "#2196f3"})") << "primary" << QRgb(0xFF2196F3);
+    QTest::newRow("unknown keys ignored")
+        << QByteArray(R"({"primary": "#FF2196F3", "fancy": [1, 2], "accentColor": 7})") << "accent"
+        << QRgb(0xFF2196F3);
+    QTest::newRow("dark text on yellow")
+        << QByteArray(R"({"primary": "#FFFFEB3B"})") << "onPrimary" << QRgb(0xDE000000);
+    QTest::newRow("white text on indigo")
+        << QByteArray(R"({"primary": "#FF3F51B5"})") << "onPrimary" << QRgb(0xFFFFFFFF);
+    QTest::newRow("dark background") << QByteArray(R"({"primary": "#FF3F51B5", "brightness": "dark"})")
+                                     << "background" << QRgb(0xFF121212);
+    QTest::newRow("given value wins")
+        << QByteArray(R"({"primary": "#FF3F51B5", "surface": "#FF010203"})") << "surface" << QRgb(0xFF010203);
+}
+
+void TestKitVisual::themeDescriptions() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, role);
+    QFETCH(QRgb, expected);
+    const Theme t = Theme::fromJson(json::parse(json));
+    const QHash<QString, QColor> roles{{"primary", t.primary},
+                                       {"accent", t.accent},
+                                       {"onPrimary", t.onPrimary},
+                                       {"background", t.background},
+                                       {"surface", t.surface}};
+    QCOMPARE(QString::number(roles.value(role).rgba(), 16), QString::number(expected, 16));
+    // Derived shades stay in the primary's family: lighter and darker.
+    QVERIFY(t.primaryLight.lightness() > t.primary.lightness());
+    QVERIFY(t.primaryDark.lightness() < t.primary.lightness());
+}
+
+void TestKitVisual::themeSchemaErrors_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("not an object") << QByteArray(R"(["#FF000000"])") << "object";
+    QTest::newRow("no primary") << QByteArray(R"({"name": "x"})") << "primary";
+    QTest::newRow("colour as number") << QByteArray(R"({"primary": 4280391411})") << "primary";
+    QTest::newRow("short colour") << QByteArray(R"({"primary": "#12345"})") << "primary";
+    QTest::newRow("not hex") << QByteArray(R"({"primary": "#GG0000"})") << "primary";
+    QTest::newRow("sign in hex") << QByteArray(R"({"primary": "#+12345"})") << "primary";
+    QTest::newRow("colour name") << QByteArray(R"({"primary": "red"})") << "primary";
+    QTest::newRow("bad optional colour")
+        << QByteArray(R"({"primary": "#FF000000", "divider": "#1"})") << "divider";
+    QTest::newRow("bad brightness") << QByteArray(R"({"primary": "#FF000000", "brightness": "dim"})")
+                                    << "brightness";
+    QTest::newRow("name not text") << QByteArray(R"({"primary": "#FF000000", "name": 3})") << "name";
+}
+
+void TestKitVisual::themeSchemaErrors() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, mentions);
+    try {
+        Theme::fromJson(json::parse(json));
+        QFAIL("no JsonError");
+    } catch (const JsonError& e) {
+        QVERIFY2(e.message().contains(mentions), qPrintable(e.message()));
+    }
+}
+
+void TestKitVisual::missingThemeAssetIsAnError() {
+    QVERIFY_THROWS_EXCEPTION(JsonError, Theme::fromAsset(QStringLiteral("assets/themes/none.json")));
+}
+
+void TestKitVisual::currentThemeIsApplied() {
+    const Theme emerald = Theme::fromAsset(QStringLiteral("assets/themes/emerald.json"));
+    Theme::setCurrent(emerald);
+    QCOMPARE(Theme::current().primary, emerald.primary);
+    QCOMPARE(QApplication::palette().color(QPalette::Highlight), emerald.primary);
+    QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+}
+
+void TestKitVisual::knownIconsPaint_data() {
+    QTest::addColumn<QIcon>("icon");
+    const QColor red(Qt::red);
+    QTest::newRow("material menu") << Icons::material(QStringLiteral("menu"), red);
+    QTest::newRow("material color_lens") << Icons::material(QStringLiteral("color_lens"), red);
+    QTest::newRow("fa solid baby") << Icons::fontAwesome(FaSolid, 0xf77c, red);
+    QTest::newRow("fa brands telegram") << Icons::fontAwesome(FaBrands, 0xf2c6, red);
+    QTest::newRow("fa regular envelope") << Icons::fontAwesome(FaRegular, 0xf0e0, red);
+}
+
+void TestKitVisual::knownIconsPaint() {
+    QFETCH(QIcon, icon);
+    QVERIFY(!icon.isNull());
+    const QImage image = icon.pixmap(QSize(24, 24)).toImage();
+    const int painted = paintedPixels(image);
+    QVERIFY2(painted > 24 && painted < 24 * 24, qPrintable(QString::number(painted)));
+    // Fully covered pixels carry exactly the requested colour.
+    bool found = false;
+    for (int y = 0; y < image.height() && !found; ++y)
+        for (int x = 0; x < image.width() && !found; ++x)
+            found = image.pixel(x, y) == QColor(Qt::red).rgba();
+    QVERIFY(found);
+}
+
+void TestKitVisual::iconsStaySharpWhenScaled() {
+    const QIcon icon = Icons::material(QStringLiteral("menu"));
+    const QPixmap small = icon.pixmap(QSize(24, 24), 1.0);
+    const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0);
+    QCOMPARE(sharp.deviceIndependentSize(), QSizeF(24, 24));
+    QCOMPARE(sharp.size(), QSize(48, 48));
+    // Painted at the device resolution, not blown up: four times the covered pixels, hard edges.
+    const int ratio = paintedPixels(sharp.toImage()) * 100 / paintedPixels(small.toImage());
+    QVERIFY2(ratio > 330 && ratio < 470, qPrintable(QString::number(ratio)));
+    // No colour given: the palette's button text colour.
+    const QImage image = small.toImage();
+    QRgb strongest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            strongest = qAlpha(image.pixel(x, y)) > qAlpha(strongest) ? image.pixel(x, y) : strongest;
+    QCOMPARE(QColor::fromRgba(strongest).rgb(), QApplication::palette().color(QPalette::ButtonText).rgb());
+}
+
+void TestKitVisual::unknownIconsAreEmpty() {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no_such_icon"));
+    QVERIFY(Icons::material(QStringLiteral("no_such_icon")).isNull());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("U\\+0001"));
+    QVERIFY(Icons::fontAwesome(FaSolid, 0x1).isNull());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("nothing"));
+    QVERIFY(Icons::materialPixmap(QStringLiteral("nothing")).isNull());
+    QVERIFY(Icons::materialCodepoint(QStringLiteral("menu")) == 0xe5d2);
+}
+
+void TestKitVisual::drawerOpensAndCloses() {
+    SlideInDrawer drawer;
+    auto* page = new QWidget;
+    drawer.setMainWidget(page);
+    drawer.setPanel(new QLabel(QStringLiteral("panel")));
+    drawer.resize(400, 600);
+    drawer.show();
+    QSignalSpy changes(&drawer, &SlideInDrawer::openChanged);
+    QCOMPARE(page->geometry(), QRect(0, 0, 400, 600));
+
+    drawer.open();
+    QVERIFY(drawer.isOpen());
+    QCOMPARE(changes.count(), 1);
+    QTRY_COMPARE(drawer.progress(), 1.0);
+    // Slid right by 75 % of the width, shrunk to 85 %, vertically centred.
+    QCOMPARE(page->geometry(), QRect(300, 45, 340, 510));
+    QCOMPARE(drawer.panel()->parentWidget()->geometry(), QRect(0, 0, 300, 600));
+    auto* closer = drawer.findChild<QWidget*>(QStringLiteral("slideInDrawerCloser"));
+    QVERIFY(closer && closer->isVisible());
+    QCOMPARE(closer->accessibleName(), QStringLiteral("Close drawer"));
+    QCOMPARE(closer->geometry(), page->geometry());
+
+    drawer.open(); // already open: no second signal
+    QCOMPARE(changes.count(), 1);
+
+    // A tap on the shrunken page closes.
+    QTest::mouseClick(closer, Qt::LeftButton, {}, QPoint(100, 100));
+    QVERIFY(!drawer.isOpen());
+    QTRY_COMPARE(drawer.progress(), 0.0);
+    QCOMPARE(page->geometry(), QRect(0, 0, 400, 600));
+    QVERIFY(!closer->isVisible());
+    QCOMPARE(changes.count(), 2);
+
+    drawer.toggle();
+    QTRY_COMPARE(drawer.progress(), 1.0);
+    drawer.toggle();
+    QTRY_COMPARE(drawer.progress(), 0.0);
+    QCOMPARE(changes.count(), 4);
+}
+
+void TestKitVisual::drawerShrunkenPageTakesNoInput() {
+    auto window = activeWindow(QSize(400, 600));
+    auto* drawer = new SlideInDrawer(window.get());
+    drawer->resize(400, 600);
+    auto* page = new QWidget;
+    auto* edit = new QLineEdit(page);
+    auto* button = new QPushButton(QStringLiteral("Go"), page);
+    button->move(0, 50);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    drawer->setMainWidget(page);
+    drawer->show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A);
+    QCOMPARE(edit->text(), QStringLiteral("a"));
+
+    drawer->open();
+    QTRY_COMPARE(drawer->progress(), 1.0);
+    QTest::keyClick(edit, Qt::Key_B);
+    QCOMPARE(edit->text(), QStringLiteral("a"));
+    QVERIFY(!edit->hasFocus());
+    // The button lies under the closer: the tap closes the drawer and clicks nothing.
+    const QPoint onButton = button->mapTo(window.get(), button->rect().center());
+    QWidget* hit = window->childAt(onButton);
+    QCOMPARE(hit->objectName(), QStringLiteral("slideInDrawerCloser"));
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), onButton));
+    QCOMPARE(clicks.count(), 0);
+    QTRY_COMPARE(drawer->progress(), 0.0);
+}
+
+void TestKitVisual::drawerOpensOnHorizontalDrag() {
+    SlideInDrawer drawer;
+    auto* page = new QWidget;
+    auto* button = new QPushButton(QStringLiteral("Go"), page);
+    button->setGeometry(0, 0, 400, 600);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    drawer.setMainWidget(page);
+    drawer.resize(400, 600);
+    drawer.show();
+
+    // A drag that starts on a button opens the drawer and does not click the button.
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(20, 300));
+    for (int x = 40; x <= 260; x += 20)
+        QTest::mouseMove(button, QPoint(x, 302));
+    QVERIFY(drawer.progress() > 0.5);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(260, 302));
+    QVERIFY(drawer.isOpen());
+    QTRY_COMPARE(drawer.progress(), 1.0);
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(!button->isDown());
+
+    // Dragging the shrunken page back to the left closes it.
+    auto* closer = drawer.findChild<QWidget*>(QStringLiteral("slideInDrawerCloser"));
+    QTest::mousePress(closer, Qt::LeftButton, {}, QPoint(300, 300));
+    for (int x = 280; x >= 20; x -= 20)
+        QTest::mouseMove(closer, QPoint(x, 300));
+    QTest::mouseRelease(closer, Qt::LeftButton, {}, QPoint(20, 300));
+    QVERIFY(!drawer.isOpen());
+    QTRY_COMPARE(drawer.progress(), 0.0);
+
+    // Dragging a closed drawer further closed does nothing, and the press still clicks.
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(200, 300));
+    for (int x = 180; x >= 20; x -= 20)
+        QTest::mouseMove(button, QPoint(x, 300));
+    QCOMPARE(drawer.progress(), 0.0);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(20, 300));
+    QVERIFY(!drawer.isOpen());
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestKitVisual::typeAheadFilters() {
+    auto window = activeWindow(QSize(400, 500));
+    auto* field = new TypeAheadField(window.get());
+    field->setGeometry(10, 10, 300, 36);
+    field->show();
+    field->setItems({"Amoxicillin", "Ampicillin", "Paracetamol", "Ibuprofen"});
+    field->setFocus();
+    // An empty query lists every item.
+    QTRY_VERIFY(field->isPopupVisible());
+    QCOMPARE(field->suggestions().size(), 4);
+    QVERIFY(field->suggestionList()->geometry().top() >= field->geometry().bottom());
+
+    QTest::keyClicks(field, "AMP");
+    QTRY_COMPARE(field->suggestions(), QStringList{"Ampicillin"});
+
+    // The page's own rule: here a prefix match.
+    field->setFilter(
+        [](const QString& item, const QString& q) { return item.startsWith(q, Qt::CaseInsensitive); });
+    field->clear();
+    QTest::keyClicks(field, "cillin");
+    QTRY_VERIFY(field->suggestionList()->item(0)->text() == QStringLiteral("No items found!"));
+
+    field->setShowAllOnEmpty(false);
+    field->clear();
+    field->refreshSuggestions();
+    QVERIFY(!field->isPopupVisible());
+
+    // A callback replaces the items.
+    field->setSuggestionsCallback([](const QString& q) { return QStringList{q + "1", q + "2"}; });
+    QTest::keyClicks(field, "x");
+    QTRY_COMPARE(field->suggestions(), (QStringList{"x1", "x2"}));
+}
+
+void TestKitVisual::typeAheadNoMatchAndErrors() {
+    auto window = activeWindow(QSize(400, 500));
+    auto* field = new TypeAheadField(window.get());
+    field->setGeometry(10, 10, 300, 36);
+    field->show();
+    field->setItems({"Amoxicillin"});
+    field->setFocus();
+    QTest::keyClicks(field, "zzz");
+    QTRY_COMPARE(field->suggestionList()->count(), 1);
+    QTRY_COMPARE(field->suggestionList()->item(0)->text(), QStringLiteral("No items found!"));
+    QListWidgetItem* row = field->suggestionList()->item(0);
+    QVERIFY(!(row->flags() & Qt::ItemIsEnabled));
+    QVERIFY(field->suggestions().isEmpty());
+    // The row cannot be chosen, by click or by keyboard.
+    QSignalSpy chosen(field, &TypeAheadField::suggestionSelected);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 0);
+
+    field->setSuggestionsCallback([](const QString&) -> QStringList { throw std::runtime_error("boom"); });
+    field->refreshSuggestions();
+    QCOMPARE(field->suggestionList()->item(0)->text(), QStringLiteral("Error: boom"));
+}
+
+void TestKitVisual::typeAheadKeyboard() {
+    auto window = activeWindow(QSize(400, 500));
+    auto* field = new TypeAheadField(window.get());
+    field->setGeometry(10, 10, 300, 36);
+    field->show();
+    field->setItems({"Amoxicillin", "Ampicillin", "Azithromycin"});
+    QSignalSpy chosen(field, &TypeAheadField::suggestionSelected);
+    field->setFocus();
+    QTest::keyClicks(field, "a");
+    QTRY_COMPARE(field->suggestions().size(), 3);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down); // stays on the last row
+    QTest::keyClick(field, Qt::Key_Up);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("Ampicillin"));
+    QCOMPARE(field->text(), QStringLiteral("a")); // choosing leaves the text alone
+    QVERIFY(!field->isPopupVisible());
+
+    QTest::keyClick(field, Qt::Key_Down); // reopens
+    QVERIFY(field->isPopupVisible());
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!field->isPopupVisible());
+
+    // A click on a row chooses it too.
+    QTest::keyClick(field, Qt::Key_Down);
+    QListWidget* list = field->suggestionList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    QCOMPARE(chosen.count(), 2);
+    QCOMPARE(chosen.at(1).at(0).toString(), QStringLiteral("Azithromycin"));
+}
+
+void TestKitVisual::flowLayoutWraps() {
+    QWidget box;
+    auto* flow = new FlowLayout(&box, 10, 6);
+    QList<QWidget*> items;
+    for (int i = 0; i < 5; ++i) {
+        auto* w = new QWidget;
+        w->setFixedSize(60, 30);
+        flow->addWidget(w);
+        items.append(w);
+    }
+    auto* wide = new QWidget;
+    wide->setFixedSize(300, 20);
+    flow->addWidget(wide);
+
+    // 60 + 10 + 60 + 10 + 60 = 200: three a row exactly.
+    flow->setGeometry(QRect(0, 0, 200, 500));
+    QCOMPARE(items[2]->geometry(), QRect(140, 0, 60, 30));
+    QCOMPARE(items[3]->geometry(), QRect(0, 36, 60, 30));
+    QCOMPARE(items[4]->geometry(), QRect(70, 36, 60, 30));
+    // Wider than the row: a row of its own, cut to the width.
+    QCOMPARE(wide->geometry().topLeft(), QPoint(0, 72));
+    QCOMPARE(flow->heightForWidth(200), 92);
+
+    flow->setGeometry(QRect(0, 0, 199, 500));
+    QCOMPARE(items[2]->geometry().topLeft(), QPoint(0, 36));
+    QCOMPARE(flow->heightForWidth(199), 30 + 6 + 30 + 6 + 30 + 6 + 20);
+
+    // Hidden items take no place.
+    items[0]->hide();
+    flow->setGeometry(QRect(0, 0, 200, 500));
+    QCOMPARE(items[1]->geometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(items[3]->geometry().topLeft(), QPoint(140, 0));
+    QCOMPARE(items[4]->geometry().topLeft(), QPoint(0, 36));
+}
+
+QTEST_MAIN(TestKitVisual)
+#include "tst_kitvisual.moc"
