@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -48,8 +49,18 @@ AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
     _text->setFont(bf);
     _text->setStyleSheet(QString("color: %1; background: transparent; padding: 20px 24px 24px 24px;")
                              .arg(theme.secondaryText.name(QColor::HexArgb)));
-    _text->hide();
-    _layout->addWidget(_text);
+    // A long text scrolls instead of being cut off in a small window.
+    _textScroll = new QScrollArea(panel());
+    _textScroll->setObjectName("dialogTextScroll");
+    _textScroll->setFrameShape(QFrame::NoFrame);
+    _textScroll->setWidgetResizable(true);
+    _textScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _textScroll->setStyleSheet("QScrollArea { background: transparent; }");
+    _textScroll->viewport()->setAutoFillBackground(false);
+    _textScroll->setWidget(_text);
+    _textScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    _textScroll->hide();
+    _layout->addWidget(_textScroll, 1);
 
     _actionRow = new QWidget(panel());
     _actionRow->setObjectName("dialogActions");
@@ -91,14 +102,14 @@ void AlertDialog::setTitle(const QString& title) {
 
 void AlertDialog::setText(const QString& text) {
     _text->setText(text);
-    _text->setVisible(!text.isEmpty() && !_content);
+    _textScroll->setVisible(!text.isEmpty() && !_content);
 }
 
 void AlertDialog::setContent(QWidget* content) {
     if (_content)
         _content->deleteLater();
     _content = content;
-    _text->hide();
+    _textScroll->hide();
     if (!content)
         return;
     auto* holder = new QWidget(panel());
@@ -166,7 +177,7 @@ void AlertDialog::layoutPanel() {
     // As wide as the title, text and actions want on one line, within Material's limits and the window.
     int want = _actionRow->isVisibleTo(panel()) ? _actionRow->sizeHint().width() : 0;
     for (QLabel* label : {_title, _text}) {
-        if (!label->isVisibleTo(panel()))
+        if (label->text().isEmpty() || (label == _text && _content))
             continue;
         int line = 0;
         for (const QString& part : label->text().split('\n'))
@@ -177,9 +188,14 @@ void AlertDialog::layoutPanel() {
         want = qMax(want, _content->sizeHint().width());
     const int available = qMax(120, width() - 2 * insetH);
     const int panelW = qMin(available, qBound(minWidth, want, maxWidth));
-    _layout->activate();
-    const int hfw = _layout->hasHeightForWidth() ? _layout->totalHeightForWidth(panelW)
-                                                 : _layout->totalSizeHint().height();
+    int hfw = _actionRow->isVisibleTo(panel()) ? _actionRow->sizeHint().height() : 0;
+    if (_title->isVisibleTo(panel()))
+        hfw += _title->heightForWidth(panelW);
+    if (_textScroll->isVisibleTo(panel()))
+        hfw += _text->heightForWidth(panelW);
+    if (_content)
+        hfw +=
+            _content->hasHeightForWidth() ? _content->heightForWidth(panelW) : _content->sizeHint().height();
     const int panelH = qMin(hfw, height() - 2 * insetV);
     panel()->setGeometry((width() - panelW) / 2, (height() - panelH) / 2, panelW, panelH);
 }

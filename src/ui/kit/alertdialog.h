@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tolvanex {
@@ -47,6 +48,7 @@ private:
     QVBoxLayout* _layout = nullptr;
     QLabel* _title = nullptr;
     QLabel* _text = nullptr;
+    QScrollArea* _textScroll = nullptr;
     QWidget* _content = nullptr;
     QWidget* _actionRow = nullptr;
     QList<QPushButton*> _buttons;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void alertDialogChoices_data();
     void alertDialogChoices();
     void alertDialogBlocksWhatLiesBelow();
+    void alertDialogFitsItsTextAndTheWindow();
     void frostedDialogOutsideTap_data();
     void frostedDialogOutsideTap();
     void frostedDialogFitsTheWindow();
@@ -457,6 +460,29 @@ void TestKitNav::alertDialogBlocksWhatLiesBelow() {
     QVERIFY(page->field->hasFocus()); // the focus comes back where it was
     QTest::mouseClick(page->button, Qt::LeftButton);
     QCOMPARE(pressed.count(), 1);
+}
+
+void TestKitNav::alertDialogFitsItsTextAndTheWindow() {
+    Window w = makeWindow(QSize(500, 400));
+    w.nav->push(new ProbePage("home"));
+    // A short text: the whole text shows, nothing scrolls.
+    auto* shortOne = AlertDialog::show(w.nav, "Confirmation", "Are you sure?", {"Yes", "No"});
+    auto* scroll = shortOne->findChild<QScrollArea*>("dialogTextScroll");
+    QVERIFY(scroll && scroll->isVisible());
+    QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QVERIFY(shortOne->panel()->width() >= 280);
+    shortOne->done(0);
+
+    // A long one in a small window: the panel stays inside the window and the text scrolls.
+    const QString longText =
+        QStringList(40, "Type part of a name to search; the list updates as you type.").join(' ');
+    auto* longOne = AlertDialog::show(w.nav, "Search Help", longText, {"Understood"});
+    QVERIFY(longOne->rect().contains(longOne->panel()->geometry()));
+    QVERIFY(longOne->panel()->width() <= 560);
+    scroll = longOne->findChild<QScrollArea*>("dialogTextScroll");
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(longOne->findChild<QPushButton*>("buttonUnderstood")->isVisible());
+    longOne->done(0);
 }
 
 void TestKitNav::frostedDialogOutsideTap_data() {
