@@ -2,6 +2,7 @@
 // plain Qt route (Qt's Base64 decoder, QJsonDocument and a QVariantList) doing the same deciphering.
 
 #include "core/crypto/encrypteddatafile.h"
+#include "core/json/jsonlist.h"
 #include "core/json/jsonutil.h"
 #include "core/platform/appconfig.h"
 #include "core/text/searchindex.h"
@@ -49,7 +50,8 @@ void loadIndexed(benchmark::State& state) {
     for (auto _ : state) {
         const QByteArray text = readWhole(path);
         const QByteArray plain = _decryptJsonBytes(text);
-        auto records = std::make_unique<Json>(json::parse(plain));
+        auto records = std::make_unique<Json>(
+            json::parseList(std::string_view(plain.constData(), size_t(plain.size()))));
         auto index = SearchIndex::build(MatcherVariant::DrugSearch, *records, bench::searchedFields());
         benchmark::DoNotOptimize(index->recordCount());
         // A loaded set stays loaded: freeing it is not part of loading.
@@ -58,7 +60,7 @@ void loadIndexed(benchmark::State& state) {
         records.reset();
         state.ResumeTiming();
     }
-    state.SetLabel("read + strict decode + decrypt + nlohmann + index");
+    state.SetLabel("read + strict decode + decrypt + nlohmann (list cut among threads) + index");
 }
 
 void loadNaiveQt(benchmark::State& state) {
@@ -82,5 +84,5 @@ void loadNaiveQt(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(loadIndexed)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(loadNaiveQt)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(loadIndexed)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(loadNaiveQt)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
