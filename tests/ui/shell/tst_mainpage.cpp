@@ -1,0 +1,336 @@
+// The main page: its cards and their pictures, the column rule, the drawer, the theme picker and the
+// page's side of the self-updater.
+
+#include "core/shell/settingsfile.h"
+#include "core/update/updater.h"
+#include "testenv.h"
+#include "ui/kit/frosteddialog.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/page.h"
+#include "ui/kit/slideindrawer.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+#include "ui/shell/featurecard.h"
+#include "ui/shell/huetint.h"
+#include "ui/shell/mainpage.h"
+#include "ui/shell/themedialog.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tolvanex;
+
+namespace {
+
+class FakeUpdater : public Updater {
+public:
+    void checkAndStartDownload() override { calls << "download"; }
+    void checkForDownloadedUpdate(std::function<void()> done) override {
+        calls << "recheck";
+        pendingRecheck = std::move(done);
+    }
+    QStringList calls;
+    std::function<void()> pendingRecheck;
+};
+
+// Records the offers instead of opening the update-ready dialog.
+class RecordingMainPage : public MainPage {
+public:
+    using MainPage::MainPage;
+    QStringList offers;
+
+protected:
+    void _showUpdateReadyDialog(const QString& fileName, const QString& version) override {
+        offers << fileName + " " + version;
+    }
+};
+
+FrostedDialog* themePicker(const QWidget* window) {
+    for (ModalOverlay* d : ModalOverlay::openDialogs(window))
+        if (d->objectName() == "themeDialog" && d->isOpen())
+            return qobject_cast<FrostedDialog*>(d);
+    return nullptr;
+}
+
+QAbstractButton* themeRow(const QWidget* dialog, const QString& name) {
+    for (auto* row : dialog->findChildren<QAbstractButton*>("themeRow"))
+        if (row->text() == name)
+            return row;
+    return nullptr;
+}
+
+QByteArray settings() {
+    QFile f(SettingsFile::path());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestMainPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void hueBlend_data();
+    void hueBlend();
+    void cardPictures_data();
+    void cardPictures();
+    void cardsInOrderWithTheirRoutes();
+    void columnsFollowTheWindowWidth_data();
+    void columnsFollowTheWindowWidth();
+    void cardTapPushesItsRoute();
+    void menuButtonOpensTheDrawer();
+
+    void choosingAThemeStoresIt();
+    void otherKeysSurviveAndRunningThemeStays();
+    void dismissingThePickerChangesNothing();
+    void unreadableSettingsAreReportedAndKept();
+
+    void updaterStartsOnceAfterTheRecheck();
+    void offersReachThePageOnlyWhileItExists();
+    void nullUpdaterIsFine();
+
+private:
+    std::unique_ptr<TestEnv> _env;
+    std::unique_ptr<QWidget> _window;
+    Navigator* _navigator = nullptr;
+    MainPage* _page = nullptr;
+    QStringList _opened;
+};
+
+void TestMainPage::init() {
+    _env = std::make_unique<TestEnv>();
+    _window = std::make_unique<QWidget>();
+    _window->resize(500, 780);
+    _navigator = new Navigator(_window.get());
+    _navigator->resize(_window->size());
+    _opened.clear();
+    QList<QPair<QString, Navigator::RouteBuilder>> routes;
+    for (const QString& name : {"/prescriptions", "/lab"})
+        routes.append({name, [this, name] {
+                           _opened << name;
+                           return new Page;
+                       }});
+    _navigator->setRoutes(routes);
+    _page = new MainPage(nullptr);
+    _navigator->push(_page);
+    _window->show();
+}
+
+void TestMainPage::cleanup() {
+    _window.reset();
+    _env.reset();
+}
+
+void TestMainPage::hueBlend_data() {
+    QTest::addColumn<QRgb>("pixel");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QRgb>("expected");
+    const QColor blue(0, 0, 255), teal(0x00, 0x96, 0x88);
+    // Luminosity and saturation stay the pixel's; the hue is the colour's.
+    QTest::newRow("red under blue") << qRgb(255, 0, 0) << blue << qRgb(54, 54, 255);
+    QTest::newRow("green under blue") << qRgb(0, 255, 0) << blue << qRgb(138, 138, 255);
+    QTest::newRow("grey stays grey") << qRgb(128, 128, 128) << teal << qRgb(128, 128, 128);
+    QTest::newRow("black stays black") << qRgb(0, 0, 0) << teal << qRgb(0, 0, 0);
+    QTest::newRow("white stays white") << qRgb(255, 255, 255) << teal << qRgb(255, 255, 255);
+    QTest::newRow("half transparent colour") << qRgb(0, 255, 0) << QColor(0, 0, 255, 128) << qRgb(69, 196, 128);
+}
+
+void TestMainPage::hueBlend() {
+    QFETCH(QRgb, pixel);
+    QFETCH(QColor, colour);
+    QFETCH(QRgb, expected);
+    const QRgb got = HueTint::blendPixel(pixel, colour);
+    const auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
+    QVERIFY2(near(qRed(got), qRed(expected)) && near(qGreen(got), qGreen(expected)) &&
+                 near(qBlue(got), qBlue(expected)),
+             qPrintable(QColor(got).name()));
+    // The luminosity is kept whatever the colour.
+    const auto lum = [](QRgb c) { return 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c); };
+    if (colour.alpha() == 255)
+        QVERIFY(qAbs(lum(got) - lum(pixel)) < 1.5);
+}
+
+void TestMainPage::cardPictures_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("Prescriptions") << "Prescriptions" << "assets/icons/presc.jfif";
+    QTest::newRow("Ped. Calc.") << "Ped. Calc." << "assets/icons/calc.jfif";
+    QTest::newRow("Drugs search ") << "Drugs search " << "assets/icons/vesper_eye.jfif";
+    QTest::newRow("Lab ") << "Lab " << "assets/icons/lab.jfif";
+    QTest::newRow("Mind Maps ") << "Mind Maps " << "assets/icons/mindmaps.jfif";
+    QTest::newRow("RU Dod") << "RU Dod" << "assets/icons/web.jfif";
+    QTest::newRow("Drugs DB") << "Drugs DB" << "assets/icons/drugs.jfif";
+    QTest::newRow("MD Dictionary ") << "MD Dictionary " << "assets/icons/med_dict.jfif";
+    // Labels are compared exactly: without its blank "Lab" is no known card.
+    QTest::newRow("Lab without its blank") << "Lab" << "assets/icons/default.jfif";
+    QTest::newRow("unknown") << "Something" << "assets/icons/default.jfif";
+}
+
+void TestMainPage::cardPictures() {
+    QFETCH(QString, label);
+    QFETCH(QString, picture);
+    QCOMPARE(FeatureCard::pictureFor(label), picture);
+    // Every picture ships and decodes, tinted too.
+    QVERIFY(!QImage(":/" + picture).isNull());
+    QVERIFY(!HueTint::cached(":/" + picture, Theme::current().primary).isNull());
+}
+
+void TestMainPage::cardsInOrderWithTheirRoutes() {
+    QStringList labels, routes;
+    for (FeatureCard* card : _page->cards()) {
+        labels << card->label();
+        routes << card->route();
+    }
+    QCOMPARE(labels, (QStringList{"Prescriptions", "Ped. Calc.", "Drugs search ", "Lab ", "Mind Maps ",
+                                  "RU Dod", "Drugs DB", "MD Dictionary "}));
+    QCOMPARE(routes, (QStringList{"/prescriptions", "/pediatric_dosage_calculator", "/vesper_eye", "/lab",
+                                  "/mindmap_search_page", "/web_view", "/drugs", "/dict_rps"}));
+}
+
+void TestMainPage::columnsFollowTheWindowWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("500") << 500 << 2;
+    QTest::newRow("800") << 800 << 2;
+    QTest::newRow("801") << 801 << 4;
+    QTest::newRow("1920") << 1920 << 4;
+}
+
+void TestMainPage::columnsFollowTheWindowWidth() {
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    QCOMPARE(MainPage::crossAxisCountFor(width), columns);
+    _window->resize(width, 780);
+    _navigator->resize(_window->size());
+    QTRY_COMPARE(_page->columnCount(), columns);
+    // Square cells side by side, no gaps.
+    const QList<FeatureCard*> cards = _page->cards();
+    QTRY_COMPARE(cards[1]->geometry().left(), cards[0]->geometry().right() + 1);
+    QCOMPARE(cards[0]->width(), cards[0]->height());
+    QCOMPARE(cards[columns]->y(), cards[0]->height());
+    QCOMPARE(cards[columns - 1]->y(), 0);
+}
+
+void TestMainPage::cardTapPushesItsRoute() {
+    const QList<FeatureCard*> cards = _page->cards();
+    QTest::mouseClick(cards[3], Qt::LeftButton);
+    QCOMPARE(_opened, QStringList{"/lab"});
+    QCOMPARE(_navigator->depth(), 2);
+    _navigator->pop();
+    QTRY_COMPARE(_navigator->depth(), 1);
+    // A route that is not in the table opens nothing.
+    QTest::mouseClick(cards[1], Qt::LeftButton);
+    QCOMPARE(_navigator->depth(), 1);
+    QCOMPARE(_opened, QStringList{"/lab"});
+}
+
+void TestMainPage::menuButtonOpensTheDrawer() {
+    QVERIFY(!_page->drawer()->isOpen());
+    QCOMPARE(_page->home()->title(), QString("Tolvanex"));
+    auto* menu = _page->findChild<QToolButton*>("drawerButton");
+    QVERIFY(menu);
+    QTest::mouseClick(menu, Qt::LeftButton);
+    QVERIFY(_page->drawer()->isOpen());
+    QCOMPARE(_page->drawer()->panel(), _page->drawerPanel());
+}
+
+void TestMainPage::choosingAThemeStoresIt() {
+    QTest::mouseClick(_page->findChild<QToolButton*>("themeButton"), Qt::LeftButton);
+    FrostedDialog* picker = themePicker(_window.get());
+    QVERIFY(picker);
+    QStringList names;
+    for (auto* row : picker->findChildren<QAbstractButton*>("themeRow"))
+        names << row->text();
+    QCOMPARE(names.size(), 16);
+    QCOMPARE(names.first(), QString("Amethyst"));
+    QCOMPARE(names.last(), QString("Golden Beryl"));
+
+    QTest::mouseClick(themeRow(picker, "Emerald"), Qt::LeftButton);
+    QTRY_VERIFY(!themePicker(_window.get()));
+    QCOMPARE(settings(), QByteArray(R"({"theme":"assets/themes/emerald.json"})"));
+    const QList<SnackBarMessage> shown = SnackBar::records(_window.get());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QString("Theme changed! Changes will take effect when the app restarts."));
+    QCOMPARE(shown[0].durationMs, 1000);
+
+    // The same theme again: nothing written, nothing shown.
+    showThemeDialog(_page);
+    QTest::mouseClick(themeRow(themePicker(_window.get()), "Emerald"), Qt::LeftButton);
+    QTRY_VERIFY(!themePicker(_window.get()));
+    QCOMPARE(SnackBar::records(_window.get()).size(), 1);
+}
+
+void TestMainPage::otherKeysSurviveAndRunningThemeStays() {
+    QFile f(SettingsFile::path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"font":"large","theme":"assets/themes/cyan.json"})");
+    f.close();
+    const QColor before = Theme::current().primary;
+    storeThemeChoice(_page, "Purple Spinel");
+    QCOMPARE(settings(), QByteArray(R"({"font":"large","theme":"assets/themes/Mauve.json"})"));
+    QCOMPARE(Theme::current().primary, before);
+    // A name the picker does not offer changes nothing.
+    storeThemeChoice(_page, "Obsidian");
+    QCOMPARE(settings(), QByteArray(R"({"font":"large","theme":"assets/themes/Mauve.json"})"));
+}
+
+void TestMainPage::dismissingThePickerChangesNothing() {
+    showThemeDialog(_page);
+    FrostedDialog* picker = themePicker(_window.get());
+    QVERIFY(picker);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, 5)); // outside the panel
+    QTRY_VERIFY(!themePicker(_window.get()));
+    QCOMPARE(settings(), QByteArray("<missing>"));
+    QVERIFY(SnackBar::records(_window.get()).isEmpty());
+}
+
+void TestMainPage::unreadableSettingsAreReportedAndKept() {
+    QFile f(SettingsFile::path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("theme = cyan");
+    f.close();
+    storeThemeChoice(_page, "Emerald");
+    QCOMPARE(settings(), QByteArray("theme = cyan"));
+    const QList<SnackBarMessage> shown = SnackBar::records(_window.get());
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].text.startsWith("Error: "));
+}
+
+void TestMainPage::updaterStartsOnceAfterTheRecheck() {
+    FakeUpdater updater;
+    auto* page = new RecordingMainPage(&updater);
+    QVERIFY(updater.calls.isEmpty()); // nothing before the page shows
+    _navigator->push(page);
+    QTRY_COMPARE(updater.calls, QStringList{"recheck"});
+    updater.pendingRecheck();
+    QCOMPARE(updater.calls, (QStringList{"recheck", "download"}));
+    // Shown again after a page above it has gone: no second run.
+    _navigator->push(new Page);
+    _navigator->pop();
+    QTRY_COMPARE(_navigator->top(), page);
+    QTest::qWait(0);
+    QCOMPARE(updater.calls, (QStringList{"recheck", "download"}));
+}
+
+void TestMainPage::offersReachThePageOnlyWhileItExists() {
+    FakeUpdater updater;
+    auto* page = new RecordingMainPage(&updater);
+    Q_EMIT updater.completion("tolvanex.exe", "2.1");
+    Q_EMIT updater.installOffered("tolvanex.exe", "2.0");
+    QCOMPARE(page->offers, (QStringList{"tolvanex.exe 2.1", "tolvanex.exe 2.0"}));
+    delete page;
+    Q_EMIT updater.completion("tolvanex.exe", "2.2"); // must not reach the deleted page
+}
+
+void TestMainPage::nullUpdaterIsFine() {
+    QVERIFY(!_page->updater());
+    QTest::qWait(0);
+    QVERIFY(_page->isVisible());
+}
+
+QTEST_MAIN(TestMainPage)
+#include "tst_mainpage.moc"

@@ -1,0 +1,127 @@
+// The whole application, started offscreen as the program starts it.
+
+#include "core/shell/settingsfile.h"
+#include "core/storage/statefile.h"
+#include "testenv.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/theme.h"
+#include "ui/shell/featurecard.h"
+#include "ui/shell/mainpage.h"
+#include "ui/shell/myapp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTest>
+
+using namespace tolvanex;
+
+class TestSmoke : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void startsWithTheWindowValues();
+    void showsTheEightCardsInTwoOrFourColumns();
+    void opensEveryRoute();
+    void startupTheme_data();
+    void startupTheme();
+
+private:
+    std::unique_ptr<TestEnv> _env;
+};
+
+void TestSmoke::init() { _env = std::make_unique<TestEnv>(); }
+void TestSmoke::cleanup() { _env.reset(); }
+
+void TestSmoke::startsWithTheWindowValues() {
+    auto app = MyApp::start(nullptr);
+    app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    QCOMPARE(app->windowTitle(), QString("Tolvanex"));
+    QCOMPARE(QApplication::applicationName(), QString("Tolvanex"));
+    QCOMPARE(QLocale().name(), QString("en_US"));
+    QCOMPARE(app->minimumSize(), QSize(500, 720));
+    QCOMPARE(app->frameGeometry().topLeft(), QPoint(100, 10));
+    QCOMPARE(app->size(), QSize(500, 780));
+    app->resize(300, 300);
+    QCOMPARE(app->size(), QSize(500, 720));
+    QCOMPARE(app->navigator()->depth(), 1);
+    QCOMPARE(app->navigator()->top(), app->homePage());
+}
+
+void TestSmoke::showsTheEightCardsInTwoOrFourColumns() {
+    auto app = MyApp::start(nullptr);
+    app->show();
+    QStringList labels;
+    for (const FeatureCard* card : app->findChildren<FeatureCard*>())
+        labels << card->label();
+    QCOMPARE(labels, (QStringList{"Prescriptions", "Ped. Calc.", "Drugs search ", "Lab ", "Mind Maps ",
+                                  "RU Dod", "Drugs DB", "MD Dictionary "}));
+    QTRY_COMPARE(app->homePage()->columnCount(), 2);
+    app->resize(800, 780);
+    QTRY_COMPARE(app->homePage()->columnCount(), 2);
+    app->resize(801, 780);
+    QTRY_COMPARE(app->homePage()->columnCount(), 4);
+}
+
+void TestSmoke::opensEveryRoute() {
+    auto app = MyApp::start(nullptr);
+    app->show();
+    Navigator* nav = app->navigator();
+    const QStringList known = {"/prescriptions", "/pediatric_dosage_calculator", "/web_view", "/drugs",
+                               "/vesper_eye", "/mindmap_search_page", "/lab", "/dict_rps", "/WebBox"};
+    const QStringList routes = nav->routeNames();
+    // Only the pages that exist are routes, in the order of the table.
+    int last = -1;
+    for (const QString& route : routes) {
+        const int at = int(known.indexOf(route));
+        QVERIFY2(at > last, qPrintable(route));
+        last = at;
+    }
+    for (const QString& route : routes) {
+        QVERIFY2(nav->pushNamed(route), qPrintable(route));
+        QCOMPARE(nav->depth(), 2);
+        QVERIFY(nav->top() != app->homePage());
+        nav->pop();
+        QTRY_COMPARE(nav->depth(), 1);
+    }
+    QVERIFY(!nav->pushNamed("/no_such_page"));
+    QVERIFY(!nav->pushNamed("/"));
+    QCOMPARE(nav->depth(), 1);
+}
+
+void TestSmoke::startupTheme_data() {
+    QTest::addColumn<QByteArray>("settings"); // "<missing>": no file
+    QTest::addColumn<QString>("theme");       // the asset whose colours start-up must use
+    const QString fallback = MyApp::defaultTheme;
+    QTest::newRow("first run") << QByteArray("<missing>") << fallback;
+    QTest::newRow("a chosen theme") << QByteArray(R"({"theme":"assets/themes/cyan.json"})")
+                                    << "assets/themes/cyan.json";
+    QTest::newRow("blanks and capitals") << QByteArray(R"({"theme":"assets/themes/blue grey.json"})")
+                                         << "assets/themes/blue grey.json";
+    QTest::newRow("other keys only") << QByteArray(R"({"font":"large"})") << fallback;
+    QTest::newRow("not an object") << QByteArray(R"(["assets/themes/cyan.json"])") << fallback;
+    QTest::newRow("broken JSON") << QByteArray("{\"theme\":") << fallback;
+    QTest::newRow("theme not a text") << QByteArray(R"({"theme":{"primary":"#FF000000"}})") << fallback;
+    QTest::newRow("no such asset") << QByteArray(R"({"theme":"assets/themes/obsidian.json"})") << fallback;
+    QTest::newRow("asset that is no theme") << QByteArray(R"({"theme":"assets/icons/lab.jfif"})") << fallback;
+    QTest::newRow("a file outside the assets") << QByteArray(R"({"theme":"/etc/hostname"})") << fallback;
+}
+
+void TestSmoke::startupTheme() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, theme);
+    if (settings != "<missing>")
+        QVERIFY(statefile::write(SettingsFile::path(), settings));
+    const Theme expected = Theme::fromAsset(theme);
+    const Theme got = MyApp::startupTheme();
+    QCOMPARE(got.primary, expected.primary);
+    QCOMPARE(got.primaryLight, expected.primaryLight);
+    QCOMPARE(got.name, expected.name);
+    if (theme != MyApp::defaultTheme)
+        QVERIFY(got.primary != Theme::fromAsset(MyApp::defaultTheme).primary);
+}
+
+QTEST_MAIN(TestSmoke)
+#include "tst_smoke.moc"
