@@ -1,6 +1,7 @@
 #include "ui/kit/flowlayout.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/slideindrawer.h"
+#include "ui/kit/speeddial.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/themecatalog.h"
 #include "ui/kit/typeaheadfield.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void drawerOpensAndCloses();
     void drawerShrunkenPageTakesNoInput();
     void drawerOpensOnHorizontalDrag();
+
+    void speedDialOpensAndRuns();
 
     void typeAheadFilters();
     void typeAheadNoMatchAndErrors();
@@ -328,6 +331,53 @@ void TestKitVisual::drawerOpensOnHorizontalDrag() {
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(20, 300));
     QVERIFY(!drawer.isOpen());
     QCOMPARE(clicks.count(), 1);
+}
+
+void TestKitVisual::speedDialOpensAndRuns() {
+    QWidget page;
+    page.resize(400, 600);
+    auto* dial = new SpeedDial(&page);
+    int added = 0, closed = 0;
+    QAbstractButton* add = dial->addChild(Icons::material(QStringLiteral("add")),
+                                          QStringLiteral("Add a page"), [&] { ++added; });
+    dial->addChild(Icons::material(QStringLiteral("close")), QStringLiteral("Close this page"),
+                   [&] { ++closed; });
+    dial->move(300, 500);
+    page.show();
+    QSignalSpy changes(dial, &SpeedDial::openChanged);
+
+    // Upwards: the first child right above the main button, the second above it.
+    QTest::mouseClick(dial->mainButton(), Qt::LeftButton);
+    QVERIFY(dial->isOpen());
+    QCOMPARE(add->size(), QSize(SpeedDial::kButtonSize, SpeedDial::kButtonSize));
+    QTRY_VERIFY(add->isVisible() && add->geometry().bottom() < dial->geometry().top());
+    auto* second = page.findChild<QAbstractButton*>(QStringLiteral("speedDialChild1"));
+    QTRY_VERIFY(second->geometry().bottom() < add->geometry().top());
+    QCOMPARE(second->accessibleName(), QStringLiteral("Close this page"));
+
+    // A second tap closes; nothing runs.
+    QTest::mouseClick(dial->mainButton(), Qt::LeftButton);
+    QVERIFY(!dial->isOpen());
+    QTRY_VERIFY(!add->isVisible());
+
+    // Downwards, then a tap outside the children closes.
+    dial->setDirection(SpeedDial::Direction::Down);
+    dial->move(300, 20);
+    dial->open();
+    QTRY_VERIFY(add->isVisible() && add->geometry().top() > dial->geometry().bottom());
+    auto* overlay = page.findChild<QWidget*>(QStringLiteral("speedDialOverlay"));
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(!dial->isOpen());
+    QCOMPARE(added + closed, 0);
+
+    // A child closes the dial and runs its action.
+    dial->open();
+    QTRY_VERIFY(add->isVisible());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QVERIFY(!dial->isOpen());
+    QTRY_COMPARE(added, 1);
+    QCOMPARE(closed, 0);
+    QCOMPARE(changes.count(), 6);
 }
 
 void TestKitVisual::typeAheadFilters() {
