@@ -2,8 +2,8 @@
 
 #include "core/text/textmatchcore.h"
 
+#include <functional>
 #include <limits>
-#include <unordered_map>
 
 namespace tolvanex {
 
@@ -46,6 +46,52 @@ private:
     const uint32_t* _end;
 };
 
+// Open-addressing set of ids of distinct strings; the caller keeps the strings and says what id names.
+class Interner {
+public:
+    explicit Interner(size_t expected) {
+        size_t capacity = 1024;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        _slots.assign(capacity, 0);
+    }
+
+    // The id of an equal string already added, or newId after adding it.
+    template <class TextOf> uint32_t intern(std::string_view s, uint32_t newId, const TextOf& textOf) {
+        if ((_count + 1) * 2 > _slots.size())
+            _grow(textOf);
+        const size_t mask = _slots.size() - 1;
+        for (size_t i = std::hash<std::string_view>()(s) & mask;; i = (i + 1) & mask) {
+            const uint32_t stored = _slots[i];
+            if (stored == 0) {
+                _slots[i] = newId + 1;
+                ++_count;
+                return newId;
+            }
+            if (textOf(stored - 1) == s)
+                return stored - 1;
+        }
+    }
+
+private:
+    template <class TextOf> void _grow(const TextOf& textOf) {
+        std::vector<uint32_t> old(_slots.size() * 2, 0);
+        old.swap(_slots);
+        const size_t mask = _slots.size() - 1;
+        for (uint32_t stored : old) {
+            if (stored == 0)
+                continue;
+            size_t i = std::hash<std::string_view>()(textOf(stored - 1)) & mask;
+            while (_slots[i] != 0)
+                i = (i + 1) & mask;
+            _slots[i] = stored;
+        }
+    }
+
+    std::vector<uint32_t> _slots; // id + 1, 0 when free
+    size_t _count = 0;
+};
+
 void appendFieldText(std::string& out, const Json& record, const std::string& name, textmatch::Form form) {
     if (!record.is_object())
         return;
@@ -74,21 +120,26 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, co
     index->_recordCount = int(records.size());
     index->_slotText.reserve(records.size() * fieldNames.size());
     index->_textOffsets.push_back(0);
-    std::unordered_map<std::string, uint32_t> textIds;
-    textIds.reserve(records.size() * fieldNames.size() / 2);
-    std::string scratch;
+    Interner textIds(records.size() * fieldNames.size() / 4);
+    const auto textOf = [&index](uint32_t id) {
+        return index->_textAt(id);
+    };
+    std::string& text = index->_text;
     for (const Json& record : records) {
         for (const std::string& name : fieldNames) {
-            scratch.clear();
-            appendFieldText(scratch, record, name, form);
-            auto [it, added] = textIds.try_emplace(scratch, uint32_t(textIds.size()));
-            if (added) {
-                index->_text += scratch;
-                if (index->_text.size() > std::numeric_limits<uint32_t>::max())
-                    throw JsonError(std::string("The data set is too large to search."));
-                index->_textOffsets.push_back(uint32_t(index->_text.size()));
+            // Normalised straight onto the end of the buffer; dropped again when the text is known.
+            const size_t begin = text.size();
+            appendFieldText(text, record, name, form);
+            if (text.size() > std::numeric_limits<uint32_t>::max())
+                throw JsonError(std::string("The data set is too large to search."));
+            const auto newId = uint32_t(index->_textOffsets.size() - 1);
+            index->_textOffsets.push_back(uint32_t(text.size()));
+            const uint32_t id = textIds.intern(std::string_view(text).substr(begin), newId, textOf);
+            if (id != newId) {
+                index->_textOffsets.pop_back();
+                text.resize(begin);
             }
-            index->_slotText.push_back(it->second);
+            index->_slotText.push_back(id);
         }
     }
     index->_text.shrink_to_fit();
@@ -98,8 +149,10 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, co
 
 // Runs once _text is complete, so the dictionary's views stay valid.
 void SearchIndex::_collectWords() {
-    std::unordered_map<std::string_view, uint32_t> wordIds;
-    wordIds.reserve(_textOffsets.size());
+    Interner wordIds(_textOffsets.size());
+    const auto wordOf = [this](uint32_t id) {
+        return _words[id];
+    };
     const size_t texts = _textOffsets.size() - 1;
     _textWordOffsets.reserve(texts + 1);
     _textWordOffsets.push_back(0);
@@ -107,12 +160,14 @@ void SearchIndex::_collectWords() {
         textmatch::WordCursor words(_textAt(uint32_t(t)));
         std::string_view w;
         while (words.next(w)) {
-            auto [it, added] = wordIds.try_emplace(w, uint32_t(_words.size()));
-            if (added) {
-                _words.push_back(w);
+            const auto newId = uint32_t(_words.size());
+            _words.push_back(w);
+            const uint32_t id = wordIds.intern(w, newId, wordOf);
+            if (id == newId)
                 _wordMasks.push_back(textmatch::charMask(w));
-            }
-            _textWords.push_back(it->second);
+            else
+                _words.pop_back();
+            _textWords.push_back(id);
         }
         _textWordOffsets.push_back(uint32_t(_textWords.size()));
     }
