@@ -24,20 +24,23 @@ std::vector<std::string_view> pieces(std::string_view text, size_t open, size_t 
     std::vector<std::string_view> result;
     size_t start = open + 1;
     int depth = 0;
-    bool inString = false, escaped = false;
     for (size_t i = open; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
         if (c == '"') {
-            inString = true;
+            // Strings are most of the text: jump to the quote that ends this one, which is the first
+            // one after an even number of backslashes.
+            size_t end = i;
+            for (;;) {
+                end = text.find('"', end + 1);
+                if (end == std::string_view::npos)
+                    return {};
+                size_t backslashes = 0;
+                while (text[end - 1 - backslashes] == '\\')
+                    ++backslashes;
+                if (backslashes % 2 == 0)
+                    break;
+            }
+            i = end;
         } else if (c == '[' || c == '{') {
             ++depth;
         } else if (c == ']' || c == '}') {
