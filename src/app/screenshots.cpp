@@ -4,20 +4,27 @@
 
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "ui/kit/icons.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/slideindrawer.h"
+#include "ui/kit/theme.h"
+#include "ui/shell/glowingiconbutton.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
+#include "ui/shell/scrollbutton.h"
 #include "ui/shell/themedialog.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
-
 #include <cstdio>
 #include <functional>
 
@@ -48,6 +55,8 @@ bool save(QWidget* window, const QString& folder, const QString& name) {
     return true;
 }
 
+bool shootControls(const QString& folder, const QString& prefix);
+
 QString shortName(const QString& themeFile) {
     QString name = QFileInfo(themeFile).completeBaseName().toLower();
     return name.replace(' ', '-');
@@ -60,6 +69,7 @@ bool shootTheme(const QString& themeFile, const QString& folder, bool allRoutes)
     app->show();
     const QString prefix = shortName(themeFile) + "-";
     bool ok = save(app.get(), folder, prefix + "main-500x780");
+    ok &= shootControls(folder, prefix);
 
     MainPage* home = app->homePage();
     home->drawer()->open();
@@ -89,6 +99,28 @@ bool shootTheme(const QString& themeFile, const QString& folder, bool allRoutes)
     return ok;
 }
 
+// The two small controls the calculator pages borrow, as they look in the current theme.
+bool shootControls(const QString& folder, const QString& prefix) {
+    QWidget sheet;
+    sheet.setAutoFillBackground(true);
+    sheet.resize(360, 200);
+    auto* row = new QHBoxLayout(&sheet);
+    row->setContentsMargins(60, 40, 60, 40);
+    row->addWidget(new QLabel(QStringLiteral("Weight (kg)")));
+    row->addWidget(new CustomGlowingIconButton(Icons::fontAwesome(FaSolid, 0xf77c), {}));
+    auto* area = new QScrollArea;
+    auto* content = new QWidget;
+    content->setFixedSize(100, 2000);
+    area->setWidget(content);
+    area->setFixedSize(110, 120);
+    row->addWidget(area);
+    auto* button = new ScrollButton(area, area);
+    button->move(60, 70);
+    sheet.show();
+    area->verticalScrollBar()->setValue(50);
+    return save(&sheet, folder, prefix + "controls");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,8 +134,8 @@ int main(int argc, char** argv) {
     Paths::redirectForTests(scratch.path());
 
     bool ok = shootTheme(MyApp::defaultTheme, folder, true);
-    for (const char* theme : {"assets/themes/emerald.json", "assets/themes/dark coffee.json",
-                              "assets/themes/yellow gold.json"})
+    for (const char* theme :
+         {"assets/themes/emerald.json", "assets/themes/dark coffee.json", "assets/themes/yellow gold.json"})
         ok &= shootTheme(QString::fromUtf8(theme), folder, false);
     Paths::redirectForTests(QString());
     return ok ? 0 : 1;

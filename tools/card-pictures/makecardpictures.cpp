@@ -14,7 +14,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
-
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -23,7 +22,9 @@ namespace {
 
 constexpr int kSize = 512;
 
-QColor hsl(int h, int s, int l, int a = 255) { return QColor::fromHsl(h, s, l, a); }
+QColor hsl(int h, int s, int l, int a = 255) {
+    return QColor::fromHsl(h, s, l, a);
+}
 
 // Box blur of the alpha channel, three passes: close enough to a Gaussian for soft shadows.
 QImage blurred(const QImage& source, int radius) {
@@ -45,7 +46,8 @@ QImage blurred(const QImage& source, int radius) {
                 for (int i = 0; i < n; ++i) {
                     const int a = sum / (2 * radius + 1);
                     at(i) = qRgba(0, 0, 0, a);
-                    sum += line[std::clamp(i + radius + 1, 0, n - 1)] - line[std::clamp(i - radius, 0, n - 1)];
+                    sum +=
+                        line[std::clamp(i + radius + 1, 0, n - 1)] - line[std::clamp(i - radius, 0, n - 1)];
                 }
             }
         }
@@ -291,8 +293,12 @@ void laboratory(QPainter& p) {
     p.setBrush(lg);
     p.drawPath(flask.intersected(liquid));
     p.setBrush(QColor(255, 255, 255, 170));
-    for (auto [x, y, r] : {std::tuple{220, 350, 12}, {266, 320, 8}, {300, 372, 16}, {250, 238, 9},
-                           {268, 190, 6}, {240, 140, 11}})
+    for (auto [x, y, r] : {std::tuple{220, 350, 12},
+                           {266, 320, 8},
+                           {300, 372, 16},
+                           {250, 238, 9},
+                           {268, 190, 6},
+                           {240, 140, 11}})
         p.drawEllipse(QPointF(x, y), r, r);
     p.setBrush(QColor(255, 255, 255, 235));
     p.drawRoundedRect(QRectF(208, 70, 96, 22), 10, 10);
@@ -517,8 +523,8 @@ void fallback(QPainter& p) {
     // A pulse line across the disc.
     QPainterPath pulse;
     pulse.moveTo(60, 380);
-    for (auto [x, y] : {std::pair{180, 380}, {206, 340}, {236, 430}, {266, 320}, {292, 400}, {312, 380},
-                        {452, 380}})
+    for (auto [x, y] :
+         {std::pair{180, 380}, {206, 340}, {236, 430}, {266, 320}, {292, 400}, {312, 380}, {452, 380}})
         pulse.lineTo(x, y);
     p.setPen(QPen(Qt::white, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
@@ -542,8 +548,8 @@ int main(int argc, char** argv) {
         void (*paint)(QPainter&);
     };
     const Picture pictures[] = {
-        {"presc", 205, prescription}, {"calc", 260, calculator}, {"vesper_eye", 175, drugSearch},
-        {"lab", 150, laboratory},     {"mindmaps", 285, mindMap}, {"web", 215, globe},
+        {"presc", 205, prescription}, {"calc", 260, calculator},    {"vesper_eye", 175, drugSearch},
+        {"lab", 150, laboratory},     {"mindmaps", 285, mindMap},   {"web", 215, globe},
         {"drugs", 330, drugs},        {"med_dict", 25, dictionary}, {"default", 195, fallback},
     };
     quint32 seed = 7;

@@ -2,7 +2,8 @@
 
 namespace tolvanex {
 
-ScrollDirectionTracker::ScrollDirectionTracker(QObject* parent) : QObject(parent) {
+ScrollDirectionTracker::ScrollDirectionTracker(QObject* parent)
+    : QObject(parent) {
     _idle.setSingleShot(true);
     _idle.setInterval(defaultIdleMs);
     connect(&_idle, &QTimer::timeout, this, [this] { _update(0, false); });
@@ -10,7 +11,9 @@ ScrollDirectionTracker::ScrollDirectionTracker(QObject* parent) : QObject(parent
 
 ScrollDirectionTracker::~ScrollDirectionTracker() = default;
 
-void ScrollDirectionTracker::setOffset(double offset) { _offset = offset; }
+void ScrollDirectionTracker::setOffset(double offset) {
+    _offset = offset;
+}
 
 void ScrollDirectionTracker::offsetChanged(double offset, bool userDriven) {
     const double delta = offset - _offset;

@@ -19,7 +19,9 @@ Json readObject(const QString& path) {
 
 } // namespace
 
-QString SettingsFile::path() { return Paths::inDocuments(QStringLiteral("settings.json")); }
+QString SettingsFile::path() {
+    return Paths::inDocuments(QStringLiteral("settings.json"));
+}
 
 QString SettingsFile::themeChoice() {
     const QString file = path();

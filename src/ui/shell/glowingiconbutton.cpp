@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVariantAnimation>
-
 #include <cmath>
 #include <vector>
 
@@ -70,7 +69,9 @@ namespace {
 // does, without asking the layout for room.
 class GlowEffect : public QGraphicsEffect {
 public:
-    explicit GlowEffect(CustomGlowingIconButton* owner) : QGraphicsEffect(owner), _owner(owner) {}
+    explicit GlowEffect(CustomGlowingIconButton* owner)
+        : QGraphicsEffect(owner)
+        , _owner(owner) {}
 
     QRectF boundingRectFor(const QRectF& rect) const override {
         // The widest glow, so the region never has to grow while the glow pulses.
@@ -124,12 +125,13 @@ CustomGlowingIconButton::CustomGlowingIconButton(const QIcon& icon, std::functio
     _button->setAutoRaise(true);
     _button->setCursor(Qt::PointingHandCursor);
     const QColor ink = Theme::current().text;
-    _button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 24px; background: "
-                                          "transparent; } QToolButton:hover { background: rgba(%1,%2,%3,20); }"
-                                          " QToolButton:pressed { background: rgba(%1,%2,%3,41); }")
-                               .arg(ink.red())
-                               .arg(ink.green())
-                               .arg(ink.blue()));
+    _button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 24px; background: "
+                       "transparent; } QToolButton:hover { background: rgba(%1,%2,%3,20); }"
+                       " QToolButton:pressed { background: rgba(%1,%2,%3,41); }")
+            .arg(ink.red())
+            .arg(ink.green())
+            .arg(ink.blue()));
     layout->addWidget(_button);
     connect(_button, &QToolButton::clicked, this, [this] {
         if (_onPressed)

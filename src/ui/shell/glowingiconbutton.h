@@ -6,7 +6,6 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QWidget>
-
 #include <functional>
 
 class QToolButton;

@@ -1,7 +1,6 @@
 #include "ui/shell/huetint.h"
 
 #include <QHash>
-
 #include <algorithm>
 
 namespace tolvanex {
@@ -12,8 +11,12 @@ struct Rgb {
     double r, g, b;
 };
 
-double lum(const Rgb& c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
-double sat(const Rgb& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+double lum(const Rgb& c) {
+    return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+}
+double sat(const Rgb& c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
 
 Rgb clipColor(Rgb c) {
     const double l = lum(c);
@@ -50,7 +53,9 @@ Rgb setSat(Rgb c, double s) {
     return c;
 }
 
-int to8(double v) { return std::clamp(int(v * 255 + 0.5), 0, 255); }
+int to8(double v) {
+    return std::clamp(int(v * 255 + 0.5), 0, 255);
+}
 
 } // namespace
 

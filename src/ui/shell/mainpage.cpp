@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace tolvanex {
@@ -27,7 +26,8 @@ namespace {
 // The frame around the grid: a 1 px line in the light primary colour, the two top corners rounded.
 class GridFrame : public QWidget {
 public:
-    explicit GridFrame(QWidget* parent = nullptr) : QWidget(parent) {
+    explicit GridFrame(QWidget* parent = nullptr)
+        : QWidget(parent) {
         setObjectName(QStringLiteral("mainGridFrame"));
     }
 
@@ -56,10 +56,14 @@ struct CardEntry {
 
 // In the order of the grid; four labels end in a blank that belongs to them.
 constexpr CardEntry kCards[] = {
-    {"Prescriptions", "/prescriptions"},     {"Ped. Calc.", "/pediatric_dosage_calculator"},
-    {"Drugs search ", "/vesper_eye"},        {"Lab ", "/lab"},
-    {"Mind Maps ", "/mindmap_search_page"}, {"RU Dod", "/web_view"},
-    {"Drugs DB", "/drugs"},                  {"MD Dictionary ", "/dict_rps"},
+    {"Prescriptions", "/prescriptions"},
+    {"Ped. Calc.", "/pediatric_dosage_calculator"},
+    {"Drugs search ", "/vesper_eye"},
+    {"Lab ", "/lab"},
+    {"Mind Maps ", "/mindmap_search_page"},
+    {"RU Dod", "/web_view"},
+    {"Drugs DB", "/drugs"},
+    {"MD Dictionary ", "/dict_rps"},
 };
 
 } // namespace
@@ -75,13 +79,13 @@ MainPage::MainPage(Updater* updater, QWidget* parent)
     _home->setObjectName(QStringLiteral("mainPageHome"));
     _home->setTitle(QStringLiteral("Tolvanex"));
     _home->setCenterTitle(true);
-    QToolButton* menu =
-        AppBar::makeIconButton(Icons::material(QStringLiteral("menu"), Theme::current().onPrimary), tr("Menu"));
+    QToolButton* menu = AppBar::makeIconButton(
+        Icons::material(QStringLiteral("menu"), Theme::current().onPrimary), tr("Menu"));
     menu->setObjectName(QStringLiteral("drawerButton"));
     _home->setLeading(menu);
-    QToolButton* palette = _home->addActionButton(
-        Icons::material(QStringLiteral("color_lens"), Theme::current().onPrimary), tr("Select a theme"),
-        [this] { showThemeDialog(this); });
+    QToolButton* palette =
+        _home->addActionButton(Icons::material(QStringLiteral("color_lens"), Theme::current().onPrimary),
+                               tr("Select a theme"), [this] { showThemeDialog(this); });
     palette->setObjectName(QStringLiteral("themeButton"));
     _home->setBody(_buildGrid());
 

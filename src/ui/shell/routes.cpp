@@ -17,8 +17,7 @@ namespace tolvanex {
 // for example {QStringLiteral("/lab"), [] { return new lab; }}. A route whose page is not built yet is
 // absent: pushing its name does nothing.
 QList<QPair<QString, Navigator::RouteBuilder>> namedRoutes() {
-    return {
-    };
+    return {};
 }
 
 } // namespace tolvanex

@@ -55,7 +55,9 @@ ScrollButton::ScrollButton(QAbstractScrollArea* controller, QWidget* parent)
 
 ScrollButton::~ScrollButton() = default;
 
-void ScrollButton::_scrollListener(int offset) { _tracker.offsetChanged(offset, !_programMove); }
+void ScrollButton::_scrollListener(int offset) {
+    _tracker.offsetChanged(offset, !_programMove);
+}
 
 void ScrollButton::_rebuild() {
     const bool down = _tracker.pointsToEnd();
@@ -67,7 +69,9 @@ void ScrollButton::_rebuild() {
         raise();
 }
 
-void ScrollButton::_scrollToTop() { _animateTo(0); }
+void ScrollButton::_scrollToTop() {
+    _animateTo(0);
+}
 
 // The end is read at the press: content that grew since the last notification is still reached.
 void ScrollButton::_scrollToBottom() {

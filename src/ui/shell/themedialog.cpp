@@ -24,7 +24,9 @@ constexpr int kErrorMs = 3000;
 // One row of the picker: the swatch, a filled circle of radius 10, then the name.
 class ThemeRow : public QAbstractButton {
 public:
-    ThemeRow(const ThemeEntry& entry, QWidget* parent) : QAbstractButton(parent), _swatch(entry.swatch) {
+    ThemeRow(const ThemeEntry& entry, QWidget* parent)
+        : QAbstractButton(parent)
+        , _swatch(entry.swatch) {
         setObjectName(QStringLiteral("themeRow"));
         setText(entry.name);
         setCursor(Qt::PointingHandCursor);
@@ -90,9 +92,8 @@ QWidget* buildContent(FrostedDialog* dialog) {
     rows->setSpacing(0);
     for (const ThemeEntry& entry : themeCatalog()) {
         auto* row = new ThemeRow(entry, list);
-        QObject::connect(row, &QAbstractButton::clicked, dialog, [dialog, name = entry.name] {
-            dialog->done(name);
-        });
+        QObject::connect(row, &QAbstractButton::clicked, dialog,
+                         [dialog, name = entry.name] { dialog->done(name); });
         rows->addWidget(row);
     }
     rows->addStretch(1);

@@ -55,8 +55,8 @@ void TestSettingsFile::themeChoice_data() {
     QTest::newRow("no file") << QByteArray("<missing>") << QString();
     QTest::newRow("a theme") << QByteArray(R"({"theme":"assets/themes/cyan.json"})")
                              << "assets/themes/cyan.json";
-    QTest::newRow("blanks in the name") << QByteArray(R"({"x":1,"theme":"assets/themes/blue grey.json"})")
-                                        << "assets/themes/blue grey.json";
+    QTest::newRow("blanks in the name")
+        << QByteArray(R"({"x":1,"theme":"assets/themes/blue grey.json"})") << "assets/themes/blue grey.json";
     QTest::newRow("other keys only") << QByteArray(R"({"font":"big"})") << QString();
     QTest::newRow("null theme") << QByteArray(R"({"theme":null})") << QString();
     QTest::newRow("theme not a text") << QByteArray(R"({"theme":42})") << QString();

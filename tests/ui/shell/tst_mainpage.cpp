@@ -109,7 +109,7 @@ void TestMainPage::init() {
     _navigator->resize(_window->size());
     _opened.clear();
     QList<QPair<QString, Navigator::RouteBuilder>> routes;
-    for (const QString& name : {"/prescriptions", "/lab"})
+    for (const QString name : {QStringLiteral("/prescriptions"), QStringLiteral("/lab")})
         routes.append({name, [this, name] {
                            _opened << name;
                            return new Page;
@@ -136,7 +136,8 @@ void TestMainPage::hueBlend_data() {
     QTest::newRow("grey stays grey") << qRgb(128, 128, 128) << teal << qRgb(128, 128, 128);
     QTest::newRow("black stays black") << qRgb(0, 0, 0) << teal << qRgb(0, 0, 0);
     QTest::newRow("white stays white") << qRgb(255, 255, 255) << teal << qRgb(255, 255, 255);
-    QTest::newRow("half transparent colour") << qRgb(0, 255, 0) << QColor(0, 0, 255, 128) << qRgb(69, 196, 128);
+    QTest::newRow("half transparent colour")
+        << qRgb(0, 255, 0) << QColor(0, 0, 255, 128) << qRgb(69, 196, 128);
 }
 
 void TestMainPage::hueBlend() {
@@ -144,12 +145,16 @@ void TestMainPage::hueBlend() {
     QFETCH(QColor, colour);
     QFETCH(QRgb, expected);
     const QRgb got = HueTint::blendPixel(pixel, colour);
-    const auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
+    const auto near = [](int a, int b) {
+        return qAbs(a - b) <= 1;
+    };
     QVERIFY2(near(qRed(got), qRed(expected)) && near(qGreen(got), qGreen(expected)) &&
                  near(qBlue(got), qBlue(expected)),
              qPrintable(QColor(got).name()));
     // The luminosity is kept whatever the colour.
-    const auto lum = [](QRgb c) { return 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c); };
+    const auto lum = [](QRgb c) {
+        return 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c);
+    };
     if (colour.alpha() == 255)
         QVERIFY(qAbs(lum(got) - lum(pixel)) < 1.5);
 }
@@ -157,17 +162,27 @@ void TestMainPage::hueBlend() {
 void TestMainPage::cardPictures_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("Prescriptions") << "Prescriptions" << "assets/icons/presc.jfif";
-    QTest::newRow("Ped. Calc.") << "Ped. Calc." << "assets/icons/calc.jfif";
-    QTest::newRow("Drugs search ") << "Drugs search " << "assets/icons/vesper_eye.jfif";
-    QTest::newRow("Lab ") << "Lab " << "assets/icons/lab.jfif";
-    QTest::newRow("Mind Maps ") << "Mind Maps " << "assets/icons/mindmaps.jfif";
-    QTest::newRow("RU Dod") << "RU Dod" << "assets/icons/web.jfif";
-    QTest::newRow("Drugs DB") << "Drugs DB" << "assets/icons/drugs.jfif";
-    QTest::newRow("MD Dictionary ") << "MD Dictionary " << "assets/icons/med_dict.jfif";
+    QTest::newRow("Prescriptions") << "Prescriptions"
+                                   << "assets/icons/presc.jfif";
+    QTest::newRow("Ped. Calc.") << "Ped. Calc."
+                                << "assets/icons/calc.jfif";
+    QTest::newRow("Drugs search ") << "Drugs search "
+                                   << "assets/icons/vesper_eye.jfif";
+    QTest::newRow("Lab ") << "Lab "
+                          << "assets/icons/lab.jfif";
+    QTest::newRow("Mind Maps ") << "Mind Maps "
+                                << "assets/icons/mindmaps.jfif";
+    QTest::newRow("RU Dod") << "RU Dod"
+                            << "assets/icons/web.jfif";
+    QTest::newRow("Drugs DB") << "Drugs DB"
+                              << "assets/icons/drugs.jfif";
+    QTest::newRow("MD Dictionary ") << "MD Dictionary "
+                                    << "assets/icons/med_dict.jfif";
     // Labels are compared exactly: without its blank "Lab" is no known card.
-    QTest::newRow("Lab without its blank") << "Lab" << "assets/icons/default.jfif";
-    QTest::newRow("unknown") << "Something" << "assets/icons/default.jfif";
+    QTest::newRow("Lab without its blank") << "Lab"
+                                           << "assets/icons/default.jfif";
+    QTest::newRow("unknown") << "Something"
+                             << "assets/icons/default.jfif";
 }
 
 void TestMainPage::cardPictures() {

@@ -31,8 +31,12 @@ private:
     std::unique_ptr<TestEnv> _env;
 };
 
-void TestSmoke::init() { _env = std::make_unique<TestEnv>(); }
-void TestSmoke::cleanup() { _env.reset(); }
+void TestSmoke::init() {
+    _env = std::make_unique<TestEnv>();
+}
+void TestSmoke::cleanup() {
+    _env.reset();
+}
 
 void TestSmoke::startsWithTheWindowValues() {
     auto app = MyApp::start(nullptr);
@@ -70,7 +74,8 @@ void TestSmoke::opensEveryRoute() {
     app->show();
     Navigator* nav = app->navigator();
     const QStringList known = {"/prescriptions", "/pediatric_dosage_calculator", "/web_view", "/drugs",
-                               "/vesper_eye", "/mindmap_search_page", "/lab", "/dict_rps", "/WebBox"};
+                               "/vesper_eye",    "/mindmap_search_page",         "/lab",      "/dict_rps",
+                               "/WebBox"};
     const QStringList routes = nav->routeNames();
     // Only the pages that exist are routes, in the order of the table.
     int last = -1;
@@ -98,8 +103,8 @@ void TestSmoke::startupTheme_data() {
     QTest::newRow("first run") << QByteArray("<missing>") << fallback;
     QTest::newRow("a chosen theme") << QByteArray(R"({"theme":"assets/themes/cyan.json"})")
                                     << "assets/themes/cyan.json";
-    QTest::newRow("blanks and capitals") << QByteArray(R"({"theme":"assets/themes/blue grey.json"})")
-                                         << "assets/themes/blue grey.json";
+    QTest::newRow("blanks and capitals")
+        << QByteArray(R"({"theme":"assets/themes/blue grey.json"})") << "assets/themes/blue grey.json";
     QTest::newRow("other keys only") << QByteArray(R"({"font":"large"})") << fallback;
     QTest::newRow("not an object") << QByteArray(R"(["assets/themes/cyan.json"])") << fallback;
     QTest::newRow("broken JSON") << QByteArray("{\"theme\":") << fallback;
