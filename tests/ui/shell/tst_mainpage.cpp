@@ -109,7 +109,8 @@ void TestMainPage::init() {
     _navigator->resize(_window->size());
     _opened.clear();
     QList<QPair<QString, Navigator::RouteBuilder>> routes;
-    for (const QString name : {QStringLiteral("/prescriptions"), QStringLiteral("/lab")})
+    const QStringList names = {"/prescriptions", "/lab"};
+    for (const QString& name : names)
         routes.append({name, [this, name] {
                            _opened << name;
                            return new Page;
