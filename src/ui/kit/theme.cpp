@@ -263,13 +263,14 @@ QSlider::sub-page:horizontal { background: @primary; border-radius: 2px; }
 QSlider::handle:horizontal { background: @primary; width: 16px; height: 16px; margin: -6px 0; border-radius: 8px; }
 )");
     const QColor fg = text;
+    // On dark surfaces the light shade of the primary shows up; the primary itself sinks in.
+    const QColor tint = dark ? primaryLight : primary;
     const QList<std::pair<QString, QColor>> colors = {
         // Longer names first: "@primaryHover" must not be eaten by "@primary".
         {QStringLiteral("@primaryHover"), mix(primary, onPrimary, 0.12)},
         {QStringLiteral("@primaryDark"), primaryDark},
         {QStringLiteral("@primary"), primary},
-        {QStringLiteral("@focus"),
-         contrast(primary, surface) >= 2.0 ? primary : palette().color(QPalette::Link)},
+        {QStringLiteral("@focus"), contrast(tint, surface) >= 2.0 ? tint : palette().color(QPalette::Link)},
         {QStringLiteral("@onPrimary"), onPrimary},
         {QStringLiteral("@secondaryText"), secondaryText},
         {QStringLiteral("@text"), fg},
@@ -279,9 +280,9 @@ QSlider::handle:horizontal { background: @primary; width: 16px; height: 16px; ma
         {QStringLiteral("@outlineHover"), QColor(fg.red(), fg.green(), fg.blue(), 0x99)},
         {QStringLiteral("@outline"), QColor(fg.red(), fg.green(), fg.blue(), 0x40)},
         {QStringLiteral("@link"), palette().color(QPalette::Link)},
-        {QStringLiteral("@hoverTint"), QColor(primary.red(), primary.green(), primary.blue(), 0x1A)},
-        {QStringLiteral("@pressTint"), QColor(primary.red(), primary.green(), primary.blue(), 0x33)},
-        {QStringLiteral("@selectTint"), QColor(primary.red(), primary.green(), primary.blue(), 0x38)},
+        {QStringLiteral("@hoverTint"), QColor(tint.red(), tint.green(), tint.blue(), 0x1A)},
+        {QStringLiteral("@pressTint"), QColor(tint.red(), tint.green(), tint.blue(), 0x33)},
+        {QStringLiteral("@selectTint"), QColor(tint.red(), tint.green(), tint.blue(), 0x38)},
         {QStringLiteral("@disabledText"), QColor(fg.red(), fg.green(), fg.blue(), 0x61)},
         {QStringLiteral("@disabledFill"), QColor(fg.red(), fg.green(), fg.blue(), 0x1F)},
         {QStringLiteral("@scrollHover"), QColor(fg.red(), fg.green(), fg.blue(), 0x80)},

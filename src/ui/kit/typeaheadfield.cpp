@@ -111,7 +111,8 @@ void TypeAheadField::_ensureList() {
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     const Theme& theme = Theme::current();
-    const QColor hover(theme.primary.red(), theme.primary.green(), theme.primary.blue(), 0x24);
+    const QColor tint = theme.dark ? theme.primaryLight : theme.primary;
+    const QColor hover(tint.red(), tint.green(), tint.blue(), theme.dark ? 0x33 : 0x24);
     _list->setStyleSheet(
         QStringLiteral(
             "QListWidget#typeAheadSuggestions { background: %1; border: 1px solid %2; border-radius: "
