@@ -2,8 +2,11 @@
 
 #include "core/text/textmatchcore.h"
 
+#include <algorithm>
+#include <exception>
 #include <functional>
 #include <limits>
+#include <thread>
 
 namespace tolvanex {
 
@@ -106,6 +109,60 @@ void appendFieldText(std::string& out, const Json& record, const std::string& na
     }
 }
 
+// The normalised fields of a run of records, one after the other; ends[k] is where slot k ends.
+struct NormalizedChunk {
+    std::string text;
+    std::vector<uint32_t> ends;
+};
+
+NormalizedChunk normalizeChunk(const Json::array_t& records, size_t from, size_t to,
+                               const std::vector<std::string>& fieldNames, textmatch::Form form) {
+    NormalizedChunk chunk;
+    chunk.ends.reserve((to - from) * fieldNames.size());
+    for (size_t r = from; r < to; ++r) {
+        for (const std::string& name : fieldNames) {
+            appendFieldText(chunk.text, records[r], name, form);
+            if (chunk.text.size() > std::numeric_limits<uint32_t>::max())
+                throw JsonError(std::string("The data set is too large to search."));
+            chunk.ends.push_back(uint32_t(chunk.text.size()));
+        }
+    }
+    return chunk;
+}
+
+// Normalising is most of the building; large sets share it out among threads, in data order.
+std::vector<NormalizedChunk> normalizeFields(const Json& records, const std::vector<std::string>& fieldNames,
+                                             textmatch::Form form) {
+    const auto& list = records.get_ref<const Json::array_t&>();
+    constexpr size_t recordsPerThread = 10000;
+    const size_t threads = std::clamp<size_t>(list.size() / recordsPerThread, 1,
+                                              std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<NormalizedChunk> chunks(threads);
+    if (threads == 1) {
+        chunks[0] = normalizeChunk(list, 0, list.size(), fieldNames, form);
+        return chunks;
+    }
+    std::vector<std::exception_ptr> errors(threads);
+    std::vector<std::thread> workers;
+    for (size_t k = 0; k < threads; ++k) {
+        workers.emplace_back([&, k] {
+            try {
+                chunks[k] = normalizeChunk(list, list.size() * k / threads, list.size() * (k + 1) / threads,
+                                           fieldNames, form);
+            } catch (...) {
+                errors[k] = std::current_exception();
+            }
+        });
+    }
+    for (std::thread& w : workers)
+        w.join();
+    for (const std::exception_ptr& e : errors) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+    return chunks;
+}
+
 } // namespace
 
 SearchIndex::SearchIndex(MatcherVariant variant, std::vector<std::string> fieldNames)
@@ -120,24 +177,24 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, co
     index->_recordCount = int(records.size());
     index->_slotText.reserve(records.size() * fieldNames.size());
     index->_textOffsets.push_back(0);
+    const std::vector<NormalizedChunk> chunks = normalizeFields(records, fieldNames, form);
     Interner textIds(records.size() * fieldNames.size() / 4);
     const auto textOf = [&index](uint32_t id) {
         return index->_textAt(id);
     };
     std::string& text = index->_text;
-    for (const Json& record : records) {
-        for (const std::string& name : fieldNames) {
-            // Normalised straight onto the end of the buffer; dropped again when the text is known.
-            const size_t begin = text.size();
-            appendFieldText(text, record, name, form);
-            if (text.size() > std::numeric_limits<uint32_t>::max())
-                throw JsonError(std::string("The data set is too large to search."));
+    for (const NormalizedChunk& chunk : chunks) {
+        uint32_t begin = 0;
+        for (uint32_t end : chunk.ends) {
+            const std::string_view field = std::string_view(chunk.text).substr(begin, end - begin);
+            begin = end;
             const auto newId = uint32_t(index->_textOffsets.size() - 1);
-            index->_textOffsets.push_back(uint32_t(text.size()));
-            const uint32_t id = textIds.intern(std::string_view(text).substr(begin), newId, textOf);
-            if (id != newId) {
-                index->_textOffsets.pop_back();
-                text.resize(begin);
+            const uint32_t id = textIds.intern(field, newId, textOf);
+            if (id == newId) {
+                text += field;
+                if (text.size() > std::numeric_limits<uint32_t>::max())
+                    throw JsonError(std::string("The data set is too large to search."));
+                index->_textOffsets.push_back(uint32_t(text.size()));
             }
             index->_slotText.push_back(id);
         }

@@ -241,6 +241,7 @@ private Q_SLOTS:
     void indexPrefilterKeepsFuzzyHits();
     void indexSearchEqualsRawMatching();
     void indexSearchCancels();
+    void largeIndexKeepsDataOrder();
 };
 
 void TestTextMatcher::textMatch_data() {
@@ -541,6 +542,27 @@ void TestTextMatcher::indexSearchEqualsRawMatching() {
         // The generated set must actually exercise matching, not compare empty lists.
         QVERIFY2(totalHits > queries.size(), variantName(v));
     }
+}
+
+// Large sets are normalised in pieces on several threads; every slot must still hold its own field.
+void TestTextMatcher::largeIndexKeepsDataOrder() {
+    std::mt19937 rng(7);
+    const Json records = generatedDrugRecords(rng, 45000);
+    const std::vector<std::string> fields = {"Name", "Company", "Price"};
+    const auto index = SearchIndex::build(MatcherVariant::WholeText, records, fields);
+    QCOMPARE(index->recordCount(), 45000);
+    for (int r = 0; r < index->recordCount(); ++r) {
+        for (int f = 0; f < 3; ++f) {
+            const std::string expected =
+                normalizeFor(MatcherVariant::WholeText, fieldText(records[size_t(r)], fields[size_t(f)]))
+                    .toStdString();
+            if (index->normalized(r, f) != std::string_view(expected))
+                QFAIL(qPrintable(QStringLiteral("record %1 field %2").arg(r).arg(f)));
+        }
+    }
+    const QString query = fieldText(records[44999], "Company");
+    QVERIFY(!index->search(query, {1}).empty());
+    QCOMPARE(index->search(query, {1}).back(), 44999);
 }
 
 QTEST_GUILESS_MAIN(TestTextMatcher)
