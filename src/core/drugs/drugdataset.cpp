@@ -1,6 +1,7 @@
 #include "core/drugs/drugdataset.h"
 
 #include "core/crypto/encrypteddatafile.h"
+#include "core/json/jsonlist.h"
 #include "core/storage/paths.h"
 #include "core/text/searchindex.h"
 
@@ -73,7 +74,7 @@ DrugDataSetPtr emptyDrugDataSet(DrugCountry country) {
 
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName) {
     auto set = std::make_shared<DrugDataSet>();
-    set->records = json::parse(plainJson);
+    set->records = json::parseList(std::string_view(plainJson.constData(), static_cast<size_t>(plainJson.size())));
     json::requireArray(set->records, "the drug data set");
     for (const Json& record : set->records)
         json::requireObject(record, "each drug record");
