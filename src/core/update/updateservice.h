@@ -95,6 +95,7 @@ private:
 
     // install
     bool _verifyInstaller(const QString& fileName);
+    bool _installerReady(const QString& fileName, const QString& action);
     bool _createImmediateInstaller(const QString& fileName, const QString& version);
     void _writeLauncher(Done done);
     void _runLauncher(Done done);

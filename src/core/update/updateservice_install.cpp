@@ -47,6 +47,21 @@ bool UpdateService::_verifyInstaller(const QString& fileName) {
     return false;
 }
 
+// What both ways of installing demand of the downloaded file before anything is started; `action`
+// names the caller in the console lines.
+bool UpdateService::_installerReady(const QString& fileName, const QString& action) {
+    // A running download is replacing the update files; nothing of them may be started now.
+    if (_isDownloading) {
+        print(QStringLiteral("%1 error: a download is in progress").arg(action));
+        return false;
+    }
+    if (!QFile::exists(_getUpdateFile(fileName))) {
+        print(QStringLiteral("Install file not found: %1").arg(fileName));
+        return false;
+    }
+    return _verifyInstaller(fileName);
+}
+
 void UpdateService::installNow(const QString& fileName, const QString& version, Done done) {
     if (!InstallScripts::isInstallerFileName(fileName) || !VersionText::isProgramVersion(version)) {
         print(QStringLiteral("Install now error: not an installer of this program: %1 %2")
@@ -54,18 +69,8 @@ void UpdateService::installNow(const QString& fileName, const QString& version, 
         done(false);
         return;
     }
-    // A running download is replacing the update files; nothing of them may be started now.
-    if (_isDownloading) {
-        print(QStringLiteral("Install now error: a download is in progress"));
-        done(false);
-        return;
-    }
-    if (!QFile::exists(_getUpdateFile(fileName))) {
-        print(QStringLiteral("Install file not found: %1").arg(fileName));
-        done(false);
-        return;
-    }
-    if (!_verifyInstaller(fileName) || !_createImmediateInstaller(fileName, version)) {
+    if (!_installerReady(fileName, QStringLiteral("Install now")) ||
+        !_createImmediateInstaller(fileName, version)) {
         done(false);
         return;
     }
@@ -133,17 +138,7 @@ void UpdateService::scheduleInstallOnClose(const QString& fileName, Done done) {
         done(true);
         return;
     }
-    if (_isDownloading) {
-        print(QStringLiteral("Schedule install error: a download is in progress"));
-        done(false);
-        return;
-    }
-    if (!QFile::exists(_getUpdateFile(fileName))) {
-        print(QStringLiteral("Install file not found: %1").arg(fileName));
-        done(false);
-        return;
-    }
-    if (!_verifyInstaller(fileName)) {
+    if (!_installerReady(fileName, QStringLiteral("Schedule install"))) {
         done(false);
         return;
     }
