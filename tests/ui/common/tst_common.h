@@ -2,23 +2,11 @@
 
 #include "testenv.h"
 #include "testhttpserver.h"
+#include "uitesthelpers.h"
 
 #include <QObject>
 #include <QWidget>
 #include <memory>
-
-namespace tolvanex {
-class Navigator;
-class ModalOverlay;
-} // namespace tolvanex
-
-// A shown window with a root navigator, for the widgets that need a window's messenger and dialogs.
-struct TestWindow {
-    std::unique_ptr<QWidget> window;
-    tolvanex::Navigator* nav = nullptr;
-};
-TestWindow makeTestWindow();
-QPoint outsideOf(const tolvanex::ModalOverlay* dialog);
 
 class TestSearchWidgets : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
+#include "uitesthelpers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,30 +56,6 @@ public:
     int guardAsked = 0;
 };
 
-struct Window {
-    std::unique_ptr<QWidget> window;
-    Navigator* nav = nullptr;
-};
-
-Window makeWindow(QSize size = QSize(500, 780)) {
-    Window w;
-    w.window = std::make_unique<QWidget>();
-    w.window->resize(size);
-    auto* lay = new QVBoxLayout(w.window.get());
-    lay->setContentsMargins(0, 0, 0, 0);
-    w.nav = new Navigator(w.window.get());
-    lay->addWidget(w.nav);
-    w.window->show();
-    QApplication::setActiveWindow(w.window.get());
-    if (!QTest::qWaitForWindowExposed(w.window.get()))
-        qWarning("window not exposed");
-    return w;
-}
-
-QPoint outside(const ModalOverlay* dialog) {
-    return dialog->panel()->geometry().topLeft() - QPoint(10, 10);
-}
-
 } // namespace
 
 class TestKitNav : public QObject {
@@ -112,7 +89,7 @@ private Q_SLOTS:
 };
 
 void TestKitNav::pushPopKeepsLowerPagesAndDeliversResult() {
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     auto* first = new ProbePage("first");
     w.nav->push(first);
     QCOMPARE(first->shownCount, 1);
@@ -155,7 +132,7 @@ void TestKitNav::pushPopKeepsLowerPagesAndDeliversResult() {
 }
 
 void TestKitNav::popGuardDecides() {
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     w.nav->push(new ProbePage("home"));
     auto* guarded = new ProbePage("guarded");
     int results = 0;
@@ -185,7 +162,7 @@ void TestKitNav::popGuardDecides() {
 }
 
 void TestKitNav::replaceAndPopToFirstSkipGuards() {
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     auto* home = new ProbePage("home");
     w.nav->push(home);
     QStringList log;
@@ -222,7 +199,7 @@ void TestKitNav::replaceAndPopToFirstSkipGuards() {
 }
 
 void TestKitNav::namedRoutesAndNestedGenerator() {
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     w.nav->push(new ProbePage("home"));
     int built = 0;
     w.nav->setRoutes({{"/prescriptions",
@@ -268,7 +245,7 @@ void TestKitNav::namedRoutesAndNestedGenerator() {
 }
 
 void TestKitNav::ofAndRootFindTheRightNavigator() {
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     auto* home = new ProbePage("home");
     auto* nested = new Navigator(home->body());
     (new QVBoxLayout(home->body()))->addWidget(nested);
@@ -302,7 +279,7 @@ void TestKitNav::backInputPopsInnermost_data() {
 
 void TestKitNav::backInputPopsInnermost() {
     QFETCH(QString, input);
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     w.nav->push(new ProbePage("home"));
     auto* tab = new ProbePage("tab");
     auto* nested = new Navigator(tab->body());
@@ -333,7 +310,7 @@ void TestKitNav::backInputPopsInnermost() {
 }
 
 void TestKitNav::backArrowShowsOnlyAbovetheFirstPage() {
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     auto* home = new ProbePage("home");
     w.nav->push(home);
     QVERIFY(!home->findChild<QAbstractButton*>("backButton") ||
@@ -359,7 +336,7 @@ void TestKitNav::backArrowShowsOnlyAbovetheFirstPage() {
 void TestKitNav::animatedTransitionsKeepTheStackExact() {
     // With animations on, the stack changes at once and only snapshots move; results still arrive.
     motion::setEnabled(true);
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     auto* home = new ProbePage("home");
     w.nav->push(home);
     int results = 0;
@@ -399,7 +376,7 @@ void TestKitNav::alertDialogChoices() {
     QFETCH(QString, how);
     QFETCH(bool, dismissible);
     QFETCH(int, expected);
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     auto* page = new ProbePage("home");
     w.nav->push(page);
     int choice = -2, calls = 0;
@@ -420,7 +397,7 @@ void TestKitNav::alertDialogChoices() {
     if (how == "esc")
         QTest::keyClick(dialog, Qt::Key_Escape);
     else if (how == "outside")
-        QTest::mouseClick(dialog, Qt::LeftButton, {}, outside(dialog));
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, outsideOf(dialog));
     else if (how == "panel")
         QTest::mouseClick(dialog->panel(), Qt::LeftButton, {}, QPoint(3, 3));
     else
@@ -435,7 +412,7 @@ void TestKitNav::alertDialogChoices() {
 }
 
 void TestKitNav::alertDialogBlocksWhatLiesBelow() {
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     auto* home = new ProbePage("home");
     w.nav->push(home);
     auto* page = new ProbePage("page");
@@ -453,7 +430,7 @@ void TestKitNav::alertDialogBlocksWhatLiesBelow() {
     QVERIFY(!page->field->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(w.nav->top(), page);
-    QTest::mouseClick(dialog, Qt::BackButton, {}, outside(dialog));
+    QTest::mouseClick(dialog, Qt::BackButton, {}, outsideOf(dialog));
     QCOMPARE(w.nav->top(), page);
 
     dialog->done(1);
@@ -463,7 +440,7 @@ void TestKitNav::alertDialogBlocksWhatLiesBelow() {
 }
 
 void TestKitNav::alertDialogFitsItsTextAndTheWindow() {
-    Window w = makeWindow(QSize(500, 400));
+    TestWindow w = makeTestWindow(QSize(500, 400));
     w.nav->push(new ProbePage("home"));
     // A short text: the whole text shows, nothing scrolls.
     auto* shortOne = AlertDialog::show(w.nav, "Confirmation", "Are you sure?", {"Yes", "No"});
@@ -493,7 +470,7 @@ void TestKitNav::frostedDialogOutsideTap_data() {
 
 void TestKitNav::frostedDialogOutsideTap() {
     QFETCH(bool, dismissible);
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     w.nav->push(new ProbePage("home"));
     auto* dialog = new FrostedDialog(w.nav);
     auto* list = new QWidget;
@@ -528,7 +505,7 @@ void TestKitNav::frostedDialogOutsideTap() {
 }
 
 void TestKitNav::frostedDialogFitsTheWindow() {
-    Window w = makeWindow(QSize(300, 500));
+    TestWindow w = makeTestWindow(QSize(300, 500));
     w.nav->push(new ProbePage("home"));
     auto* dialog = new FrostedDialog(w.nav);
     dialog->setContent(new QWidget);
@@ -575,7 +552,7 @@ void TestKitNav::bottomSheetDismissal_data() {
 void TestKitNav::bottomSheetDismissal() {
     QFETCH(QString, how);
     QFETCH(bool, closes);
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     w.nav->push(new ProbePage("home"));
     auto* sheet = new BottomSheet(w.nav);
     auto* content = new QLabel("Sheet content");
@@ -612,7 +589,7 @@ void TestKitNav::bottomSheetDismissal() {
 }
 
 void TestKitNav::snackBarQueue() {
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     auto* page = new ProbePage("home");
     w.nav->push(page);
     SnackBar::clear(page);
@@ -650,8 +627,8 @@ void TestKitNav::snackBarQueue() {
 }
 
 void TestKitNav::snackBarPerWindowAndBelowDialogs() {
-    Window a = makeWindow();
-    Window b = makeWindow();
+    TestWindow a = makeTestWindow();
+    TestWindow b = makeTestWindow();
     a.nav->push(new ProbePage("a"));
     b.nav->push(new ProbePage("b"));
     auto* dialog = AlertDialog::show(a.nav, "Confirmation", "Are you sure?", {"Yes", "No"});
@@ -669,7 +646,7 @@ void TestKitNav::snackBarPerWindowAndBelowDialogs() {
 }
 
 void TestKitNav::loadingBarrierBlocksBodyOnly() {
-    Window w = makeWindow();
+    TestWindow w = makeTestWindow();
     w.nav->push(new ProbePage("home"));
     auto* page = new ProbePage("search");
     w.nav->push(page);
