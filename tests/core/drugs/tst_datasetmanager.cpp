@@ -11,8 +11,6 @@ using namespace tolvanex::testdata;
 
 namespace {
 
-const QString kData = QStringLiteral("/refs/heads/main/ds/ds_12.json");
-
 QStringList snacks(const QSignalSpy& spy) {
     QStringList out;
     for (const auto& args : spy)
@@ -26,13 +24,7 @@ void TestDataSetManager::init() {
     _server = std::make_unique<TestHttpServer>();
     QVERIFY(_server->listen());
     _env = std::make_unique<TestEnv>(_server->baseUrl());
-    // A larger body, so slow answers come in several chunks.
-    Json big = Json::array();
-    for (int i = 0; i < 400; ++i)
-        big.push_back({{"Name", "Augmentin " + std::to_string(i)}, {"Active_Ingredient", "Amoxicillin"}});
-    _body = encipher(json::dump(big));
-    _server->setBody("/main/set.json", R"({"ds_ver":"12","sds_ver":"5"})", "application/json");
-    _server->setBody(kData, _body);
+    _body = serveLargeDataSet(*_server);
     _folder = drugDataSetFolder(DrugCountry::Egypt);
 }
 
@@ -73,14 +65,14 @@ void TestDataSetManager::upToDateOnlyWhenWhole() {
     m.download();
     QTRY_VERIFY(!m.isBusy());
     QCOMPARE(m.statusText(), QString("Data is up-to-date"));
-    QCOMPARE(_server->requestCount(kData), 0);
+    QCOMPARE(_server->requestCount(kDataSetPath), 0);
 
     // The same name cut short is fetched again, never called up to date.
     putFile(_folder, "ds_12.json", _body.left(_body.size() - 7));
     m.download();
     QTRY_VERIFY(!m.isBusy());
     QCOMPARE(m.statusText(), QString("Successfully written to storage"));
-    QCOMPARE(_server->requestCount(kData), 1);
+    QCOMPARE(_server->requestCount(kDataSetPath), 1);
     QCOMPARE(readFile(_folder + "/ds_12.json"), _body);
 }
 
@@ -104,7 +96,7 @@ void TestDataSetManager::failedDownloadKeepsOldSet() {
     b.status = status;
     b.cutAfterBytes = cutAfter;
     b.dropBeforeBody = drop;
-    _server->setBehaviour(kData, b);
+    _server->setBehaviour(kDataSetPath, b);
 
     DrugDataSetManager m(DrugCountry::Egypt);
     QSignalSpy snack(&m, &DataFileManager::snackBar);
@@ -131,7 +123,7 @@ void TestDataSetManager::slowDownloadCancelled() {
     TestHttpServer::Behaviour slow;
     slow.chunkBytes = 512;
     slow.chunkDelayMs = 50;
-    _server->setBehaviour(kData, slow);
+    _server->setBehaviour(kDataSetPath, slow);
 
     DrugDataSetManager m(DrugCountry::Egypt);
     QList<double> seen;
@@ -159,7 +151,7 @@ void TestDataSetManager::noContentLength() {
     b.omitContentLength = true;
     b.chunkBytes = 1024;
     b.chunkDelayMs = 1;
-    _server->setBehaviour(kData, b);
+    _server->setBehaviour(kDataSetPath, b);
     DrugDataSetManager m(DrugCountry::Egypt);
     QList<double> seen;
     connect(&m, &DataFileManager::changed, this, [&] { seen << m.progress(); });
@@ -199,7 +191,7 @@ void TestDataSetManager::busyRefusesSecondAction() {
     TestHttpServer::Behaviour slow;
     slow.chunkBytes = 1024;
     slow.chunkDelayMs = 20;
-    _server->setBehaviour(kData, slow);
+    _server->setBehaviour(kDataSetPath, slow);
     DrugDataSetManager m(DrugCountry::Egypt);
     m.download();
     m.download();
@@ -207,7 +199,7 @@ void TestDataSetManager::busyRefusesSecondAction() {
     m.deleteFiles();
     QTRY_VERIFY(!m.isBusy());
     QCOMPARE(_server->requestCount("/main/set.json"), 1);
-    QCOMPARE(_server->requestCount(kData), 1);
+    QCOMPARE(_server->requestCount(kDataSetPath), 1);
     QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
 }
 
@@ -254,7 +246,7 @@ void TestDataSetManager::downloadOutlivesPage() {
     TestHttpServer::Behaviour slow;
     slow.chunkBytes = 1024;
     slow.chunkDelayMs = 20;
-    _server->setBehaviour(kData, slow);
+    _server->setBehaviour(kDataSetPath, slow);
     auto* m = new DrugDataSetManager(DrugCountry::Egypt);
     m->download();
     QTRY_VERIFY(m->isDownloading());

@@ -1,6 +1,7 @@
 #include "core/drugs/favouritesfile.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "drugtestdata.h"
 #include "tst_drugdata.h"
 
 #include <QCoreApplication>
@@ -12,22 +13,7 @@
 #include <sys/resource.h>
 
 using namespace tolvanex;
-
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeRaw(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-} // namespace
+using namespace tolvanex::testdata;
 
 void TestFavourites::init() {
     _env = std::make_unique<TestEnv>();
@@ -47,7 +33,7 @@ void TestFavourites::firstSaveCreatesFolderAndKeepsOrder() {
     auto r = fav.toggle("Panadol");
     QVERIFY(r.ok);
     QCOMPARE(r.change, FavouritesFile::Change::Added);
-    QCOMPARE(readAll(fav.path()), QByteArray(R"({"Panadol":"Panadol"})"));
+    QCOMPARE(readFile(fav.path()), QByteArray(R"({"Panadol":"Panadol"})"));
 
     QVERIFY(fav.toggle("Augmentin").ok);
     QVERIFY(fav.toggle("panadol").ok); // names compare exactly: a second favourite
@@ -60,14 +46,14 @@ void TestFavourites::firstSaveCreatesFolderAndKeepsOrder() {
     QVERIFY(fav.remove("Augmentin").ok);
     QVERIFY(fav.remove("panadol").ok);
     QVERIFY(fav.remove("Panadol").ok);
-    QCOMPARE(readAll(fav.path()), QByteArray("{}")); // the last removal leaves an empty object
+    QCOMPARE(readFile(fav.path()), QByteArray("{}")); // the last removal leaves an empty object
 
     // The two drug families never mix; the mind maps store empty values.
     QVERIFY(fav.add("Concor").ok);
     QVERIFY(!FavouritesFile(kSaudiFavouritesFile).contains("Concor"));
     FavouritesFile maps("favoritemindmapsbs.json", FavouritesFile::Values::EmptyText);
     QVERIFY(maps.add("Heart failure").ok);
-    QCOMPARE(readAll(maps.path()), QByteArray(R"({"Heart failure":""})"));
+    QCOMPARE(readFile(maps.path()), QByteArray(R"({"Heart failure":""})"));
 }
 
 void TestFavourites::unreadableFileIsKept_data() {
@@ -92,13 +78,13 @@ void TestFavourites::unreadableFileIsKept() {
     const auto r = fav.toggle("Brufen");
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
-    QCOMPARE(readAll(fav.path()), content);
+    QCOMPARE(readFile(fav.path()), content);
 }
 
 void TestFavourites::failedWriteKeepsOldFile() {
     FavouritesFile fav(kEgyptianFavouritesFile);
     QVERIFY(fav.add("Panadol").ok);
-    const QByteArray before = readAll(fav.path());
+    const QByteArray before = readFile(fav.path());
 
     // The file-size limit makes the write of the longer file fail part-way, as a full disk would.
     struct rlimit old {};
@@ -113,7 +99,7 @@ void TestFavourites::failedWriteKeepsOldFile() {
 
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
-    QCOMPARE(readAll(fav.path()), before);
+    QCOMPARE(readFile(fav.path()), before);
     QCOMPARE(QDir(Paths::inDocuments("favorites")).entryList(QDir::Files), QStringList{"favoritedrugs.json"});
 }
 

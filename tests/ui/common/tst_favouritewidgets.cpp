@@ -1,4 +1,5 @@
 #include "core/storage/paths.h"
+#include "drugtestdata.h"
 #include "tst_common.h"
 #include "ui/common/favouriteheart.h"
 #include "ui/common/favouritesdialog.h"
@@ -14,23 +15,12 @@
 #include <QVBoxLayout>
 
 using namespace tolvanex;
+using namespace tolvanex::testdata;
 
 namespace {
 
 QString favPath(const QString& name) {
     return Paths::documents() + "/favorites/" + name;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeRaw(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
 }
 
 // A heart shown inside the test window.
@@ -74,14 +64,14 @@ void TestFavouriteWidgets::heartAddsAndRemoves() {
 
     QTest::mouseClick(heart, Qt::LeftButton);
     QVERIFY(heart->isFavourite());
-    QCOMPARE(readAll(favPath("favoritedrugs.json")),
+    QCOMPARE(readFile(favPath("favoritedrugs.json")),
              QByteArray(R"({"Panadol 500 mg 24 tabs":"Panadol 500 mg 24 tabs"})"));
     QCOMPARE(SnackBar::history(w.window.get()), QStringList{"This drug has been added to your favorites!"});
     QCOMPARE(durations(w.window.get()), QList<int>{500});
 
     QTest::mouseClick(heart, Qt::LeftButton);
     QVERIFY(!heart->isFavourite());
-    QCOMPARE(readAll(favPath("favoritedrugs.json")), QByteArray("{}")); // an empty object, not no file
+    QCOMPARE(readFile(favPath("favoritedrugs.json")), QByteArray("{}")); // an empty object, not no file
     QCOMPARE(SnackBar::history(w.window.get()).last(),
              QString("This drug has been removed from your favorites!"));
     QCOMPARE(changed.size(), 2);
@@ -131,7 +121,7 @@ void TestFavouriteWidgets::heartUnreadableFileKept() {
 
     QTest::mouseClick(heart, Qt::LeftButton);
     QVERIFY(!heart->isFavourite());
-    QCOMPARE(readAll(favPath("favoritedrugs.json")), content); // never replaced by a one-name file
+    QCOMPARE(readFile(favPath("favoritedrugs.json")), content); // never replaced by a one-name file
     const QStringList shown = SnackBar::history(w.window.get());
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith("Error updating favorites: "), qPrintable(shown.first()));
@@ -150,7 +140,7 @@ void TestFavouriteWidgets::heartFailedSaveReported() {
     QVERIFY(shown.first().startsWith("Error updating favorites: "));
     QVERIFY(shown.first().size() > QString("Error updating favorites: ").size()); // says why
     QCOMPARE(durations(w.window.get()), QList<int>{500});
-    QCOMPARE(readAll(Paths::documents() + "/favorites"), QByteArray("not a folder"));
+    QCOMPARE(readFile(Paths::documents() + "/favorites"), QByteArray("not a folder"));
 }
 
 void TestFavouriteWidgets::heartFamilyOptions() {

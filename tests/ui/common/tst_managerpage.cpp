@@ -19,8 +19,6 @@ using namespace tolvanex::testdata;
 
 namespace {
 
-const QString kData = QStringLiteral("/refs/heads/main/ds/ds_12.json");
-
 struct PageView {
     DataFileManagerPage* page;
     QString status() const { return page->findChild<QLabel*>("statusText")->text(); }
@@ -50,13 +48,8 @@ void TestManagerPage::init() {
     _server = std::make_unique<TestHttpServer>();
     QVERIFY(_server->listen());
     _env = std::make_unique<TestEnv>(_server->baseUrl());
-    Json big = Json::array();
-    for (int i = 0; i < 400; ++i)
-        big.push_back({{"Name", "Augmentin " + std::to_string(i)}, {"Active_Ingredient", "Amoxicillin"}});
-    _body = encipher(json::dump(big));
+    _body = serveLargeDataSet(*_server);
     _old = encipher(kEgyptPlain);
-    _server->setBody("/main/set.json", R"({"ds_ver":"12","sds_ver":"5"})", "application/json");
-    _server->setBody(kData, _body);
     _folder = drugDataSetFolder(DrugCountry::Egypt);
 }
 
@@ -67,7 +60,7 @@ void TestManagerPage::cleanup() {
 
 void TestManagerPage::downloadShowsProgressAndResult() {
     putFile(_folder, "ds_11.json", _old, 100);
-    _server->setBehaviour(kData, slowBody(1024, 20));
+    _server->setBehaviour(kDataSetPath, slowBody(1024, 20));
     TestWindow w = makeTestWindow();
     auto* page = new UpdateDS;
     w.nav->push(page);
@@ -120,7 +113,7 @@ void TestManagerPage::failedDownloadOffersRetry() {
     TestHttpServer::Behaviour b;
     b.status = status;
     b.cutAfterBytes = cutAfter;
-    _server->setBehaviour(kData, b);
+    _server->setBehaviour(kDataSetPath, b);
     TestWindow w = makeTestWindow();
     auto* page = new UpdateDS;
     w.nav->push(page);
@@ -140,7 +133,7 @@ void TestManagerPage::failedDownloadOffersRetry() {
     QCOMPARE(currentDrugDataSetFile(DrugCountry::Egypt), _folder + "/ds_11.json");
 
     _server->clearBehaviours();
-    _server->setBehaviour(kData, slowBody(4096, 10));
+    _server->setBehaviour(kDataSetPath, slowBody(4096, 10));
     QTest::mouseClick(v.retry(), Qt::LeftButton);
     QVERIFY(!v.retry()->isEnabled() && !v.download()->isEnabled());
     QTRY_VERIFY(v.downloading()->isVisible());
@@ -160,7 +153,7 @@ void TestManagerPage::slowDownloadCancelledOrClosed_data() {
 void TestManagerPage::slowDownloadCancelledOrClosed() {
     QFETCH(bool, closePage);
     putFile(_folder, "ds_11.json", _old, 100);
-    _server->setBehaviour(kData, slowBody(512, 40));
+    _server->setBehaviour(kDataSetPath, slowBody(512, 40));
     TestWindow w = makeTestWindow();
     auto* page = new UpdateDS;
     w.nav->push(new Page);
@@ -211,7 +204,7 @@ void TestManagerPage::upToDateOnlyWhenWhole() {
     QTest::mouseClick(v.download(), Qt::LeftButton);
     QTRY_VERIFY(!v.busy());
     QCOMPARE(v.status(), QString("Data is up-to-date"));
-    QCOMPARE(_server->requestCount(kData), 1); // the whole file is not fetched again
+    QCOMPARE(_server->requestCount(kDataSetPath), 1); // the whole file is not fetched again
 }
 
 void TestManagerPage::deleteBehindConfirmation() {
