@@ -1,12 +1,11 @@
 #include "core/crypto/encrypteddatafile.h"
 
+#include "core/crypto/aes256ctr.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/utf8repair.h"
 #include "core/platform/appconfig.h"
 
-#include <memory>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 namespace tolvanex {
 
@@ -41,25 +40,12 @@ void decodeSetting(const QString& base64Text, qsizetype size, const char* name, 
                 .arg(size));
 }
 
-// AES-256-CTR over `data` in place. OpenSSL's CTR mode counts the whole 128-bit block up big-endian.
 void applyKeystream(QByteArray& data, const QByteArray& key, const QByteArray& iv) {
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                              &EVP_CIPHER_CTX_free);
-    const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
-    const auto* v = reinterpret_cast<const unsigned char*>(iv.constData());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr, k, v) != 1)
+    const crypto::KeystreamResult result = crypto::applyAes256Ctr(data, key, iv);
+    if (result == crypto::KeystreamResult::InitFailed)
         throw DecryptError(QStringLiteral("The cipher could not be initialised"));
-
-    // EVP takes int lengths; CTR keeps its counter across calls, so large inputs go in slices.
-    constexpr qsizetype slice = qsizetype(1) << 30;
-    auto* p = reinterpret_cast<unsigned char*>(data.data());
-    for (qsizetype done = 0; done < data.size();) {
-        const int n = static_cast<int>(std::min(slice, data.size() - done));
-        int written = 0;
-        if (EVP_EncryptUpdate(ctx.get(), p + done, &written, p + done, n) != 1 || written != n)
-            throw DecryptError(QStringLiteral("The cipher failed"));
-        done += n;
-    }
+    if (result == crypto::KeystreamResult::CipherFailed)
+        throw DecryptError(QStringLiteral("The cipher failed"));
 }
 
 // Strict PKCS #7: the last byte n is 1..16 and each of the last n bytes equals n.

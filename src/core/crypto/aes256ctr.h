@@ -1,0 +1,18 @@
+#pragma once
+
+// AES-256-CTR keystream of our encrypted data files, shared by the reader and the build tool that writes
+// them, so that both use the one cipher set-up.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace tolvanex::crypto {
+
+// Which OpenSSL step failed; each caller reports it in its own words.
+enum class KeystreamResult { Ok, InitFailed, CipherFailed };
+
+// XORs `data` in place with the keystream that starts at counter block `iv16` (OpenSSL's CTR mode counts
+// the whole 128-bit block up big-endian). The caller has checked that key32 is 32 bytes and iv16 16.
+[[nodiscard]] KeystreamResult applyAes256Ctr(QByteArray& data, QByteArrayView key32, QByteArrayView iv16);
+
+} // namespace tolvanex::crypto
