@@ -8,11 +8,21 @@ QString timestamp(const QDateTime& time) {
     return time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-Json started(const QString& version, qint64 totalBytes, const QDateTime& time) {
+namespace {
+
+// The keys every stage of the record starts with, in the order the file has always had them.
+Json recordOf(const QString& version, qint64 totalBytes) {
     Json j = Json::object();
     j["fileName"] = installerFileName;
     j["version"] = json::toStd(version);
     j["totalBytes"] = totalBytes;
+    return j;
+}
+
+} // namespace
+
+Json started(const QString& version, qint64 totalBytes, const QDateTime& time) {
+    Json j = recordOf(version, totalBytes);
     j["startedAt"] = json::toStd(timestamp(time));
     j["lastByteReceived"] = 0;
     j["status"] = "downloading";
@@ -20,10 +30,7 @@ Json started(const QString& version, qint64 totalBytes, const QDateTime& time) {
 }
 
 Json inProgress(const QString& version, qint64 received, qint64 totalBytes, const QDateTime& time) {
-    Json j = Json::object();
-    j["fileName"] = installerFileName;
-    j["version"] = json::toStd(version);
-    j["totalBytes"] = totalBytes;
+    Json j = recordOf(version, totalBytes);
     j["lastByteReceived"] = received;
     j["lastUpdated"] = json::toStd(timestamp(time));
     j["status"] = "downloading";
@@ -31,10 +38,7 @@ Json inProgress(const QString& version, qint64 received, qint64 totalBytes, cons
 }
 
 Json complete(const QString& version, qint64 fileSize, const QDateTime& time) {
-    Json j = Json::object();
-    j["fileName"] = installerFileName;
-    j["version"] = json::toStd(version);
-    j["totalBytes"] = fileSize;
+    Json j = recordOf(version, fileSize);
     j["completedAt"] = json::toStd(timestamp(time));
     j["fileSize"] = fileSize;
     j["status"] = "completed";
