@@ -74,7 +74,8 @@ DrugDataSetPtr emptyDrugDataSet(DrugCountry country) {
 
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName) {
     auto set = std::make_shared<DrugDataSet>();
-    set->records = json::parseList(std::string_view(plainJson.constData(), static_cast<size_t>(plainJson.size())));
+    set->records =
+        json::parseList(std::string_view(plainJson.constData(), static_cast<size_t>(plainJson.size())));
     json::requireArray(set->records, "the drug data set");
     for (const Json& record : set->records)
         json::requireObject(record, "each drug record");

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,8 +16,10 @@ using Json = nlohmann::ordered_json;
 
 class JsonError : public std::runtime_error {
 public:
-    explicit JsonError(const std::string& message) : std::runtime_error(message) {}
-    explicit JsonError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit JsonError(const std::string& message)
+        : std::runtime_error(message) {}
+    explicit JsonError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromUtf8(what()); }
 };
 
@@ -40,15 +41,19 @@ QByteArray dump(const Json& value, int indent = -1);
 const Json& requireObject(const Json& value, std::string_view what = "document");
 const Json& requireArray(const Json& value, std::string_view what = "document");
 const Json& member(const Json& object, std::string_view key); // present (may be null)
-QString text(const Json& object, std::string_view key);        // present and a string
-double number(const Json& object, std::string_view key);       // present and a number
-bool has(const Json& object, std::string_view key);            // object with a non-null member
+QString text(const Json& object, std::string_view key);       // present and a string
+double number(const Json& object, std::string_view key);      // present and a number
+bool has(const Json& object, std::string_view key);           // object with a non-null member
 
 // A value as the user sees it: a string as it stands, null as "", anything else as its JSON text.
 QString displayText(const Json& value);
 
-inline QString toQString(const std::string& s) { return QString::fromStdString(s); }
-inline std::string toStd(const QString& s) { return s.toStdString(); }
+inline QString toQString(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string toStd(const QString& s) {
+    return s.toStdString();
+}
 
 } // namespace json
 } // namespace tolvanex

@@ -19,11 +19,11 @@ struct AppConfig {
     QString communityAppLink;
     QString communityWebLink;
     QString contactEmail;
-    QString dataKey;             // Base64 of the 32-byte data-file key
-    QString dataIv;              // Base64 of the 16-byte data-file IV
+    QString dataKey; // Base64 of the 32-byte data-file key
+    QString dataIv;  // Base64 of the 16-byte data-file IV
     QString leafletPassword;
-    QString installerPublisher;  // expected publisher of the installer's code signature
-    QString programVersion;      // dotted digits
+    QString installerPublisher; // expected publisher of the installer's code signature
+    QString programVersion;     // dotted digits
 
     static AppConfig fromBuild();
 

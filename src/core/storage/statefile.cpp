@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-
 #include <memory>
 #include <mutex>
 

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <functional>
 
 namespace tolvanex {
@@ -13,7 +12,8 @@ class Updater : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Updater)
 public:
-    explicit Updater(QObject* parent = nullptr) : QObject(parent) {}
+    explicit Updater(QObject* parent = nullptr)
+        : QObject(parent) {}
     ~Updater() override = default;
 
     // The remote version check and, when a newer program exists, its background download. Started

@@ -17,7 +17,9 @@ QString normalize(const QString& s) {
 
 searchmode::FieldMatch containing(const QString& query) {
     const QString q = normalize(query);
-    return [q](const QString& text) { return _staticIsFlexibleMatch(text, q); };
+    return [q](const QString& text) {
+        return _staticIsFlexibleMatch(text, q);
+    };
 }
 
 } // namespace

@@ -102,10 +102,14 @@ void TestStorage::jsonErrorsAreClear_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("not json") << QByteArray("{oops") << "a" << "Invalid JSON";
-    QTest::newRow("not an object") << QByteArray("[1]") << "a" << "must be a JSON object";
-    QTest::newRow("missing key") << QByteArray("{}") << "a" << "missing key \"a\"";
-    QTest::newRow("wrong type") << QByteArray("{\"a\":12}") << "a" << "\"a\" must be a text";
+    QTest::newRow("not json") << QByteArray("{oops") << "a"
+                              << "Invalid JSON";
+    QTest::newRow("not an object") << QByteArray("[1]") << "a"
+                                   << "must be a JSON object";
+    QTest::newRow("missing key") << QByteArray("{}") << "a"
+                                 << "missing key \"a\"";
+    QTest::newRow("wrong type") << QByteArray("{\"a\":12}") << "a"
+                                << "\"a\" must be a text";
 }
 
 void TestStorage::jsonErrorsAreClear() {

@@ -1,7 +1,6 @@
 #include "core/text/numberformat.h"
 
 #include <QTest>
-
 #include <limits>
 
 using namespace tolvanex;
