@@ -2,15 +2,14 @@
 // Usage: encrypt-asset --key-base64 K --iv-base64 I IN OUT
 // Fails (exit status 1, no output written) when IN is not valid JSON, so a broken source breaks the build.
 
+#include "core/crypto/base64.h"
+#include "core/json/jsonutil.h"
+#include "core/storage/statefile.h"
 #include "tools/encrypt-asset/encipher.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -24,15 +23,11 @@ int usage() {
     return fail("usage: encrypt-asset --key-base64 K --iv-base64 I IN OUT");
 }
 
-// Never echoes the setting: it is a secret of the build. Held to the program's strict form (padded,
-// canonical), so a key the program would refuse is refused here already.
+// Never echoes the setting: it is a secret of the build. Decoded by the program's own reader, so a key
+// the program would refuse is refused here already.
 bool decodeSetting(const char* text, qsizetype size, QByteArray& out) {
-    const QByteArray encoded(text);
-    auto result = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
-    if (!result || result.decoded.size() != size || result.decoded.toBase64() != encoded)
-        return false;
-    out = std::move(result.decoded);
-    return true;
+    QString ignored;
+    return tolvanex::base64::decode(QByteArrayView(text), out, ignored) && out.size() == size;
 }
 
 } // namespace
@@ -69,16 +64,14 @@ int main(int argc, char** argv) {
     const QByteArray plain = source.readAll();
 
     try {
-        const auto document = nlohmann::ordered_json::parse(plain.begin(), plain.end());
-        (void)document;
-    } catch (const nlohmann::json::exception& e) {
+        (void)tolvanex::json::parse(plain);
+    } catch (const tolvanex::JsonError& e) {
         return fail(in.toStdString() + " is not valid JSON: " + e.what());
     }
 
-    QDir().mkpath(QFileInfo(out).absolutePath());
-    QSaveFile target(out);
-    if (!target.open(QIODevice::WriteOnly) ||
-        target.write(tolvanex::tools::encipherToBase64(plain, keyBytes, ivBytes)) < 0 || !target.commit())
-        return fail(out.toStdString() + ": " + target.errorString().toStdString());
+    // The state-file writer catches a short write (disk full) that a plain QSaveFile would commit.
+    QString error;
+    if (!tolvanex::statefile::write(out, tolvanex::tools::encipherToBase64(plain, keyBytes, ivBytes), &error))
+        return fail(out.toStdString() + ": " + error.toStdString());
     return 0;
 }
