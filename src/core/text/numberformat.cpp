@@ -1,5 +1,6 @@
 #include "core/text/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,11 +14,13 @@ QString formatFixed(double value, int decimals, const QString& notFiniteText) {
         decimals = 0;
 
     // glibc prints the exact decimal expansion of a double; 1100 places hold every digit of any
-    // double's fraction, so the digit after the cut and everything after it are exact.
+    // double's fraction, so the digit after the cut and everything after it are exact. More places than
+    // that are asked for are zeros, but the digit after the cut must still be printed.
     const bool negative = std::signbit(value);
-    char buffer[1500];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.1100f", std::fabs(value));
-    std::string digits(buffer, static_cast<size_t>(n > 0 ? n : 0));
+    const int places = std::max(decimals + 1, 1100);
+    std::string digits(static_cast<size_t>(places) + 320, '\0'); // 309 integer digits at most
+    const int n = std::snprintf(digits.data(), digits.size(), "%.*f", places, std::fabs(value));
+    digits.resize(static_cast<size_t>(n > 0 ? n : 0));
 
     const size_t point = digits.find('.');
     std::string intPart = digits.substr(0, point);

@@ -32,6 +32,8 @@ void TestNumberFormat::rounding_data() {
     QTest::newRow("integer padded") << 5.0 << 2 << "5.00";
     QTest::newRow("large") << 123456789.125 << 2 << "123456789.13";
     QTest::newRow("one third") << 1.0 / 3.0 << 3 << "0.333";
+    QTest::newRow("more places than a double holds")
+        << 0.5 << 1200 << QStringLiteral("0.5") + QString(1199, QLatin1Char('0'));
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 2 << "-";
     QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << 1 << "-";
     QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 1 << "-";
