@@ -1,6 +1,7 @@
 // Loading a drug data set: read the encrypted file, decode, decipher, parse and index it, against the
 // plain Qt route (Qt's Base64 decoder, QJsonDocument and a QVariantList) doing the same deciphering.
 
+#include "core/crypto/aes256ctr.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/json/jsonlist.h"
 #include "core/json/jsonutil.h"
@@ -13,7 +14,6 @@
 #include <QVariant>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <openssl/evp.h>
 
 using namespace tolvanex;
 
@@ -28,15 +28,7 @@ QByteArray readWhole(const QString& path) {
 
 // The reader's cipher step on its own: AES-256-CTR in place, then the PKCS #7 padding dropped.
 bool decipher(QByteArray& data, const QByteArray& key, const QByteArray& iv) {
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                              &EVP_CIPHER_CTX_free);
-    auto* p = reinterpret_cast<unsigned char*>(data.data());
-    int written = 0;
-    if (data.isEmpty() || !ctx ||
-        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr,
-                           reinterpret_cast<const unsigned char*>(key.constData()),
-                           reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), p, &written, p, int(data.size())) != 1)
+    if (data.isEmpty() || crypto::applyAes256Ctr(data, key, iv) != crypto::KeystreamResult::Ok)
         return false;
     const int pad = static_cast<unsigned char>(data.back());
     if (pad < 1 || pad > 16)
