@@ -27,6 +27,9 @@ FavouritesDialog::FavouritesDialog(QWidget* anyWidgetInWindow, QStringList names
     , _onOpen(std::move(onOpen))
     , _config(std::move(config)) {
     setObjectName("favouritesDialog");
+    _lowerNames.reserve(_names.size());
+    for (const QString& name : std::as_const(_names))
+        _lowerNames << name.toLower();
     setSurfaceColor(Qt::black);
     setSigma(20);
     setTint(kGlass);
@@ -123,9 +126,9 @@ void FavouritesDialog::_filter(const QString& text) {
     } else {
         const QString needle = text.toLower();
         _shown.clear();
-        for (const QString& name : std::as_const(_names))
-            if (name.toLower().contains(needle))
-                _shown << name;
+        for (qsizetype i = 0; i < _names.size(); ++i)
+            if (_lowerNames.at(i).contains(needle))
+                _shown << _names.at(i);
     }
     _fill();
 }

@@ -50,6 +50,7 @@ private:
     void _fill();
 
     QStringList _names;
+    QStringList _lowerNames; // _names in lower case, made once rather than on every keystroke
     QStringList _shown;
     OpenAction _onOpen;
     FavouritesDialogConfig _config;
