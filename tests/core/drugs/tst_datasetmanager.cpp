@@ -18,7 +18,36 @@ QStringList snacks(const QSignalSpy& spy) {
     return out;
 }
 
+// Only the shared texts matter here: the progress is set directly.
+class FixedProgressManager : public DataFileManager {
+public:
+    explicit FixedProgressManager(double progress) { _progress = progress; }
+    DataFileManagerTexts texts() const override { return {}; }
+    void download() override {}
+    void retryDownload() override {}
+    void deleteFiles() override {}
+};
+
 } // namespace
+
+void TestDataSetManager::progressTexts_data() {
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<QString>("percent");
+    QTest::newRow("none") << 0.0 << "0.00%";
+    QTest::newRow("a third") << 1.0 / 3 << "33.33%";
+    QTest::newRow("two thirds rounds up") << 2.0 / 3 << "66.67%";
+    QTest::newRow("exact half of a hundredth rounds away from zero") << 0.00125 << "0.13%";
+    QTest::newRow("just short of whole") << 0.99999 << "100.00%";
+    QTest::newRow("whole") << 1.0 << "100.00%";
+}
+
+void TestDataSetManager::progressTexts() {
+    QFETCH(double, progress);
+    QFETCH(QString, percent);
+    const FixedProgressManager m(progress);
+    QCOMPARE(m.downloadingText(), "Downloading: " + percent);
+    QCOMPARE(m.writingText(), "Writing to storage: " + percent);
+}
 
 void TestDataSetManager::init() {
     _server = std::make_unique<TestHttpServer>();

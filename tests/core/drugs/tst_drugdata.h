@@ -58,6 +58,8 @@ class TestDataSetManager : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
+    void progressTexts_data();
+    void progressTexts();
     void freshDownload();
     void replacesOlderSet();
     void upToDateOnlyWhenWhole();
