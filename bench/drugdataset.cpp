@@ -1,10 +1,10 @@
 #include "drugdataset.h"
 
 #include "core/platform/appconfig.h"
+#include "core/storage/statefile.h"
 #include "tools/encrypt-asset/encipher.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -193,8 +193,7 @@ QString encryptedDataSetFile(int count) {
     const QByteArray text =
         tools::encipherToBase64(plain, decodedSetting(config.dataKey), decodedSetting(config.dataIv));
     const QString path = dir.filePath(QStringLiteral("drugs_%1.json").arg(count));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+    if (!statefile::write(path, text))
         throw std::runtime_error("the data set could not be written");
     written.emplace(count, path);
     return path;
