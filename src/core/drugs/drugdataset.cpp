@@ -72,13 +72,18 @@ DrugDataSetPtr emptyDrugDataSet(DrugCountry country) {
     return set;
 }
 
+Json parseDrugRecords(const QByteArray& plainJson) {
+    Json records =
+        json::parseList(std::string_view(plainJson.constData(), static_cast<size_t>(plainJson.size())));
+    json::requireArray(records, "the drug data set");
+    for (const Json& record : records)
+        json::requireObject(record, "each drug record");
+    return records;
+}
+
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName) {
     auto set = std::make_shared<DrugDataSet>();
-    set->records =
-        json::parseList(std::string_view(plainJson.constData(), static_cast<size_t>(plainJson.size())));
-    json::requireArray(set->records, "the drug data set");
-    for (const Json& record : set->records)
-        json::requireObject(record, "each drug record");
+    set->records = parseDrugRecords(plainJson);
     set->index =
         SearchIndex::build(drugDataSetInfo(country).variant, set->records, drugDataSetInfo(country).fields);
     set->fileName = fileName;

@@ -75,6 +75,9 @@ struct DrugDataSetLoad {
 // the document is a list of objects and builds the index. Touches no shared state.
 DrugDataSetLoad loadDrugDataSet(DrugCountry country);
 
+// The records of a data set's JSON text: a list of objects, else a JsonError.
+Json parseDrugRecords(const QByteArray& plainJson);
+
 // Parses decrypted bytes into a data set (the worker's last steps; also used by checks and tests).
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName);
 

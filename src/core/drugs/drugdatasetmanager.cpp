@@ -17,11 +17,13 @@
 namespace tolvanex {
 
 bool isCompleteDrugDataSetFile(DrugCountry country, const QString& path) {
+    Q_UNUSED(country); // both countries' sets have the same shape
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     try {
-        parseDrugDataSet(country, _decryptJsonBytes(file.readAll()), QFileInfo(path).fileName());
+        // Whole means it deciphers and holds a list of records; the search index is not needed here.
+        parseDrugRecords(_decryptJsonBytes(file.readAll()));
         return true;
     } catch (const std::exception&) {
         return false;
