@@ -73,6 +73,7 @@ private Q_SLOTS:
     void noUpdateCleansUp();
     void freshDownloadAnnouncesInstaller();
     void droppedConnectionIsResumedNextTime();
+    void progressCountsTheWholeFileAcrossAResume();
     void serverIgnoringRangeRewritesFromStart();
     void trackedSizeMismatchStartsFresh();
     void otherVersionRecordStartsFresh();
@@ -245,6 +246,36 @@ void TestUpdater::droppedConnectionIsResumedNextTime() {
         if (q.method == "GET" && q.path == installerPath)
             ranged = q.headers.value("range") == "bytes=" + QByteArray::number(kept) + "-";
     QVERIFY(ranged);
+}
+
+void TestUpdater::progressCountsTheWholeFileAcrossAResume() {
+    // The fake clock stands still, so running records come only every MiB: the file spans several.
+    _body = installerBody(4 * 1048576);
+    _server.setBody(installerPath, _body);
+    TestHttpServer::Behaviour cut;
+    cut.cutAfterBytes = 1536 * 1024;
+    _server.setBehaviour(installerPath, cut);
+    QSignalSpy progress(_service.get(), &UpdateService::progressChanged);
+    QVERIFY(_check().error);
+    const qint64 kept = QFileInfo(updates("tolvanex.exe.part")).size();
+    _server.clearBehaviours();
+    QVERIFY(!_check().error);
+
+    bool beforeCut = false, afterCut = false;
+    for (const auto& signal : progress) {
+        const auto p = signal.at(0).value<DownloadProgress>();
+        QCOMPARE(p.totalBytes, qint64(_body.size()));
+        if (p.completed) {
+            QCOMPARE(p.percentage, 100);
+            continue;
+        }
+        // Whole-file bytes after a resume, rounded down: a running download never reads 100 %.
+        QVERIFY2(p.percentage == int(p.bytesReceived * 100 / _body.size()) && p.percentage < 100,
+                 qPrintable(p.toString()));
+        (p.bytesReceived <= kept ? beforeCut : afterCut) = true;
+    }
+    QVERIFY(beforeCut);
+    QVERIFY(afterCut);
 }
 
 void TestUpdater::serverIgnoringRangeRewritesFromStart() {
