@@ -39,12 +39,20 @@ QColor GlyphIconEngine::_colorFor(const QPainter* painter, QIcon::Mode mode) con
     }
 }
 
+const QPainterPath& GlyphIconEngine::_outline() {
+    if (!_pathLoaded) {
+        _path = _font.pathForGlyph(_glyph);
+        _pathLoaded = true;
+    }
+    return _path;
+}
+
 void GlyphIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) {
     const qreal side = qMin(rect.width(), rect.height());
     if (side <= 0)
         return;
     // The raw font is loaded at a fixed design size; the path is scaled to the target square.
-    QPainterPath path = _font.pathForGlyph(_glyph);
+    const QPainterPath& path = _outline();
     QTransform transform;
     if (_emBox) {
         const qreal em = _font.ascent() + _font.descent();
@@ -80,11 +88,24 @@ QPixmap GlyphIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon
     if (size.isEmpty())
         return {};
     const qreal ratio = scale > 0 ? scale : 1.0;
+    // The colour is part of the key: a palette change repaints with the new one.
+    const QString key = QStringLiteral("%1x%2@%3/%4/%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(int(mode))
+                            .arg(_colorFor(nullptr, mode).rgba());
+    if (auto it = _pixmaps.constFind(key); it != _pixmaps.constEnd())
+        return *it;
+    if (_pixmaps.size() >= 32)
+        _pixmaps.clear();
     QPixmap pixmap(size);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     paint(&painter, QRect(QPoint(0, 0), (QSizeF(size) / ratio).toSize()), mode, state);
+    painter.end();
+    _pixmaps.insert(key, pixmap);
     return pixmap;
 }
 

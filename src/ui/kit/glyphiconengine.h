@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QIconEngine>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QRawFont>
 
 namespace tolvanex {
@@ -25,12 +28,17 @@ public:
 
 private:
     QColor _colorFor(const QPainter* painter, QIcon::Mode mode) const;
+    const QPainterPath& _outline();
 
     QRawFont _font;
     quint32 _glyph;
     QColor _color;
     int _size;
     bool _emBox;
+    // Styles ask for the icon's pixmap on every paint: the outline and each rendering are kept.
+    QPainterPath _path;
+    bool _pathLoaded = false;
+    QHash<QString, QPixmap> _pixmaps;
 };
 
 } // namespace tolvanex

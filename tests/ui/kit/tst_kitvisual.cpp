@@ -205,13 +205,22 @@ void TestKitVisual::iconsStaySharpWhenScaled() {
     // Painted at the device resolution, not blown up: four times the covered pixels, hard edges.
     const int ratio = paintedPixels(sharp.toImage()) * 100 / paintedPixels(small.toImage());
     QVERIFY2(ratio > 330 && ratio < 470, qPrintable(QString::number(ratio)));
-    // No colour given: the palette's button text colour.
-    const QImage image = small.toImage();
-    QRgb strongest = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            strongest = qAlpha(image.pixel(x, y)) > qAlpha(strongest) ? image.pixel(x, y) : strongest;
-    QCOMPARE(QColor::fromRgba(strongest).rgb(), QApplication::palette().color(QPalette::ButtonText).rgb());
+    // No colour given: the palette's button text colour, also after the palette changes.
+    auto strongest = [](const QImage& image) {
+        QRgb found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found = qAlpha(image.pixel(x, y)) > qAlpha(found) ? image.pixel(x, y) : found;
+        return QColor::fromRgba(found).rgb();
+    };
+    QCOMPARE(strongest(small.toImage()), QApplication::palette().color(QPalette::ButtonText).rgb());
+    const QPalette before = QApplication::palette();
+    QPalette green = before;
+    green.setColor(QPalette::ButtonText, QColor(0, 200, 0));
+    QApplication::setPalette(green);
+    const QRgb repainted = strongest(icon.pixmap(QSize(24, 24), 1.0).toImage());
+    QApplication::setPalette(before);
+    QCOMPARE(repainted, QColor(0, 200, 0).rgb());
 }
 
 void TestKitVisual::unknownIconsAreEmpty() {
