@@ -1,11 +1,11 @@
 // Loading a drug data set: read the encrypted file, decode, decipher, parse and index it, against the
 // plain Qt route (Qt's Base64 decoder, QJsonDocument and a QVariantList) doing the same deciphering.
 
+#include "core/config/appconfig.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/json/jsonlist.h"
 #include "core/json/jsonutil.h"
-#include "core/platform/appconfig.h"
 #include "core/text/searchindex.h"
 #include "drugdataset.h"
 

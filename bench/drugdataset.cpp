@@ -1,6 +1,6 @@
 #include "drugdataset.h"
 
-#include "core/platform/appconfig.h"
+#include "core/config/appconfig.h"
 #include "core/storage/statefile.h"
 #include "tools/encrypt-asset/encipher.h"
 

@@ -3,7 +3,7 @@
 // A test's private world: Paths redirected into a temporary folder and the data repository's raw-file
 // base pointed at a test server. Everything is restored when the object goes.
 
-#include "core/platform/appconfig.h"
+#include "core/config/appconfig.h"
 #include "core/storage/paths.h"
 
 #include <QString>

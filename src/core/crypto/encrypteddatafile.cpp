@@ -1,9 +1,9 @@
 #include "core/crypto/encrypteddatafile.h"
 
+#include "core/config/appconfig.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/utf8repair.h"
-#include "core/platform/appconfig.h"
 
 #include <openssl/crypto.h>
 

@@ -1,11 +1,11 @@
 #include "core/drugs/drugdatasetmanager.h"
 
+#include "core/config/appconfig.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/drugs/drugdataversion.h"
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
 #include "core/net/remoteconfig.h"
-#include "core/platform/appconfig.h"
 
 #include <QCoreApplication>
 #include <QDir>

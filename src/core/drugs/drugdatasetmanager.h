@@ -7,7 +7,7 @@
 // complete; only then are the folder's other files deleted. A failed, short or cancelled download
 // therefore leaves the previous data set readable, and "Retry Download" simply starts again.
 
-#include "core/drugs/datafilemanager.h"
+#include "core/common/datafilemanager.h"
 #include "core/drugs/drugdataset.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "core/net/remoteconfig.h"
 
+#include "core/config/appconfig.h"
 #include "core/net/httpclient.h"
-#include "core/platform/appconfig.h"
 
 #include <QDebug>
 #include <QUrl>

@@ -1,7 +1,7 @@
 // UpdateService: the size probe and the resumable download of the installer.
 
+#include "core/config/appconfig.h"
 #include "core/net/httpclient.h"
-#include "core/platform/appconfig.h"
 #include "core/update/downloadinfo.h"
 #include "core/update/updateclock.h"
 #include "core/update/updateservice.h"

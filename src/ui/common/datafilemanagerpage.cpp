@@ -1,6 +1,6 @@
 #include "ui/common/datafilemanagerpage.h"
 
-#include "core/drugs/datafilemanager.h"
+#include "core/common/datafilemanager.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/snackbar.h"

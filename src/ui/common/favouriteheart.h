@@ -6,7 +6,7 @@
 // changes only once the file has been saved. A failed save, or a file that cannot be read and so is
 // left alone, is reported in a snack bar.
 
-#include "core/drugs/favouritesfile.h"
+#include "core/common/favouritesfile.h"
 
 #include <QString>
 #include <QToolButton>

@@ -5,7 +5,7 @@
 // names. A tap on a name closes the dialog and then runs the page's open action with that name. The
 // calculator selection pages add a "Show Active Names" switch that shows each name's active name.
 
-#include "core/drugs/favouritesfile.h"
+#include "core/common/favouritesfile.h"
 #include "ui/kit/frosteddialog.h"
 
 #include <QStringList>

@@ -5,7 +5,7 @@
 // when the chooser shows and where it starts; the controls keep the search mode and tell the page
 // whether a change needs a new search (the switch) or only a redraw (the chooser, the radio buttons).
 
-#include "core/drugs/searchmode.h"
+#include "core/common/searchmode.h"
 
 #include <QPointer>
 #include <QStringList>

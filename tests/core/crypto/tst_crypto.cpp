@@ -2,9 +2,9 @@
 // UTF-8 repair, checked against vectors made with the openssl command line; the encipher tool; and the
 // build's enciphering of assets and of the sample repository.
 
+#include "core/config/appconfig.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/encrypteddatafile.h"
-#include "core/platform/appconfig.h"
 #include "tools/encrypt-asset/encipher.h"
 
 #include <QDirIterator>

@@ -6,34 +6,6 @@
 #include <QObject>
 #include <memory>
 
-class TestFavourites : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
-    void init();
-    void cleanup();
-    void firstSaveCreatesFolderAndKeepsOrder();
-    void unreadableFileIsKept_data();
-    void unreadableFileIsKept();
-    void failedWriteKeepsOldFile();
-    void killedWriterNeverTearsFile();
-
-private:
-    std::unique_ptr<tolvanex::TestEnv> _env;
-};
-
-class TestSearchMode : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
-    void startTest_data();
-    void startTest();
-    void modes_data();
-    void modes();
-    void switchResetsChooser();
-};
-
-// The child process of killedWriterNeverTearsFile.
-int runFavouritesWriter(const QString& root);
-
 class TestDataSets : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -1,5 +1,5 @@
+#include "core/config/appconfig.h"
 #include "core/json/jsonutil.h"
-#include "core/platform/appconfig.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 

@@ -2,9 +2,9 @@
 // on 127.0.0.1, the start-up offer and the installation steps, with the platform seams replaced by
 // recording fakes.
 
+#include "core/config/appconfig.h"
 #include "core/json/jsonutil.h"
 #include "core/net/httpclient.h"
-#include "core/platform/appconfig.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "core/update/downloadinfo.h"

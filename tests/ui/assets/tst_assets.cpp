@@ -1,8 +1,8 @@
 // The program's resource bundle, read from an executable that links only tolvanex_ui: every listed asset
 // must be there under ":/assets/", plain ones as they are and encrypted ones opening with the build's key.
 
+#include "core/config/appconfig.h"
 #include "core/crypto/encrypteddatafile.h"
-#include "core/platform/appconfig.h"
 
 #include <QFile>
 #include <QTest>

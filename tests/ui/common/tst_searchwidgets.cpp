@@ -1,7 +1,7 @@
 #include "tst_common.h"
-#include "ui/common/drugsearchhelp.h"
 #include "ui/common/searchcontrols.h"
 #include "ui/common/toggleswitch.h"
+#include "ui/drugs/drugsearchhelp.h"
 #include "ui/kit/modaloverlay.h"
 
 #include <QComboBox>

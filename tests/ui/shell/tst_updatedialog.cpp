@@ -1,8 +1,8 @@
 // The update-ready dialog and what its two choices lead to, over a recording updater; and the start-up
 // offer of an installer downloaded in an earlier run, through the real updater on the main page.
 
+#include "core/config/appconfig.h"
 #include "core/net/httpclient.h"
-#include "core/platform/appconfig.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "core/update/downloadinfo.h"

@@ -1,4 +1,4 @@
-#include "core/drugs/datafilemanager.h"
+#include "core/common/datafilemanager.h"
 
 #include "core/text/numberformat.h"
 

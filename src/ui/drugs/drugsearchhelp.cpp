@@ -1,4 +1,4 @@
-#include "ui/common/drugsearchhelp.h"
+#include "ui/drugs/drugsearchhelp.h"
 
 namespace tolvanex {
 

@@ -1,4 +1,4 @@
-#include "core/platform/appconfig.h"
+#include "core/config/appconfig.h"
 
 #include "tolvanex/buildsettings.h"
 

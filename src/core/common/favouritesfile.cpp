@@ -1,4 +1,4 @@
-#include "core/drugs/favouritesfile.h"
+#include "core/common/favouritesfile.h"
 
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"

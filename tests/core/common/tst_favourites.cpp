@@ -1,8 +1,8 @@
-#include "core/drugs/favouritesfile.h"
+#include "core/common/favouritesfile.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "drugtestdata.h"
-#include "tst_drugdata.h"
+#include "tst_corecommon.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "core/drugs/searchmode.h"
+#include "core/common/searchmode.h"
 #include "core/text/textmatcher.h"
-#include "tst_drugdata.h"
+#include "tst_corecommon.h"
 
 #include <QTest>
 

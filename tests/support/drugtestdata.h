@@ -2,9 +2,9 @@
 
 // Small helpers of the drug data tests: enciphered data sets with the settings' key, files in place.
 
+#include "core/config/appconfig.h"
 #include "core/drugs/drugdataset.h"
 #include "core/json/jsonutil.h"
-#include "core/platform/appconfig.h"
 #include "testhttpserver.h"
 #include "tools/encrypt-asset/encipher.h"
 

@@ -1,4 +1,4 @@
-#include "core/drugs/searchmode.h"
+#include "core/common/searchmode.h"
 
 namespace tolvanex {
 
