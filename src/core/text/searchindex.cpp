@@ -2,15 +2,18 @@
 
 #include "core/text/textmatchcore.h"
 
+#include <QString>
 #include <algorithm>
+#include <deque>
 #include <exception>
-#include <functional>
 #include <limits>
 #include <thread>
 
 namespace tolvanex {
 
 namespace {
+
+using textmatch::Interner;
 
 // Yields 0, 1, ... for the words of a query.
 class QueryWordIds {
@@ -49,97 +52,105 @@ private:
     const uint32_t* _end;
 };
 
-// Open-addressing set of ids of distinct strings; the caller keeps the strings and says what id names.
-class Interner {
-public:
-    explicit Interner(size_t expected) {
-        size_t capacity = 1024;
-        while (capacity < expected * 2)
-            capacity *= 2;
-        _slots.assign(capacity, 0);
-    }
+// Keys of non-text values begin with a byte that UTF-8 text never holds, so that the number 5 and the
+// text "5" stay two values.
+constexpr char kValueTag = '\xFF';
+constexpr uint32_t kLocalAbsent = UINT32_MAX;
+constexpr SearchIndex::ValueId kUnknownValue = 1;
 
-    // The id of an equal string already added, or newId after adding it.
-    template <class TextOf> uint32_t intern(std::string_view s, uint32_t newId, const TextOf& textOf) {
-        if ((_count + 1) * 2 > _slots.size())
-            _grow(textOf);
-        const size_t mask = _slots.size() - 1;
-        for (size_t i = std::hash<std::string_view>()(s) & mask;; i = (i + 1) & mask) {
-            const uint32_t stored = _slots[i];
-            if (stored == 0) {
-                _slots[i] = newId + 1;
-                ++_count;
-                return newId;
-            }
-            if (textOf(stored - 1) == s)
-                return stored - 1;
-        }
-    }
-
-private:
-    template <class TextOf> void _grow(const TextOf& textOf) {
-        std::vector<uint32_t> old(_slots.size() * 2, 0);
-        old.swap(_slots);
-        const size_t mask = _slots.size() - 1;
-        for (uint32_t stored : old) {
-            if (stored == 0)
-                continue;
-            size_t i = std::hash<std::string_view>()(textOf(stored - 1)) & mask;
-            while (_slots[i] != 0)
-                i = (i + 1) & mask;
-            _slots[i] = stored;
-        }
-    }
-
-    std::vector<uint32_t> _slots; // id + 1, 0 when free
-    size_t _count = 0;
-};
-
-void appendFieldText(std::string& out, const Json& record, const std::string& name, textmatch::Form form) {
-    if (!record.is_object())
-        return;
-    const auto it = record.find(name);
-    if (it == record.end() || it->is_null())
-        return;
-    if (it->is_string()) {
-        textmatch::appendNormalizedUtf8(out, it->get_ref<const std::string&>(), form);
-    } else {
-        const QByteArray shown = json::dump(*it);
-        textmatch::appendNormalizedUtf8(out, std::string_view(shown.constData(), size_t(shown.size())), form);
-    }
+void checkSize(size_t size) {
+    if (size > std::numeric_limits<uint32_t>::max() - 1)
+        throw JsonError(std::string("The data set is too large to search."));
 }
 
-// The normalised fields of a run of records, one after the other; ends[k] is where slot k ends.
-struct NormalizedChunk {
-    std::string text;
-    std::vector<uint32_t> ends;
+std::string_view shownText(std::string_view key) {
+    return !key.empty() && key.front() == kValueTag ? key.substr(1) : key;
+}
+
+// The first character of a text in lower case (as QString::toLower gives it), when that is ASCII;
+// else 0. A few non-ASCII capitals lower to an ASCII letter first (U+0130, the Kelvin sign).
+char firstLowerAscii(std::string_view utf8) {
+    if (utf8.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(utf8.front());
+    if (lead < 0x80)
+        return lead >= 'A' && lead <= 'Z' ? char(lead + ('a' - 'A')) : char(lead);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const QString lower = QString::fromUtf8(utf8.data(), qsizetype(std::min(length, utf8.size()))).toLower();
+    return !lower.isEmpty() && lower.front().unicode() < 0x80 ? char(lower.front().unicode()) : 0;
+}
+
+// The values of a run of records, interned locally so that each distinct value is normalised once.
+struct LocalValues {
+    std::vector<uint32_t> slots;        // local value ids; kLocalAbsent for an absent or null field
+    std::vector<std::string_view> keys; // into the records or into dumped
+    std::deque<std::string> dumped;     // keys of non-text values
+    std::string normalized;             // normalised texts of the keys, one after the other
+    std::vector<uint32_t> normalizedEnds;
+    std::vector<char> firstLower;
 };
 
-NormalizedChunk normalizeChunk(const Json::array_t& records, size_t from, size_t to,
-                               const std::vector<std::string>& fieldNames, textmatch::Form form) {
-    NormalizedChunk chunk;
-    chunk.ends.reserve((to - from) * fieldNames.size());
+LocalValues collectValues(const Json::array_t& records, size_t from, size_t to,
+                          const std::vector<std::string>& fieldNames, textmatch::Form form) {
+    LocalValues out;
+    out.slots.reserve((to - from) * fieldNames.size());
+    Interner ids((to - from) * fieldNames.size() / 4);
+    const auto keyOf = [&out](uint32_t id) {
+        return out.keys[id];
+    };
+    std::string dumpedKey;
     for (size_t r = from; r < to; ++r) {
+        const Json& record = records[r];
         for (const std::string& name : fieldNames) {
-            appendFieldText(chunk.text, records[r], name, form);
-            if (chunk.text.size() > std::numeric_limits<uint32_t>::max())
-                throw JsonError(std::string("The data set is too large to search."));
-            chunk.ends.push_back(uint32_t(chunk.text.size()));
+            const Json* value = nullptr;
+            if (record.is_object()) {
+                const auto it = record.find(name);
+                if (it != record.end() && !it->is_null())
+                    value = &*it;
+            }
+            if (!value) {
+                out.slots.push_back(kLocalAbsent);
+                continue;
+            }
+            std::string_view key;
+            if (value->is_string()) {
+                key = value->get_ref<const std::string&>();
+            } else {
+                const QByteArray shown = json::dump(*value);
+                dumpedKey.assign(1, kValueTag);
+                dumpedKey.append(shown.constData(), size_t(shown.size()));
+                key = dumpedKey;
+            }
+            const auto newId = uint32_t(out.keys.size());
+            const uint32_t id = ids.intern(key, newId, keyOf);
+            if (id == newId) {
+                if (!value->is_string()) {
+                    out.dumped.push_back(dumpedKey);
+                    key = out.dumped.back();
+                }
+                out.keys.push_back(key);
+                textmatch::appendNormalizedUtf8(out.normalized, shownText(key), form);
+                checkSize(out.normalized.size());
+                out.normalizedEnds.push_back(uint32_t(out.normalized.size()));
+                out.firstLower.push_back(firstLowerAscii(shownText(key)));
+            }
+            out.slots.push_back(id);
         }
     }
-    return chunk;
+    return out;
 }
 
-// Normalising is most of the building; large sets share it out among threads, in data order.
-std::vector<NormalizedChunk> normalizeFields(const Json& records, const std::vector<std::string>& fieldNames,
-                                             textmatch::Form form) {
+// Collecting and normalising is most of the building; large sets share it out among threads, in data
+// order.
+std::vector<LocalValues> collectAllValues(const Json& records, const std::vector<std::string>& fieldNames,
+                                          textmatch::Form form) {
     const auto& list = records.get_ref<const Json::array_t&>();
     constexpr size_t recordsPerThread = 10000;
     const size_t threads = std::clamp<size_t>(list.size() / recordsPerThread, 1,
                                               std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<NormalizedChunk> chunks(threads);
+    std::vector<LocalValues> chunks(threads);
     if (threads == 1) {
-        chunks[0] = normalizeChunk(list, 0, list.size(), fieldNames, form);
+        chunks[0] = collectValues(list, 0, list.size(), fieldNames, form);
         return chunks;
     }
     std::vector<std::exception_ptr> errors(threads);
@@ -147,8 +158,8 @@ std::vector<NormalizedChunk> normalizeFields(const Json& records, const std::vec
     for (size_t k = 0; k < threads; ++k) {
         workers.emplace_back([&, k] {
             try {
-                chunks[k] = normalizeChunk(list, list.size() * k / threads, list.size() * (k + 1) / threads,
-                                           fieldNames, form);
+                chunks[k] = collectValues(list, list.size() * k / threads, list.size() * (k + 1) / threads,
+                                          fieldNames, form);
             } catch (...) {
                 errors[k] = std::current_exception();
             }
@@ -165,6 +176,76 @@ std::vector<NormalizedChunk> normalizeFields(const Json& records, const std::vec
 
 } // namespace
 
+// Gathers the chunks' values into the index's tables.
+struct SearchIndex::Builder {
+    SearchIndex& index;
+    Interner textIds;
+
+    Builder(SearchIndex& target, size_t expectedTexts)
+        : index(target)
+        , textIds(expectedTexts) {}
+
+    uint32_t internText(std::string_view normalized) {
+        const auto newId = uint32_t(index._textOffsets.size() - 1);
+        const uint32_t id =
+            textIds.intern(normalized, newId, [this](uint32_t t) { return index._textAt(t); });
+        if (id == newId) {
+            index._text += normalized;
+            checkSize(index._text.size());
+            index._textOffsets.push_back(uint32_t(index._text.size()));
+        }
+        return id;
+    }
+
+    void appendValue(std::string_view key, std::string_view normalized, char firstLower) {
+        index._valueKeys += key;
+        checkSize(index._valueKeys.size());
+        index._valueOffsets.push_back(uint32_t(index._valueKeys.size()));
+        index._valueText.push_back(internText(normalized));
+        index._valueFirstLower.push_back(firstLower);
+    }
+
+    ValueId internValue(std::string_view key, std::string_view normalized, char firstLower) {
+        const auto newId = ValueId(index._valueOffsets.size() - 1);
+        const ValueId id =
+            index._valueLookup.intern(key, newId, [this](ValueId v) { return index._valueKey(v); });
+        if (id == newId)
+            appendValue(key, normalized, firstLower);
+        return id;
+    }
+
+    void add(const LocalValues& chunk) {
+        std::vector<ValueId> global(chunk.keys.size());
+        uint32_t begin = 0;
+        for (size_t k = 0; k < chunk.keys.size(); ++k) {
+            const uint32_t end = chunk.normalizedEnds[k];
+            global[k] =
+                internValue(chunk.keys[k], std::string_view(chunk.normalized).substr(begin, end - begin),
+                            chunk.firstLower[k]);
+            begin = end;
+        }
+        for (uint32_t local : chunk.slots)
+            index._slotValue.push_back(local == kLocalAbsent ? kAbsent : global[local]);
+    }
+
+    // A non-text value is grouped with the text value that reads the same, when there is one.
+    void groupValues() {
+        const size_t count = index._valueOffsets.size() - 1;
+        index._valueGroup.resize(count);
+        for (ValueId v = 0; v < count; ++v) {
+            const std::string_view key = index._valueKey(v);
+            ValueId group = v;
+            if (!key.empty() && key.front() == kValueTag) {
+                const ValueId text = index._valueLookup.find(
+                    key.substr(1), [this](ValueId id) { return index._valueKey(id); });
+                if (text != Interner::npos)
+                    group = text;
+            }
+            index._valueGroup[v] = group;
+        }
+    }
+};
+
 SearchIndex::SearchIndex(MatcherVariant variant, std::vector<std::string> fieldNames)
     : _variant(variant)
     , _fieldNames(std::move(fieldNames)) {}
@@ -172,34 +253,31 @@ SearchIndex::SearchIndex(MatcherVariant variant, std::vector<std::string> fieldN
 std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, const Json& records,
                                                       const std::vector<std::string>& fieldNames) {
     json::requireArray(records, "data set");
+    checkSize(records.size() * std::max<size_t>(1, fieldNames.size()));
     std::shared_ptr<SearchIndex> index(new SearchIndex(variant, fieldNames));
     const textmatch::Form form = textmatch::formFor(variant);
     index->_recordCount = int(records.size());
-    index->_slotText.reserve(records.size() * fieldNames.size());
+    const std::vector<LocalValues> chunks = collectAllValues(records, fieldNames, form);
+
+    size_t expected = 0;
+    for (const LocalValues& chunk : chunks)
+        expected += chunk.keys.size();
+    Builder builder(*index, expected);
+    index->_valueLookup = Interner(expected);
     index->_textOffsets.push_back(0);
-    const std::vector<NormalizedChunk> chunks = normalizeFields(records, fieldNames, form);
-    Interner textIds(records.size() * fieldNames.size() / 4);
-    const auto textOf = [&index](uint32_t id) {
-        return index->_textAt(id);
-    };
-    std::string& text = index->_text;
-    for (const NormalizedChunk& chunk : chunks) {
-        uint32_t begin = 0;
-        for (uint32_t end : chunk.ends) {
-            const std::string_view field = std::string_view(chunk.text).substr(begin, end - begin);
-            begin = end;
-            const auto newId = uint32_t(index->_textOffsets.size() - 1);
-            const uint32_t id = textIds.intern(field, newId, textOf);
-            if (id == newId) {
-                text += field;
-                if (text.size() > std::numeric_limits<uint32_t>::max())
-                    throw JsonError(std::string("The data set is too large to search."));
-                index->_textOffsets.push_back(uint32_t(text.size()));
-            }
-            index->_slotText.push_back(id);
-        }
-    }
+    index->_valueOffsets.push_back(0);
+    index->_slotValue.reserve(records.size() * fieldNames.size());
+    // Value 0 is "absent" (never looked up by key); value 1 is the text of the unknown group key.
+    builder.appendValue({}, {}, 0);
+    const std::string unknownNormalized = textmatch::normalized(
+        textmatch::utf16(QString::fromUtf8(kUnknownKey.data(), qsizetype(kUnknownKey.size()))), form);
+    builder.internValue(kUnknownKey, unknownNormalized, firstLowerAscii(kUnknownKey));
+    for (const LocalValues& chunk : chunks)
+        builder.add(chunk);
+    builder.groupValues();
+
     index->_text.shrink_to_fit();
+    index->_valueKeys.shrink_to_fit();
     index->_collectWords();
     return index;
 }
@@ -232,6 +310,10 @@ void SearchIndex::_collectWords() {
 
 std::string_view SearchIndex::_textAt(uint32_t id) const {
     return std::string_view(_text.data() + _textOffsets[id], _textOffsets[id + 1] - _textOffsets[id]);
+}
+
+std::string_view SearchIndex::_valueKey(ValueId id) const {
+    return std::string_view(_valueKeys.data() + _valueOffsets[id], _valueOffsets[id + 1] - _valueOffsets[id]);
 }
 
 // The word test of every query word against every dictionary word: entry k * words + id.
@@ -291,36 +373,46 @@ SearchIndex::Query SearchIndex::prepare(QStringView rawQuery) const {
     return query;
 }
 
+// Per value: does it match the query (and, fromStart, begin with the query's first character)?
+std::vector<uint8_t> SearchIndex::_valueMatches(const Query& query, bool fromStart) const {
+    const size_t count = _valueText.size();
+    std::vector<uint8_t> matches(count);
+    const uint8_t* textMatches = query.textMatches.data();
+    if (fromStart) {
+        const char first = query.text.front();
+        for (size_t v = 0; v < count; ++v)
+            matches[v] = textMatches[_valueText[v]] & uint8_t(_valueFirstLower[v] == first);
+    } else {
+        for (size_t v = 0; v < count; ++v)
+            matches[v] = textMatches[_valueText[v]];
+    }
+    return matches;
+}
+
 bool SearchIndex::matches(int record, int field, const Query& query) const {
     if (record < 0 || record >= _recordCount || field < 0 || field >= fieldCount())
         return false;
-    const uint32_t text = _slotText[size_t(record) * _fieldNames.size() + size_t(field)];
+    const uint32_t text = _valueText[valueAt(record, field)];
     return text < query.textMatches.size() && query.textMatches[text] != 0;
 }
 
-std::vector<int> SearchIndex::search(const Query& query, const std::vector<int>& fields,
-                                     const std::atomic_bool* cancel) const {
-    std::vector<int> hits;
-    if (query.text.empty() || query.textMatches.size() != _textOffsets.size() - 1)
-        return hits;
-    std::vector<size_t> wanted;
-    for (int f : fields) {
-        if (f >= 0 && f < fieldCount())
-            wanted.push_back(size_t(f));
-    }
-    const size_t stride = _fieldNames.size();
-    const uint8_t* textMatches = query.textMatches.data();
-    // Without branches on the answer: hits are random, and mispredicted jumps would cost more than
-    // looking at every wanted field.
-    hits.resize(size_t(_recordCount));
+namespace {
+
+// Records where any of the wanted fields holds a matching value, in data order. Without branches on
+// the answer: hits are random, and mispredicted jumps would cost more than looking at every wanted
+// field.
+std::vector<int> matchingRecords(const std::vector<uint32_t>& slotValue, int recordCount, size_t stride,
+                                 const std::vector<size_t>& wanted, const uint8_t* valueMatches,
+                                 const std::atomic_bool* cancel) {
+    std::vector<int> hits(static_cast<size_t>(recordCount));
     size_t found = 0;
-    for (int r = 0; r < _recordCount; ++r) {
+    for (int r = 0; r < recordCount; ++r) {
         if (cancel && (r & 4095) == 0 && cancel->load(std::memory_order_relaxed))
             return {};
-        const uint32_t* slot = _slotText.data() + size_t(r) * stride;
+        const uint32_t* slot = slotValue.data() + size_t(r) * stride;
         uint8_t any = 0;
         for (size_t f : wanted)
-            any |= textMatches[slot[f]];
+            any |= valueMatches[slot[f]];
         hits[found] = r;
         found += any;
     }
@@ -330,8 +422,126 @@ std::vector<int> SearchIndex::search(const Query& query, const std::vector<int>&
     return hits;
 }
 
+} // namespace
+
+std::vector<int> SearchIndex::search(const Query& query, const std::vector<int>& fields,
+                                     const std::atomic_bool* cancel) const {
+    if (query.text.empty() || query.textMatches.size() != _textOffsets.size() - 1)
+        return {};
+    std::vector<size_t> wanted;
+    for (int f : fields) {
+        if (f >= 0 && f < fieldCount())
+            wanted.push_back(size_t(f));
+    }
+    const std::vector<uint8_t> valueMatches = _valueMatches(query, false);
+    return matchingRecords(_slotValue, _recordCount, _fieldNames.size(), wanted, valueMatches.data(), cancel);
+}
+
 std::vector<int> SearchIndex::search(QStringView rawQuery, const std::vector<int>& fields) const {
     return search(prepare(rawQuery), fields);
+}
+
+SearchIndex::Groups SearchIndex::searchGroups(const Query& query, const FieldSearch& search,
+                                              const std::atomic_bool* cancel) const {
+    Groups groups;
+    if (query.text.empty() || query.textMatches.size() != _textOffsets.size() - 1)
+        return groups;
+    const bool general = search.mode == FieldSearch::Mode::General;
+    const auto valid = [this](int f) {
+        return f >= 0 && f < fieldCount();
+    };
+    std::vector<size_t> wanted;
+    if (general) {
+        for (int f : search.generalFields) {
+            if (valid(f))
+                wanted.push_back(size_t(f));
+        }
+    } else if (valid(search.field)) {
+        wanted.push_back(size_t(search.field));
+    }
+    const std::vector<uint8_t> valueMatches = _valueMatches(query, search.mode == FieldSearch::Mode::Start);
+    const std::vector<int> hits =
+        matchingRecords(_slotValue, _recordCount, _fieldNames.size(), wanted, valueMatches.data(), cancel);
+    if (hits.empty())
+        return groups;
+
+    // Counting sort by key, groups in order of first appearance.
+    const int keyField = general ? search.groupField : search.field;
+    const bool keyValid = valid(keyField);
+    std::vector<uint32_t> groupOf(_valueGroup.size(), UINT32_MAX);
+    std::vector<uint32_t> hitGroup(hits.size());
+    std::vector<uint32_t> counts;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        ValueId key = keyValid ? valueAt(hits[i], keyField) : kAbsent;
+        if (key == kAbsent)
+            key = kUnknownValue;
+        key = _valueGroup[key];
+        uint32_t& g = groupOf[key];
+        if (g == UINT32_MAX) {
+            g = uint32_t(groups.keys.size());
+            groups.keys.push_back(key);
+            counts.push_back(0);
+        }
+        ++counts[g];
+        hitGroup[i] = g;
+    }
+    groups.starts.resize(counts.size() + 1);
+    groups.starts[0] = 0;
+    for (size_t g = 0; g < counts.size(); ++g)
+        groups.starts[g + 1] = groups.starts[g] + counts[g];
+    std::vector<uint32_t> next(groups.starts.begin(), groups.starts.end() - 1);
+    groups.records.resize(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        groups.records[next[hitGroup[i]]++] = hits[i];
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return {};
+    return groups;
+}
+
+std::string_view SearchIndex::keyText(ValueId key) const {
+    return valueText(key);
+}
+
+SearchIndex::ValueId SearchIndex::valueAt(int record, int field) const {
+    if (record < 0 || record >= _recordCount || field < 0 || field >= fieldCount())
+        return kAbsent;
+    return _slotValue[size_t(record) * _fieldNames.size() + size_t(field)];
+}
+
+SearchIndex::ValueId SearchIndex::valueId(const Json& value) const {
+    if (value.is_null())
+        return kAbsent;
+    const auto keyOf = [this](ValueId v) {
+        return _valueKey(v);
+    };
+    uint32_t id;
+    if (value.is_string()) {
+        id = _valueLookup.find(value.get_ref<const std::string&>(), keyOf);
+    } else {
+        const QByteArray shown = json::dump(value);
+        std::string key(1, kValueTag);
+        key.append(shown.constData(), size_t(shown.size()));
+        id = _valueLookup.find(key, keyOf);
+    }
+    return id == Interner::npos ? kNoValue : id;
+}
+
+std::string_view SearchIndex::valueText(ValueId value) const {
+    if (value >= _valueGroup.size())
+        return {};
+    return shownText(_valueKey(value));
+}
+
+std::vector<int> SearchIndex::recordsWith(int field, ValueId value) const {
+    std::vector<int> found;
+    if (field < 0 || field >= fieldCount() || value == kNoValue)
+        return found;
+    const size_t stride = _fieldNames.size();
+    for (int r = 0; r < _recordCount; ++r) {
+        if (_slotValue[size_t(r) * stride + size_t(field)] == value)
+            found.push_back(r);
+    }
+    return found;
 }
 
 int SearchIndex::fieldIndex(std::string_view name) const {
@@ -345,7 +555,7 @@ int SearchIndex::fieldIndex(std::string_view name) const {
 std::string_view SearchIndex::normalized(int record, int field) const {
     if (record < 0 || record >= _recordCount || field < 0 || field >= fieldCount())
         return {};
-    return _textAt(_slotText[size_t(record) * _fieldNames.size() + size_t(field)]);
+    return _textAt(_valueText[valueAt(record, field)]);
 }
 
 } // namespace tolvanex

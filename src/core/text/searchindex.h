@@ -4,14 +4,20 @@
 // every field again for every query. Immutable once built; workers share it through
 // std::shared_ptr<const SearchIndex>. A search over the index answers exactly what the variant's text
 // match answers on the raw field texts.
+//
+// Each field of each record names a value: the field's JSON value as the pages read it (absent and
+// null are one "absent" value; a text and a number that print alike are different values). Values
+// are kept once each, so equality tests and grouping work on ids, not on texts.
 
 #include "core/json/jsonutil.h"
+#include "core/text/interner.h"
 #include "core/text/textmatcher.h"
 
 #include <QStringView>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +26,13 @@ namespace tolvanex {
 
 class SearchIndex {
 public:
+    using ValueId = uint32_t;
+    static constexpr ValueId kAbsent = 0;
+    static constexpr ValueId kNoValue = UINT32_MAX; // valueId() of a value no record holds
+
+    // The group key of records without the key field (general search by trade name).
+    static constexpr std::string_view kUnknownKey = "Unknown";
+
     // A normalised query, already tested against every distinct field text of the index that prepared
     // it; use it only with that index.
     struct Query {
@@ -34,8 +47,36 @@ public:
         bool isEmpty() const { return text.empty(); }
     };
 
+    // The search pages' modes over the index's field numbers. General: a record matches when any of
+    // generalFields matches, and is grouped by its groupField value (kUnknownKey when absent).
+    // Anywhere: field must match. Start: field must match and, in lower case, begin with the first
+    // character of the normalised query. Both group by the field's text.
+    struct FieldSearch {
+        enum class Mode { General, Start, Anywhere };
+        Mode mode = Mode::General;
+        std::vector<int> generalFields;
+        int groupField = 0;
+        int field = 0;
+    };
+
+    // Matching records grouped by key text: groups in the order of their first record, records in
+    // data order within a group.
+    struct Groups {
+        std::vector<int> records;     // group after group
+        std::vector<uint32_t> starts; // group g is records[starts[g], starts[g + 1])
+        std::vector<ValueId> keys;    // group g's key (keyText)
+
+        int size() const { return int(keys.size()); }
+        bool empty() const { return keys.empty(); }
+        std::span<const int> group(int g) const {
+            return std::span<const int>(records).subspan(starts[size_t(g)],
+                                                         starts[size_t(g) + 1] - starts[size_t(g)]);
+        }
+        int first(int g) const { return records[starts[size_t(g)]]; }
+    };
+
     // Normalises each record's named fields once: a missing key or null gives "", a non-text value its
-    // JSON text (as json::displayText shows it). A record that is not an object has only empty fields.
+    // JSON text (as json::displayText shows it). A record that is not an object has only absent fields.
     // Throws JsonError when records is not a list.
     static std::shared_ptr<const SearchIndex> build(MatcherVariant variant, const Json& records,
                                                     const std::vector<std::string>& fieldNames);
@@ -51,6 +92,20 @@ public:
                             const std::atomic_bool* cancel = nullptr) const;
     std::vector<int> search(QStringView rawQuery, const std::vector<int>& fields) const;
 
+    // The search pages' search: one pass, grouped. An empty query, or cancel set, gives no groups.
+    Groups searchGroups(const Query& query, const FieldSearch& search,
+                        const std::atomic_bool* cancel = nullptr) const;
+
+    // A group's key as text (UTF-8).
+    std::string_view keyText(ValueId key) const;
+
+    // Values.
+    ValueId valueAt(int record, int field) const;    // kAbsent out of range
+    ValueId valueId(const Json& value) const;        // null: kAbsent; kNoValue when no field holds it
+    std::string_view valueText(ValueId value) const; // as json::displayText shows it; "" when absent
+    // Records, in data order, whose field holds value.
+    std::vector<int> recordsWith(int field, ValueId value) const;
+
     int recordCount() const { return _recordCount; }
     int fieldCount() const { return int(_fieldNames.size()); }
     int fieldIndex(std::string_view name) const; // -1 when absent
@@ -58,17 +113,30 @@ public:
     MatcherVariant variant() const { return _variant; }
 
 private:
+    struct Builder;
     SearchIndex(MatcherVariant variant, std::vector<std::string> fieldNames);
     void _collectWords();
     std::vector<uint8_t> _wordPasses(const Query& query) const;
     std::string_view _textAt(uint32_t id) const;
+    std::string_view _valueKey(ValueId id) const;
+    std::vector<uint8_t> _valueMatches(const Query& query, bool fromStart) const;
 
     MatcherVariant _variant;
     std::vector<std::string> _fieldNames;
     int _recordCount = 0;
+    // Field f of record r (slot r * fieldCount + f) names its value.
+    std::vector<ValueId> _slotValue;
+    // Distinct values: their keys (the text, or for a non-text value a tag byte and its JSON text),
+    // normalised text, group (the value whose text is the same, texts first) and first character in
+    // lower case when that is ASCII (else 0).
+    std::string _valueKeys;
+    std::vector<uint32_t> _valueOffsets;
+    std::vector<uint32_t> _valueText;
+    std::vector<ValueId> _valueGroup;
+    std::vector<char> _valueFirstLower;
+    textmatch::Interner _valueLookup;
     // Data sets repeat themselves (companies, categories, ingredients): each distinct normalised text
-    // is kept once, and field f of record r (slot r * fieldCount + f) names its text.
-    std::vector<uint32_t> _slotText;
+    // is kept once.
     std::string _text; // distinct texts, one after the other
     std::vector<uint32_t> _textOffsets;
     // The words of each distinct text as ids into a dictionary of distinct words.

@@ -1,3 +1,4 @@
+#include "core/drugs/searchmode.h"
 #include "core/json/jsonutil.h"
 #include "core/text/searchindex.h"
 #include "core/text/textmatcher.h"
@@ -242,6 +243,8 @@ private Q_SLOTS:
     void indexSearchEqualsRawMatching();
     void indexSearchCancels();
     void largeIndexKeepsDataOrder();
+    void fieldSearchGroupsAndValues();
+    void fieldSearchEqualsRawRule();
 };
 
 void TestTextMatcher::textMatch_data() {
@@ -563,6 +566,130 @@ void TestTextMatcher::largeIndexKeepsDataOrder() {
     const QString query = fieldText(records[44999], "Company");
     QVERIFY(!index->search(query, {1}).empty());
     QCOMPARE(index->search(query, {1}).back(), 44999);
+}
+
+// Grouping is by the key's text: records without the key field join a trade name "Unknown", and a
+// number joins the text that reads the same, while value equality keeps them apart.
+void TestTextMatcher::fieldSearchGroupsAndValues() {
+    const Json records = Json::parse(R"json([
+        {"Name": "Panadol", "Company": "GSK"},
+        {"Company": "GSK"},
+        {"Name": "Unknown", "Company": "Pharco"},
+        {"Name": 5, "Company": "GSK"},
+        {"Name": "5", "Company": " GSK"},
+        {"Name": null, "Company": "gsk"},
+        {"Name": "\u0130buprofen Ibuprofen", "Company": "Ibn Sina"},
+        {"Name": "ibuprofen", "Company": "(Ibn Sina)"}
+    ])json");
+    const auto index = SearchIndex::build(MatcherVariant::DrugSearch, records, {"Name", "Company"});
+    using FS = SearchIndex::FieldSearch;
+    const auto groups = [&](const char* query, FS::Mode mode, int field) {
+        const auto g =
+            index->searchGroups(index->prepare(QString::fromUtf8(query)), {mode, {0, 1}, 0, field});
+        QStringList shown;
+        for (int k = 0; k < g.size(); ++k) {
+            QStringList members;
+            for (int r : g.group(k))
+                members << QString::number(r);
+            shown << QString::fromUtf8(index->keyText(g.keys[size_t(k)])) + ":" + members.join(',');
+        }
+        return shown.join(' ');
+    };
+    QCOMPARE(groups("gsk", FS::Mode::General, 0), QString("Panadol:0 Unknown:1,5 5:3,4"));
+    QCOMPARE(groups("gsk", FS::Mode::Anywhere, 1), QString("GSK:0,1,3  GSK:4 gsk:5"));
+    // Start compares the field as it stands in lower case: the blank in front of " GSK" fails it.
+    QCOMPARE(groups("gsk", FS::Mode::Start, 1), QString("GSK:0,1,3 gsk:5"));
+    // U+0130 lowers to "i" and a combining dot, so Start passes on the field's first character.
+    QCOMPARE(groups("ibuprofen", FS::Mode::Start, 0),
+             QString::fromUtf8("\u0130buprofen Ibuprofen:6 ibuprofen:7"));
+    QCOMPARE(groups("ibn", FS::Mode::Start, 1), QString("Ibn Sina:6"));
+    QCOMPARE(groups("", FS::Mode::General, 0), QString());
+    QCOMPARE(groups("gsk", FS::Mode::Anywhere, 7), QString()); // no such field
+
+    QCOMPARE(index->recordsWith(0, index->valueId(Json(5))), std::vector<int>{3});
+    QCOMPARE(index->recordsWith(0, index->valueId(Json("5"))), std::vector<int>{4});
+    QCOMPARE(index->recordsWith(0, index->valueId(Json())), (std::vector<int>{1, 5}));
+    QCOMPARE(index->recordsWith(1, index->valueId(Json("GSK"))), (std::vector<int>{0, 1, 3}));
+    QCOMPARE(index->valueId(Json("Aspirin")), SearchIndex::kNoValue);
+    QVERIFY(index->recordsWith(0, SearchIndex::kNoValue).empty());
+    QCOMPARE(index->valueText(index->valueAt(3, 0)), std::string_view("5"));
+    QCOMPARE(index->valueAt(1, 0), SearchIndex::kAbsent);
+}
+
+// The search pages' modes over the index give exactly the groups of the mode rule applied to the raw
+// fields record by record.
+void TestTextMatcher::fieldSearchEqualsRawRule() {
+    std::mt19937 rng(1215);
+    Json records = generatedDrugRecords(rng, 1200);
+    for (int i = 0; i < 1200; i += 97)
+        records[size_t(i)].erase("Name");
+    records[5]["Name"] = "Unknown";
+    records[7]["Company"] = QString::fromUtf8("\u0130pharma").toStdString();
+    records[9]["Category"] = "";
+    const std::vector<std::string> fields = {"Name", "Active_Ingredient", "Company", "Category"};
+    const std::vector<QString> queries = generatedQueries(rng, records, fields, 120);
+    using FS = SearchIndex::FieldSearch;
+
+    for (MatcherVariant v : {MatcherVariant::DrugSearch, MatcherVariant::Ordered}) {
+        const auto index = SearchIndex::build(v, records, fields);
+        const searchmode::Normalize normalize = [v](const QString& s) {
+            return normalizeFor(v, s);
+        };
+        std::vector<FS> searches = {{FS::Mode::General, {0, 1, 2, 3}, 0, 0}};
+        for (int f = 0; f < 4; ++f) {
+            searches.push_back({FS::Mode::Start, {}, 0, f});
+            searches.push_back({FS::Mode::Anywhere, {}, 0, f});
+        }
+        size_t totalGroups = 0;
+        for (const QString& raw : queries) {
+            const QString query = normalize(raw);
+            const auto prepared = index->prepare(query);
+            for (const FS& search : searches) {
+                const SearchMode mode{search.mode == FS::Mode::General,
+                                      QString::fromStdString(fields[size_t(search.field)]),
+                                      search.mode == FS::Mode::Start};
+                std::vector<QString> keys;
+                std::vector<std::vector<int>> expected;
+                for (int r = 0; r < int(records.size()); ++r) {
+                    const Json& record = records[size_t(r)];
+                    const auto matcher = [&](const QString& text) {
+                        return flexibleMatch(v, text, query);
+                    };
+                    if (!searchmode::recordMatches(record, mode, fields, matcher,
+                                                   StartTest::LowerFieldNormalizedQuery, query, normalize))
+                        continue;
+                    QString key = searchmode::fieldText(
+                        record, mode.generalSearch ? "Name" : mode.dropdownValue.toStdString());
+                    if (key.isNull())
+                        key = "Unknown";
+                    const auto at = std::find(keys.begin(), keys.end(), key);
+                    if (at == keys.end()) {
+                        keys.push_back(key);
+                        expected.push_back({r});
+                    } else {
+                        expected[size_t(at - keys.begin())].push_back(r);
+                    }
+                }
+                const auto got = index->searchGroups(prepared, search);
+                bool same = got.size() == int(keys.size());
+                for (int g = 0; same && g < got.size(); ++g) {
+                    const auto members = got.group(g);
+                    same = QString::fromUtf8(index->keyText(got.keys[size_t(g)])) == keys[size_t(g)] &&
+                           std::vector<int>(members.begin(), members.end()) == expected[size_t(g)];
+                }
+                if (!same)
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1: query \"%2\", mode %3 field %4: %5 groups, expected %6")
+                            .arg(variantName(v), raw)
+                            .arg(int(search.mode))
+                            .arg(search.field)
+                            .arg(got.size())
+                            .arg(keys.size())));
+                totalGroups += keys.size();
+            }
+        }
+        QVERIFY2(totalGroups > queries.size() * 4, variantName(v));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextMatcher)
