@@ -1,6 +1,7 @@
-// Paints the pictures of the main page's feature cards: one medical illustration per card, 512 x 512,
-// written as JPEG (.jfif). The page tints each picture with the theme's hue, so what matters here is the
-// play of light and dark; the hues below only keep the files pleasant to look at on their own.
+// Paints the pictures of the main page's feature cards and of the calculator menu's dosage forms: one medical
+// illustration per card, 512 x 512, written as JPEG (.jfif). The page tints each picture with the theme's
+// hue, so what matters here is the play of light and dark; the hues below only keep the files pleasant to
+// look at on their own.
 //
 //   make-card-pictures <output folder>
 
@@ -531,6 +532,131 @@ void fallback(QPainter& p) {
     p.drawPath(pulse);
 }
 
+// The calculator menu's dosage forms.
+void glassBody(QPainter& p, const QPainterPath& shape, int hue) {
+    p.setPen(QPen(QColor(255, 255, 255, 220), 6));
+    p.setBrush(vertical(shape.boundingRect().top(), shape.boundingRect().bottom(), hsl(hue, 160, 170),
+                        hsl(hue, 170, 80)));
+    p.drawPath(shape);
+}
+
+void label(QPainter& p, const QRectF& r) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRoundedRect(r, 10, 10);
+    p.setBrush(hsl(0, 190, 120));
+    const QPointF c = r.center();
+    p.drawRect(QRectF(c.x() - 8, c.y() - 26, 16, 52));
+    p.drawRect(QRectF(c.x() - 26, c.y() - 8, 52, 16));
+}
+
+void syrupBottle(QPainter& p) {
+    QPainterPath bottle;
+    bottle.addRoundedRect(QRectF(156, 170, 200, 270), 40, 40);
+    bottle.addRect(QRectF(216, 120, 80, 60));
+    bottle.setFillRule(Qt::WindingFill);
+    glassBody(p, bottle.simplified(), 25);
+    p.setPen(Qt::NoPen);
+    p.setBrush(hsl(220, 60, 230));
+    p.drawRoundedRect(QRectF(206, 76, 100, 52), 10, 10);
+    label(p, QRectF(186, 250, 140, 110));
+}
+
+void dropper(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(vertical(60, 170, hsl(0, 150, 150), hsl(0, 160, 90)));
+    p.drawRoundedRect(QRectF(206, 60, 100, 120), 46, 46);
+    QPainterPath tube;
+    tube.moveTo(226, 176);
+    tube.lineTo(286, 176);
+    tube.lineTo(266, 330);
+    tube.lineTo(246, 330);
+    tube.closeSubpath();
+    glassBody(p, tube, 200);
+    QPainterPath drop;
+    drop.moveTo(256, 360);
+    drop.cubicTo(300, 420, 290, 460, 256, 460);
+    drop.cubicTo(222, 460, 212, 420, 256, 360);
+    p.setPen(Qt::NoPen);
+    p.setBrush(vertical(360, 460, hsl(200, 200, 200), hsl(210, 200, 120)));
+    p.drawPath(drop);
+}
+
+void vials(QPainter& p) {
+    for (int i = 0; i < 2; ++i) {
+        const double x = 130 + i * 140;
+        QPainterPath vial;
+        vial.addRoundedRect(QRectF(x, 190, 110, 230), 18, 18);
+        vial.addRect(QRectF(x + 25, 150, 60, 50));
+        vial.setFillRule(Qt::WindingFill);
+        glassBody(p, vial.simplified(), 190 + i * 30);
+        p.setPen(Qt::NoPen);
+        p.setBrush(hsl(0, 170, 110));
+        p.drawRoundedRect(QRectF(x + 15, 116, 80, 40), 8, 8);
+        label(p, QRectF(x + 15, 260, 80, 90));
+    }
+}
+
+void suppository(QPainter& p) {
+    for (int i = 0; i < 3; ++i) {
+        p.save();
+        p.translate(150 + i * 106, 260 + (i % 2) * 30);
+        p.rotate(-15 + i * 15);
+        QPainterPath s;
+        s.moveTo(-40, 120);
+        s.lineTo(-40, -20);
+        s.cubicTo(-40, -110, 40, -110, 40, -20);
+        s.lineTo(40, 120);
+        s.closeSubpath();
+        glassBody(p, s, 45);
+        p.restore();
+    }
+}
+
+void inhaler(QPainter& p) {
+    QPainterPath body;
+    body.addRoundedRect(QRectF(196, 90, 120, 260), 30, 30);
+    glassBody(p, body, 210);
+    QPainterPath mouth;
+    mouth.addRoundedRect(QRectF(150, 330, 170, 90), 24, 24);
+    glassBody(p, mouth, 230);
+    p.setPen(QPen(QColor(255, 255, 255, 160), 8, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i)
+        p.drawArc(QRectF(70 - i * 28, 320 - i * 28, 100 + i * 56, 100 + i * 56), 120 * 16, 120 * 16);
+}
+
+void sachets(QPainter& p) {
+    for (int i = 0; i < 2; ++i) {
+        p.save();
+        p.translate(200 + i * 110, 260);
+        p.rotate(-12 + i * 20);
+        QPainterPath s;
+        s.addRoundedRect(QRectF(-80, -140, 160, 280), 12, 12);
+        glassBody(p, s, 160 + i * 40);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 4, Qt::DashLine));
+        p.drawLine(QPointF(-70, -110), QPointF(70, -110));
+        label(p, QRectF(-50, -40, 100, 100));
+        p.restore();
+    }
+}
+
+void drip(QPainter& p) {
+    QPainterPath bag;
+    bag.addRoundedRect(QRectF(166, 60, 180, 240), 40, 40);
+    glassBody(p, bag, 195);
+    label(p, QRectF(206, 130, 100, 100));
+    p.setPen(QPen(QColor(255, 255, 255, 230), 10, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath line;
+    line.moveTo(256, 300);
+    line.lineTo(256, 360);
+    line.cubicTo(256, 440, 380, 400, 400, 470);
+    p.drawPath(line);
+    p.setPen(Qt::NoPen);
+    p.setBrush(hsl(200, 120, 220));
+    p.drawRoundedRect(QRectF(236, 330, 40, 60), 10, 10);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -551,6 +677,9 @@ int main(int argc, char** argv) {
         {"presc", 205, prescription}, {"calc", 260, calculator},    {"vesper_eye", 175, drugSearch},
         {"lab", 150, laboratory},     {"mindmaps", 285, mindMap},   {"web", 215, globe},
         {"drugs", 330, drugs},        {"med_dict", 25, dictionary}, {"default", 195, fallback},
+        {"syrup", 25, syrupBottle},   {"drops", 200, dropper},      {"vials", 190, vials},
+        {"supp", 45, suppository},    {"inhalation", 210, inhaler}, {"sachets", 160, sachets},
+        {"Drips", 195, drip},
     };
     quint32 seed = 7;
     for (const Picture& pic : pictures) {

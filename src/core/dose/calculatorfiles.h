@@ -1,0 +1,54 @@
+#pragma once
+
+// Where the calculators find their data: the dosage forms, their calculator files and name lists, and the
+// loader that picks one drug's dose record out of a calculator file.
+
+#include "core/json/jsonutil.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvanex::dose {
+
+// The single-drug calculators, one per page.
+enum class CalcForm {
+    AllSyrup,
+    SyrupCategory,
+    Vitamins,
+    OralDrops,
+    Sachets,
+    Supp,
+    Inhaler,
+    Injection,
+    Infusion
+};
+
+// Asset paths as the program names them ("assets/calc_names/..."); the bundle holds them under ":/".
+QString assetResourcePath(const QString& assetPath);
+
+QString calcNamesPath(const char* fileName); // "assets/calc_names/" + fileName
+
+struct CategoryFiles {
+    QString nameList;       // the value globalCalcNames takes
+    QString calculatorFile; // the syrup-category calculator's file for it
+};
+// The twelve syrup categories, in the menu's order.
+const std::vector<CategoryFiles>& syrupCategoryFiles();
+std::optional<QString> categoryCalculatorFile(const QString& nameList);
+
+// The calculator file of a form that has one fixed file (every form but the syrup categories).
+QString fixedCalculatorFile(CalcForm form);
+
+// Lookup names match keys with every space removed and in lower case (tabs stay).
+QString normalizeLookupName(const QString& name);
+enum class KeyTest { Equal, Prefix };
+// The first key in file order that fits.
+std::optional<std::string> findRecordKey(const Json& file, const QString& lookupName, KeyTest test);
+
+// An encrypted calculator file or name list read from the bundle, decrypted and decoded. Throws
+// JsonError or DecryptError with a message fit to show after "An error occurred: ".
+Json readEncryptedAsset(const QString& assetPath);
+
+} // namespace tolvanex::dose

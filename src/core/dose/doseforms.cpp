@@ -1,0 +1,72 @@
+#include "core/dose/doseforms.h"
+
+#include "core/crypto/encrypteddatafile.h"
+#include "core/dose/syruprule.h"
+
+#include <array>
+
+namespace tolvanex::dose {
+
+namespace {
+
+const std::array<DoseFormSpec, 1> kForms{{
+    {CalcForm::AllSyrup, "ped_actual_dose_calculation_all_syrup", KeyTest::Equal, false, false, 3000,
+     AgeUse::Label, &calculateDosageAllSyrup, &syrupNeedsAge},
+}};
+
+struct LoadFailure {
+    QString text;
+};
+
+QString calculatorFileFor(const DoseFormSpec& spec, const SelectedDrug& drug) {
+    if (spec.form != CalcForm::SyrupCategory)
+        return fixedCalculatorFile(spec.form);
+    if (auto file = categoryCalculatorFile(drug.calcNames))
+        return *file;
+    throw LoadFailure{QStringLiteral("Exception: Invalid globalCalcNames: ") + drug.calcNames};
+}
+
+} // namespace
+
+const DoseFormSpec* doseFormSpec(CalcForm form) {
+    for (const DoseFormSpec& spec : kForms) {
+        if (spec.form == form)
+            return &spec;
+    }
+    return nullptr;
+}
+
+RecordLoad fetchDrugData(const DoseFormSpec& spec, const SelectedDrug& drug) {
+    RecordLoad load;
+    try {
+        const QString file = calculatorFileFor(spec, drug);
+        const Json doc = readEncryptedAsset(file);
+        json::requireObject(doc, "calculator file");
+        if (!drug.lookupName && spec.unsetNameFails)
+            throw LoadFailure{QStringLiteral("No drug was chosen for this calculator")};
+        const QString name = drug.lookupName.value_or(QString());
+        const auto key = findRecordKey(doc, name, spec.keyTest);
+        if (!key) {
+            throw LoadFailure{spec.namesGlobalDrugName
+                                  ? QStringLiteral("Exception: No matching key found for globalDrugName: ") +
+                                        name
+                                  : QStringLiteral("No dose record found for ") + name};
+        }
+        const Json& record = doc[*key];
+        json::requireObject(record, "dose record of " + *key);
+        load.record = record;
+    } catch (const LoadFailure& f) {
+        load.error = f.text;
+    } catch (const JsonError& e) {
+        load.error = e.message();
+    } catch (const DecryptError& e) {
+        load.error = e.message();
+    } catch (const std::exception& e) {
+        load.error = QString::fromUtf8(e.what());
+    }
+    if (!load.ok())
+        load.record = Json::object();
+    return load;
+}
+
+} // namespace tolvanex::dose

@@ -1,0 +1,32 @@
+#include "core/dose/doserule.h"
+
+#include <cmath>
+
+namespace tolvanex::dose {
+
+QString invalidDoseMessage(const QString& key) {
+    return QStringLiteral("Error: Invalid dose value for ") + key + QStringLiteral(".");
+}
+
+QString invalidConcentrationLine(const QString& key) {
+    return key + QStringLiteral(": Error: No valid concentration for this drug, dose not calculated.");
+}
+
+bool usableConcentration(const std::optional<double>& concentration) {
+    return concentration && std::isfinite(*concentration) && *concentration > 0;
+}
+
+std::optional<DoseResult> checkWeight(const DoseInputs& inputs, DoseMode mode) {
+    if (std::isfinite(inputs.weight) && inputs.weight > 0)
+        return std::nullopt;
+    DoseResult r;
+    if (mode == DoseMode::Page) {
+        r.showResult = false;
+        r.alerts << QString::fromLatin1(kInvalidWeight);
+    } else {
+        r.text = QString::fromLatin1(kInvalidWeight);
+    }
+    return r;
+}
+
+} // namespace tolvanex::dose

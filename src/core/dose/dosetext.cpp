@@ -1,0 +1,141 @@
+#include "core/dose/dosetext.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace tolvanex::dose {
+
+std::optional<double> readDecimal(const QString& text) {
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString t = text.trimmed();
+    if (!decimal.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+namespace {
+
+double pieceValue(const QString& piece) {
+    return readDecimal(piece).value_or(0.0);
+}
+
+} // namespace
+
+DoseText parseSingleDose(const QString& text) {
+    DoseText d;
+    d.low = d.high = pieceValue(text);
+    d.valid = d.low != 0.0;
+    return d;
+}
+
+DoseText parseDoseText(const QString& text) {
+    static const QRegularExpression separators(QStringLiteral("-|:|to"));
+    if (!text.contains(separators))
+        return parseSingleDose(text);
+    DoseText d;
+    d.span = true;
+    const QStringList pieces = text.split(separators);
+    d.valid = true;
+    for (const QString& piece : pieces) {
+        if (pieceValue(piece) == 0.0)
+            d.valid = false;
+    }
+    d.low = pieceValue(pieces.first());
+    d.high = pieceValue(pieces.last());
+    return d;
+}
+
+bool spanCovers(const QString& span, int ageMonths) {
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    auto bound = [](const QString& s) -> std::optional<long long> {
+        if (s.isEmpty() || !digits.match(s).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        const long long v = s.toLongLong(&ok);
+        return ok ? std::optional<long long>(v) : std::nullopt;
+    };
+    const qsizetype colon = span.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        const auto from = bound(span); // digits alone: from that age on
+        return from && ageMonths >= *from;
+    }
+    const QString fromText = span.left(colon);
+    const QString toText = span.mid(colon + 1);
+    const auto from = bound(fromText);
+    const auto to = bound(toText);
+    // A bound that is written but is not a whole number makes the span cover nothing.
+    if ((!fromText.isEmpty() && !from) || (!toText.isEmpty() && !to) || (!from && !to))
+        return false;
+    if (from && ageMonths < *from)
+        return false;
+    if (to && ageMonths > *to)
+        return false;
+    return true;
+}
+
+QString doseTextOf(const Json& entry) {
+    if (!entry.is_object() || !entry.contains("dose"))
+        return QString();
+    return json::displayText(entry["dose"]);
+}
+
+QString notesOf(const Json& entry) {
+    if (!entry.is_object() || !entry.contains("notes"))
+        return QString();
+    return json::displayText(entry["notes"]);
+}
+
+QString unitOf(const Json& entry) {
+    if (!entry.is_object() || !entry.contains("unit") || entry["unit"].is_null())
+        return QString();
+    const QString unit = json::displayText(entry["unit"]);
+    return unit.isNull() ? QStringLiteral("") : unit;
+}
+
+QString ageBoundText(QString bound) {
+    bound.replace(QLatin1Char('y'), QStringLiteral(" years"));
+    bound.replace(QLatin1Char('m'), QStringLiteral(" months"));
+    return bound;
+}
+
+QString ageNote(const Json& entry, const QString& lineEnd) {
+    if (!entry.is_object() || !entry.contains("age_specific") || entry["age_specific"] != "yes")
+        return QString();
+    QString note = QStringLiteral(",\n Is it Age specific ? : Yes") + lineEnd;
+    if (!entry.contains("age_range") || !entry["age_range"].is_string())
+        return note;
+    const QString range = json::displayText(entry["age_range"]);
+    note += QStringLiteral(", Age range: ") + range + lineEnd;
+    const QString close = QStringLiteral(")") + lineEnd;
+    if (range.startsWith(QLatin1Char(':'))) {
+        note += QStringLiteral(" (for age below ") + ageBoundText(range.mid(1)) + close;
+    } else if (range.endsWith(QLatin1Char(':'))) {
+        note += QStringLiteral(" (for age older than ") + ageBoundText(range.chopped(1)) + close;
+    } else if (range.contains(QLatin1Char(':'))) {
+        const QStringList pieces = range.split(QLatin1Char(':'));
+        note += QStringLiteral(" (for age in the range of ") + ageBoundText(pieces.at(0)) +
+                QStringLiteral(" and ") + ageBoundText(pieces.at(1)) + close;
+    }
+    return note;
+}
+
+std::vector<DosingEntry> dosingEntries(const Json& record, const std::vector<std::string>& extraDropped) {
+    std::vector<DosingEntry> out;
+    if (!record.is_object())
+        return out;
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == kPrecautions || key == kContraindications || key == kG6pd)
+            continue;
+        if (std::find(extraDropped.begin(), extraDropped.end(), key) != extraDropped.end())
+            continue;
+        out.push_back({json::toQString(key), &it.value()});
+    }
+    return out;
+}
+
+} // namespace tolvanex::dose

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/json/jsonutil.h"
+
+#include <QObject>
+#include <string_view>
+
+// Test documents are written as raw string literals.
+inline tolvanex::Json J(const char* text) {
+    return tolvanex::json::parse(std::string_view(text));
+}
+inline tolvanex::Json J(const QString& text) {
+    return tolvanex::json::parse(text);
+}
+
+class TestDoseText : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void doseTexts_data();
+    void doseTexts();
+    void spans_data();
+    void spans();
+    void ageNotes_data();
+    void ageNotes();
+    void ageToWeight_data();
+    void ageToWeight();
+    void selectorNeedsAPicker();
+};
+
+class TestSyrupRule : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rule_data();
+    void rule();
+    void needsAge();
+};
+
+class TestSelectedDrug : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void concentration_data();
+    void concentration();
+    void writers();
+    void categoryFlagDecides();
+    void keyLookup();
+};
+
+class TestCalculatorSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void weightFilter_data();
+    void weightFilter();
+    void openingShowsFirstKey();
+    void doseChecksWeightThenRecord();
+    void rangeEntryAsksForAgeAndKeepsTypedWeight();
+    void estimatedWeightFollowsTheAge();
+    void cancelledAgeStops();
+    void drugIsTakenOnceAtOpening();
+    void informationButtons();
+    void colouring();
+    void bundledCalculatorFiles();
+    void loadFailures();
+};
