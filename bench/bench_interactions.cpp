@@ -1,0 +1,137 @@
+// The interaction checker at the size of a full commercial database: 20,000 names and 200,000 pairs
+// (and 40,000 / 400,000 to see how loading grows). Loading parses the JSON text and builds the index; a
+// check cleans up, resolves and pairs 10 handed-over drugs, one of them a misspelling that is matched
+// automatically; the auto-match alone scores one unknown name against every database name.
+
+#include "core/interactions/interactionchecker.h"
+#include "core/interactions/interactiondatabase.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <string>
+
+using namespace tolvanex;
+
+namespace {
+
+// Drug-like names from syllables, unique, lower case, some of two words.
+std::vector<std::string> generatedNames(int count, std::mt19937& rng) {
+    static const char* syllables[] = {"am",  "ox",  "ci",  "lin", "pra", "zo",  "le",  "met", "for", "min",
+                                      "war", "fa",  "rin", "ses", "tra", "dol", "ce",  "fu",  "rox", "ime",
+                                      "val", "sar", "tan", "flu", "co",  "na",  "zol", "dex", "pam", "ol"};
+    std::uniform_int_distribution<int> syllable(0, int(std::size(syllables)) - 1);
+    std::uniform_int_distribution<int> length(2, 5);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::vector<std::string> names;
+    QSet<QByteArray> seen;
+    while (int(names.size()) < count) {
+        std::string n;
+        const int parts = length(rng);
+        for (int i = 0; i < parts; ++i)
+            n += syllables[syllable(rng)];
+        if (percent(rng) < 15)
+            n += percent(rng) < 50 ? " sodium" : " hydrochloride";
+        if (seen.contains(QByteArray::fromStdString(n)))
+            continue;
+        seen.insert(QByteArray::fromStdString(n));
+        names.push_back(n);
+    }
+    return names;
+}
+
+struct Generated {
+    QByteArray text;
+    std::vector<std::string> names;
+};
+
+// Ten pairs per name on average, each filed under one of its two drugs.
+const Generated& generatedDatabase(int names) {
+    static QHash<int, Generated> cache;
+    if (cache.contains(names))
+        return cache[names];
+    std::mt19937 rng(20261215u + unsigned(names));
+    Generated g;
+    g.names = generatedNames(names, rng);
+    static const char* severities[] = {"contraindicated", "serious", "monitor", "minor"};
+    std::uniform_int_distribution<int> other(0, names - 1);
+    std::uniform_int_distribution<int> severity(0, 3);
+    std::vector<std::vector<int>> partners(static_cast<size_t>(names));
+    for (int p = 0; p < names * 10; ++p) {
+        const int a = other(rng);
+        int b = other(rng);
+        if (b == a)
+            b = (a + 1) % names;
+        partners[size_t(a)].push_back(b);
+    }
+    std::string out = "{";
+    for (int i = 0; i < names; ++i) {
+        if (i)
+            out += ",";
+        out += "\"" + g.names[size_t(i)] + "\":{\"detailed_interactions\":{";
+        bool first = true;
+        for (int b : partners[size_t(i)]) {
+            if (!first)
+                out += ",";
+            first = false;
+            out += "\"" + g.names[size_t(b)] + "\":[{\"severity\":\"" + severities[severity(rng)] +
+                   "\",\"description\":\"" + g.names[size_t(i)] + " raises the levels of " +
+                   g.names[size_t(b)] + "; watch for toxicity and adjust the dose.\"}]";
+        }
+        out += "}}";
+    }
+    out += "}";
+    g.text = QByteArray::fromStdString(out);
+    return cache[names] = std::move(g);
+}
+
+void loadDatabase(benchmark::State& state) {
+    const Generated& g = generatedDatabase(int(state.range(0)));
+    for (auto _ : state) {
+        InteractionDatabasePtr db = _parseJsonInBackground(g.text);
+        benchmark::DoNotOptimize(db->names().size());
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * g.text.size());
+    state.SetLabel("JSON text → names, hash index, pair records, bigram profiles");
+}
+
+void checkTenDrugs(benchmark::State& state) {
+    const Generated& g = generatedDatabase(20000);
+    const InteractionDatabasePtr db = _parseJsonInBackground(g.text);
+    QStringList handedOver;
+    for (int i = 0; i < 9; ++i)
+        handedOver.append(QString::fromStdString(g.names[size_t(i * 997)]) + QStringLiteral(" 500mg"));
+    // One misspelt name: a letter doubled, matched by similarity.
+    QString misspelt = QString::fromStdString(g.names[12345]);
+    misspelt.insert(2, misspelt.at(2));
+    handedOver.append(misspelt);
+    for (auto _ : state) {
+        InteractionMemory memory;
+        InteractionChecker checker(handedOver, memory);
+        checker.setDatabase(db);
+        checker.checkInteractions();
+        benchmark::DoNotOptimize(checker.interactionResults().size());
+    }
+    state.SetLabel("clean-up + resolution + one auto-match + pairing");
+}
+
+void autoMatchOne(benchmark::State& state) {
+    const Generated& g = generatedDatabase(20000);
+    const InteractionDatabasePtr db = _parseJsonInBackground(g.text);
+    const QString unknown = QStringLiteral("amoxiclavulanate");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db->bestMatch(unknown));
+    state.SetLabel("Dice score against 20,000 names");
+}
+
+} // namespace
+
+BENCHMARK(loadDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(checkTenDrugs)->Unit(benchmark::kMillisecond);
+BENCHMARK(autoMatchOne)->Unit(benchmark::kMillisecond);

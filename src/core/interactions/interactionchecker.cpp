@@ -1,0 +1,379 @@
+#include "core/interactions/interactionchecker.h"
+
+#include "core/interactions/ingredientcleanup.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace tolvanex {
+
+namespace {
+
+const QString arrow = QStringLiteral(" → ");
+
+QString withoutWhiteSpace(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (!c.isSpace())
+            out.append(c);
+    }
+    return out;
+}
+
+const QRegularExpression& componentSeparator() {
+    static const QRegularExpression re(QStringLiteral("[\\/&+-]"));
+    return re;
+}
+
+} // namespace
+
+SeverityLevel severityLevel(const QString& severity) {
+    const QString s = severity.toLower();
+    if (s == QLatin1String("contraindicated"))
+        return SeverityLevel::Contraindicated;
+    if (s == QLatin1String("serious"))
+        return SeverityLevel::Serious;
+    if (s == QLatin1String("monitor"))
+        return SeverityLevel::Monitor;
+    if (s == QLatin1String("minor"))
+        return SeverityLevel::Minor;
+    return SeverityLevel::Other;
+}
+
+QString getTradeNameForHighlightedActiveName(const QString& databaseName,
+                                             const TradeNameToActive& tradeNameToActive) {
+    static const QRegularExpression separator(QStringLiteral("[+,&]"));
+    const QString wanted = databaseName.toLower();
+    for (const TradeNameEntry& drug : tradeNameToActive) {
+        for (const QString& part : drug.activeName.split(separator)) {
+            if (part.trimmed().toLower() == wanted)
+                return drug.tradeName;
+        }
+    }
+    return databaseName;
+}
+
+bool shouldHighlight(const QString& activeName, const QString& highlightActiveName) {
+    if (highlightActiveName.isEmpty())
+        return false;
+    return withoutWhiteSpace(activeName.toLower()).contains(withoutWhiteSpace(highlightActiveName.toLower()));
+}
+
+QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
+                                          const InteractionDatabase& database) {
+    QList<InteractionResult> found;
+    const auto add = [&](const QString& p, const QString& q) {
+        if (const InteractionRecord* record = database.find(p, q))
+            found.append({p, q, record->severity, record->description});
+    };
+    for (qsizetype i = 0; i < entryNames.size(); ++i) {
+        for (qsizetype j = i + 1; j < entryNames.size(); ++j) {
+            for (const QString& p : entryNames.at(i)) {
+                for (const QString& q : entryNames.at(j)) {
+                    if (p == q)
+                        continue;
+                    add(p, q);
+                    add(q, p);
+                }
+            }
+        }
+    }
+    // A pair found under both drugs, or met again through another entry: the first finding stays.
+    QList<InteractionResult> out;
+    QSet<std::pair<QString, QString>> seen;
+    for (InteractionResult& r : found) {
+        if (seen.contains({r.drug1, r.drug2}) || seen.contains({r.drug2, r.drug1}))
+            continue;
+        seen.insert({r.drug1, r.drug2});
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+InteractionChecker::InteractionChecker(const QStringList& activeIngredients, InteractionMemory& memory)
+    : _memory(memory)
+    , _database(std::make_shared<InteractionDatabase>())
+    , _drugsToCheck(openingCleanUp(activeIngredients, memory)) {}
+
+void InteractionChecker::setLoading() {
+    _state = DatabaseState::Loading;
+}
+
+void InteractionChecker::setDatabase(InteractionDatabasePtr database) {
+    _database = database ? std::move(database) : std::make_shared<InteractionDatabase>();
+    _state = DatabaseState::Loaded;
+}
+
+void InteractionChecker::setLoadFailed() {
+    _database = std::make_shared<InteractionDatabase>();
+    _state = DatabaseState::Failed;
+}
+
+InteractionChecker::AddOutcome InteractionChecker::addDrug(const QString& name) {
+    if (_drugsToCheck.contains(name))
+        return AddOutcome::AlreadySelected;
+    _drugsToCheck.append(name);
+    _memory.drugsAddedFromListView.insert(name);
+    return AddOutcome::Added;
+}
+
+void InteractionChecker::_removeFirst(const QString& entry) {
+    _drugsToCheck.removeOne(entry);
+    if (!_drugsToCheck.contains(entry))
+        _typedFor.remove(entry);
+}
+
+void InteractionChecker::removeDrug(const QString& name) {
+    if (!_drugsToCheck.contains(name))
+        return;
+    _removeFirst(name);
+    _repair();
+}
+
+bool InteractionChecker::clearAllDrugs() {
+    if (_drugsToCheck.isEmpty())
+        return false;
+    _drugsToCheck.clear();
+    _results.clear();
+    _components.clear();
+    _typedFor.clear();
+    return true;
+}
+
+QList<InteractionChecker::Component>
+InteractionChecker::_resolve(const QString& entry, QList<std::pair<int, QString>>& pending, int index) {
+    const QString lower = entry.toLower();
+    if (_memory.drugsAddedFromListView.contains(entry))
+        return {{entry, entry, false}};
+    if (_database->contains(lower))
+        return {{lower, lower, false}};
+    QList<Component> out;
+    for (const QString& part : lower.split(componentSeparator())) {
+        const QString c = part.trimmed();
+        if (c.isEmpty())
+            continue;
+        if (_memory.finalizedMatches.contains(c)) {
+            const QString m = _memory.finalizedMatches.value(c);
+            _memory.originalPureActiveNames.insert(m, c);
+            out.append({c, m, true});
+        } else if (_database->contains(c)) {
+            out.append({c, c, false});
+        } else {
+            pending.append({index, c});
+        }
+    }
+    return out;
+}
+
+InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
+    if (_drugsToCheck.size() < 2) {
+        _results.clear();
+        return CheckOutcome::TooFewDrugs;
+    }
+    // Without the database every name would count as unresolved and leave the selection.
+    if (_state == DatabaseState::NotLoaded || _state == DatabaseState::Loading)
+        return CheckOutcome::DatabaseLoading;
+    if (_state == DatabaseState::Failed)
+        return CheckOutcome::DatabaseFailed;
+
+    _drugsToCheck = checkTimeCleanUp(_drugsToCheck, *_database, _memory);
+
+    QList<QList<Component>> components;
+    QList<std::pair<int, QString>> pending;
+    for (int i = 0; i < int(_drugsToCheck.size()); ++i)
+        components.append(_resolve(_drugsToCheck.at(i), pending, i));
+    for (const auto& [index, c] : pending) {
+        if (_memory.drugsAddedFromListView.contains(c)) {
+            components[index].append({c, c, false});
+        } else if (const auto m = _database->bestMatch(c)) {
+            _memory.originalPureActiveNames.insert(*m, c);
+            _memory.finalizedMatches.insert(c, *m);
+            components[index].append({c, *m, true});
+        } else {
+            _unresolved.append(c);
+        }
+    }
+
+    // Entries left without any resolved component leave the selection; an entry that stood for one
+    // component takes its database name.
+    const QSet<QString> before(_drugsToCheck.begin(), _drugsToCheck.end());
+    QStringList corrected;
+    QHash<QString, QList<Component>> byEntry;
+    for (int i = 0; i < int(_drugsToCheck.size()); ++i) {
+        const QList<Component>& parts = components.at(i);
+        if (parts.isEmpty())
+            continue;
+        const QString& entry = _drugsToCheck.at(i);
+        QString name = entry;
+        if (parts.size() == 1 && parts.front().typed == entry.toLower()) {
+            name = parts.front().matched;
+            if (name != entry && parts.front().viaMatch && !before.contains(name))
+                _typedFor.insert(name, parts.front().typed);
+        }
+        if (byEntry.contains(name))
+            continue;
+        corrected.append(name);
+        byEntry.insert(name, parts);
+    }
+    _drugsToCheck = corrected;
+    _components = byEntry;
+    for (auto it = _typedFor.begin(); it != _typedFor.end();) {
+        if (_components.contains(it.key()))
+            ++it;
+        else
+            it = _typedFor.erase(it);
+    }
+    _repair();
+    return CheckOutcome::Checked;
+}
+
+void InteractionChecker::_repair() {
+    QList<QStringList> names;
+    for (const QString& entry : _drugsToCheck) {
+        const auto it = _components.constFind(entry);
+        if (it == _components.constEnd())
+            continue;
+        QStringList matched;
+        for (const Component& c : *it)
+            matched.append(c.matched);
+        names.append(matched);
+    }
+    _setResults(pairInteractions(names, *_database));
+}
+
+void InteractionChecker::_setResults(QList<InteractionResult> results) {
+    _results = std::move(results);
+    // A filter kept from earlier results never hides these: severities they lack are dropped.
+    QSet<QString> present;
+    for (const InteractionResult& r : _results)
+        present.insert(r.severity);
+    for (auto it = _memory.selectedSeverities.begin(); it != _memory.selectedSeverities.end();) {
+        if (present.contains(*it))
+            ++it;
+        else
+            it = _memory.selectedSeverities.erase(it);
+    }
+}
+
+QList<std::pair<QString, int>> InteractionChecker::countInteractionsBySeverity() const {
+    QList<std::pair<QString, int>> counts;
+    QHash<QString, qsizetype> at;
+    for (const InteractionResult& r : _results) {
+        const auto it = at.constFind(r.severity);
+        if (it == at.constEnd()) {
+            at.insert(r.severity, counts.size());
+            counts.append({r.severity, 1});
+        } else {
+            ++counts[*it].second;
+        }
+    }
+    return counts;
+}
+
+QList<InteractionResult> InteractionChecker::shownResults() const {
+    if (_memory.selectedSeverities.isEmpty())
+        return _results;
+    QList<InteractionResult> out;
+    for (const InteractionResult& r : _results) {
+        if (_memory.selectedSeverities.contains(r.severity))
+            out.append(r);
+    }
+    return out;
+}
+
+void InteractionChecker::toggleSeverity(const QString& severity) {
+    if (!_memory.selectedSeverities.remove(severity))
+        _memory.selectedSeverities.insert(severity);
+}
+
+void InteractionChecker::showAllSeverities() {
+    _memory.selectedSeverities.clear();
+}
+
+bool InteractionChecker::severitySelected(const QString& severity) const {
+    return _memory.selectedSeverities.contains(severity);
+}
+
+bool InteractionChecker::allSeveritiesShown() const {
+    return _memory.selectedSeverities.isEmpty();
+}
+
+QString InteractionChecker::chipLabel(const QString& entry) const {
+    if (const auto it = _typedFor.constFind(entry); it != _typedFor.constEnd())
+        return *it + arrow + entry;
+    if (const auto it = _components.constFind(entry); it != _components.constEnd()) {
+        QStringList matched;
+        bool viaMatch = false;
+        for (const Component& c : *it) {
+            matched.append(c.matched);
+            viaMatch = viaMatch || c.viaMatch;
+        }
+        if (viaMatch)
+            return entry + arrow + matched.join(QStringLiteral(" + "));
+    }
+    return vitaminLabel(entry);
+}
+
+QString InteractionChecker::originalName(const QString& databaseName) const {
+    if (const auto it = _typedFor.constFind(databaseName); it != _typedFor.constEnd())
+        return *it;
+    for (const QList<Component>& parts : _components) {
+        for (const Component& c : parts) {
+            if (c.viaMatch && c.matched == databaseName)
+                return c.typed;
+        }
+    }
+    return _memory.originalPureActiveNames.value(databaseName, databaseName);
+}
+
+QString InteractionChecker::displayName(const QString& databaseName) const {
+    bool matched = _typedFor.contains(databaseName);
+    for (auto it = _components.cbegin(); !matched && it != _components.cend(); ++it) {
+        for (const Component& c : *it)
+            matched = matched || (c.viaMatch && c.matched == databaseName);
+    }
+    const QString original = originalName(databaseName);
+    return matched && original != databaseName ? original + arrow + databaseName : original;
+}
+
+QStringList InteractionChecker::findSimilarDrugs(const QString& text) const {
+    return _database->mostSimilar(text, 10);
+}
+
+QStringList InteractionChecker::reviewKeys(const QString& filter) const {
+    const QString needle = filter.toLower();
+    QStringList out;
+    for (const QString& key : _memory.finalizedMatches.keys()) {
+        if (key.toLower().contains(needle))
+            out.append(key);
+    }
+    return out;
+}
+
+void InteractionChecker::chooseForUnresolved(const QString& component, const QString& name) {
+    _memory.finalizedMatches.insert(component, name);
+    _unresolved.removeOne(component);
+    _drugsToCheck.append(name);
+}
+
+void InteractionChecker::changeMatch(const QString& component, const QString& name) {
+    _memory.finalizedMatches.insert(component, name);
+    _memory.originalPureActiveNames.insert(name, component);
+    _unresolved.removeOne(component);
+    if (!_drugsToCheck.contains(name)) {
+        _drugsToCheck.append(name);
+        _typedFor.insert(name, component);
+    }
+}
+
+void InteractionChecker::deleteMatch(const QString& component) {
+    if (!_memory.finalizedMatches.contains(component))
+        return;
+    const QString matched = _memory.finalizedMatches.value(component);
+    _memory.finalizedMatches.remove(component);
+    _unresolved.removeOne(component);
+    removeDrug(matched);
+}
+
+} // namespace tolvanex

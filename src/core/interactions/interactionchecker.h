@@ -1,0 +1,131 @@
+#pragma once
+
+// The interaction checker's state, apart from anything drawn: the selection of names under check, the
+// database once loaded, the check (clean-up, resolution and matching, pairing), the results with their
+// severity filter, and what the match dialogs change. One per checker page; the matching memory it is
+// given outlives it.
+
+#include "core/interactions/interactiondatabase.h"
+#include "core/interactions/interactionmemory.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+namespace tolvanex {
+
+// One drug as the opening page hands it over: its trade name and its active-ingredient text, a null
+// text when the drug has none. Kept in the order given.
+struct TradeNameEntry {
+    QString tradeName;
+    QString activeName;
+    bool operator==(const TradeNameEntry&) const = default;
+};
+using TradeNameToActive = QList<TradeNameEntry>;
+
+// One interacting pair: "drug1" is the drug under whose entry the record stands.
+struct InteractionResult {
+    QString drug1;
+    QString drug2;
+    QString severity;
+    QString description;
+    bool operator==(const InteractionResult&) const = default;
+};
+
+enum class SeverityLevel { Contraindicated, Serious, Monitor, Minor, Other };
+// Compared in lower case; anything else (also "unknown") is Other.
+SeverityLevel severityLevel(const QString& severity);
+
+// The trade name whose active-ingredient text, split at "+", "," and "&" and trimmed, has a part equal
+// (in lower case) to the database name; the first such entry wins; else the database name itself.
+QString getTradeNameForHighlightedActiveName(const QString& databaseName,
+                                             const TradeNameToActive& tradeNameToActive);
+
+// Does a handed-over ingredient text contain the highlighted name, both in lower case and stripped of
+// all white space? Nothing is highlighted without a name.
+bool shouldHighlight(const QString& activeName, const QString& highlightActiveName);
+
+// The pairing: for every pair of entries, each entry standing for its components' database names, the
+// record under the first and then under the second; of a pair found both ways only the first stays.
+QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
+                                          const InteractionDatabase& database);
+
+class InteractionChecker {
+public:
+    InteractionChecker(const QStringList& activeIngredients, InteractionMemory& memory);
+
+    enum class DatabaseState { NotLoaded, Loading, Loaded, Failed };
+    void setLoading();
+    void setDatabase(InteractionDatabasePtr database);
+    void setLoadFailed();
+    DatabaseState databaseState() const { return _state; }
+    const InteractionDatabase& database() const { return *_database; }
+
+    // Selection.
+    const QStringList& drugsToCheck() const { return _drugsToCheck; }
+    enum class AddOutcome { Added, AlreadySelected };
+    AddOutcome addDrug(const QString& name); // a name picked from the database list
+    void removeDrug(const QString& name);    // also drops the pairs it took part in
+    bool clearAllDrugs();                    // false when there was nothing to clear
+
+    // The check.
+    enum class CheckOutcome { Checked, TooFewDrugs, DatabaseLoading, DatabaseFailed };
+    CheckOutcome checkInteractions();
+
+    const QList<InteractionResult>& interactionResults() const { return _results; }
+    const QStringList& unresolvedComponents() const { return _unresolved; }
+
+    // Severity filter (process-wide).
+    QList<std::pair<QString, int>> countInteractionsBySeverity() const; // in order of first occurrence
+    QList<InteractionResult> shownResults() const;
+    void toggleSeverity(const QString& severity);
+    void showAllSeverities();
+    bool severitySelected(const QString& severity) const;
+    bool allSeveritiesShown() const;
+
+    // Labels.
+    QString chipLabel(const QString& entry) const;
+    // The name a result card shows for a database name: the name as handed over, and "typed → matched"
+    // when a match stood in for what was typed.
+    QString displayName(const QString& databaseName) const;
+    // The name as handed over, which the drugs bucket highlights.
+    QString originalName(const QString& databaseName) const;
+
+    // The page's two match buttons.
+    bool showsUnresolvedButton() const { return !_unresolved.isEmpty(); }
+    bool showsReviewButton() const { return !_unresolved.isEmpty() || !_memory.finalizedMatches.isEmpty(); }
+
+    // Match dialogs.
+    QStringList findSimilarDrugs(const QString& text) const; // up to 10, best first
+    QStringList reviewKeys(const QString& filter) const;     // matched components containing filter
+    QString matchOf(const QString& component) const { return _memory.finalizedMatches.value(component); }
+    void chooseForUnresolved(const QString& component, const QString& name);
+    void changeMatch(const QString& component, const QString& name);
+    void deleteMatch(const QString& component);
+
+private:
+    struct Component {
+        QString typed;   // the text as the check met it
+        QString matched; // its database name
+        bool viaMatch;   // matched by similarity or from the memory of matches
+    };
+    QList<Component> _resolve(const QString& entry, QList<std::pair<int, QString>>& pending, int index);
+    void _setResults(QList<InteractionResult> results);
+    void _repair();
+    void _removeFirst(const QString& entry);
+
+    InteractionMemory& _memory;
+    InteractionDatabasePtr _database;
+    DatabaseState _state = DatabaseState::NotLoaded;
+    QStringList _drugsToCheck;
+    QStringList _unresolved;
+    QList<InteractionResult> _results;
+    // Each entry of the last check with its components; entries added since have none.
+    QHash<QString, QList<Component>> _components;
+    // An entry that a match put in place of what was typed → what was typed.
+    QHash<QString, QString> _typedFor;
+};
+
+} // namespace tolvanex

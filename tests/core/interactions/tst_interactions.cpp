@@ -1,0 +1,554 @@
+#include "core/interactions/ingredientcleanup.h"
+#include "core/interactions/interactionchecker.h"
+#include "core/interactions/interactiondatabase.h"
+#include "core/text/stringsimilarity.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace tolvanex;
+
+namespace {
+
+// A small database in the asset's shape. Warfarin and aspirin list their pair under both names with
+// different records; prednisone's pair with warfarin stands under warfarin only.
+const char* fixture = R"({
+  "warfarin": {"detailed_interactions": {
+      "aspirin": [{"severity": "Serious", "description": "warfarin's record"}],
+      "prednisone": [{"severity": "Monitor", "description": "INR may rise"}],
+      "acetaminophen": [{"severity": "Minor", "description": "INR may rise with regular use"}],
+      "clavulanic acid": [{"severity": "Monitor", "description": "INR may rise"}]}},
+  "aspirin": {"detailed_interactions": {
+      "warfarin": [{"severity": "serious", "description": "aspirin's record"}],
+      "ibuprofen": [{"severity": "Monitor", "description": "less cardioprotection"}]}},
+  "prednisone": {"detailed_interactions": {"ibuprofen": [{"severity": "Serious"}]}},
+  "acetaminophen": {"other": 1},
+  "amoxicillin": {"detailed_interactions": {"methotrexate": [{"description": "less clearance"}]}},
+  "clavulanic acid": {"detailed_interactions": {}},
+  "ibuprofen": {"detailed_interactions": {"methotrexate": [], "lithium": [1], "warfarin": [{"severity": 3}]}},
+  "methotrexate": 7,
+  "vitamin b12": {"detailed_interactions": {"metformin": [{"severity": "Minor", "description": "lower B12"}]}},
+  "metformin": {}
+})";
+
+InteractionDatabasePtr fixtureDatabase() {
+    return _parseJsonInBackground(QByteArray(fixture));
+}
+
+QStringList drugs(const InteractionChecker& checker) {
+    return checker.drugsToCheck();
+}
+
+QStringList pairs(const QList<InteractionResult>& results) {
+    QStringList out;
+    for (const InteractionResult& r : results)
+        out.append(r.drug1 + QStringLiteral(" | ") + r.drug2 + QStringLiteral(" | ") + r.severity);
+    return out;
+}
+
+// A checker over the fixture, as a page has it once its load is in.
+struct Page {
+    explicit Page(InteractionMemory& memory, const QStringList& handedOver = {})
+        : checker(handedOver, memory) {
+        checker.setDatabase(fixtureDatabase());
+    }
+    InteractionChecker checker;
+};
+
+} // namespace
+
+class TestInteractions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dice_data();
+    void dice();
+    void diceThresholdIsExact();
+
+    void removeConcentration_data();
+    void removeConcentration();
+    void openingCleanUp_data();
+    void openingCleanUp();
+    void checkTimeCleanUp_data();
+    void checkTimeCleanUp();
+
+    void databaseShapes();
+    void databaseRejectsNonObjects_data();
+    void databaseRejectsNonObjects();
+    void pairingOrder_data();
+    void pairingOrder();
+    void similarNames();
+
+    void autoMatchShowsWhatWasTyped();
+    void scoreOfExactlyPointSixStaysUnresolved();
+    void checkWithoutDatabaseChangesNothing();
+    void keptSeverityFilterNeverHidesNewResults();
+    void removingDrugRemovesItsResults();
+    void pickedDrugSurvivesEarlierUnresolvedText();
+    void combinationCheckedThroughComponents();
+    void matchDialogs();
+    void tooFewDrugs();
+    void tradeLabelAndHighlight_data();
+    void tradeLabelAndHighlight();
+    void shippedDatabase();
+};
+
+void TestInteractions::dice_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<double>("score");
+    QTest::newRow("equal") << "warfarin"
+                           << "warfarin" << 1.0;
+    QTest::newRow("case is ignored") << "WarFarin"
+                                     << "warfarin" << 1.0;
+    QTest::newRow("white space is removed") << "folic  acid"
+                                            << "folic\tacid" << 1.0;
+    QTest::newRow("blank inside a bigram") << "a b"
+                                           << "ab" << 1.0;
+    QTest::newRow("one letter apart") << "prednisolone"
+                                      << "prednisone" << 0.9;
+    QTest::newRow("classic") << "night"
+                             << "nacht" << 0.25;
+    QTest::newRow("disjoint") << "abc"
+                              << "xyz" << 0.0;
+    // "aaaa" has aa three times, "aa" once: the shared aa counts once.
+    QTest::newRow("repeated bigrams count once per match") << "aaaa"
+                                                           << "aa" << 0.5;
+    QTest::newRow("repeated on both sides") << "abab"
+                                            << "abab ab" << 2.0 * 3 / (3 + 5);
+    QTest::newRow("one character each") << "a"
+                                        << "b" << 0.0;
+    QTest::newRow("one character against two") << "a"
+                                               << "ab" << 0.0;
+    QTest::newRow("equal single characters") << "A"
+                                             << "a" << 1.0;
+    QTest::newRow("both empty") << ""
+                                << " " << 1.0;
+    QTest::newRow("empty against a name") << ""
+                                          << "aspirin" << 0.0;
+}
+
+void TestInteractions::dice() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(double, score);
+    QCOMPARE(diceCoefficient(a, b), score);
+    QCOMPARE(diceCoefficient(b, a), score);
+}
+
+void TestInteractions::diceThresholdIsExact() {
+    // Five bigrams each, three shared: exactly 0.6, which is not more than 0.6.
+    const DiceScore six = diceScore(BigramProfile(u"abcdef"), BigramProfile(u"abcdxy"));
+    QCOMPARE(six.value(), 0.6);
+    QVERIFY(!six.exceeds(3, 5));
+    QVERIFY(diceScore(BigramProfile(u"prednisolone"), BigramProfile(u"prednisone")).exceeds(3, 5));
+}
+
+void TestInteractions::removeConcentration_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("strength only") << "500mg"
+                                   << "";
+    QTest::newRow("strength per volume") << "5mg/5ml"
+                                         << "";
+    QTest::newRow("decimal strength") << "bisoprolol 2.5 mg"
+                                      << "bisoprolol";
+    QTest::newRow("bare trailing number") << "metformin 850"
+                                          << "metformin";
+    QTest::newRow("units per millilitre") << "insulin glargine 100 unit/ml"
+                                          << "insulin glargine";
+    QTest::newRow("international units") << "vitamin d3 1000 i.u."
+                                         << "vitamin d3";
+    QTest::newRow("pack word") << "ceftriaxone 1 g ampoule"
+                               << "ceftriaxone";
+    QTest::newRow("pack word between names keeps them apart") << "ceftriaxone 1 g vial lidocaine"
+                                                              << "ceftriaxone lidocaine";
+    QTest::newRow("slash between ingredients") << "amoxicillin/clavulanic"
+                                               << "amoxicillin + clavulanic";
+    QTest::newRow("strength joined to the name") << "paracetamol500mg"
+                                                 << "paracetamol";
+    QTest::newRow("vitamin digits stay") << "b12"
+                                         << "b12";
+    QTest::newRow("vitamin name stays") << "vitamin b12"
+                                        << "vitamin b12";
+    QTest::newRow("vitamin with strength") << "vitamin b12 500mcg"
+                                           << "vitamin b12";
+    QTest::newRow("no strength") << "aspirin"
+                                 << "aspirin";
+}
+
+void TestInteractions::removeConcentration() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(tolvanex::removeConcentration(text), expected);
+}
+
+void TestInteractions::openingCleanUp_data() {
+    QTest::addColumn<QStringList>("handedOver");
+    QTest::addColumn<QStringList>("selection");
+    QTest::newRow("strength, no empty name")
+        << QStringList{"Paracetamol 500mg"} << QStringList{"paracetamol"};
+    QTest::newRow("vitamin stays one name") << QStringList{"Vitamin B12"} << QStringList{"vitamin b12"};
+    QTest::newRow("multi-word names survive") << QStringList{"Folic Acid"} << QStringList{"folic acid"};
+    QTest::newRow("plus") << QStringList{"Amoxicillin + Clavulanic Acid"}
+                          << QStringList{"amoxicillin", "clavulanic acid"};
+    QTest::newRow("slash with strengths") << QStringList{"Amoxicillin 500mg/Clavulanic acid 125mg"}
+                                          << QStringList{"amoxicillin", "clavulanic acid"};
+    QTest::newRow("strength per volume")
+        << QStringList{"Paracetamol 120mg/5ml"} << QStringList{"paracetamol"};
+    QTest::newRow("comma, ampersand, repeats")
+        << QStringList{"ibuprofen, paracetamol", "Paracetamol & & caffeine"}
+        << QStringList{"ibuprofen", "paracetamol", "caffeine"};
+    QTest::newRow("nothing") << QStringList{} << QStringList{};
+}
+
+void TestInteractions::openingCleanUp() {
+    QFETCH(QStringList, handedOver);
+    QFETCH(QStringList, selection);
+    InteractionMemory memory;
+    QCOMPARE(tolvanex::openingCleanUp(handedOver, memory), selection);
+    for (const QString& name : selection)
+        QCOMPARE(memory.originalPureActiveNames.value(name), name);
+}
+
+void TestInteractions::checkTimeCleanUp_data() {
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<QStringList>("cleaned");
+    QTest::newRow("paracetamol") << QStringList{"paracetamol", "warfarin"}
+                                 << QStringList{"acetaminophen", "warfarin"};
+    QTest::newRow("vitamin key") << QStringList{"folic acid", "b"} << QStringList{"vitamin b9", "vitamin b"};
+    QTest::newRow("chip key with bracket") << QStringList{"vit.(c"} << QStringList{"vitamin c"};
+    QTest::newRow("known multi-word name")
+        << QStringList{"clavulanic acid"} << QStringList{"clavulanic acid"};
+    QTest::newRow("unknown multi-word text splits into words")
+        << QStringList{"paracetamol caffeine", "aspirin-caffeine"}
+        << QStringList{"acetaminophen", "caffeine", "aspirin"};
+    QTest::newRow("strength and join") << QStringList{"warfarin 5mg", "amoxicillin/clavulanic acid"}
+                                       << QStringList{"warfarin", "amoxicillin", "clavulanic acid"};
+    QTest::newRow("picked names stay")
+        << QStringList{"Picked Name 5", "paracetamol"} << QStringList{"Picked Name 5", "acetaminophen"};
+}
+
+void TestInteractions::checkTimeCleanUp() {
+    QFETCH(QStringList, selection);
+    QFETCH(QStringList, cleaned);
+    InteractionMemory memory;
+    memory.drugsAddedFromListView.insert(QStringLiteral("Picked Name 5"));
+    QCOMPARE(tolvanex::checkTimeCleanUp(selection, *fixtureDatabase(), memory), cleaned);
+    if (selection.contains(QStringLiteral("paracetamol")))
+        QCOMPARE(memory.originalPureActiveNames.value(QStringLiteral("acetaminophen")),
+                 QStringLiteral("paracetamol"));
+}
+
+void TestInteractions::databaseShapes() {
+    const InteractionDatabasePtr db = fixtureDatabase();
+    QCOMPARE(db->names(),
+             (QStringList{"warfarin", "aspirin", "prednisone", "acetaminophen", "amoxicillin",
+                          "clavulanic acid", "ibuprofen", "methotrexate", "vitamin b12", "metformin"}));
+    QCOMPARE(db->find("warfarin", "aspirin")->description, QStringLiteral("warfarin's record"));
+    QCOMPARE(db->find("prednisone", "ibuprofen")->description, QStringLiteral("No description available"));
+    QCOMPARE(db->find("amoxicillin", "methotrexate")->severity, QStringLiteral("unknown"));
+    // A severity that is not a text counts as missing; an empty list or a non-object record is no pair.
+    QCOMPARE(db->find("ibuprofen", "warfarin")->severity, QStringLiteral("unknown"));
+    QVERIFY(!db->find("ibuprofen", "methotrexate"));
+    QVERIFY(!db->find("ibuprofen", "lithium"));
+    QVERIFY(!db->find("prednisone", "warfarin"));
+    QVERIFY(!db->find("methotrexate", "amoxicillin"));
+    QVERIFY(!db->find("nothing", "aspirin"));
+    QCOMPARE(db->namesContaining("AMIN"), (QStringList{"acetaminophen", "vitamin b12"}));
+    QCOMPARE(db->namesContaining("").size(), db->names().size());
+}
+
+void TestInteractions::databaseRejectsNonObjects_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("list") << QByteArray("[{\"warfarin\": {}}]");
+    QTest::newRow("text") << QByteArray("\"warfarin\"");
+    QTest::newRow("not JSON") << QByteArray("{\"warfarin\": ");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestInteractions::databaseRejectsNonObjects() {
+    QFETCH(QByteArray, text);
+    QVERIFY_THROWS_EXCEPTION(JsonError, _parseJsonInBackground(text));
+}
+
+void TestInteractions::pairingOrder_data() {
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("filed under the first only, selected in reverse")
+        << QStringList{"prednisone", "warfarin"} << QStringList{"warfarin | prednisone | Monitor"};
+    QTest::newRow("filed under both: the earlier drug's record")
+        << QStringList{"aspirin", "warfarin"} << QStringList{"aspirin | warfarin | serious"};
+    QTest::newRow("filed under both, other order")
+        << QStringList{"warfarin", "aspirin"} << QStringList{"warfarin | aspirin | Serious"};
+    QTest::newRow("three drugs, pairs in selection order")
+        << QStringList{"warfarin", "aspirin", "ibuprofen"}
+        << QStringList{"warfarin | aspirin | Serious", "ibuprofen | warfarin | unknown",
+                       "aspirin | ibuprofen | Monitor"};
+    QTest::newRow("one entry") << QStringList{"warfarin"} << QStringList{};
+}
+
+void TestInteractions::pairingOrder() {
+    QFETCH(QStringList, selection);
+    QFETCH(QStringList, results);
+    QList<QStringList> entries;
+    for (const QString& s : selection)
+        entries.append(QStringList{s});
+    QCOMPARE(pairs(pairInteractions(entries, *fixtureDatabase())), results);
+}
+
+void TestInteractions::similarNames() {
+    const InteractionDatabasePtr db = fixtureDatabase();
+    QCOMPARE(db->bestMatch("prednisolone"), std::optional<QString>("prednisone"));
+    QCOMPARE(db->bestMatch("Warfarine"), std::optional<QString>("warfarin"));
+    QCOMPARE(db->bestMatch("caffeine"), std::nullopt);
+    QCOMPARE(db->mostSimilar("prednisolone", 2).first(), QStringLiteral("prednisone"));
+    QCOMPARE(db->mostSimilar("x", 3).size(), 3);
+    QCOMPARE(db->mostSimilar("x", 20).size(), db->names().size());
+
+    // Equal best scores: the name that comes first in the document.
+    const InteractionDatabasePtr ties = _parseJsonInBackground(R"({"abcx": {}, "abcy": {}, "abcdxy": {}})");
+    QCOMPARE(ties->bestMatch("abc"), std::optional<QString>("abcx"));
+    QCOMPARE(ties->mostSimilar("abc", 3), (QStringList{"abcx", "abcy", "abcdxy"}));
+    // Exactly 0.6 is no match.
+    QCOMPARE(_parseJsonInBackground(R"({"abcdxy": {}})")->bestMatch("abcdef"), std::nullopt);
+}
+
+void TestInteractions::autoMatchShowsWhatWasTyped() {
+    InteractionMemory memory;
+    Page page(memory, {"Prednisolone 5mg", "Warfarin"});
+    QCOMPARE(page.checker.checkInteractions(), InteractionChecker::CheckOutcome::Checked);
+    QCOMPARE(drugs(page.checker), (QStringList{"prednisone", "warfarin"}));
+    QCOMPARE(memory.finalizedMatches.value("prednisolone"), QStringLiteral("prednisone"));
+    QCOMPARE(pairs(page.checker.interactionResults()), QStringList{"warfarin | prednisone | Monitor"});
+    // Neither the chip nor the card passes prednisone off as what was typed.
+    QCOMPARE(page.checker.chipLabel("prednisone"), QStringLiteral("prednisolone → prednisone"));
+    QCOMPARE(page.checker.displayName("prednisone"), QStringLiteral("prednisolone → prednisone"));
+    QCOMPARE(page.checker.originalName("prednisone"), QStringLiteral("prednisolone"));
+    QCOMPARE(page.checker.displayName("warfarin"), QStringLiteral("warfarin"));
+    // The review is reachable although nothing is unresolved.
+    QVERIFY(!page.checker.showsUnresolvedButton());
+    QVERIFY(page.checker.showsReviewButton());
+    QCOMPARE(page.checker.reviewKeys("PRED"), QStringList{"prednisolone"});
+
+    // A second check keeps saying so.
+    page.checker.checkInteractions();
+    QCOMPARE(page.checker.chipLabel("prednisone"), QStringLiteral("prednisolone → prednisone"));
+
+    // A later page takes the match from memory, without scoring.
+    memory.finalizedMatches.insert("prednisolone", "aspirin");
+    Page later(memory, {"prednisolone", "warfarin"});
+    later.checker.checkInteractions();
+    QCOMPARE(drugs(later.checker), (QStringList{"aspirin", "warfarin"}));
+    QCOMPARE(later.checker.displayName("aspirin"), QStringLiteral("prednisolone → aspirin"));
+}
+
+void TestInteractions::scoreOfExactlyPointSixStaysUnresolved() {
+    InteractionMemory memory;
+    InteractionChecker checker({"abcdef", "warfarin", "aspirin"}, memory);
+    checker.setDatabase(_parseJsonInBackground(R"({"abcdxy": {}, "warfarin": {}, "aspirin": {}})"));
+    checker.checkInteractions();
+    QCOMPARE(drugs(checker), (QStringList{"warfarin", "aspirin"}));
+    QCOMPARE(checker.unresolvedComponents(), QStringList{"abcdef"});
+    QVERIFY(checker.showsUnresolvedButton());
+    QVERIFY(checker.showsReviewButton());
+    QVERIFY(memory.finalizedMatches.isEmpty());
+}
+
+void TestInteractions::checkWithoutDatabaseChangesNothing() {
+    InteractionMemory memory;
+    InteractionChecker checker({"warfarin", "aspirin", "zzz"}, memory);
+    const QStringList before = drugs(checker);
+    QCOMPARE(checker.checkInteractions(), InteractionChecker::CheckOutcome::DatabaseLoading);
+    checker.setLoading();
+    QCOMPARE(checker.checkInteractions(), InteractionChecker::CheckOutcome::DatabaseLoading);
+    checker.setLoadFailed();
+    QCOMPARE(checker.checkInteractions(), InteractionChecker::CheckOutcome::DatabaseFailed);
+    QCOMPARE(drugs(checker), before);
+    QVERIFY(checker.unresolvedComponents().isEmpty());
+    QVERIFY(memory.finalizedMatches.isEmpty());
+}
+
+void TestInteractions::keptSeverityFilterNeverHidesNewResults() {
+    InteractionMemory memory;
+    memory.selectedSeverities = {"contraindicated", "Monitor"};
+    Page page(memory, {"warfarin", "aspirin", "prednisone"});
+    page.checker.checkInteractions();
+    // Results: Serious (warfarin/aspirin), Monitor (warfarin/prednisone). The absent severity goes; the
+    // present one still filters.
+    QCOMPARE(memory.selectedSeverities, QSet<QString>{"Monitor"});
+    QCOMPARE(pairs(page.checker.shownResults()), QStringList{"warfarin | prednisone | Monitor"});
+    QCOMPARE(page.checker.countInteractionsBySeverity(),
+             (QList<std::pair<QString, int>>{{"Serious", 1}, {"Monitor", 1}}));
+
+    memory.selectedSeverities = {"Minor"};
+    page.checker.checkInteractions();
+    QVERIFY(page.checker.allSeveritiesShown());
+    QCOMPARE(page.checker.shownResults().size(), 2);
+
+    // Two letter cases are two severities.
+    page.checker.toggleSeverity("serious");
+    QVERIFY(page.checker.severitySelected("serious"));
+    QVERIFY(page.checker.shownResults().isEmpty());
+    page.checker.showAllSeverities();
+    QCOMPARE(page.checker.shownResults().size(), 2);
+}
+
+void TestInteractions::removingDrugRemovesItsResults() {
+    InteractionMemory memory;
+    Page page(memory, {"warfarin", "aspirin", "ibuprofen"});
+    page.checker.checkInteractions();
+    QCOMPARE(page.checker.interactionResults().size(), 3);
+    page.checker.removeDrug("warfarin");
+    QCOMPARE(drugs(page.checker), (QStringList{"aspirin", "ibuprofen"}));
+    QCOMPARE(pairs(page.checker.interactionResults()), QStringList{"aspirin | ibuprofen | Monitor"});
+    // A name added after the check has no results to lose; removing the last partner empties them.
+    page.checker.addDrug("metformin");
+    page.checker.removeDrug("metformin");
+    QCOMPARE(page.checker.interactionResults().size(), 1);
+    page.checker.removeDrug("aspirin");
+    QVERIFY(page.checker.interactionResults().isEmpty());
+    QVERIFY(page.checker.clearAllDrugs());
+    QVERIFY(!page.checker.clearAllDrugs());
+}
+
+void TestInteractions::pickedDrugSurvivesEarlierUnresolvedText() {
+    InteractionMemory memory;
+    InteractionChecker checker({"qqqq", "warfarin"}, memory);
+    checker.setDatabase(_parseJsonInBackground(R"({"warfarin": {}})"));
+    checker.checkInteractions();
+    QCOMPARE(checker.unresolvedComponents(), QStringList{"qqqq"});
+    // The same page later holds a database that knows the name, and the user picks it.
+    checker.setDatabase(_parseJsonInBackground(R"({"warfarin": {}, "qqqq": {}})"));
+    QCOMPARE(checker.addDrug("qqqq"), InteractionChecker::AddOutcome::Added);
+    QCOMPARE(checker.addDrug("qqqq"), InteractionChecker::AddOutcome::AlreadySelected);
+    checker.checkInteractions();
+    QCOMPARE(drugs(checker), (QStringList{"warfarin", "qqqq"}));
+}
+
+void TestInteractions::combinationCheckedThroughComponents() {
+    InteractionMemory memory;
+    Page page(memory, {"Amoxicillin 875mg + Clavulanic Acid 125mg", "Warfarin 5mg"});
+    page.checker.checkInteractions();
+    QCOMPARE(pairs(page.checker.interactionResults()), QStringList{"warfarin | clavulanic acid | Monitor"});
+
+    // An entry that still holds several components pairs through each of them.
+    const QList<QStringList> entries{{"amoxicillin", "clavulanic acid"}, {"warfarin"}, {"methotrexate"}};
+    QCOMPARE(pairs(pairInteractions(entries, *fixtureDatabase())),
+             (QStringList{"warfarin | clavulanic acid | Monitor", "amoxicillin | methotrexate | unknown"}));
+}
+
+void TestInteractions::matchDialogs() {
+    InteractionMemory memory;
+    Page page(memory, {"qqqq", "warfarin", "prednisolone"});
+    page.checker.checkInteractions();
+    QCOMPARE(page.checker.unresolvedComponents(), QStringList{"qqqq"});
+
+    // The unresolved dialog's choice is appended, also when already selected; the next check merges.
+    page.checker.chooseForUnresolved("qqqq", "warfarin");
+    QVERIFY(page.checker.unresolvedComponents().isEmpty());
+    QCOMPARE(drugs(page.checker), (QStringList{"warfarin", "prednisone", "warfarin"}));
+    page.checker.checkInteractions();
+    QCOMPARE(drugs(page.checker), (QStringList{"warfarin", "prednisone"}));
+    QCOMPARE(page.checker.reviewKeys(""), (QStringList{"prednisolone", "qqqq"}));
+
+    // Changing a match adds the new name, shown as standing for the component.
+    page.checker.changeMatch("prednisolone", "aspirin");
+    QCOMPARE(drugs(page.checker), (QStringList{"warfarin", "prednisone", "aspirin"}));
+    QCOMPARE(page.checker.chipLabel("aspirin"), QStringLiteral("prednisolone → aspirin"));
+
+    // Deleting a match forgets it and takes the matched name and its results out.
+    page.checker.checkInteractions();
+    QVERIFY(pairs(page.checker.interactionResults()).contains("warfarin | aspirin | Serious"));
+    page.checker.deleteMatch("prednisolone");
+    QVERIFY(!memory.finalizedMatches.contains("prednisolone"));
+    QCOMPARE(drugs(page.checker), (QStringList{"warfarin", "prednisone"}));
+    QVERIFY(!pairs(page.checker.interactionResults()).contains("warfarin | aspirin | Serious"));
+
+    QCOMPARE(page.checker.findSimilarDrugs("prednisolone").first(), QStringLiteral("prednisone"));
+}
+
+void TestInteractions::tooFewDrugs() {
+    InteractionMemory memory;
+    Page page(memory, {"warfarin", "aspirin"});
+    page.checker.checkInteractions();
+    QCOMPARE(page.checker.interactionResults().size(), 1);
+    page.checker.removeDrug("aspirin");
+    QCOMPARE(page.checker.checkInteractions(), InteractionChecker::CheckOutcome::TooFewDrugs);
+    QVERIFY(page.checker.interactionResults().isEmpty());
+    // Two names that clean up into one give no pair and no error.
+    Page same(memory, {"paracetamol", "acetaminophen"});
+    QCOMPARE(same.checker.checkInteractions(), InteractionChecker::CheckOutcome::Checked);
+    QCOMPARE(drugs(same.checker), QStringList{"acetaminophen"});
+}
+
+void TestInteractions::tradeLabelAndHighlight_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("trade");
+    QTest::addColumn<QString>("highlight");
+    QTest::addColumn<bool>("highlighted");
+    QTest::newRow("part of a combination") << "clavulanic acid"
+                                           << "Augmentin"
+                                           << "Clavulanic acid" << true;
+    QTest::newRow("first entry wins") << "amoxicillin"
+                                      << "Augmentin"
+                                      << "amoxicillin" << true;
+    QTest::newRow("case and blanks") << "WARFARIN"
+                                     << "Marevan"
+                                     << "war farin" << true;
+    QTest::newRow("not handed over") << "aspirin"
+                                     << "aspirin"
+                                     << "aspirin" << false;
+    QTest::newRow("no highlight") << "warfarin"
+                                  << "Marevan"
+                                  << "" << false;
+}
+
+void TestInteractions::tradeLabelAndHighlight() {
+    QFETCH(QString, name);
+    QFETCH(QString, trade);
+    QFETCH(QString, highlight);
+    QFETCH(bool, highlighted);
+    const TradeNameToActive handedOver{{"Augmentin", "Amoxicillin + Clavulanic Acid"},
+                                       {"Amoxil", "amoxicillin"},
+                                       {"Marevan", " Warfarin "},
+                                       {"Unknown drug", QString()}};
+    QCOMPARE(getTradeNameForHighlightedActiveName(name, handedOver), trade);
+    bool any = false;
+    for (const TradeNameEntry& e : handedOver)
+        any = any || shouldHighlight(e.activeName, highlight);
+    QCOMPARE(any, highlighted);
+}
+
+void TestInteractions::shippedDatabase() {
+    QFile file(QStringLiteral(TOLVANEX_SOURCE_DIR "/assets/drug_interactions.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Json document = json::parse(file.readAll());
+    const InteractionDatabasePtr db = InteractionDatabase::fromJson(document);
+    QVERIFY(db->names().size() > 100);
+    // The checker lower-cases names before it looks them up, and the synonym tables' names are there.
+    for (const QString& name : db->names())
+        QCOMPARE(name, name.toLower());
+    for (const QString& canonical : vitaminSynonyms())
+        QVERIFY2(db->contains(canonical), qPrintable(canonical));
+    for (const QString& canonical : paracetamolSynonyms())
+        QVERIFY2(db->contains(canonical), qPrintable(canonical));
+    // Every record has one of the four coloured severities and a description.
+    const QStringList severities{"contraindicated", "serious", "monitor", "minor"};
+    int records = 0;
+    for (auto entry = document.begin(); entry != document.end(); ++entry) {
+        const QString first = QString::fromStdString(entry.key());
+        for (auto pair = entry.value()["detailed_interactions"].begin();
+             pair != entry.value()["detailed_interactions"].end(); ++pair) {
+            const InteractionRecord* record = db->find(first, QString::fromStdString(pair.key()));
+            QVERIFY(record);
+            QVERIFY2(severities.contains(record->severity), qPrintable(first));
+            QVERIFY(record->description != QLatin1String("No description available"));
+            ++records;
+        }
+    }
+    QVERIFY(records > 300);
+    QVERIFY(db->find("warfarin", "aspirin"));
+}
+
+QTEST_GUILESS_MAIN(TestInteractions)
+#include "tst_interactions.moc"
