@@ -1,6 +1,6 @@
 #include "core/guides/diseasetreatment.h"
 
-#include "core/drugs/searchmode.h"
+#include "core/common/searchmode.h"
 
 #include <functional>
 

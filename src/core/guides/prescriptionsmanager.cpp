@@ -1,8 +1,8 @@
 #include "core/guides/prescriptionsmanager.h"
 
+#include "core/config/appconfig.h"
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
-#include "core/platform/appconfig.h"
 
 #include <QDir>
 #include <QFile>

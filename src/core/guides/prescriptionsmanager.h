@@ -10,7 +10,7 @@
 // file's own name, never of whatever the folder lists first, so a leftover temporary file neither passes
 // for the file nor is what Delete removes.
 
-#include "core/drugs/datafilemanager.h"
+#include "core/common/datafilemanager.h"
 #include "core/guides/prescriptions.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "core/guides/weblookup.h"
 
-#include "core/platform/appconfig.h"
+#include "core/config/appconfig.h"
 
 namespace tolvanex {
 

@@ -1,13 +1,13 @@
+#include "core/config/appconfig.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/guides/diseasetreatment.h"
 #include "core/guides/guideassets.h"
 #include "core/guides/prescriptions.h"
 #include "core/guides/prescriptionsmanager.h"
 #include "core/guides/weblookup.h"
-#include "core/platform/appconfig.h"
+#include "drugtestdata.h"
 #include "testenv.h"
 #include "testhttpserver.h"
-#include "tools/encrypt-asset/encipher.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,23 +17,11 @@
 #include <memory>
 
 using namespace tolvanex;
+using namespace tolvanex::testdata;
 
 Q_DECLARE_METATYPE(tolvanex::TreatmentLineKind)
 
 namespace {
-
-QByteArray encipher(const QByteArray& plain) {
-    const AppConfig& c = AppConfig::current();
-    return tools::encipherToBase64(plain, QByteArray::fromBase64(c.dataKey.toLatin1()),
-                                   QByteArray::fromBase64(c.dataIv.toLatin1()));
-}
-
-void putFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(data), data.size());
-}
 
 // Names out of the fixture order on purpose: the file's order must survive, never a sorted one.
 const QByteArray kPlain =
@@ -121,7 +109,7 @@ void TestGuides::fileFormat() {
         QVERIFY(!error->isEmpty());
 
     const QString path = prescriptionsFilePath(PrescriptionCountry::Egypt);
-    putFile(path, fileText);
+    writeRaw(path, fileText);
     const PrescriptionsLoad load = loadPrescriptionsFile(PrescriptionCountry::Egypt);
     QCOMPARE(load.ok(), ok);
     QVERIFY(load.prescriptions); // never null, also after a failure
@@ -147,11 +135,11 @@ void TestGuides::storedFileLoads() {
     QVERIFY(missing.prescriptions && missing.prescriptions->isEmpty());
 
     // Each country reads only its own file.
-    putFile(_env->root() + "/Documents/prescriptions/prescriptions.json", encipher(kPlain));
+    writeRaw(_env->root() + "/Documents/prescriptions/prescriptions.json", encipher(kPlain));
     QVERIFY(loadPrescriptionsFile(PrescriptionCountry::Egypt).ok());
     QCOMPARE(loadPrescriptionsFile(PrescriptionCountry::Saudi).status, PrescriptionsLoad::Status::Missing);
-    putFile(_env->root() + "/Documents/ksaprescriptions/presc_saudi.json",
-            encipher(R"({"Otitis externa":"R/ x"})"));
+    writeRaw(_env->root() + "/Documents/ksaprescriptions/presc_saudi.json",
+             encipher(R"({"Otitis externa":"R/ x"})"));
     QCOMPARE(loadPrescriptionsFile(PrescriptionCountry::Saudi).prescriptions->names(),
              QStringList{"Otitis externa"});
     QCOMPARE(loadPrescriptionsFile(PrescriptionCountry::Egypt).prescriptions->size(), 4);
@@ -185,8 +173,8 @@ void TestGuides::sampleRepositoryFiles() {
 
 void TestGuides::assets() {
     const QString dir = _env->root();
-    putFile(dir + "/list.json", "[]");
-    putFile(dir + "/broken.json", "{\"a\":");
+    writeRaw(dir + "/list.json", "[]");
+    writeRaw(dir + "/broken.json", "{\"a\":");
     for (const QString& path : {dir + "/none.json", dir + "/list.json", dir + "/broken.json"}) {
         try {
             loadGuideAsset(path);
@@ -195,7 +183,7 @@ void TestGuides::assets() {
             QCOMPARE(e.message(), QString("Exception: Error loading data"));
         }
     }
-    putFile(dir + "/ok.json", R"({"B":"b","A":"a"})");
+    writeRaw(dir + "/ok.json", R"({"B":"b","A":"a"})");
     const GuideAssetPtr ok = loadGuideAsset(dir + "/ok.json");
     QCOMPARE(ok->begin().key(), std::string("B")); // file order
 }
@@ -333,15 +321,6 @@ QStringList snacks(const QSignalSpy& spy) {
     return out;
 }
 
-QStringList filesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 void TestGuides::managerOpening_data() {
@@ -361,7 +340,7 @@ void TestGuides::managerOpening() {
     QFETCH(bool, known);
     const QString folder = prescriptionsFolder(PrescriptionCountry::Egypt);
     for (const QString& f : files)
-        putFile(folder + "/" + f, encipher(kPlain));
+        writeRaw(folder + "/" + f, encipher(kPlain));
     PrescriptionsFileManager m(PrescriptionCountry::Egypt);
     QCOMPARE(m.statusText(), known ? QString("File already exists.") : QString());
     QCOMPARE(m.showsDeleteButton(), known);
@@ -397,7 +376,7 @@ void TestGuides::managerDownloadAndDelete() {
         QVERIFY(p >= 0 && p <= 1);
     QVERIFY(snacks(snack).isEmpty());
     QCOMPARE(filesIn(prescriptionsFolder(PrescriptionCountry::Egypt)), QStringList{"prescriptions.json"});
-    QCOMPARE(readAll(prescriptionsFilePath(PrescriptionCountry::Egypt)), body);
+    QCOMPARE(readFile(prescriptionsFilePath(PrescriptionCountry::Egypt)), body);
     QVERIFY(loadPrescriptionsFile(PrescriptionCountry::Egypt).ok());
     QCOMPARE(loadPrescriptionsFile(PrescriptionCountry::Saudi).status, PrescriptionsLoad::Status::Missing);
 
@@ -474,12 +453,12 @@ void TestGuides::checkedBodyReplacesStoredFile() {
     QFETCH(bool, replaces);
     const QString stored = prescriptionsFilePath(PrescriptionCountry::Saudi);
     const QByteArray old = encipher(kPlain);
-    putFile(stored, old);
+    writeRaw(stored, old);
     const QString received = stored + ".download";
-    putFile(received, body);
+    writeRaw(received, body);
     const std::optional<QString> error = storeDownloadedPrescriptions(PrescriptionCountry::Saudi, received);
     QCOMPARE(!error.has_value(), replaces);
-    QCOMPARE(readAll(stored), replaces ? body : old);
+    QCOMPARE(readFile(stored), replaces ? body : old);
     QVERIFY(!QFile::exists(received));
 }
 
