@@ -5,9 +5,8 @@
 #include "core/exam/questionbank.h"
 #include "core/exam/quizclock.h"
 #include "core/json/jsonutil.h"
-#include "core/platform/appconfig.h"
 #include "core/storage/statefile.h"
-#include "tools/encrypt-asset/encipher.h"
+#include "drugtestdata.h"
 
 #include <QFile>
 #include <QTest>
@@ -16,11 +15,7 @@
 
 namespace tolvanex::examtest {
 
-inline QByteArray encipher(const QByteArray& plain) {
-    const AppConfig& c = AppConfig::current();
-    return tools::encipherToBase64(plain, QByteArray::fromBase64(c.dataKey.toLatin1()),
-                                   QByteArray::fromBase64(c.dataIv.toLatin1()));
-}
+using testdata::encipher;
 
 // Question i reads "Question <i>", options "A" to "D", correct "A".
 inline Json question(const std::string& text, const std::string& correct = "A") {
