@@ -1,0 +1,141 @@
+#include "core/exam/bankrecord.h"
+
+#include "core/exam/examstate.h"
+#include "core/storage/statefile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHash>
+#include <unordered_set>
+
+namespace tolvanex {
+
+namespace {
+
+std::optional<BankRecord> readRecord(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        const Json document = json::parse(file.readAll());
+        BankRecord record;
+        record.fingerprint = json::text(document, "fingerprint");
+        const Json& hashes = json::requireArray(json::member(document, "questions"), "questions");
+        record.questionHashes.reserve(hashes.size());
+        for (const Json& h : hashes) {
+            if (!h.is_string())
+                return std::nullopt;
+            record.questionHashes.push_back(json::toQString(h.get_ref<const std::string&>()));
+        }
+        return record;
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+}
+
+bool writeRecord(const QString& path, const BankRecord& record) {
+    Json hashes = Json::array();
+    for (const QString& h : record.questionHashes)
+        hashes.push_back(json::toStd(h));
+    Json document = Json::object();
+    document["fingerprint"] = json::toStd(record.fingerprint);
+    document["questions"] = std::move(hashes);
+    return statefile::writeJson(path, document);
+}
+
+} // namespace
+
+BankRecord bankRecordOf(const QuestionBank& bank) {
+    BankRecord record;
+    record.questionHashes.reserve(bank.records.size());
+    QCryptographicHash all(QCryptographicHash::Sha256);
+    for (const Json& question : bank.records) {
+        // 64 bits of the text's hash: enough to tell the texts of one bank apart.
+        const QByteArray hash =
+            QCryptographicHash::hash(questionText(question).toUtf8(), QCryptographicHash::Sha256).left(8);
+        all.addData(hash);
+        record.questionHashes.push_back(QString::fromLatin1(hash.toHex()));
+    }
+    record.fingerprint = QString::fromLatin1(all.result().toHex());
+    return record;
+}
+
+PositionMap mapPositions(const BankRecord& from, const BankRecord& to) {
+    QHash<QString, std::vector<int>> places; // text hash -> its positions in the new bank, in order
+    for (int p = 0; p < static_cast<int>(to.questionHashes.size()); ++p)
+        places[to.questionHashes[p]].push_back(p);
+    QHash<QString, int> seen; // occurrences met so far in the old bank
+    PositionMap map(from.questionHashes.size(), -1);
+    for (size_t p = 0; p < from.questionHashes.size(); ++p) {
+        const QString& hash = from.questionHashes[p];
+        const int occurrence = seen[hash]++;
+        const auto it = places.constFind(hash);
+        if (it != places.cend() && occurrence < static_cast<int>(it->size()))
+            map[p] = (*it)[occurrence];
+    }
+    return map;
+}
+
+std::optional<Json> remapPositionList(const Json& content, const PositionMap& map) {
+    if (!content.is_array())
+        return std::nullopt;
+    Json out = Json::array();
+    std::unordered_set<int> kept;
+    for (const Json& v : content) {
+        if (!v.is_number_integer())
+            return std::nullopt;
+        const qint64 old = v.is_number_unsigned() ? static_cast<qint64>(v.get<quint64>()) : v.get<qint64>();
+        if (old < 0 || old >= static_cast<qint64>(map.size()))
+            continue; // named no question of the old bank either
+        const int moved = map[static_cast<size_t>(old)];
+        if (moved >= 0 && kept.insert(moved).second)
+            out.push_back(moved);
+    }
+    return out;
+}
+
+const std::vector<StoredPositionsFile>& storedPositionsFiles() {
+    static const std::vector<StoredPositionsFile> files = {
+        {examstate::kFlaggedFile, remapPositionList},
+        {examstate::kIncorrectFile, remapPositionList},
+        {examstate::kMarkedFile, remapPositionList},
+    };
+    return files;
+}
+
+BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder) {
+    const QString recordPath = examstate::pathOf(kBankRecordFile, folder);
+    const BankRecord current = bankRecordOf(bank);
+    const std::optional<BankRecord> stored = readRecord(recordPath);
+    if (stored && stored->fingerprint == current.fingerprint)
+        return BankChange::Same;
+    if (!stored) {
+        writeRecord(recordPath, current);
+        return BankChange::FirstSeen;
+    }
+
+    // The record goes first: should it fail, nothing is moved and the next load tries again; once it is
+    // written, no later load can move the same positions twice.
+    if (!writeRecord(recordPath, current))
+        return BankChange::Replaced;
+    const PositionMap map = mapPositions(*stored, current);
+    for (const StoredPositionsFile& file : storedPositionsFiles()) {
+        const QString path = examstate::pathOf(file.fileName, folder);
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        Json content;
+        try {
+            content = json::parse(in.readAll());
+        } catch (const JsonError&) {
+            continue; // a malformed file reads as empty anyway
+        }
+        in.close();
+        const std::optional<Json> moved = file.remap(content, map);
+        if (moved && *moved != content)
+            statefile::writeJson(path, *moved);
+    }
+    return BankChange::Replaced;
+}
+
+} // namespace tolvanex

@@ -1,0 +1,59 @@
+#pragma once
+
+// The exam state files name questions by their position in the bank, so a replaced bank would silently
+// point them at other questions. Beside them we keep exam_bank.json: a fingerprint of the bank they refer
+// to and a short hash of each of its question texts. When a different bank is loaded, each stored
+// position moves to the same question (same text) in the new bank, and positions whose question is gone
+// are dropped; the state files keep their formats.
+
+#include "core/exam/questionbank.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tolvanex {
+
+// Old position -> new position, -1 where the question is gone.
+using PositionMap = std::vector<int>;
+
+struct BankRecord {
+    QString fingerprint;
+    std::vector<QString> questionHashes; // one per position
+};
+
+// The record of a bank: a hash of each question text and a fingerprint over all of them.
+BankRecord bankRecordOf(const QuestionBank& bank);
+
+// The map between two records. A text found k times in the old bank moves its k-th occurrence to the
+// k-th occurrence in the new bank.
+PositionMap mapPositions(const BankRecord& from, const BankRecord& to);
+
+// A state file that stores positions, and how its content changes under a map (nullopt: leave the file).
+struct StoredPositionsFile {
+    QString fileName;
+    std::function<std::optional<Json>(const Json& content, const PositionMap& map)> remap;
+};
+
+// Every exam state file that stores positions.
+const std::vector<StoredPositionsFile>& storedPositionsFiles();
+
+// A JSON list of positions under a map: moved, gone ones dropped, repeats dropped. nullopt when the
+// content is not a list of integers.
+std::optional<Json> remapPositionList(const Json& content, const PositionMap& map);
+
+inline const QString kBankRecordFile = QStringLiteral("exam_bank.json");
+
+enum class BankChange {
+    Same,      // the state files already refer to this bank
+    FirstSeen, // no readable record: the state files are taken to refer to this bank
+    Replaced,  // another bank: the stored positions were carried over
+};
+
+// Brings the state files in folder (empty: the documents folder) in line with bank and records it.
+// Safe on a worker. The record is written before the files are moved, so a failure never moves a
+// position twice.
+BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder = QString());
+
+} // namespace tolvanex

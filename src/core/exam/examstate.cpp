@@ -1,0 +1,93 @@
+#include "core/exam/examstate.h"
+
+#include "core/storage/paths.h"
+#include "core/storage/statefile.h"
+
+#include <QFile>
+#include <algorithm>
+#include <limits>
+
+namespace tolvanex::examstate {
+
+namespace {
+
+std::optional<Json> readJson(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    try {
+        return json::parse(file.readAll());
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString pathOf(const QString& fileName, const QString& folder) {
+    return (folder.isEmpty() ? Paths::documents() : folder) + QLatin1Char('/') + fileName;
+}
+
+std::optional<std::vector<int>> readPositionList(const QString& path) {
+    const std::optional<Json> document = readJson(path);
+    if (!document || !document->is_array())
+        return std::nullopt;
+    std::vector<int> positions;
+    positions.reserve(document->size());
+    for (const Json& v : *document) {
+        if (v.is_number_unsigned()) {
+            if (v.get<quint64>() > static_cast<quint64>(std::numeric_limits<int>::max()))
+                return std::nullopt;
+            positions.push_back(static_cast<int>(v.get<quint64>()));
+        } else if (v.is_number_integer()) {
+            const qint64 n = v.get<qint64>();
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+                return std::nullopt;
+            positions.push_back(static_cast<int>(n));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return positions;
+}
+
+bool writePositionList(const QString& path, const std::vector<int>& positions) {
+    Json list = Json::array();
+    for (int p : positions)
+        list.push_back(p);
+    return statefile::writeJson(path, list);
+}
+
+std::optional<Json> readStats(const QString& path) {
+    std::optional<Json> document = readJson(path);
+    if (!document || !document->is_object())
+        return std::nullopt;
+    return document;
+}
+
+qint64 counter(const Json& stats, const char* key) {
+    const auto it = stats.find(key);
+    if (it == stats.end() || !it->is_number_integer())
+        return 0;
+    return it->is_number_unsigned() ? static_cast<qint64>(it->get<quint64>()) : it->get<qint64>();
+}
+
+void addToCounter(Json& stats, const char* key, qint64 by) {
+    stats[key] = counter(stats, key) + by;
+}
+
+bool applyFlag(std::vector<int>& flagged, int position, bool flag) {
+    const auto it = std::find(flagged.begin(), flagged.end(), position);
+    if (flag) {
+        if (it != flagged.end())
+            return false;
+        flagged.push_back(position);
+        return true;
+    }
+    if (it == flagged.end())
+        return false;
+    flagged.erase(it);
+    return true;
+}
+
+} // namespace tolvanex::examstate

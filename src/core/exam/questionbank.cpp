@@ -1,0 +1,144 @@
+#include "core/exam/questionbank.h"
+
+#include "core/crypto/encrypteddatafile.h"
+#include "core/json/jsonlist.h"
+#include "core/storage/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace tolvanex {
+
+namespace {
+
+bool isAsciiSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Line feeds become blanks, then white space goes from both ends (Unicode white space included).
+void flattenText(std::string& s) {
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    size_t begin = 0;
+    size_t end = s.size();
+    while (begin < end && isAsciiSpace(static_cast<unsigned char>(s[begin])))
+        ++begin;
+    while (end > begin && isAsciiSpace(static_cast<unsigned char>(s[end - 1])))
+        --end;
+    if (begin < end &&
+        (static_cast<unsigned char>(s[begin]) >= 0x80 || static_cast<unsigned char>(s[end - 1]) >= 0x80)) {
+        // A non-ASCII character at an end may be white space too (no-break space, ideographic space).
+        s = QString::fromUtf8(s.data() + begin, static_cast<qsizetype>(end - begin)).trimmed().toStdString();
+        return;
+    }
+    s = s.substr(begin, end - begin);
+}
+
+} // namespace
+
+Json normaliseQuestion(Json element) {
+    if (!element.is_object())
+        throw JsonError(std::string("A question must be a JSON object, not ") + element.type_name());
+    const auto text = element.find("question_text");
+    if (text != element.end() && text->is_string())
+        flattenText(text->get_ref<std::string&>());
+    const auto choices = element.find("choices");
+    if (choices != element.end() && choices->is_object()) {
+        for (auto& [key, value] : choices->items()) {
+            Q_UNUSED(key);
+            if (value.is_string())
+                flattenText(value.get_ref<std::string&>());
+        }
+    }
+    return element;
+}
+
+QuestionBankPtr makeQuestionBank(std::vector<Json> records) {
+    auto bank = std::make_shared<QuestionBank>();
+    bank->searchTexts.reserve(records.size());
+    for (const Json& record : records)
+        bank->searchTexts.push_back(questionText(record).toLower());
+    bank->records = std::move(records);
+    return bank;
+}
+
+QuestionBankPtr parseQuestionBank(QByteArrayView plainJson) {
+    Json document =
+        json::parseList(std::string_view(plainJson.data(), static_cast<size_t>(plainJson.size())));
+    json::requireArray(document, "The questions file");
+    std::vector<Json> records;
+    records.reserve(document.size());
+    for (Json& element : document)
+        records.push_back(normaliseQuestion(std::move(element)));
+    return makeQuestionBank(std::move(records));
+}
+
+QuestionBankPtr decodeQuestionFile(QByteArrayView fileText) {
+    return parseQuestionBank(_decryptJsonBytes(fileText));
+}
+
+std::optional<QString> checkQuestionFile(QByteArrayView fileText) {
+    try {
+        decodeQuestionFile(fileText);
+        return std::nullopt;
+    } catch (const DecryptError& e) {
+        return e.message();
+    } catch (const JsonError& e) {
+        return e.message();
+    }
+}
+
+QString questionFolder() {
+    return Paths::inDocuments(QStringLiteral("duva"));
+}
+
+QString questionFilePath() {
+    return questionFolder() + QStringLiteral("/questions.json");
+}
+
+QString questionText(const Json& record) {
+    const auto it = record.find("question_text");
+    if (it == record.end() || !it->is_string())
+        return QString();
+    return json::toQString(it->get_ref<const std::string&>());
+}
+
+std::vector<QuestionChoice> questionChoices(const Json& record) {
+    std::vector<QuestionChoice> out;
+    const auto it = record.find("choices");
+    if (it == record.end() || !it->is_object())
+        return out;
+    out.reserve(it->size());
+    for (const auto& [key, value] : it->items())
+        out.push_back({json::toQString(key), json::displayText(value)});
+    return out;
+}
+
+std::optional<QString> correctAnswer(const Json& record) {
+    const auto it = record.find("correct_answer");
+    if (it == record.end() || !it->is_string())
+        return std::nullopt;
+    return json::toQString(it->get_ref<const std::string&>());
+}
+
+QuestionBankLoad loadQuestionBank(const QString& path) {
+    QuestionBankLoad load;
+    if (!QFileInfo(path).isFile()) {
+        load.fileMissing = true;
+        load.error = QStringLiteral("Exception: ") + kQuestionsNotFound;
+        return load;
+    }
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        load.bank = decodeQuestionFile(file.readAll());
+    } catch (const DecryptError& e) {
+        load.error = e.message();
+    } catch (const std::exception& e) {
+        load.error = QString::fromUtf8(e.what());
+    }
+    return load;
+}
+
+} // namespace tolvanex

@@ -1,0 +1,70 @@
+#pragma once
+
+// The licensing-exam question bank: <documents>/duva/questions.json, an encrypted data file holding one
+// JSON list of question records {"question_text", "choices" (option key -> text, in display order),
+// "correct_answer"}. Records have no identifier: every exam state file names a question by its position
+// in this list, counted from 0.
+
+#include "core/json/jsonutil.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tolvanex {
+
+// The loaded bank, immutable once built and shared by every exam page and worker.
+struct QuestionBank {
+    std::vector<Json> records;        // normalised, in file order
+    std::vector<QString> searchTexts; // each record's "question_text" lower-cased ("" when not a text)
+
+    int size() const { return static_cast<int>(records.size()); }
+    bool contains(int position) const { return position >= 0 && position < size(); }
+};
+using QuestionBankPtr = std::shared_ptr<const QuestionBank>;
+
+// Builds a bank from records already normalised (tests, benchmarks).
+QuestionBankPtr makeQuestionBank(std::vector<Json> records);
+
+// One element of the file as the pages see it: line feeds in the question and option texts become
+// blanks and both ends are trimmed; everything else stays as read. Throws JsonError when the element
+// is not an object.
+Json normaliseQuestion(Json element);
+
+// The decrypted document: a JSON list whose every element is an object. Throws JsonError.
+QuestionBankPtr parseQuestionBank(QByteArrayView plainJson);
+// The file as stored: decrypt, parse, normalise. Throws DecryptError or JsonError. Safe on a worker.
+QuestionBankPtr decodeQuestionFile(QByteArrayView fileText);
+
+// Whether downloaded bytes are a whole question bank: nullopt when they are, else why not.
+std::optional<QString> checkQuestionFile(QByteArrayView fileText);
+
+// "<documents>/duva" and "<documents>/duva/questions.json".
+QString questionFolder();
+QString questionFilePath();
+
+// Reading one record without trusting it: a record lacking a field shows as empty and never fails.
+QString questionText(const Json& record);
+struct QuestionChoice {
+    QString key;
+    QString text;
+};
+std::vector<QuestionChoice> questionChoices(const Json& record); // in the order of "choices"
+std::optional<QString> correctAnswer(const Json& record);        // only when it is a text
+
+// What the exam page's load yields.
+struct QuestionBankLoad {
+    QuestionBankPtr bank;     // set when the load succeeded
+    bool fileMissing = false; // no duva folder, or no questions.json in it
+    QString error;            // the failure as shown after "Error loading questions: "
+    bool ok() const { return bank != nullptr; }
+};
+
+// Reads, decrypts, parses and normalises the stored bank. Never throws; safe on a worker.
+QuestionBankLoad loadQuestionBank(const QString& path = questionFilePath());
+
+inline const QString kQuestionsNotFound = QStringLiteral("Questions file not found.");
+
+} // namespace tolvanex

@@ -1,0 +1,80 @@
+#include "core/exam/bankrecord.h"
+#include "core/exam/examstate.h"
+#include "examtestdata.h"
+#include "testenv.h"
+#include "tst_exam.h"
+
+#include <QTest>
+
+using namespace tolvanex;
+using namespace tolvanex::examtest;
+
+namespace {
+
+std::vector<int> listIn(const QString& fileName) {
+    return examstate::readPositionList(examstate::pathOf(fileName)).value_or(std::vector<int>{-99});
+}
+
+void store(const QString& fileName, const QByteArray& content) {
+    writeFile(examstate::pathOf(fileName), content);
+}
+
+} // namespace
+
+void TestBankRecord::carriesPositionsToTheSameQuestions() {
+    TestEnv env;
+    const auto oldBank = bankOfTexts({"Q0 sepsis", "Q1 asthma", "Q2 gout", "Q3 anaemia", "Q4 angina"});
+    QCOMPARE(reconcileStoredPositions(*oldBank), BankChange::FirstSeen);
+    store(examstate::kFlaggedFile, "[4,1,2,7]"); // 7 never named a question
+    store(examstate::kIncorrectFile, "[0,3]");
+    store(examstate::kMarkedFile, "[2]");
+    store(examstate::kQuizStatsFile, R"({"totalQuestions":3})");
+
+    // The new bank loses Q2 gout and Q0 sepsis, reorders the rest and gains two questions.
+    const auto newBank = bankOfTexts({"New stroke", "Q4 angina", "Q1 asthma", "New asthma", "Q3 anaemia"});
+    QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Replaced);
+    QCOMPARE(listIn(examstate::kFlaggedFile), (std::vector<int>{1, 2}));
+    QCOMPARE(listIn(examstate::kIncorrectFile), (std::vector<int>{4}));
+    QCOMPARE(listIn(examstate::kMarkedFile), std::vector<int>{});
+    QCOMPARE(readFile(examstate::pathOf(examstate::kQuizStatsFile)), QByteArray(R"({"totalQuestions":3})"));
+
+    // Loading the new bank again moves nothing a second time.
+    QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Same);
+    QCOMPARE(listIn(examstate::kFlaggedFile), (std::vector<int>{1, 2}));
+}
+
+void TestBankRecord::duplicateTextsMoveByOccurrence() {
+    BankRecord from = bankRecordOf(*bankOfTexts({"same", "other", "same", "same"}));
+    BankRecord to = bankRecordOf(*bankOfTexts({"same", "new", "same"}));
+    QCOMPARE(mapPositions(from, to), (PositionMap{0, -1, 2, -1}));
+
+    // Two old positions never land on one new position twice in a list.
+    QCOMPARE(dumped(*remapPositionList(Json::parse("[3,0,2,0,-4,9]"), PositionMap{1, -1, 1, 0})),
+             QByteArray("[0,1]"));
+    QVERIFY(!remapPositionList(Json::parse(R"([1,"2"])"), PositionMap{0, 1, 2}));
+}
+
+void TestBankRecord::sameBankTouchesNothing() {
+    TestEnv env;
+    const auto bank = bankOfTexts({"a", "b"});
+    reconcileStoredPositions(*bank);
+    store(examstate::kFlaggedFile, "[1,5]"); // out of range, but this bank wrote it
+    store(examstate::kMarkedFile, "not json");
+    QCOMPARE(reconcileStoredPositions(*bankOfTexts({"a", "b"})), BankChange::Same);
+    QCOMPARE(listIn(examstate::kFlaggedFile), (std::vector<int>{1, 5}));
+
+    // A changed bank leaves a malformed file as it was: it reads as empty either way.
+    QCOMPARE(reconcileStoredPositions(*bankOfTexts({"b", "a"})), BankChange::Replaced);
+    QCOMPARE(listIn(examstate::kFlaggedFile), (std::vector<int>{0}));
+    QCOMPARE(readFile(examstate::pathOf(examstate::kMarkedFile)), QByteArray("not json"));
+}
+
+void TestBankRecord::firstLoadKeepsPositions() {
+    TestEnv env;
+    store(examstate::kIncorrectFile, "[2,0]");
+    store(kBankRecordFile, "{broken");
+    // Without a readable record the files are taken to refer to the bank in hand.
+    QCOMPARE(reconcileStoredPositions(*bankOf(3)), BankChange::FirstSeen);
+    QCOMPARE(listIn(examstate::kIncorrectFile), (std::vector<int>{2, 0}));
+    QCOMPARE(reconcileStoredPositions(*bankOf(3)), BankChange::Same);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+
+class TestQuestionBank : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void normalisesTexts_data();
+    void normalisesTexts();
+    void loadsTheStoredFile_data();
+    void loadsTheStoredFile();
+    void checksDownloadedBytes();
+    void recordAccessorsToleratePartialRecords();
+    void flagToggles();
+    void positionListsReadStrictly_data();
+    void positionListsReadStrictly();
+};
+
+class TestBankRecord : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void carriesPositionsToTheSameQuestions();
+    void duplicateTextsMoveByOccurrence();
+    void sameBankTouchesNothing();
+    void firstLoadKeepsPositions();
+};
+
+class TestQuizEngine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void freshPageAndRandomWalk();
+    void sequentialWalkShowsResultsAtTheEnd();
+    void previousTakesBackTheResultButNotTheCount();
+    void wrongAnswersAreStoredOnceByFullListPosition();
+    void timedQuizSizes_data();
+    void timedQuizSizes();
+    void quickReviewCountsDownToZero();
+    void timedQuizEndsByItsLastAnswer();
+    void stopTimerKeepsThePosition();
+    void marathonBreaks();
+    void reviewMode();
+    void customQuiz_data();
+    void customQuiz();
+    void emptyBankRefusesEveryStart();
+    void statisticsFilesReadIndependently();
+    void restartReadsBackTheFiles();
+    void outOfRangePositionsAreNeverIndexed();
+    void feedbackTintsOnlyOutsideTimedQuizzes();
+    void resetProgressKeepsStoredLists();
+    void results_data();
+    void results();
+    void remainingTimeText_data();
+    void remainingTimeText();
+};
+
+class TestQuestionList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void paging_data();
+    void paging();
+    void searchAndFlaggedOnly();
+    void shuffleIsUndoneBySearch();
+    void unflagInFlaggedOnlyRemovesTheRow();
+    void highlight_data();
+    void highlight();
+    void highlightStaysInsideChangingLengths();
+};

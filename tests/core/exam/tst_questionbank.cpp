@@ -1,0 +1,162 @@
+#include "core/crypto/encrypteddatafile.h"
+#include "core/exam/examstate.h"
+#include "examtestdata.h"
+#include "testenv.h"
+#include "tst_exam.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace tolvanex;
+using namespace tolvanex::examtest;
+
+void TestQuestionBank::normalisesTexts_data() {
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line feeds become blanks") << "Which\nnerve\n\nis hurt?"
+                                              << "Which nerve  is hurt?";
+    QTest::newRow("both ends trimmed") << "  \n\tA drug?\n "
+                                       << "A drug?";
+    QTest::newRow("inner carriage return stays") << "Line\r\nnext"
+                                                 << "Line\r next";
+    QTest::newRow("carriage return at an end goes") << "Last line\r\n"
+                                                    << "Last line";
+    QTest::newRow("no-break space at an end") << "\u00a0Dose?\u3000"
+                                              << "Dose?";
+    QTest::newRow("only blanks") << " \n "
+                                 << "";
+}
+
+void TestQuestionBank::normalisesTexts() {
+    QFETCH(QString, raw);
+    QFETCH(QString, shown);
+    const std::string r = raw.toStdString();
+    const Json out = normaliseQuestion(
+        {{"question_text", r}, {"choices", {{"B", r}, {"A", 5}}}, {"correct_answer", "B"}, {"extra", r}});
+    QCOMPARE(questionText(out), shown);
+    const auto choices = questionChoices(out);
+    QCOMPARE(choices.size(), size_t(2));
+    QCOMPARE(choices[0].key, QStringLiteral("B")); // the file's order, not sorted
+    QCOMPARE(choices[0].text, shown);
+    QCOMPARE(dumped(out["choices"]["A"]), QByteArray("5")); // other values stay as they are
+    QCOMPARE(dumped(out["extra"]), dumped(Json(r)));        // and so do other members
+}
+
+void TestQuestionBank::loadsTheStoredFile_data() {
+    QTest::addColumn<QByteArray>("stored"); // "-" for no file; "dir" for a folder in its place
+    QTest::addColumn<bool>("enciphered");
+    QTest::addColumn<int>("count"); // -1: the load fails
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("no file") << QByteArray("-") << false << -1 << true
+                             << "Exception: Questions file not found.";
+    QTest::newRow("folder in its place")
+        << QByteArray("dir") << false << -1 << true << "Exception: Questions file not found.";
+    QTest::newRow("empty list") << QByteArray("[]") << true << 0 << false << "";
+    QTest::newRow("two questions")
+        << QByteArray(
+               R"([{"question_text":"Q1\n","choices":{"A":"x"},"correct_answer":"A"},{"question_text":"Q2"}])")
+        << true << 2 << false << "";
+    QTest::newRow("not base64") << QByteArray("not a data file!") << false << -1 << false << "";
+    QTest::newRow("not a list") << QByteArray(R"({"question_text":"Q"})") << true << -1 << false
+                                << "The questions file must be a JSON list, not object";
+    QTest::newRow("element not an object") << QByteArray(R"([{"question_text":"Q"}, 3])") << true << -1
+                                           << false << "A question must be a JSON object, not number";
+    QTest::newRow("malformed json") << QByteArray(R"([{"question_text":)") << true << -1 << false << "";
+}
+
+void TestQuestionBank::loadsTheStoredFile() {
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, enciphered);
+    QFETCH(int, count);
+    QFETCH(bool, missing);
+    QFETCH(QString, error);
+    TestEnv env;
+    if (stored == "dir")
+        QVERIFY(QDir().mkpath(questionFilePath()));
+    else if (stored != "-")
+        writeFile(questionFilePath(), enciphered ? encipher(stored) : stored);
+
+    const QuestionBankLoad load = loadQuestionBank();
+    QCOMPARE(load.ok(), count >= 0);
+    QCOMPARE(load.fileMissing, missing);
+    if (count >= 0) {
+        QCOMPARE(load.bank->size(), count);
+        QVERIFY(load.error.isEmpty());
+        if (count == 2) {
+            QCOMPARE(questionText(load.bank->records[0]), QStringLiteral("Q1"));
+            QCOMPARE(load.bank->searchTexts[1], QStringLiteral("q2"));
+        }
+    } else {
+        QVERIFY(!load.error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(load.error, error);
+    }
+}
+
+void TestQuestionBank::checksDownloadedBytes() {
+    QVERIFY(!checkQuestionFile(encipher(R"([{"question_text":"Q"}])")));
+    QVERIFY(checkQuestionFile(encipher(R"({"a":1})")));
+    // A 404 page, and a download cut short by one block.
+    QVERIFY(checkQuestionFile("404: Not Found"));
+    const QByteArray whole = encipher(R"([{"question_text":"Which antibiotic?","choices":{"A":"x"}}])");
+    QVERIFY(checkQuestionFile(QByteArray::fromBase64(whole).chopped(16).toBase64()));
+
+    // The sample repository's bank, as the build enciphered it: enough realistic four-option questions.
+    const QByteArray sample = readFile(QStringLiteral(TOLVANEX_BINARY_DIR "/repo/questions.json"));
+    QVERIFY(!checkQuestionFile(sample));
+    const QuestionBankPtr bank = decodeQuestionFile(sample);
+    QVERIFY2(bank->size() >= 150, qPrintable(QString::number(bank->size())));
+    QSet<QString> texts;
+    for (const Json& q : bank->records) {
+        const auto choices = questionChoices(q);
+        QCOMPARE(choices.size(), size_t(4));
+        const auto correct = correctAnswer(q);
+        QVERIFY(correct);
+        QVERIFY(
+            std::any_of(choices.begin(), choices.end(), [&](const auto& c) { return c.key == *correct; }));
+        QVERIFY2(!texts.contains(questionText(q)), qPrintable(questionText(q)));
+        texts.insert(questionText(q));
+    }
+}
+
+void TestQuestionBank::recordAccessorsToleratePartialRecords() {
+    const Json partial = {{"question_text", 12}, {"choices", "A, B"}, {"correct_answer", 1}};
+    QCOMPARE(questionText(partial), QString());
+    QVERIFY(questionChoices(partial).empty());
+    QVERIFY(!correctAnswer(partial));
+    QCOMPARE(questionText(Json::object()), QString());
+}
+
+void TestQuestionBank::flagToggles() {
+    std::vector<int> flagged = {4, 9};
+    QVERIFY(!examstate::applyFlag(flagged, 9, true)); // never twice
+    QVERIFY(examstate::applyFlag(flagged, 2, true));
+    QVERIFY(!examstate::applyFlag(flagged, 7, false)); // absent: nothing happens
+    QVERIFY(examstate::applyFlag(flagged, 4, false));
+    QCOMPARE(flagged, (std::vector<int>{9, 2}));
+}
+
+void TestQuestionBank::positionListsReadStrictly_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("list") << QByteArray("[3,1,2]") << true;
+    QTest::newRow("empty list") << QByteArray("[]") << true;
+    QTest::newRow("negative kept") << QByteArray("[-1]") << true;
+    QTest::newRow("real number") << QByteArray("[1,2.5]") << false;
+    QTest::newRow("text") << QByteArray(R"(["1"])") << false;
+    QTest::newRow("object") << QByteArray(R"({"0":1})") << false;
+    QTest::newRow("too large") << QByteArray("[99999999999]") << false;
+    QTest::newRow("malformed") << QByteArray("[1,") << false;
+}
+
+void TestQuestionBank::positionListsReadStrictly() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    TestEnv env;
+    const QString path = examstate::pathOf(examstate::kFlaggedFile);
+    QVERIFY(!examstate::readPositionList(path)); // missing
+    writeFile(path, content);
+    QCOMPARE(examstate::readPositionList(path).has_value(), readable);
+}
