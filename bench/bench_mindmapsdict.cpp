@@ -79,7 +79,7 @@ void BM_DictionarySearch(benchmark::State& state) {
     const MedicalDictionary& d = generatedDictionary();
     const bool general = state.range(0) != 0;
     const bool start = state.range(1) != 0;
-    const QString query = QStringLiteral("cardio itis");
+    const QString query = QStringLiteral("cardio");
     size_t hits = 0;
     for (auto _ : state) {
         const std::vector<int> found = d.search(query, general, start);
