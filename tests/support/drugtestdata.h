@@ -5,8 +5,8 @@
 #include "core/config/appconfig.h"
 #include "core/drugs/drugdataset.h"
 #include "core/json/jsonutil.h"
+#include "testcipher.h"
 #include "testhttpserver.h"
-#include "tools/encrypt-asset/encipher.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,11 +16,7 @@
 
 namespace tolvanex::testdata {
 
-inline QByteArray encipher(const QByteArray& plain) {
-    const AppConfig& c = AppConfig::current();
-    return tools::encipherToBase64(plain, QByteArray::fromBase64(c.dataKey.toLatin1()),
-                                   QByteArray::fromBase64(c.dataIv.toLatin1()));
-}
+using testcipher::encipher;
 
 inline const QByteArray kEgyptPlain =
     R"([{"Name":"Augmentin 1 g 14 f.c. tabs","Active_Ingredient":"Amoxicillin, Clavulanic acid","Company":"GlaxoSmithKline","Category":"Antibiotic","Price":"167"},)"

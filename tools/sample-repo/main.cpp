@@ -1,5 +1,5 @@
 // Serves the sample data repository on 127.0.0.1 the way the program expects the real one: the folder at
-// "/", "/main/" and "/refs/heads/main/". Runs until it is killed.
+// "/", "/main/", "/refs/heads/main/" and "/raw/refs/heads/main/". Runs until it is killed.
 
 #include "testhttpserver.h"
 
@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     server.serveDirectory(QStringLiteral("/"), root);
     server.serveDirectory(QStringLiteral("/main/"), root);
     server.serveDirectory(QStringLiteral("/refs/heads/main/"), root);
+    // set.json through the code-hosting service's web form, as the mind-map manager asks for it.
+    server.serveDirectory(QStringLiteral("/raw/refs/heads/main/"), root);
     if (!server.listen(static_cast<quint16>(port))) {
         err << "sample-repo: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;

@@ -323,13 +323,17 @@ void TestCrypto::buildEnciphersWithItsOwnKey() {
     QCOMPARE(decryptDataFile(readFile(TOLVANEX_ENCIPHERED_DIR "/sample.json"), build.dataKey, build.dataIv),
              fixture("sample.json"));
 
-    // The sample repository: set.json and info.json stay readable, everything else is enciphered.
+    // The sample repository: set.json and info.json stay readable, everything else is enciphered. The
+    // readable sources are in the fixture folder, or drawn by the build (the mind-map package).
     const QString built = QStringLiteral(TOLVANEX_SAMPLE_REPO_DIR);
     const QString source = QStringLiteral(TOLVANEX_SOURCE_DIR "/tests/fixtures/repo/");
+    const QString generated = QStringLiteral(TOLVANEX_BINARY_DIR "/tests/fixtures/repo/generated/");
     QStringList seen;
     for (QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString rel = QDir(built).relativeFilePath(it.next());
-        const QByteArray content = readFile(it.filePath()), original = readFile(source + rel);
+        const QByteArray content = readFile(it.filePath());
+        const QByteArray original =
+            QFile::exists(source + rel) ? readFile(source + rel) : readFile(generated + rel);
         QVERIFY2(!original.isEmpty(), qPrintable(rel));
         if (rel == "set.json" || rel == "info.json")
             QCOMPARE(content, original);

@@ -1,0 +1,85 @@
+#include "core/mindmaps/mindmaploader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace tolvanex {
+
+MindmapPackageLoader::MindmapPackageLoader(QObject* parent, int pauseMs)
+    : QObject(parent)
+    , _pauseMs(pauseMs) {}
+
+MindmapPackageLoader::~MindmapPackageLoader() = default;
+
+void MindmapPackageLoader::start() {
+    if (_started)
+        return;
+    _started = true;
+    _running = true;
+    const QString exception = QStringLiteral("Exception: ");
+    if (!QFileInfo(mindmaps::folder()).isDir()) {
+        Q_EMIT packageFound(false);
+        return _finish(exception + kNoFolderMessage);
+    }
+    if (!QFileInfo(mindmaps::packagePath()).isFile()) {
+        Q_EMIT packageFound(false);
+        return _finish(exception + kNoPackageMessage);
+    }
+    Q_EMIT packageFound(true);
+    // Parsing a package of many pictures takes a while: off the screen's thread.
+    auto* watcher = new QFutureWatcher<Parsed>(this);
+    _watcher = watcher;
+    connect(watcher, &QFutureWatcher<Parsed>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        _onParsed(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&MindmapPackageLoader::_readAndParse, mindmaps::packagePath()));
+}
+
+MindmapPackageLoader::Parsed MindmapPackageLoader::_readAndParse(const QString& path) {
+    Parsed p;
+    try {
+        p.package = std::make_shared<Json>(mindmaps::parsePackage(json::readBytes(path)));
+    } catch (const std::exception& e) {
+        p.error = QString::fromUtf8(e.what());
+    }
+    return p;
+}
+
+void MindmapPackageLoader::_onParsed(const Parsed& parsed) {
+    if (!parsed.package)
+        return _finish(parsed.error);
+    _package = parsed.package;
+    _next = _package->begin();
+    _total = int(_package->size());
+    _images->reserve(_total);
+    _decodeNext();
+}
+
+void MindmapPackageLoader::_decodeNext() {
+    if (_next == _package->end())
+        return _finish(QString());
+    try {
+        _images->append(mindmaps::decodeMember(_next.key(), _next.value()));
+    } catch (const std::exception& e) {
+        return _finish(QString::fromUtf8(e.what()));
+    }
+    _next.value() = nullptr; // the Base64 text is no longer needed: hold each picture once
+    ++_next;
+    ++_count;
+    if (_count % kPublishEvery == 0 || _count == _total)
+        Q_EMIT published(_count);
+    QTimer::singleShot(_pauseMs, this, &MindmapPackageLoader::_decodeNext);
+}
+
+void MindmapPackageLoader::_finish(const QString& error) {
+    _running = false;
+    _package.reset();
+    Q_EMIT finished(error);
+}
+
+} // namespace tolvanex
