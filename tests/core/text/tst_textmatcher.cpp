@@ -1,4 +1,4 @@
-#include "core/drugs/searchmode.h"
+#include "core/common/searchmode.h"
 #include "core/json/jsonutil.h"
 #include "core/text/searchindex.h"
 #include "core/text/textmatcher.h"
