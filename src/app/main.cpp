@@ -1,5 +1,5 @@
-#include "core/update/updateservice.h"
 #include "ui/shell/myapp.h"
+#include "ui/shell/programservices.h"
 
 #include <QApplication>
 
@@ -8,8 +8,9 @@ int main(int argc, char** argv) {
     (void)argc;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    // The one self-updater of the run, handed to the main page.
-    auto window = tolvanex::MyApp::start(&tolvanex::UpdateService::instance());
+    // The run's shared services: one network manager, the self-updater, the clock, the settings.
+    tolvanex::ProgramServices services;
+    auto window = tolvanex::MyApp::start(services.services());
     window->show();
     return app.exec();
 }

@@ -13,6 +13,7 @@
 #include "ui/shell/glowingiconbutton.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
+#include "ui/shell/programservices.h"
 #include "ui/shell/scrollbutton.h"
 #include "ui/shell/themedialog.h"
 
@@ -62,10 +63,10 @@ QString shortName(const QString& themeFile) {
     return name.replace(' ', '-');
 }
 
-bool shootTheme(const QString& themeFile, const QString& folder, bool allRoutes) {
+bool shootTheme(Services& services, const QString& themeFile, const QString& folder, bool allRoutes) {
     if (!statefile::writeJson(Paths::inDocuments("settings.json"), Json{{"theme", themeFile.toStdString()}}))
         return false;
-    auto app = MyApp::start(nullptr);
+    auto app = MyApp::start(services);
     app->show();
     const QString prefix = shortName(themeFile) + "-";
     bool ok = save(app.get(), folder, prefix + "main-500x780");
@@ -133,10 +134,12 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     Paths::redirectForTests(scratch.path());
 
-    bool ok = shootTheme(MyApp::defaultTheme, folder, true);
+    // No self-updating: nothing goes to the network while the pictures are taken.
+    ProgramServices services(ProgramServices::SelfUpdate::Off);
+    bool ok = shootTheme(services.services(), MyApp::defaultTheme, folder, true);
     for (const char* theme :
          {"assets/themes/emerald.json", "assets/themes/dark coffee.json", "assets/themes/yellow gold.json"})
-        ok &= shootTheme(QString::fromUtf8(theme), folder, false);
+        ok &= shootTheme(services.services(), QString::fromUtf8(theme), folder, false);
     Paths::redirectForTests(QString());
     return ok ? 0 : 1;
 }

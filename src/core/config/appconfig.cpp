@@ -2,6 +2,8 @@
 
 #include "tolvanex/buildsettings.h"
 
+#include <atomic>
+
 namespace tolvanex {
 
 AppConfig AppConfig::fromBuild() {
@@ -25,9 +27,21 @@ AppConfig AppConfig::fromBuild() {
     return c;
 }
 
-AppConfig& AppConfig::current() {
-    static AppConfig config = fromBuild();
-    return config;
+namespace {
+
+std::atomic<const AppConfig*> installed{nullptr};
+
+} // namespace
+
+const AppConfig& AppConfig::current() {
+    if (const AppConfig* config = installed.load(std::memory_order_acquire))
+        return *config;
+    static const AppConfig build = fromBuild();
+    return build;
+}
+
+const AppConfig* AppConfig::_install(const AppConfig* config) {
+    return installed.exchange(config, std::memory_order_acq_rel);
 }
 
 QString AppConfig::remoteConfigUrl() const {

@@ -4,9 +4,12 @@
 
 namespace tolvanex {
 
-// The build's settings: addresses, links, keys and the program version. Values start as the constants
-// of the build (cmake/BuildSettings.cmake); tests replace them (the test server's address on its random
-// port, a test key). The program itself never changes them. Secrets are never logged or shown.
+class Services;
+
+// The build's settings: addresses, links, keys and the program version. The values in force are the
+// constants of the build (cmake/BuildSettings.cmake) unless the run's Services carry others (tests: the
+// test server's address on its random port, a test key). Nobody changes them once the services exist.
+// Secrets are never logged or shown.
 struct AppConfig {
     QString dataRawBase;         // raw-file base of the data repository, ends in "/"
     QString dataWebBase;         // web address of the data repository
@@ -27,13 +30,20 @@ struct AppConfig {
 
     static AppConfig fromBuild();
 
-    // The settings in force. Read from any thread; written only by tests, before the code under test runs.
-    static AppConfig& current();
+    // The settings in force, read-only: those of the live Services (the innermost when a test builds
+    // several), else the build's. Read from any thread; they change only when Services are built or go,
+    // which happens before and after the code that reads them runs.
+    static const AppConfig& current();
 
     // RemoteConfig's address: the raw-file base followed by "main/set.json".
     QString remoteConfigUrl() const;
     // A data file of the repository: the raw-file base, "refs/heads/main/" and the file's path.
     QString dataFileUrl(const QString& path) const;
+
+private:
+    friend class Services;
+    // Makes config the settings in force and returns the ones it replaces (null: the build's).
+    static const AppConfig* _install(const AppConfig* config);
 };
 
 } // namespace tolvanex

@@ -1,5 +1,6 @@
 #include "core/drugs/drugdataset.h"
 
+#include "core/common/latestresult.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/json/jsonlist.h"
 #include "core/storage/paths.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QtConcurrent>
 
 namespace tolvanex {
@@ -143,16 +145,39 @@ void applyDrugDataSetLoad(const DrugDataSetLoad& load) {
         globalSaudiDrugListLoading = false;
 }
 
-QFuture<DrugDataSetLoad> startDrugDataSetLoad(DrugCountry country) {
+namespace {
+
+// The loads of one country. The application object is the context, so the lists are stored even when
+// the page that started the load is gone.
+struct DrugDataSetLoads {
+    LatestResult<DrugDataSetLoad> latest{QCoreApplication::instance()};
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const DrugDataSetLoad&)>>> waiting;
+};
+
+DrugDataSetLoads& loadsOf(DrugCountry country) {
+    static DrugDataSetLoads egypt;
+    static DrugDataSetLoads saudi;
+    return country == DrugCountry::Egypt ? egypt : saudi;
+}
+
+} // namespace
+
+void startDrugDataSetLoad(DrugCountry country, QObject* context,
+                          std::function<void(const DrugDataSetLoad&)> done) {
     if (country == DrugCountry::Saudi)
         globalSaudiDrugListLoading = true;
-    // The continuation runs on the UI thread in the application object's context, so the lists are
-    // stored even when the page that started the load is gone.
-    return QtConcurrent::run(loadDrugDataSet, country)
-        .then(QCoreApplication::instance(), [](DrugDataSetLoad load) {
-            applyDrugDataSetLoad(load);
-            return load;
-        });
+    DrugDataSetLoads& loads = loadsOf(country);
+    if (done)
+        loads.waiting.emplace_back(context, std::move(done));
+    loads.latest.run([country] { return loadDrugDataSet(country); },
+                     [&loads](const DrugDataSetLoad& load) {
+                         applyDrugDataSetLoad(load);
+                         const auto waiting = std::exchange(loads.waiting, {});
+                         for (const auto& [caller, callback] : waiting) {
+                             if (caller)
+                                 callback(load);
+                         }
+                     });
 }
 
 } // namespace tolvanex

@@ -7,8 +7,9 @@
 #include "core/json/jsonutil.h"
 #include "core/text/textmatcher.h"
 
-#include <QFuture>
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,10 +82,13 @@ Json parseDrugRecords(const QByteArray& plainJson);
 // Parses decrypted bytes into a data set (the worker's last steps; also used by checks and tests).
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName);
 
-// UI thread: starts loadDrugDataSet on a worker and, when it ends, updates the process-wide list and
-// flags before the returned future reports its result, also when the page that asked has gone by then.
-// The Saudi loading flag is raised at once.
-QFuture<DrugDataSetLoad> startDrugDataSetLoad(DrugCountry country);
+// UI thread: starts loadDrugDataSet on a worker; the Saudi loading flag is raised at once. When the
+// newest load of that country ends, the process-wide list and flags are updated (also when every page
+// that asked has gone), then done runs for each caller whose context is still alive. A load overtaken
+// by a later one of the same country is dropped, so an older file never replaces a newer list; its
+// callers hear the later load's outcome. done may be empty; context is required with it.
+void startDrugDataSetLoad(DrugCountry country, QObject* context = nullptr,
+                          std::function<void(const DrugDataSetLoad&)> done = {});
 
 // UI thread: the flag rules of a finished load. Loaded replaces the list; a missing folder or file
 // marks the list as not loaded; a failed read keeps the last good list and its flag.

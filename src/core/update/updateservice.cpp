@@ -56,19 +56,6 @@ UpdateService::UpdateService(HttpClient& http, CommandProcessor& commands, CodeS
 
 UpdateService::~UpdateService() = default;
 
-UpdateService& UpdateService::instance() {
-    // Lives for the whole run; its Qt parts are owned by the application object so that they go before it.
-    static SystemCommandProcessor commands;
-    static SystemCodeSignature signature;
-    static SystemAppExit appExit;
-    static UpdateClock clock;
-    static UpdateService* service = [] {
-        auto* http = new HttpClient(nullptr, QCoreApplication::instance());
-        return new UpdateService(*http, commands, signature, appExit, clock, QCoreApplication::instance());
-    }();
-    return *service;
-}
-
 QString UpdateService::_ownVersion() const {
     return AppConfig::current().programVersion;
 }

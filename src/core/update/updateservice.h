@@ -18,7 +18,8 @@ class AppExit;
 class CodeSignature;
 class CommandProcessor;
 class HttpClient;
-class UpdateClock;
+class Clock;
+using UpdateClock = Clock;
 
 // An installer that was downloaded completely and is newer than the running program.
 struct UpdateOffer {
@@ -29,8 +30,8 @@ struct UpdateOffer {
 // Keeps the Windows program up to date: compares the announced "win_ver" with the program's own
 // version, downloads a newer installer into the updates folder (continuing a partial download of the
 // same version), announces it on the completion channel and installs it through generated batch
-// scripts. One instance per run (instance()); tests build their own with fakes. It shows nothing
-// itself: it reports through its results and console lines.
+// scripts. One instance per run, among the services main builds; tests build their own with fakes. It shows
+// nothing itself: it reports through its results and console lines.
 class UpdateService : public Updater {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UpdateService)
@@ -38,9 +39,6 @@ public:
     UpdateService(HttpClient& http, CommandProcessor& commands, CodeSignature& signature, AppExit& appExit,
                   UpdateClock& clock, QObject* parent = nullptr);
     ~UpdateService() override;
-
-    // The service of the run, on the real network and platform.
-    static UpdateService& instance();
 
     // The whole check and, when needed, the whole download; done runs when the download has ended.
     // Calls run one after another.

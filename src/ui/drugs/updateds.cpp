@@ -4,8 +4,8 @@
 
 namespace tolvanex {
 
-UpdateDS::UpdateDS()
-    : DataFileManagerPage(new DrugDataSetManager(DrugCountry::Egypt)) {
+UpdateDS::UpdateDS(QNetworkAccessManager& network)
+    : DataFileManagerPage(new DrugDataSetManager(DrugCountry::Egypt, &network)) {
     setObjectName("UpdateDS");
 }
 

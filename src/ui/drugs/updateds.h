@@ -2,6 +2,8 @@
 
 #include "ui/common/datafilemanagerpage.h"
 
+class QNetworkAccessManager;
+
 namespace tolvanex {
 
 class DrugDataSetManager;
@@ -11,7 +13,8 @@ class UpdateDS : public DataFileManagerPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UpdateDS)
 public:
-    UpdateDS();
+    // Downloads go through the UI thread's one network manager.
+    explicit UpdateDS(QNetworkAccessManager& network);
     ~UpdateDS() override;
 
     DrugDataSetManager* dataSetManager() const;

@@ -4,8 +4,8 @@
 
 namespace tolvanex {
 
-UpdateDSSaudi::UpdateDSSaudi()
-    : DataFileManagerPage(new DrugDataSetManager(DrugCountry::Saudi)) {
+UpdateDSSaudi::UpdateDSSaudi(QNetworkAccessManager& network)
+    : DataFileManagerPage(new DrugDataSetManager(DrugCountry::Saudi, &network)) {
     setObjectName("UpdateDSSaudi");
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/common/datafilemanagerpage.h"
 
+class QNetworkAccessManager;
+
 namespace tolvanex {
 
 class DrugDataSetManager;
@@ -11,7 +13,8 @@ class UpdateDSSaudi : public DataFileManagerPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UpdateDSSaudi)
 public:
-    UpdateDSSaudi();
+    // Downloads go through the UI thread's one network manager.
+    explicit UpdateDSSaudi(QNetworkAccessManager& network);
     ~UpdateDSSaudi() override;
 
     DrugDataSetManager* dataSetManager() const;

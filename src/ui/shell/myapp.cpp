@@ -1,5 +1,6 @@
 #include "ui/shell/myapp.h"
 
+#include "core/config/services.h"
 #include "core/shell/settingsfile.h"
 #include "ui/kit/navigator.h"
 #include "ui/shell/mainpage.h"
@@ -11,17 +12,18 @@
 
 namespace tolvanex {
 
-MyApp::MyApp(const Theme& theme, Updater* updater, QWidget* parent)
+MyApp::MyApp(const Theme& theme, Services& services, QWidget* parent)
     : QWidget(parent)
-    , _theme(theme) {
+    , _theme(theme)
+    , _services(services) {
     setObjectName(QStringLiteral("myApp"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _navigator = new Navigator(this);
     _navigator->setObjectName(QStringLiteral("rootNavigator"));
-    _navigator->setRoutes(namedRoutes());
+    _navigator->setRoutes(boundRoutes(namedRoutes(), services));
     layout->addWidget(_navigator);
-    _home = new MainPage(updater);
+    _home = new MainPage(services.updater());
     _navigator->push(_home);
 }
 
@@ -44,13 +46,13 @@ Theme MyApp::startupTheme() {
     }
 }
 
-std::unique_ptr<MyApp> MyApp::start(Updater* updater) {
+std::unique_ptr<MyApp> MyApp::start(Services& services) {
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const Theme theme = startupTheme();
     Theme::setCurrent(theme);
 
-    auto app = std::make_unique<MyApp>(theme, updater);
+    auto app = std::make_unique<MyApp>(theme, services);
     app->setWindowTitle(title);
     app->setMinimumSize(minimumWindowSize);
     // move() places the frame, resize() sizes the content inside it.

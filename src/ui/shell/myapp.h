@@ -12,7 +12,7 @@ namespace tolvanex {
 
 class MainPage;
 class Navigator;
-class Updater;
+class Services;
 
 // The application's window: the root navigator with the named routes and, at its bottom for the whole
 // run, the main page. The theme is decided once at start-up and never changes while the program runs.
@@ -27,13 +27,13 @@ public:
     static constexpr QSize firstFrameSize = QSize(500, 780);
     static inline const QString defaultTheme = QStringLiteral("assets/theme.json");
 
-    // The window with its routes and home page; does not show it.
-    MyApp(const Theme& theme, Updater* updater, QWidget* parent = nullptr);
+    // The window with its routes and home page; does not show it. services must outlive the window.
+    MyApp(const Theme& theme, Services& services, QWidget* parent = nullptr);
     ~MyApp() override;
 
     // Start-up as main runs it: the application-wide settings, the theme chosen in settings.json and the
     // window with its title, minimum size and first frame. The caller shows the window.
-    static std::unique_ptr<MyApp> start(Updater* updater);
+    static std::unique_ptr<MyApp> start(Services& services);
 
     // The theme settings.json names. Anything that cannot be used (no file, a file that is not a JSON
     // object, a "theme" that is not a text, names no asset or one that does not decode) gives the
@@ -41,11 +41,13 @@ public:
     static Theme startupTheme();
 
     const Theme& theme() const { return _theme; }
+    Services& services() const { return _services; }
     Navigator* navigator() const { return _navigator; }
     MainPage* homePage() const { return _home; }
 
 private:
     Theme _theme;
+    Services& _services;
     Navigator* _navigator = nullptr;
     MainPage* _home = nullptr;
 };

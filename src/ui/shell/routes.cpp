@@ -14,10 +14,21 @@ namespace tolvanex {
 //   "/lab"                          lab
 //   "/dict_rps"                     dictselect
 //   "/WebBox"                       ped_calc_route_all_syrup
-// for example {QStringLiteral("/lab"), [] { return new lab; }}. A route whose page is not built yet is
-// absent: pushing its name does nothing.
-QList<QPair<QString, Navigator::RouteBuilder>> namedRoutes() {
+// for example {QStringLiteral("/lab"), [](Services& s) { return new lab(s.http()); }}. A route whose page
+// is not built yet is absent: pushing its name does nothing.
+QList<NamedRoute> namedRoutes() {
     return {};
+}
+
+QList<QPair<QString, Navigator::RouteBuilder>> boundRoutes(const QList<NamedRoute>& routes,
+                                                           Services& services) {
+    QList<QPair<QString, Navigator::RouteBuilder>> bound;
+    bound.reserve(routes.size());
+    for (const NamedRoute& route : routes)
+        bound.append({route.name, [build = route.build, &services] {
+                          return build(services);
+                      }});
+    return bound;
 }
 
 } // namespace tolvanex

@@ -15,5 +15,9 @@ int main(int argc, char** argv) {
     failures += QTest::qExec(&favourites, argc, argv);
     TestSearchMode searchMode;
     failures += QTest::qExec(&searchMode, argc, argv);
+    TestLatestResult latest;
+    failures += QTest::qExec(&latest, argc, argv);
+    TestServiceSettings services;
+    failures += QTest::qExec(&services, argc, argv);
     return failures;
 }

@@ -30,5 +30,20 @@ private Q_SLOTS:
     void switchResetsChooser();
 };
 
+class TestLatestResult : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void deliveries_data();
+    void deliveries();
+    void deliveryStartsNextRun();
+};
+
+class TestServiceSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void settingsFollowTheServices();
+    void resultCarriesValueOrError();
+};
+
 // The child process of killedWriterNeverTearsFile.
 int runFavouritesWriter(const QString& root);

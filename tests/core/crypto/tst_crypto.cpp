@@ -5,6 +5,7 @@
 #include "core/config/appconfig.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/encrypteddatafile.h"
+#include "testservices.h"
 #include "tools/encrypt-asset/encipher.h"
 
 #include <QDirIterator>
@@ -85,11 +86,16 @@ private Q_SLOTS:
     void encipherRoundTripsThroughTheReader();
     void encryptAssetTool();
     void buildEnciphersWithItsOwnKey();
+
+private:
+    std::unique_ptr<tolvanex::TestServices> _services; // the test key and IV are in force while it lives
 };
 
 void TestCrypto::initTestCase() {
-    AppConfig::current().dataKey = testKey;
-    AppConfig::current().dataIv = testIv;
+    _services = std::make_unique<TestServices>([](AppConfig& c) {
+        c.dataKey = testKey;
+        c.dataIv = testIv;
+    });
 }
 
 void TestCrypto::base64_data() {

@@ -22,12 +22,11 @@ QString egyptFolder() {
 }
 
 DrugDataSetLoad waitForLoad(DrugCountry country) {
-    QFutureWatcher<DrugDataSetLoad> watcher;
-    QSignalSpy done(&watcher, &QFutureWatcher<DrugDataSetLoad>::finished);
-    watcher.setFuture(startDrugDataSetLoad(country));
-    if (!watcher.isFinished())
-        done.wait(10000);
-    return watcher.result();
+    QObject page;
+    std::optional<DrugDataSetLoad> load;
+    startDrugDataSetLoad(country, &page, [&load](const DrugDataSetLoad& l) { load = l; });
+    QTest::qWaitFor([&load] { return load.has_value(); }, 10000);
+    return load.value_or(DrugDataSetLoad());
 }
 
 } // namespace
@@ -115,13 +114,13 @@ void TestDataSets::flagsFollowLoads() {
     QVERIFY(!globalUpdatedDrugListLoaded);
 
     // The Saudi loading flag is cleared however the load ends.
-    QFutureWatcher<DrugDataSetLoad> watcher;
-    QSignalSpy done(&watcher, &QFutureWatcher<DrugDataSetLoad>::finished);
     globalSaudiDrugListLoaded = true;
-    watcher.setFuture(startDrugDataSetLoad(DrugCountry::Saudi));
-    if (!watcher.isFinished())
-        QVERIFY(done.wait());
-    QCOMPARE(watcher.result().status, DrugDataSetLoad::Status::NoFolder);
+    QObject page;
+    std::optional<DrugDataSetLoad> saudi;
+    startDrugDataSetLoad(DrugCountry::Saudi, &page, [&saudi](const DrugDataSetLoad& l) { saudi = l; });
+    QVERIFY(globalSaudiDrugListLoading);
+    QTRY_VERIFY(saudi.has_value());
+    QCOMPARE(saudi->status, DrugDataSetLoad::Status::NoFolder);
     QVERIFY(!globalSaudiDrugListLoading);
     QVERIFY(!globalSaudiDrugListLoaded);
 }
@@ -129,14 +128,30 @@ void TestDataSets::flagsFollowLoads() {
 // A load whose page has gone still stores the list.
 void TestDataSets::loadOutlivesItsPage() {
     putFile(egyptFolder(), "ds_3.json", encipher(kEgyptPlain));
+    bool heard = false;
     {
-        auto* page = new QObject;
-        auto* watcher = new QFutureWatcher<DrugDataSetLoad>(page);
-        watcher->setFuture(startDrugDataSetLoad(DrugCountry::Egypt));
-        delete page;
+        QObject page;
+        startDrugDataSetLoad(DrugCountry::Egypt, &page, [&heard](const DrugDataSetLoad&) { heard = true; });
     }
     QTRY_VERIFY(globalUpdatedDrugListLoaded);
     QCOMPARE(globalUpdatedDrugList->records.size(), size_t(3));
+    QVERIFY(!heard);
+}
+
+// Two loads in a row: the first is overtaken, so the older file never replaces the list, and both
+// callers hear the outcome that was applied.
+void TestDataSets::overtakenLoadIsDropped() {
+    putFile(egyptFolder(), "ds_3.json", encipher(kEgyptPlain), 100);
+    QObject first;
+    QObject second;
+    QList<int> heard;
+    startDrugDataSetLoad(DrugCountry::Egypt, &first,
+                         [&heard](const DrugDataSetLoad& l) { heard << l.dataSet->version; });
+    putFile(egyptFolder(), "ds_4.json", encipher(kEgyptPlain));
+    startDrugDataSetLoad(DrugCountry::Egypt, &second,
+                         [&heard](const DrugDataSetLoad& l) { heard << l.dataSet->version; });
+    QTRY_COMPARE(heard, QList<int>({4, 4}));
+    QCOMPARE(globalUpdatedDrugList->version, 4);
 }
 
 void TestDataSets::versionNotice_data() {
@@ -165,7 +180,7 @@ void TestDataSets::versionNotice() {
 
     TestHttpServer server;
     QVERIFY(server.listen());
-    AppConfig::current().dataRawBase = server.baseUrl();
+    TestEnv env(server.baseUrl());
     if (!setJson.isEmpty())
         server.setBody("/main/set.json", setJson, "application/json");
     for (int i = 0; i < localFiles.size(); ++i) {
@@ -175,9 +190,9 @@ void TestDataSets::versionNotice() {
             putFile(egyptFolder(), localFiles[i], "x", 100 * (localFiles.size() - i));
     }
 
-    HttpClient http;
     std::optional<bool> answer;
-    checkForNewDrugDataSetVersion(http, DrugCountry::Egypt, this, [&](bool n) { answer = n; });
+    checkForNewDrugDataSetVersion(env.services().http(), DrugCountry::Egypt, this,
+                                  [&](bool n) { answer = n; });
     QTRY_VERIFY(answer.has_value());
     QCOMPARE(*answer, newer);
 }

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void loadOutcomes();
     void flagsFollowLoads();
     void loadOutlivesItsPage();
+    void overtakenLoadIsDropped();
     void versionNotice_data();
     void versionNotice();
     void fileNameVersions_data();

@@ -297,7 +297,8 @@ void TestGuides::imageSearchAddress_data() {
 
 void TestGuides::imageSearchAddress() {
     QFETCH(QString, name);
-    AppConfig::current().imageSearchUrl = "https://search.example/images?ia=images&q=";
+    const TestEnv env(QString(),
+                      [](AppConfig& c) { c.imageSearchUrl = "https://search.example/images?ia=images&q="; });
     const QUrl url = imageSearchUrl(name);
     QVERIFY(url.isValid());
     QCOMPARE(url.host(), QString("search.example"));

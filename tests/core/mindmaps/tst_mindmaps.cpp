@@ -91,12 +91,14 @@ private Q_SLOTS:
 private:
     // A test server with set.json pointing at the package; the settings' web address aims at it.
     struct Repo {
-        TestEnv env;
         TestHttpServer server;
+        bool listening = server.listen();
+        TestEnv env{QString(), [this](AppConfig& c) {
+                        c.dataWebBase = server.baseUrl();
+                    }};
         HttpClient http;
         explicit Repo(const QByteArray& packagePlain = packageOf(3)) {
-            QVERIFY(server.listen());
-            AppConfig::current().dataWebBase = server.baseUrl();
+            QVERIFY(listening);
             setAddress(server.url(kPackagePath).toString());
             server.setBody(kPackagePath, encipher(packagePlain));
         }

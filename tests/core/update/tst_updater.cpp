@@ -99,7 +99,6 @@ private:
 
     TestHttpServer _server;
     std::unique_ptr<TestEnv> _env;
-    std::unique_ptr<HttpClient> _http;
     FakeCommandProcessor _commands;
     FakeCodeSignature _signature;
     FakeAppExit _exit;
@@ -114,28 +113,27 @@ void TestUpdater::initTestCase() {
 }
 
 void TestUpdater::init() {
-    _env = std::make_unique<TestEnv>(_server.baseUrl());
+    _env = std::make_unique<TestEnv>(_server.baseUrl(), [this](AppConfig& c) {
+        c.installerUrl = _server.url(installerPath).toString();
+        c.installerPublisher = "Tolvanex Test Publisher";
+        c.programVersion = "1";
+    });
     QVERIFY(_env->isValid());
-    AppConfig::current().installerUrl = _server.url(installerPath).toString();
-    AppConfig::current().installerPublisher = "Tolvanex Test Publisher";
-    AppConfig::current().programVersion = "1";
     _server.clearBehaviours();
     _server.clearRequests();
     _server.setBody("/main/set.json", R"({"ds_ver":"3","win_ver":"1.5"})", "application/json");
     _body = installerBody(300000);
     _server.setBody(installerPath, _body);
-    _http = std::make_unique<HttpClient>();
     _commands = FakeCommandProcessor();
     _signature = FakeCodeSignature();
     _exit = FakeAppExit();
     _clock = FakeUpdateClock();
-    _service = std::make_unique<UpdateService>(*_http, _commands, _signature, _exit, _clock);
+    _service = std::make_unique<UpdateService>(_env->services().http(), _commands, _signature, _exit, _clock);
     console().clear();
 }
 
 void TestUpdater::cleanup() {
     _service.reset();
-    _http.reset();
     _env.reset();
 }
 

@@ -7,10 +7,10 @@
 #include "core/platform/codesignature.h"
 #include "core/platform/commandprocessor.h"
 #include "core/update/updateclock.h"
+#include "fakes/platformfakes.h"
 
 #include <QList>
 #include <QStringList>
-#include <QTimer>
 
 namespace tolvanex {
 
@@ -47,18 +47,7 @@ public:
     QList<int> codes;
 };
 
-// Time stands still unless a test moves it; every wait is recorded and ends at the next turn of the
-// event loop.
-class FakeUpdateClock : public UpdateClock {
-public:
-    qint64 nowMs() const override { return ms; }
-    QDateTime now() const override { return QDateTime::fromMSecsSinceEpoch(ms); }
-    void after(int wait, QObject* context, std::function<void()> fn) override {
-        waits << wait;
-        QTimer::singleShot(0, context, std::move(fn));
-    }
-    qint64 ms = 1'700'000'000'000;
-    QList<int> waits;
-};
+// The updater reads the program clock; tests hand it the fake one.
+using FakeUpdateClock = FakeClock;
 
 } // namespace tolvanex

@@ -62,7 +62,7 @@ void TestManagerPage::downloadShowsProgressAndResult() {
     putFile(_folder, "ds_11.json", _old, 100);
     _server->setBehaviour(kDataSetPath, slowBody(1024, 20));
     TestWindow w = makeTestWindow();
-    auto* page = new UpdateDS;
+    auto* page = new UpdateDS(_env->services().network());
     w.nav->push(page);
     PageView v{page};
     QCOMPARE(page->title(), QString("Update Data"));
@@ -115,7 +115,7 @@ void TestManagerPage::failedDownloadOffersRetry() {
     b.cutAfterBytes = cutAfter;
     _server->setBehaviour(kDataSetPath, b);
     TestWindow w = makeTestWindow();
-    auto* page = new UpdateDS;
+    auto* page = new UpdateDS(_env->services().network());
     w.nav->push(page);
     PageView v{page};
 
@@ -155,7 +155,7 @@ void TestManagerPage::slowDownloadCancelledOrClosed() {
     putFile(_folder, "ds_11.json", _old, 100);
     _server->setBehaviour(kDataSetPath, slowBody(512, 40));
     TestWindow w = makeTestWindow();
-    auto* page = new UpdateDS;
+    auto* page = new UpdateDS(_env->services().network());
     w.nav->push(new Page);
     w.nav->push(page);
     PageView v{page};
@@ -188,7 +188,7 @@ void TestManagerPage::slowDownloadCancelledOrClosed() {
 
 void TestManagerPage::upToDateOnlyWhenWhole() {
     TestWindow w = makeTestWindow();
-    auto* page = new UpdateDS;
+    auto* page = new UpdateDS(_env->services().network());
     w.nav->push(page);
     PageView v{page};
     QStringList statuses;
@@ -210,7 +210,7 @@ void TestManagerPage::upToDateOnlyWhenWhole() {
 void TestManagerPage::deleteBehindConfirmation() {
     putFile(_folder, "ds_11.json", _old);
     TestWindow w = makeTestWindow();
-    auto* page = new UpdateDS;
+    auto* page = new UpdateDS(_env->services().network());
     w.nav->push(page);
     PageView v{page};
 
@@ -249,7 +249,7 @@ void TestManagerPage::saudiManager() {
     const QString folder = drugDataSetFolder(DrugCountry::Saudi);
     putFile(folder, "sds_4.json", _old, 100);
     TestWindow w = makeTestWindow();
-    auto* page = new UpdateDSSaudi;
+    auto* page = new UpdateDSSaudi(_env->services().network());
     w.nav->push(page);
     PageView v{page};
     QCOMPARE(page->title(), QString("Update Data"));

@@ -39,7 +39,7 @@ void TestSmoke::cleanup() {
 }
 
 void TestSmoke::startsWithTheWindowValues() {
-    auto app = MyApp::start(nullptr);
+    auto app = MyApp::start(_env->services());
     app->show();
     QVERIFY(QTest::qWaitForWindowExposed(app.get()));
     QCOMPARE(app->windowTitle(), QString("Tolvanex"));
@@ -55,7 +55,7 @@ void TestSmoke::startsWithTheWindowValues() {
 }
 
 void TestSmoke::showsTheEightCardsInTwoOrFourColumns() {
-    auto app = MyApp::start(nullptr);
+    auto app = MyApp::start(_env->services());
     app->show();
     QStringList labels;
     for (const FeatureCard* card : app->findChildren<FeatureCard*>())
@@ -70,7 +70,7 @@ void TestSmoke::showsTheEightCardsInTwoOrFourColumns() {
 }
 
 void TestSmoke::opensEveryRoute() {
-    auto app = MyApp::start(nullptr);
+    auto app = MyApp::start(_env->services());
     app->show();
     Navigator* nav = app->navigator();
     const QStringList known = {"/prescriptions", "/pediatric_dosage_calculator", "/web_view", "/drugs",

@@ -210,23 +210,22 @@ void TestUpdateDialog::completionOpensDialogOnlyWhilePageExists() {
 }
 
 void TestUpdateDialog::earlierDownloadIsOfferedAtStartup() {
-    TestEnv env;
-    AppConfig::current().programVersion = "1";
     // Nothing answers here: the version check that follows the offer fails quietly.
-    AppConfig::current().dataRawBase = "http://127.0.0.1:9/";
-    AppConfig::current().installerUrl = "http://127.0.0.1:9/tolvanex.exe";
+    TestEnv env("http://127.0.0.1:9/", [](AppConfig& c) {
+        c.programVersion = "1";
+        c.installerUrl = "http://127.0.0.1:9/tolvanex.exe";
+    });
     const QString folder = Paths::applicationSupport() + "/updates/";
     QDir().mkpath(folder);
     QVERIFY(statefile::write(folder + "tolvanex.exe", "installer"));
     QVERIFY(statefile::writeJson(folder + "download_info.json",
                                  DownloadInfo::complete("1.5", 9, QDateTime::currentDateTime())));
 
-    HttpClient http;
     FakeCommandProcessor commands;
     FakeCodeSignature signature;
     FakeAppExit appExit;
-    FakeUpdateClock clock;
-    UpdateService service(http, commands, signature, appExit, clock);
+    Services& s = env.services();
+    UpdateService service(s.http(), commands, signature, appExit, s.clock());
     {
         MainPage page(&service);
         page.resize(500, 780);

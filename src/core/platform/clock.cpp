@@ -1,18 +1,18 @@
-#include "core/update/updateclock.h"
+#include "core/platform/clock.h"
 
 #include <QTimer>
 
 namespace tolvanex {
 
-qint64 UpdateClock::nowMs() const {
+qint64 Clock::nowMs() const {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-QDateTime UpdateClock::now() const {
+QDateTime Clock::now() const {
     return QDateTime::currentDateTime();
 }
 
-void UpdateClock::after(int ms, QObject* context, std::function<void()> fn) {
+void Clock::after(int ms, QObject* context, std::function<void()> fn) {
     QTimer::singleShot(ms, context, std::move(fn));
 }
 

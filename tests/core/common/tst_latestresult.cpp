@@ -1,0 +1,85 @@
+#include "core/common/latestresult.h"
+#include "tst_corecommon.h"
+
+#include <QFutureWatcher>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <array>
+#include <memory>
+
+using namespace tolvanex;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+void TestLatestResult::deliveries_data() {
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QList<int>>("finishOrder"); // the order in which the runs' work may end
+    QTest::addColumn<QString>("gone");           // "", "context", "helper" or "cancel", before any work ends
+    QTest::addColumn<QList<int>>("delivered");
+
+    QTest::newRow("one run") << 1 << QList<int>{0} << "" << QList<int>{0};
+    QTest::newRow("stale result ending first is dropped") << 2 << QList<int>{0, 1} << "" << QList<int>{1};
+    QTest::newRow("stale result ending last is dropped") << 2 << QList<int>{1, 0} << "" << QList<int>{1};
+    QTest::newRow("rapid re-queries deliver only the last")
+        << 5 << QList<int>{3, 0, 4, 2, 1} << "" << QList<int>{4};
+    QTest::newRow("destroyed page gets nothing") << 2 << QList<int>{1, 0} << "context" << QList<int>{};
+    QTest::newRow("gone helper delivers nothing") << 1 << QList<int>{0} << "helper" << QList<int>{};
+    QTest::newRow("cancelled run delivers nothing") << 2 << QList<int>{0, 1} << "cancel" << QList<int>{};
+}
+
+void TestLatestResult::deliveries() {
+    QFETCH(int, runs);
+    QFETCH(QList<int>, finishOrder);
+    QFETCH(QString, gone);
+    QFETCH(QList<int>, delivered);
+
+    // Each run's work waits for its own gate, so the test decides the order in which they end.
+    auto gates = std::make_shared<std::array<QSemaphore, 8>>();
+    auto context = std::make_unique<QObject>();
+    auto latest = std::make_unique<LatestResult<int>>(context.get());
+    QList<int> got;
+    std::vector<std::unique_ptr<QFutureWatcher<int>>> ended;
+    for (int i = 0; i < runs; ++i) {
+        QFuture<int> f = latest->run(
+            [gates, i] {
+                (*gates)[i].acquire();
+                return i;
+            },
+            [&got](int v) { got << v; });
+        // Watched after the helper's own watcher, so its signal comes after the helper has decided.
+        ended.push_back(std::make_unique<QFutureWatcher<int>>());
+        ended.back()->setFuture(f);
+    }
+    QVERIFY(latest->isRunning());
+    if (gone == "context")
+        context.reset();
+    else if (gone == "helper")
+        latest.reset();
+    else if (gone == "cancel")
+        latest->cancel();
+
+    for (int i : finishOrder) {
+        QSignalSpy done(ended[i].get(), &QFutureWatcherBase::finished);
+        (*gates)[i].release();
+        QVERIFY(done.wait(5000));
+    }
+    QCOMPARE(got, delivered);
+    if (latest)
+        QVERIFY(!latest->isRunning());
+}
+
+// A delivery may start the next run; the helper is then busy with that one.
+void TestLatestResult::deliveryStartsNextRun() {
+    QObject context;
+    LatestResult<QString> latest(&context);
+    QStringList got;
+    std::function<void(QString)> deliver = [&](QString v) {
+        got << v;
+        if (got.size() == 1)
+            latest.run([] { return QStringLiteral("second"); }, deliver);
+    };
+    latest.run([] { return QStringLiteral("first"); }, deliver);
+    QTRY_COMPARE(got, QStringList({"first", "second"}));
+    QVERIFY(!latest.isRunning());
+}
