@@ -86,7 +86,7 @@ Json parseList(std::string_view text, unsigned maxThreads) {
                 piece.push_back('[');
                 piece.append(ranges[k]);
                 piece.push_back(']');
-                parsed[k] = Json::parse(piece);
+                parsed[k] = parse(piece);
             } catch (...) {
                 failed[k] = 1;
             }

@@ -10,14 +10,53 @@ const char* typeName(const Json& v) {
     return v.type_name();
 }
 
+// The library's own document builder, refusing to open a list or an object beyond maxDepth. The
+// parser itself keeps its nesting on the heap; only what comes after it recurses.
+class BoundedDocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit BoundedDocumentBuilder(Json& root)
+        : json_sax_dom_parser(root, true) {}
+
+    bool start_object(std::size_t n) { return _open() && json_sax_dom_parser::start_object(n); }
+    bool end_object() {
+        --_depth;
+        return json_sax_dom_parser::end_object();
+    }
+    bool start_array(std::size_t n) { return _open() && json_sax_dom_parser::start_array(n); }
+    bool end_array() {
+        --_depth;
+        return json_sax_dom_parser::end_array();
+    }
+
+    bool tooDeep() const { return _tooDeep; }
+
+private:
+    bool _open() {
+        if (++_depth <= maxDepth)
+            return true;
+        _tooDeep = true;
+        return false;
+    }
+
+    int _depth = 0;
+    bool _tooDeep = false;
+};
+
 } // namespace
 
 Json parse(std::string_view text) {
+    Json result;
+    BoundedDocumentBuilder builder(result);
     try {
-        return Json::parse(text.begin(), text.end());
+        const bool complete = Json::sax_parse(text.begin(), text.end(), &builder);
+        if (builder.tooDeep())
+            throw JsonError("Invalid JSON: nested deeper than " + std::to_string(maxDepth) + " levels");
+        if (!complete)
+            throw JsonError(std::string("Invalid JSON"));
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(std::string("Invalid JSON: ") + e.what());
     }
+    return result;
 }
 
 Json parse(const QByteArray& text) {

@@ -1,7 +1,10 @@
 #pragma once
 
-// JSON helpers over nlohmann::ordered_json, which keeps member order as the files have it.
+// JSON helpers over nlohmann::basic_json with our object type, which keeps member order as the files
+// have it and finds a member of a large object in constant time (indexedmap.h).
 // Every failure is a JsonError with a message fit to show after "Error: ".
+
+#include "core/json/indexedmap.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +15,7 @@
 
 namespace tolvanex {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::basic_json<json::IndexedMap>;
 
 class JsonError : public std::runtime_error {
 public:
@@ -25,7 +28,12 @@ public:
 
 namespace json {
 
-// Parses a whole document; invalid UTF-8 and syntax errors throw JsonError.
+// Documents nested deeper than this are refused: the writer, comparisons and the programs that walk a
+// document recurse, and a crafted file must not be able to exhaust the stack.
+inline constexpr int maxDepth = 256;
+
+// Parses a whole document; invalid UTF-8, syntax errors and nesting deeper than maxDepth throw
+// JsonError.
 Json parse(std::string_view text);
 Json parse(const QByteArray& text);
 Json parse(const QString& text);

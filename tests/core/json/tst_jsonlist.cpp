@@ -1,6 +1,7 @@
 #include "core/json/jsonlist.h"
 
 #include <QTest>
+#include <iterator>
 #include <string>
 
 using namespace tolvanex;
@@ -42,6 +43,9 @@ private Q_SLOTS:
     void sameDocumentAsOneParse();
     void sameErrorsAsOneParse_data();
     void sameErrorsAsOneParse();
+    void nestingDeeperThanTheLimitIsRefused_data();
+    void nestingDeeperThanTheLimitIsRefused();
+    void largeObjectsKeepOrderAndFindEveryKey();
 };
 
 void TestJsonList::sameDocumentAsOneParse() {
@@ -72,6 +76,72 @@ void TestJsonList::sameErrorsAsOneParse() {
     const QString expected = errorOf(view, false);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(errorOf(view, true), expected);
+}
+
+void TestJsonList::nestingDeeperThanTheLimitIsRefused_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("at the limit") << json::maxDepth << true;
+    QTest::newRow("one past the limit") << json::maxDepth + 1 << false;
+    QTest::newRow("65000 levels") << 65000 << false;
+}
+
+// A deeply nested value must be refused at parse time, by the whole-text parser and by the list
+// parser alike, with a message, not a crash in the writer later on.
+void TestJsonList::nestingDeeperThanTheLimitIsRefused() {
+    QFETCH(int, depth);
+    QFETCH(bool, accepted);
+    std::string nested;
+    for (int i = 0; i < depth - 1; ++i)
+        nested += i % 2 ? "{\"k\":" : "[";
+    nested += "[]";
+    for (int i = depth - 2; i >= 0; --i)
+        nested += i % 2 ? "}" : "]";
+    const std::string config = "{\"win_ver\":" + nested.substr(1, nested.size() - 2) + "}";
+    // A large list with the deep value in one of its elements, so the list parser cuts it in pieces.
+    const std::string list = bigList(", " + nested.substr(1, nested.size() - 2) + "]");
+    for (const std::string& text : {nested, list}) {
+        const QString error = errorOf(text, true);
+        QCOMPARE(error.isEmpty(), accepted);
+        if (!accepted)
+            QVERIFY2(error.contains("nested deeper than 256 levels"), qPrintable(error));
+    }
+    if (!accepted)
+        QVERIFY(!errorOf(config, false).isEmpty());
+}
+
+// Members keep file order; lookups, replacements and removals agree with that order on an object
+// large enough to be indexed, after copies, and after a removal shifts the members behind it.
+void TestJsonList::largeObjectsKeepOrderAndFindEveryKey() {
+    const int n = 3000;
+    std::string text = "{";
+    for (int i = n - 1; i >= 0; --i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + (i ? "," : "}");
+    Json object = json::parse(text);
+    QCOMPARE(object.size(), size_t(n));
+    QCOMPARE(object.begin().key(), std::string("k2999"));
+    QCOMPARE(json::dump(object), QByteArray::fromStdString(text)); // written back in file order
+
+    object.erase("k1500");
+    object["k1500"] = "again"; // goes to the end
+    object["k7"] = -7;         // replaced in place
+    const Json copy = object;
+    for (const Json* o : {static_cast<const Json*>(&object), &copy}) {
+        QCOMPARE(o->size(), size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const auto it = o->find("k" + std::to_string(i));
+            QVERIFY(it != o->end());
+            if (i != 1500 && i != 7)
+                QCOMPARE(it->get<int>(), i);
+        }
+        QCOMPARE(o->at("k7").get<int>(), -7);
+        QVERIFY(!o->contains("k3000"));
+        QCOMPARE(std::prev(o->end()).key(), std::string("k1500"));
+    }
+    QVERIFY(copy == object);
+    // Duplicate keys keep the first position and the last value, as the library does for every object.
+    QCOMPARE(json::dump(json::parse(std::string_view(R"({"a":1,"b":2,"a":3})"))),
+             QByteArray(R"({"a":3,"b":2})"));
 }
 
 QTEST_GUILESS_MAIN(TestJsonList)
