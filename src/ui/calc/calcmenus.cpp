@@ -125,11 +125,18 @@ void CalcMenuGrid::_layout() {
     setMinimumHeight(heightForWidth(width()));
 }
 
-ped_calc_route_main::ped_calc_route_main(QWidget* parent)
+CalcMenuPage::CalcMenuPage(const QString& name, std::function<int(int)> columnsFor, QWidget* parent)
     : Page(parent) {
-    setObjectName(QStringLiteral("ped_calc_route_main"));
+    setObjectName(name);
     setTitle(QString::fromLatin1(kMenuTitle));
-    _grid = new CalcMenuGrid(calcMenuColumns);
+    _grid = new CalcMenuGrid(std::move(columnsFor));
+    setBody(scrolled(_grid));
+}
+
+CalcMenuPage::~CalcMenuPage() = default;
+
+ped_calc_route_main::ped_calc_route_main(QWidget* parent)
+    : CalcMenuPage(QStringLiteral("ped_calc_route_main"), calcMenuColumns, parent) {
     using dose::SelectionPage;
     const std::pair<const char*, SelectionPage> tiles[] = {
         {"Syrup & Susp.", SelectionPage::AllSyrup},      {"Drops", SelectionPage::OralDrops},
@@ -138,9 +145,8 @@ ped_calc_route_main::ped_calc_route_main(QWidget* parent)
         {"Drips / Infusions", SelectionPage::Infusions},
     };
     for (const auto& [label, page] : tiles)
-        _grid->addTile(
+        grid()->addTile(
             _createMenuItem(QString::fromLatin1(label), [page] { return DrugSelectionPage::create(page); }));
-    setBody(scrolled(_grid));
 }
 
 ped_calc_route_main::~ped_calc_route_main() = default;
@@ -154,14 +160,10 @@ QWidget* ped_calc_route_main::_createMenuItem(const QString& label, std::functio
 }
 
 ped_calc_route_all_syrup::ped_calc_route_all_syrup(QWidget* parent)
-    : Page(parent) {
-    setObjectName(QStringLiteral("ped_calc_route_all_syrup"));
-    setTitle(QString::fromLatin1(kMenuTitle));
-    _grid = new CalcMenuGrid(calcMenuColumns);
-    _grid->addTile(_createMenuItem(QStringLiteral("All"),
-                                   [] { return DrugSelectionPage::create(dose::SelectionPage::AllSyrup); }));
-    _grid->addTile(_createMenuItem(QStringLiteral("Categories"), [] { return new ped_calc_route_syrup; }));
-    setBody(scrolled(_grid));
+    : CalcMenuPage(QStringLiteral("ped_calc_route_all_syrup"), calcMenuColumns, parent) {
+    grid()->addTile(_createMenuItem(QStringLiteral("All"),
+                                    [] { return DrugSelectionPage::create(dose::SelectionPage::AllSyrup); }));
+    grid()->addTile(_createMenuItem(QStringLiteral("Categories"), [] { return new ped_calc_route_syrup; }));
 }
 
 ped_calc_route_all_syrup::~ped_calc_route_all_syrup() = default;
@@ -173,18 +175,15 @@ QWidget* ped_calc_route_all_syrup::_createMenuItem(const QString& label, std::fu
 }
 
 ped_calc_route_syrup::ped_calc_route_syrup(QWidget* parent)
-    : Page(parent) {
-    setObjectName(QStringLiteral("ped_calc_route_syrup"));
-    setTitle(QString::fromLatin1(kMenuTitle));
-    _grid = new CalcMenuGrid([](int) { return 3; });
+    : CalcMenuPage(
+          QStringLiteral("ped_calc_route_syrup"), [](int) { return 3; }, parent) {
     const char* labels[] = {
         "Antibiotics",       "Anti Viral  ",        "Anti Fungal  ", "Anti-Pyretics/(Inflammatories)",
         "Anthelmintics",     "GIT Drugs",           "Respiratory  ", "Cold/Allergy  ",
         "Corticosteroids  ", "Vitamins/Minerals  ", "CNS  ",         "Urine icontinence"};
     const auto& files = dose::syrupCategoryFiles();
     for (size_t i = 0; i < files.size(); ++i)
-        _grid->addTile(_createMenuItem(QString::fromLatin1(labels[i]), files[i].nameList));
-    setBody(scrolled(_grid));
+        grid()->addTile(_createMenuItem(QString::fromLatin1(labels[i]), files[i].nameList));
 }
 
 ped_calc_route_syrup::~ped_calc_route_syrup() = default;

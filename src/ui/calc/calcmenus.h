@@ -38,43 +38,52 @@ private:
 // Four columns when the page is wider than 800 logical pixels, else two.
 int calcMenuColumns(int width);
 
-class ped_calc_route_main : public Page {
+// A menu page: the app bar "Select Drug Type" over a scrolling grid of tiles.
+class CalcMenuPage : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CalcMenuPage)
+public:
+    ~CalcMenuPage() override;
+    CalcMenuGrid* grid() const { return _grid; }
+
+protected:
+    CalcMenuPage(const QString& name, std::function<int(int width)> columnsFor, QWidget* parent);
+
+private:
+    CalcMenuGrid* _grid = nullptr;
+};
+
+class ped_calc_route_main : public CalcMenuPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ped_calc_route_main)
 public:
     explicit ped_calc_route_main(QWidget* parent = nullptr);
     ~ped_calc_route_main() override;
-    CalcMenuGrid* grid() const { return _grid; }
 
 private:
     QWidget* _createMenuItem(const QString& label, std::function<Page*()> page);
-    CalcMenuGrid* _grid = nullptr;
 };
 
-class ped_calc_route_all_syrup : public Page {
+class ped_calc_route_all_syrup : public CalcMenuPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ped_calc_route_all_syrup)
 public:
     explicit ped_calc_route_all_syrup(QWidget* parent = nullptr);
     ~ped_calc_route_all_syrup() override;
-    CalcMenuGrid* grid() const { return _grid; }
 
 private:
     QWidget* _createMenuItem(const QString& label, std::function<Page*()> page);
-    CalcMenuGrid* _grid = nullptr;
 };
 
-class ped_calc_route_syrup : public Page {
+class ped_calc_route_syrup : public CalcMenuPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ped_calc_route_syrup)
 public:
     explicit ped_calc_route_syrup(QWidget* parent = nullptr);
     ~ped_calc_route_syrup() override;
-    CalcMenuGrid* grid() const { return _grid; }
 
 private:
     QWidget* _createMenuItem(const QString& label, const QString& nameList);
-    CalcMenuGrid* _grid = nullptr;
 };
 
 } // namespace tolvanex
