@@ -1,12 +1,15 @@
 // The calculator's road on screen: menus, the selection page, the all-syrups calculator and the age
 // selector, in a real window over the bundled sample data.
 
+#include "core/common/favouritesfile.h"
 #include "core/dose/selecteddrugstate.h"
 #include "testenv.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/calcmenus.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
+#include "ui/common/favouritesdialog.h"
+#include "ui/common/toggleswitch.h"
 #include "ui/kit/snackbar.h"
 #include "ui/shell/featurecard.h"
 #include "ui/shell/glowingiconbutton.h"
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -30,6 +34,7 @@ private Q_SLOTS:
     void categoryTileSetsTheCategory();
     void mainMenuOpensInItsNavigator();
     void selectionWritesAndOpens();
+    void favouritesOpenOnTheRootNavigator();
     void doseOnScreen();
     void rangeEntryAsksForAge();
     void ageSelectorNeedsAnAge();
@@ -158,6 +163,38 @@ void TestCalcPages::selectionWritesAndOpens() {
     QCOMPARE(page->session().drug().concentration, std::optional<double>(50.0)); // "conc" written as text
     QTRY_VERIFY(page->session().loaded());
     QVERIFY(page->resultLabel()->text().contains(QStringLiteral("Fever or pain")));
+}
+
+void TestCalcPages::favouritesOpenOnTheRootNavigator() {
+    const FavouritesFile file(QStringLiteral("fav_calc_all_syrup.json"));
+    QVERIFY(file.add(QStringLiteral("Brufen 100")).ok);
+    QVERIFY(file.add(QStringLiteral("Gone Syrup")).ok);
+    auto* host = new Page;
+    auto* inner = new Navigator;
+    host->setBody(inner);
+    _w.nav->push(host);
+    auto* selection = DrugSelectionPage::create(dose::SelectionPage::AllSyrup);
+    inner->push(selection);
+    QTRY_VERIFY(selection->loaded());
+
+    selection->openFavourites();
+    auto* dialog = qobject_cast<FavouritesDialog*>(ModalOverlay::openDialogs(selection).value(0));
+    QVERIFY(dialog);
+    dialog->activeNamesSwitch()->click();
+    QCOMPARE(dialog->list()->item(0)->text(), QStringLiteral("Ibuprofen"));
+    QCOMPARE(dialog->list()->item(1)->text(), QStringLiteral("N/A"));
+    // A favourite no longer in the list only closes the dialog.
+    dialog->list()->itemClicked(dialog->list()->item(1));
+    QTRY_VERIFY(ModalOverlay::openDialogs(selection).isEmpty());
+    QCOMPARE(_w.nav->depth(), 1);
+
+    selection->openFavourites();
+    dialog = qobject_cast<FavouritesDialog*>(ModalOverlay::openDialogs(selection).value(0));
+    QVERIFY(dialog);
+    dialog->list()->itemClicked(dialog->list()->item(0));
+    QTRY_COMPARE(_w.nav->depth(), 2);
+    QCOMPARE(inner->depth(), 1);
+    QCOMPARE(_w.nav->top()->title(), QStringLiteral("Ibuprofen"));
 }
 
 void TestCalcPages::doseOnScreen() {
