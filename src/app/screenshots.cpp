@@ -5,6 +5,7 @@
 #include "core/dose/selecteddrugstate.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "ui/calc/agetoweightselector.h"
 #include "ui/calc/calcmenus.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
@@ -22,6 +23,7 @@
 #include "ui/shell/themedialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QHBoxLayout>
@@ -154,8 +156,15 @@ bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix) {
         Q_EMIT page->weightField()->textEdited(page->weightField()->text());
         page->button(QStringLiteral("Dose"))->click();
         settle();
-        for (ModalOverlay* dialog : ModalOverlay::openDialogs(app))
-            dialog->dismiss();
+        // A dose table by age asks for the age: 3 years.
+        for (ModalOverlay* dialog : ModalOverlay::openDialogs(app)) {
+            if (auto* selector = qobject_cast<AgeSelectorDialog*>(dialog)) {
+                selector->yearsPicker()->setCurrentIndex(3);
+                selector->accept();
+            } else {
+                dialog->dismiss();
+            }
+        }
         const bool saved = save(app, folder, prefix + name);
         nav->pop();
         settle();
@@ -163,6 +172,7 @@ bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix) {
     };
     ok &= doseFor("Panadol Baby & Infant", "12", QStringLiteral("calc-dose-span-and-single"));
     ok &= doseFor("Brufen 100", "9.5", QStringLiteral("calc-dose-age-notes"));
+    ok &= doseFor("Zyrtec 5 mg/5 ml", "14", QStringLiteral("calc-dose-by-age"));
     nav->popToFirst();
     settle();
     return ok;

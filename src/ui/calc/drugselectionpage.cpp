@@ -99,6 +99,10 @@ QWidget* DrugSelectionPage::_buildBody() {
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setFrameShape(QFrame::NoFrame);
     _list->setSpacing(3);
+    // The rows are cards of their own: the list adds no padding or highlight around them.
+    _list->setStyleSheet(
+        QStringLiteral("QListWidget#drugSuggestions { background: transparent; }"
+                       "QListWidget#drugSuggestions::item { padding: 0px; margin: 0px; border: none; }"));
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = item->data(Qt::UserRole).toInt();
         if (index >= 0 && index < int(_names.size()))
@@ -138,6 +142,7 @@ void DrugSelectionPage::_showSuggestions() {
         auto* item = new QListWidgetItem(_list);
         item->setData(Qt::UserRole, index);
         QWidget* row = _row(_names[size_t(index)]);
+        row->ensurePolished(); // the theme's style sheet sets the row's type sizes
         item->setSizeHint(row->sizeHint().grownBy(QMargins(0, 2, 0, 2)));
         _list->setItemWidget(item, row);
     }
@@ -146,7 +151,6 @@ void DrugSelectionPage::_showSuggestions() {
 QWidget* DrugSelectionPage::_row(const Json& record) {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("drugRow"));
-    card->setProperty("variant", QStringLiteral("card"));
     card->setStyleSheet(QStringLiteral("QFrame#drugRow { background: %1; border-radius: 15px; }")
                             .arg(Theme::current().primaryDark.name()));
     auto* row = new QHBoxLayout(card);
@@ -156,14 +160,11 @@ QWidget* DrugSelectionPage::_row(const Json& record) {
     const QString trade = fieldOrEmpty(record, dose::kTradeName);
     auto* title = new QLabel(trade);
     title->setObjectName(QStringLiteral("tradeName"));
-    QFont f = title->font();
-    f.setPixelSize(16);
-    f.setBold(true);
-    title->setFont(f);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(kAmber700.name()));
+    title->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(kAmber700.name()));
     auto* subtitle = new QLabel(fieldOrEmpty(record, dose::kActiveName));
     subtitle->setObjectName(QStringLiteral("activeName"));
-    subtitle->setStyleSheet(QStringLiteral("color: white;"));
+    subtitle->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
     names->addWidget(title);
     names->addWidget(subtitle);
     row->addLayout(names, 1);
