@@ -72,7 +72,14 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     _weight->setToolTip(QStringLiteral("Patient weight in Kg"));
     _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(_weight, &QLineEdit::textEdited, this, &SingleDrugCalculatorPage::_typed);
-    weightRow->addWidget(_weight, 1);
+    // The field's label stays above it once a weight is typed.
+    auto* weightColumn = new QVBoxLayout;
+    weightColumn->setSpacing(2);
+    auto* caption = new QLabel(QStringLiteral("Patient weight in Kg"));
+    caption->setObjectName(QStringLiteral("weightCaption"));
+    weightColumn->addWidget(caption);
+    weightColumn->addWidget(_weight);
+    weightRow->addLayout(weightColumn, 1);
     _age = new QLabel;
     _age->setObjectName(QStringLiteral("ageLabel"));
     QFont ageFont = _age->font();
