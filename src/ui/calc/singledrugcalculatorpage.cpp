@@ -158,10 +158,11 @@ QPushButton* SingleDrugCalculatorPage::button(const QString& text) const {
 }
 
 void SingleDrugCalculatorPage::fetchDrugData() {
-    const dose::RecordLoad load = dose::fetchDrugData(_session->spec(), _session->drug());
-    if (!load.ok())
-        SnackBar::show(this, QStringLiteral("An error occurred: ") + load.error);
-    _session->setRecord(load.record);
+    // A failed load leaves an empty record: the box stays empty and "Dose" shows nothing.
+    const Result<Json> load = dose::fetchDrugData(_session->spec(), _session->drug());
+    if (!load)
+        SnackBar::show(this, QStringLiteral("An error occurred: ") + load.error());
+    _session->setRecord(load ? load.value() : Json::object());
     _refresh();
 }
 
