@@ -34,6 +34,7 @@ private Q_SLOTS:
     void categoryTileSetsTheCategory();
     void mainMenuOpensInItsNavigator();
     void selectionWritesAndOpens();
+    void selectionLoadFailure();
     void favouritesOpenOnTheRootNavigator();
     void doseOnScreen();
     void rangeEntryAsksForAge();
@@ -195,6 +196,16 @@ void TestCalcPages::favouritesOpenOnTheRootNavigator() {
     QTRY_COMPARE(_w.nav->depth(), 2);
     QCOMPARE(inner->depth(), 1);
     QCOMPARE(_w.nav->top()->title(), QStringLiteral("Ibuprofen"));
+}
+
+void TestCalcPages::selectionLoadFailure() {
+    dose::chooseSyrupCategory(QStringLiteral("assets/calc_names/no such list.json"), false);
+    auto* selection = DrugSelectionPage::create(dose::SelectionPage::SyrupCategory);
+    _w.nav->push(selection);
+    QTRY_VERIFY(!SnackBar::history(selection).isEmpty());
+    QVERIFY(SnackBar::history(selection).last().startsWith(QStringLiteral("An error occurred: ")));
+    QVERIFY(!selection->loaded());
+    QVERIFY(selection->shownTradeNames().isEmpty());
 }
 
 void TestCalcPages::doseOnScreen() {
