@@ -2,8 +2,13 @@
 // and writes PNGs of the main page, the open drawer, the theme picker and every named route, in a few
 // themes and window sizes, into the build's screenshots folder.
 
+#include "core/dose/selecteddrugstate.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "ui/calc/agetoweightselector.h"
+#include "ui/calc/calcmenus.h"
+#include "ui/calc/drugselectionpage.h"
+#include "ui/calc/singledrugcalculatorpage.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
@@ -18,10 +23,13 @@
 #include "ui/shell/themedialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -57,6 +65,7 @@ bool save(QWidget* window, const QString& folder, const QString& name) {
 }
 
 bool shootControls(const QString& folder, const QString& prefix);
+bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix);
 
 QString shortName(const QString& themeFile) {
     QString name = QFileInfo(themeFile).completeBaseName().toLower();
@@ -71,6 +80,7 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     const QString prefix = shortName(themeFile) + "-";
     bool ok = save(app.get(), folder, prefix + "main-500x780");
     ok &= shootControls(folder, prefix);
+    ok &= shootCalculator(app.get(), folder, prefix);
 
     MainPage* home = app->homePage();
     home->drawer()->open();
@@ -120,6 +130,52 @@ bool shootControls(const QString& folder, const QString& prefix) {
     sheet.show();
     area->verticalScrollBar()->setValue(50);
     return save(&sheet, folder, prefix + "controls");
+}
+
+// The calculator's road: the menu, the syrup selection page, and doses worked out for a span and a
+// single dose, and from an age table.
+bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix) {
+    Navigator* nav = app->navigator();
+    nav->pushNamed(QStringLiteral("/pediatric_dosage_calculator"));
+    bool ok = save(app, folder, prefix + "calc-menu");
+    auto* selection = DrugSelectionPage::create(dose::SelectionPage::AllSyrup);
+    nav->push(selection);
+    settle([&] { return selection->loaded(); });
+    ok &= save(app, folder, prefix + "calc-select-syrup");
+
+    auto doseFor = [&](const char* trade, const char* weight, const QString& name) {
+        const Json* record = dose::recordByTradeName(selection->nameList(), QString::fromUtf8(trade));
+        if (!record)
+            return false;
+        selection->choose(*record);
+        auto* page = qobject_cast<SingleDrugCalculatorPage*>(nav->top());
+        if (!page)
+            return false;
+        settle([&] { return page->session().loaded(); });
+        page->weightField()->setText(QString::fromLatin1(weight));
+        Q_EMIT page->weightField()->textEdited(page->weightField()->text());
+        page->button(QStringLiteral("Dose"))->click();
+        settle();
+        // A dose table by age asks for the age: 3 years.
+        for (ModalOverlay* dialog : ModalOverlay::openDialogs(app)) {
+            if (auto* selector = qobject_cast<AgeSelectorDialog*>(dialog)) {
+                selector->yearsPicker()->setCurrentIndex(3);
+                selector->accept();
+            } else {
+                dialog->dismiss();
+            }
+        }
+        const bool saved = save(app, folder, prefix + name);
+        nav->pop();
+        settle();
+        return saved;
+    };
+    ok &= doseFor("Panadol Baby & Infant", "12", QStringLiteral("calc-dose-span-and-single"));
+    ok &= doseFor("Brufen 100", "9.5", QStringLiteral("calc-dose-age-notes"));
+    ok &= doseFor("Zyrtec 5 mg/5 ml", "14", QStringLiteral("calc-dose-by-age"));
+    nav->popToFirst();
+    settle();
+    return ok;
 }
 
 } // namespace

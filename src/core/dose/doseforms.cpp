@@ -36,8 +36,7 @@ const DoseFormSpec* doseFormSpec(CalcForm form) {
     return nullptr;
 }
 
-RecordLoad fetchDrugData(const DoseFormSpec& spec, const SelectedDrug& drug) {
-    RecordLoad load;
+Result<Json> fetchDrugData(const DoseFormSpec& spec, const SelectedDrug& drug) {
     try {
         const QString file = calculatorFileFor(spec, drug);
         const Json doc = readEncryptedAsset(file);
@@ -54,19 +53,16 @@ RecordLoad fetchDrugData(const DoseFormSpec& spec, const SelectedDrug& drug) {
         }
         const Json& record = doc[*key];
         json::requireObject(record, "dose record of " + *key);
-        load.record = record;
+        return record;
     } catch (const LoadFailure& f) {
-        load.error = f.text;
+        return Failure{f.text};
     } catch (const JsonError& e) {
-        load.error = e.message();
+        return Failure{e.message()};
     } catch (const DecryptError& e) {
-        load.error = e.message();
+        return Failure{e.message()};
     } catch (const std::exception& e) {
-        load.error = QString::fromUtf8(e.what());
+        return Failure{QString::fromUtf8(e.what())};
     }
-    if (!load.ok())
-        load.record = Json::object();
-    return load;
 }
 
 } // namespace tolvanex::dose

@@ -5,6 +5,7 @@
 // writing its rule (one function, both modes) and its row here; a form without a row has no calculator
 // yet, and choosing one of its drugs opens nothing.
 
+#include "core/common/result.h"
 #include "core/dose/calculatorfiles.h"
 #include "core/dose/doserule.h"
 #include "core/dose/selecteddrugstate.h"
@@ -33,13 +34,8 @@ struct DoseFormSpec {
 // The row of a form, or nullptr while its calculator is not built.
 const DoseFormSpec* doseFormSpec(CalcForm form);
 
-// The page's loader: its calculator file, decrypted, and the drug's dose record in it. On failure the
-// record is empty and error holds the text shown after "An error occurred: ".
-struct RecordLoad {
-    Json record = Json::object();
-    QString error;
-    bool ok() const { return error.isNull(); }
-};
-RecordLoad fetchDrugData(const DoseFormSpec& spec, const SelectedDrug& drug);
+// The page's loader: its calculator file, decrypted, and the drug's dose record in it, or the text shown
+// after "An error occurred: ".
+Result<Json> fetchDrugData(const DoseFormSpec& spec, const SelectedDrug& drug);
 
 } // namespace tolvanex::dose

@@ -35,9 +35,12 @@ SearchControls::SearchControls(SearchControlsConfig config, QWidget* parent)
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(4);
+    if (_config.switchFirst)
+        _layout->addWidget(_buildSwitchRow());
     if (_config.fieldChooser != SearchControlsConfig::FieldChooser::None)
         _layout->addWidget(_buildChooser());
-    _layout->addWidget(_buildSwitchRow());
+    if (!_config.switchFirst)
+        _layout->addWidget(_buildSwitchRow());
     _layout->addWidget(_buildRadioRow());
     _show();
 }

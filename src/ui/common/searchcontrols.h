@@ -35,7 +35,8 @@ struct SearchControlsConfig {
     QString switchLabel = QStringLiteral("General Search"); // or "General Search:" / "General Search: "
     RadioLabels radioLabels = RadioLabels::AfterButton;
     FieldChooser fieldChooser = FieldChooser::Always;
-    QStringList fields; // the chooser's entries in order; the first is where the switch resets it
+    bool switchFirst = false; // the switch row above the chooser (the all-syrups calculator selection)
+    QStringList fields;       // the chooser's entries in order; the first is where the switch resets it
     // Where the page starts; a default mode starts on the first field with general search on and Start.
     SearchMode initial;
 };

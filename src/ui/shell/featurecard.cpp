@@ -42,6 +42,14 @@ QString FeatureCard::pictureFor(const QString& label) {
         {QStringLiteral("RU Dod"), QStringLiteral("assets/icons/web.jfif")},
         {QStringLiteral("Drugs DB"), QStringLiteral("assets/icons/drugs.jfif")},
         {QStringLiteral("MD Dictionary "), QStringLiteral("assets/icons/med_dict.jfif")},
+        // The calculator menu's dosage forms.
+        {QStringLiteral("Syrup & Susp."), QStringLiteral("assets/icons/syrup.jfif")},
+        {QStringLiteral("Drops"), QStringLiteral("assets/icons/drops.jfif")},
+        {QStringLiteral("Vials & Amps"), QStringLiteral("assets/icons/vials.jfif")},
+        {QStringLiteral("Suppositories"), QStringLiteral("assets/icons/supp.jfif")},
+        {QStringLiteral("Inhalational"), QStringLiteral("assets/icons/inhalation.jfif")},
+        {QStringLiteral("Sachets"), QStringLiteral("assets/icons/sachets.jfif")},
+        {QStringLiteral("Drips / Infusions"), QStringLiteral("assets/icons/Drips.jfif")},
     };
     for (const auto& [name, path] : pictures)
         if (name == label)

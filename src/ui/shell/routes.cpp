@@ -1,5 +1,6 @@
 #include "ui/shell/routes.h"
 
+#include "ui/calc/calcmenus.h"
 #include "ui/kit/page.h"
 
 namespace tolvanex {
@@ -17,7 +18,16 @@ namespace tolvanex {
 // for example {QStringLiteral("/lab"), [](Services& s) { return new lab(s.http()); }}. A route whose page
 // is not built yet is absent: pushing its name does nothing.
 QList<NamedRoute> namedRoutes() {
-    return {};
+    return {
+        {QStringLiteral("/pediatric_dosage_calculator"),
+         [](Services&) {
+             return new ped_calc_route_main;
+         }},
+        {QStringLiteral("/WebBox"),
+         [](Services&) {
+             return new ped_calc_route_all_syrup;
+         }},
+    };
 }
 
 QList<QPair<QString, Navigator::RouteBuilder>> boundRoutes(const QList<NamedRoute>& routes,

@@ -243,16 +243,15 @@ void TestCalculatorSession::bundledCalculatorFiles() {
 
 void TestCalculatorSession::loadFailures() {
     SelectedDrug d = drug();
-    RecordLoad ok = fetchDrugData(allSyrup(), d);
-    QVERIFY2(ok.ok(), qPrintable(ok.error));
-    QVERIFY(ok.record.contains("Precautions"));
+    const Result<Json> ok = fetchDrugData(allSyrup(), d);
+    QVERIFY2(ok, qPrintable(ok.error()));
+    QVERIFY(ok.value().contains("Precautions"));
 
     d.lookupName = QStringLiteral("Not a drug");
-    const RecordLoad missing = fetchDrugData(allSyrup(), d);
-    QCOMPARE(missing.error, QStringLiteral("No dose record found for Not a drug"));
-    QVERIFY(missing.record.is_object() && missing.record.empty());
+    const Result<Json> missing = fetchDrugData(allSyrup(), d);
+    QCOMPARE(missing.error(), QStringLiteral("No dose record found for Not a drug"));
 
     // The all-syrups page takes an unset name as "", which matches nothing.
     d.lookupName.reset();
-    QCOMPARE(fetchDrugData(allSyrup(), d).error, QStringLiteral("No dose record found for "));
+    QCOMPARE(fetchDrugData(allSyrup(), d).error(), QStringLiteral("No dose record found for "));
 }

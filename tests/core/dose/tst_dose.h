@@ -44,6 +44,9 @@ private Q_SLOTS:
     void writers();
     void categoryFlagDecides();
     void keyLookup();
+    void suggestions_data();
+    void suggestions();
+    void favouriteRecord();
 };
 
 class TestCalculatorSession : public QObject {

@@ -1,5 +1,6 @@
 #include "core/dose/calculatorfiles.h"
 #include "core/dose/selecteddrugstate.h"
+#include "core/dose/selectionpages.h"
 #include "tst_dose.h"
 
 #include <QTest>
@@ -93,4 +94,67 @@ void TestSelectedDrug::keyLookup() {
     const Json prefixFirst = J(R"({"Abc Def":{},"Abc":{}})");
     QCOMPARE(findRecordKey(prefixFirst, QStringLiteral("abc"), KeyTest::Prefix),
              std::optional<std::string>("Abc Def"));
+}
+
+namespace {
+
+const char kNames[] = R"([
+    {"Trade_Name":"Brufen 100","Active_Name":"Ibuprofen","conc":20},
+    {"Trade_Name":"Panadol Baby","Active_Name":"Paracetamol","conc":24},
+    {"Trade_Name":"Cetal","Active_Name":"Paracetamol","conc":"50"},
+    {"Active_Name":"Ambroxol"}
+])";
+
+} // namespace
+
+void TestSelectedDrug::suggestions_data() {
+    QTest::addColumn<bool>("ordered");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("general");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<QList<int>>("expected");
+
+    QTest::newRow("empty lists all") << false << "" << true << kTradeName << true << QList<int>{0, 1, 2, 3};
+    QTest::newRow("whole-text: dots list nothing")
+        << false << "..." << true << kTradeName << true << QList<int>{};
+    QTest::newRow("ordered: dots list all")
+        << true << "..." << true << kTradeName << true << QList<int>{0, 1, 2, 3};
+    QTest::newRow("general finds either name")
+        << false << "para" << true << kTradeName << true << QList<int>{1, 2};
+    QTest::newRow("general, trade name") << true << "cetal" << true << kTradeName << true << QList<int>{2};
+    QTest::newRow("field: active, Start") << false << "amol" << false << kActiveName << true << QList<int>{};
+    QTest::newRow("field: active, Anywhere")
+        << false << "amol" << false << kActiveName << false << QList<int>{1, 2};
+    QTest::newRow("field: active, Start, first letter")
+        << true << "p" << false << kActiveName << true << QList<int>{1, 2};
+    QTest::newRow("absent trade name never matches the trade field")
+        << false << "ambroxol" << false << kTradeName << false << QList<int>{};
+    QTest::newRow("absent trade name, general still finds the active name")
+        << true << "ambroxol" << true << kTradeName << true << QList<int>{3};
+}
+
+void TestSelectedDrug::suggestions() {
+    QFETCH(bool, ordered);
+    QFETCH(QString, query);
+    QFETCH(bool, general);
+    QFETCH(QString, field);
+    QFETCH(bool, start);
+    QFETCH(QList<int>, expected);
+    SearchMode mode;
+    mode.generalSearch = general;
+    mode.dropdownValue = field;
+    mode.searchFromBeginning = start;
+    const auto got = suggestionIndexes(J(kNames), query, mode,
+                                       ordered ? MatcherVariant::Ordered : MatcherVariant::WholeText);
+    QCOMPARE(QList<int>(got.begin(), got.end()), expected);
+}
+
+void TestSelectedDrug::favouriteRecord() {
+    const Json list = J(kNames);
+    const Json* r = recordByTradeName(list, QStringLiteral("Cetal"));
+    QVERIFY(r);
+    QCOMPARE(json::text(*r, "Active_Name"), QStringLiteral("Paracetamol"));
+    QVERIFY(!recordByTradeName(list, QStringLiteral("cetal")));
+    QVERIFY(!recordByTradeName(list, QStringLiteral("")));
 }

@@ -1,0 +1,200 @@
+#include "ui/calc/calcmenus.h"
+
+#include "core/dose/calculatorfiles.h"
+#include "core/dose/selecteddrugstate.h"
+#include "ui/calc/drugselectionpage.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/theme.h"
+#include "ui/shell/featurecard.h"
+
+#include <QAbstractButton>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr char kMenuTitle[] = "Select Drug Type";
+
+// A rounded translucent tile with its label in white and a glow of the theme's light primary colour.
+class GlassTile : public QAbstractButton {
+public:
+    explicit GlassTile(const QString& label, QWidget* parent = nullptr)
+        : QAbstractButton(parent) {
+        setObjectName(QStringLiteral("glassTile"));
+        setText(label);
+        setAccessibleName(label.trimmed());
+        setCursor(Qt::PointingHandCursor);
+        auto* layout = new QVBoxLayout(this);
+        auto* text = new QLabel(label);
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        QFont f = text->font();
+        f.setPixelSize(18);
+        f.setBold(true);
+        text->setFont(f);
+        text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        auto* glow = new QGraphicsDropShadowEffect(text);
+        glow->setColor(Theme::current().primaryLight);
+        glow->setBlurRadius(16);
+        glow->setOffset(0, 0);
+        text->setGraphicsEffect(glow);
+        layout->addWidget(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Theme& theme = Theme::current();
+        const QRectF r = QRectF(rect()).adjusted(6, 6, -6, -6);
+        QLinearGradient g(r.topLeft(), r.bottomRight());
+        QColor a = theme.primary, b = theme.primaryDark;
+        a.setAlpha(isDown() ? 230 : 190);
+        b.setAlpha(isDown() ? 230 : 170);
+        g.setColorAt(0, a);
+        g.setColorAt(1, b);
+        p.setPen(QPen(QColor(255, 255, 255, 90), 1.5));
+        p.setBrush(g);
+        p.drawRoundedRect(r, 15, 15);
+    }
+};
+
+void pushFrom(QWidget* tile, Page* page) {
+    if (Navigator* navigator = Navigator::of(tile))
+        navigator->push(page);
+    else
+        delete page;
+}
+
+QWidget* scrolled(CalcMenuGrid* grid) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(grid);
+    return scroll;
+}
+
+} // namespace
+
+int calcMenuColumns(int width) {
+    return width > 800 ? 4 : 2;
+}
+
+CalcMenuGrid::CalcMenuGrid(std::function<int(int)> columnsFor, QWidget* parent)
+    : QWidget(parent)
+    , _columnsFor(std::move(columnsFor)) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+CalcMenuGrid::~CalcMenuGrid() = default;
+
+void CalcMenuGrid::addTile(QWidget* tile) {
+    tile->setParent(this);
+    _tiles << tile;
+    _layout();
+}
+
+int CalcMenuGrid::heightForWidth(int width) const {
+    const int columns = std::max(1, _columnsFor(width));
+    const int rows = (int(_tiles.size()) + columns - 1) / columns;
+    return rows * (width / columns);
+}
+
+void CalcMenuGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _layout();
+}
+
+void CalcMenuGrid::_layout() {
+    // The width available to the page decides, as the menus' own width does not include its margins.
+    const QWidget* page = parentWidget() ? window() : this;
+    _columns = std::max(1, _columnsFor(page ? page->width() : width()));
+    const int cell = std::max(1, width() / _columns);
+    for (int i = 0; i < _tiles.size(); ++i)
+        _tiles[i]->setGeometry((i % _columns) * cell, (i / _columns) * cell, cell, cell);
+    setMinimumHeight(heightForWidth(width()));
+}
+
+CalcMenuPage::CalcMenuPage(const QString& name, std::function<int(int)> columnsFor, QWidget* parent)
+    : Page(parent) {
+    setObjectName(name);
+    setTitle(QString::fromLatin1(kMenuTitle));
+    _grid = new CalcMenuGrid(std::move(columnsFor));
+    setBody(scrolled(_grid));
+}
+
+CalcMenuPage::~CalcMenuPage() = default;
+
+ped_calc_route_main::ped_calc_route_main(QWidget* parent)
+    : CalcMenuPage(QStringLiteral("ped_calc_route_main"), calcMenuColumns, parent) {
+    using dose::SelectionPage;
+    const std::pair<const char*, SelectionPage> tiles[] = {
+        {"Syrup & Susp.", SelectionPage::AllSyrup},      {"Drops", SelectionPage::OralDrops},
+        {"Vials & Amps", SelectionPage::Injections},     {"Suppositories", SelectionPage::Supp},
+        {"Inhalational", SelectionPage::Inhalations},    {"Sachets", SelectionPage::Sachets},
+        {"Drips / Infusions", SelectionPage::Infusions},
+    };
+    for (const auto& [label, page] : tiles)
+        grid()->addTile(
+            _createMenuItem(QString::fromLatin1(label), [page] { return DrugSelectionPage::create(page); }));
+}
+
+ped_calc_route_main::~ped_calc_route_main() = default;
+
+QWidget* ped_calc_route_main::_createMenuItem(const QString& label, std::function<Page*()> page) {
+    // A picture card with no route of its own: the tap opens the form's page here.
+    auto* card = new FeatureCard(label, QString());
+    card->setObjectName(QStringLiteral("calcMenuTile"));
+    connect(card, &FeatureCard::tapped, card, [card, page] { pushFrom(card, page()); });
+    return card;
+}
+
+ped_calc_route_all_syrup::ped_calc_route_all_syrup(QWidget* parent)
+    : CalcMenuPage(QStringLiteral("ped_calc_route_all_syrup"), calcMenuColumns, parent) {
+    grid()->addTile(_createMenuItem(QStringLiteral("All"),
+                                    [] { return DrugSelectionPage::create(dose::SelectionPage::AllSyrup); }));
+    grid()->addTile(_createMenuItem(QStringLiteral("Categories"), [] { return new ped_calc_route_syrup; }));
+}
+
+ped_calc_route_all_syrup::~ped_calc_route_all_syrup() = default;
+
+QWidget* ped_calc_route_all_syrup::_createMenuItem(const QString& label, std::function<Page*()> page) {
+    auto* tile = new GlassTile(label);
+    connect(tile, &QAbstractButton::clicked, tile, [tile, page] { pushFrom(tile, page()); });
+    return tile;
+}
+
+ped_calc_route_syrup::ped_calc_route_syrup(QWidget* parent)
+    : CalcMenuPage(
+          QStringLiteral("ped_calc_route_syrup"), [](int) { return 3; }, parent) {
+    const char* labels[] = {
+        "Antibiotics",       "Anti Viral  ",        "Anti Fungal  ", "Anti-Pyretics/(Inflammatories)",
+        "Anthelmintics",     "GIT Drugs",           "Respiratory  ", "Cold/Allergy  ",
+        "Corticosteroids  ", "Vitamins/Minerals  ", "CNS  ",         "Urine icontinence"};
+    const auto& files = dose::syrupCategoryFiles();
+    for (size_t i = 0; i < files.size(); ++i)
+        grid()->addTile(_createMenuItem(QString::fromLatin1(labels[i]), files[i].nameList));
+}
+
+ped_calc_route_syrup::~ped_calc_route_syrup() = default;
+
+QWidget* ped_calc_route_syrup::_createMenuItem(const QString& label, const QString& nameList) {
+    auto* tile = new GlassTile(label);
+    connect(tile, &QAbstractButton::clicked, tile, [tile, label, nameList] {
+        dose::chooseSyrupCategory(nameList, label == QLatin1String("Vitamins/Minerals  "));
+        pushFrom(tile, DrugSelectionPage::create(dose::SelectionPage::SyrupCategory));
+    });
+    return tile;
+}
+
+} // namespace tolvanex

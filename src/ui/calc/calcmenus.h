@@ -1,0 +1,89 @@
+#pragma once
+
+// The calculator's menus: the main menu of the seven dosage forms, the syrup menu ("All" and
+// "Categories") and the syrup category menu of twelve categories. Each tile opens its page on the
+// nearest navigator, so inside a workspace tab or window it opens there.
+
+#include "ui/kit/page.h"
+
+#include <QList>
+#include <functional>
+
+namespace tolvanex {
+
+// A grid of square tiles whose column count follows the page's width.
+class CalcMenuGrid : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CalcMenuGrid)
+public:
+    // columnsFor(width) gives the column count for the width available to the page.
+    CalcMenuGrid(std::function<int(int width)> columnsFor, QWidget* parent = nullptr);
+    ~CalcMenuGrid() override;
+    void addTile(QWidget* tile);
+    QList<QWidget*> tiles() const { return _tiles; }
+    int columns() const { return _columns; }
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _layout();
+    std::function<int(int)> _columnsFor;
+    QList<QWidget*> _tiles;
+    int _columns = 2;
+};
+
+// Four columns when the page is wider than 800 logical pixels, else two.
+int calcMenuColumns(int width);
+
+// A menu page: the app bar "Select Drug Type" over a scrolling grid of tiles.
+class CalcMenuPage : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CalcMenuPage)
+public:
+    ~CalcMenuPage() override;
+    CalcMenuGrid* grid() const { return _grid; }
+
+protected:
+    CalcMenuPage(const QString& name, std::function<int(int width)> columnsFor, QWidget* parent);
+
+private:
+    CalcMenuGrid* _grid = nullptr;
+};
+
+class ped_calc_route_main : public CalcMenuPage {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ped_calc_route_main)
+public:
+    explicit ped_calc_route_main(QWidget* parent = nullptr);
+    ~ped_calc_route_main() override;
+
+private:
+    QWidget* _createMenuItem(const QString& label, std::function<Page*()> page);
+};
+
+class ped_calc_route_all_syrup : public CalcMenuPage {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ped_calc_route_all_syrup)
+public:
+    explicit ped_calc_route_all_syrup(QWidget* parent = nullptr);
+    ~ped_calc_route_all_syrup() override;
+
+private:
+    QWidget* _createMenuItem(const QString& label, std::function<Page*()> page);
+};
+
+class ped_calc_route_syrup : public CalcMenuPage {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ped_calc_route_syrup)
+public:
+    explicit ped_calc_route_syrup(QWidget* parent = nullptr);
+    ~ped_calc_route_syrup() override;
+
+private:
+    QWidget* _createMenuItem(const QString& label, const QString& nameList);
+};
+
+} // namespace tolvanex

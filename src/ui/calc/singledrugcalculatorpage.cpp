@@ -1,0 +1,248 @@
+#include "ui/calc/singledrugcalculatorpage.h"
+
+#include "core/dose/resultlines.h"
+#include "ui/calc/agetoweightselector.h"
+#include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+#include "ui/shell/glowingiconbutton.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr char kLoading[] = "Loading...";
+const QColor kAmber(0xFB, 0xC0, 0x2D);
+const QColor kYellow(0xFF, 0xEB, 0x3B);
+
+QString shown(const std::optional<QString>& name) {
+    return name ? *name : QString::fromLatin1(kLoading);
+}
+
+} // namespace
+
+SingleDrugCalculatorPage::SingleDrugCalculatorPage(const dose::DoseFormSpec& spec, dose::SelectedDrug drug,
+                                                   QWidget* parent)
+    : Page(parent)
+    , _session(std::make_unique<dose::CalculatorSession>(spec, std::move(drug))) {
+    setObjectName(QString::fromLatin1(spec.pageClass));
+    setTitle(shown(_session->drug().lookupName));
+    setBody(_buildBody());
+    _refresh();
+    // Loading starts once the page is on screen; a page closed before then loads nothing.
+    QTimer::singleShot(0, this, [this] { fetchDrugData(); });
+}
+
+SingleDrugCalculatorPage::~SingleDrugCalculatorPage() = default;
+
+SingleDrugCalculatorPage* SingleDrugCalculatorPage::forForm(dose::CalcForm form) {
+    const dose::DoseFormSpec* spec = dose::doseFormSpec(form);
+    if (!spec)
+        return nullptr;
+    if (form == dose::CalcForm::AllSyrup)
+        return new ped_actual_dose_calculation_all_syrup;
+    return new SingleDrugCalculatorPage(*spec, dose::selectedDrugFor(form));
+}
+
+QWidget* SingleDrugCalculatorPage::_buildBody() {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+
+    auto* weightRow = new QHBoxLayout;
+    _weight = new QLineEdit;
+    _weight->setObjectName(QStringLiteral("weightField"));
+    _weight->setPlaceholderText(QStringLiteral("Patient weight in Kg"));
+    _weight->setToolTip(QStringLiteral("Patient weight in Kg"));
+    _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(_weight, &QLineEdit::textEdited, this, &SingleDrugCalculatorPage::_typed);
+    // The field's label stays above it once a weight is typed.
+    auto* weightColumn = new QVBoxLayout;
+    weightColumn->setSpacing(2);
+    auto* caption = new QLabel(QStringLiteral("Patient weight in Kg"));
+    caption->setObjectName(QStringLiteral("weightCaption"));
+    weightColumn->addWidget(caption);
+    weightColumn->addWidget(_weight);
+    weightRow->addLayout(weightColumn, 1);
+    _age = new QLabel;
+    _age->setObjectName(QStringLiteral("ageLabel"));
+    QFont ageFont = _age->font();
+    ageFont.setPixelSize(14);
+    _age->setFont(ageFont);
+    weightRow->addWidget(_age);
+    _ageButton =
+        new CustomGlowingIconButton(Icons::fontAwesome(FaSolid, 0xf77c), [this] { _openAgeSelector(); });
+    _ageButton->setObjectName(QStringLiteral("ageButton"));
+    weightRow->addWidget(_ageButton);
+    column->addLayout(weightRow);
+
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("resultBox"));
+    const Theme& theme = Theme::current();
+    // The result lines are white, amber and yellow: the box is always dark.
+    box->setStyleSheet(
+        QStringLiteral("QFrame#resultBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(QColor(0x21, 0x21, 0x21).name(), theme.primary.name()));
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(12, 12, 12, 12);
+    _result = new QLabel;
+    _result->setObjectName(QStringLiteral("resultText"));
+    _result->setTextFormat(Qt::RichText);
+    _result->setAlignment(Qt::AlignCenter);
+    _result->setWordWrap(true);
+    _result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    _result->setMinimumHeight(60);
+    boxLayout->addWidget(_result);
+    column->addWidget(box);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    const QStringList labels{QStringLiteral("Dose"), QStringLiteral("Precautions"),
+                             QStringLiteral("Contraindications"), QStringLiteral("G6PD Deficiency")};
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* b = new QPushButton(labels[i]);
+        b->setObjectName(QStringLiteral("button") + QString(labels[i]).remove(QLatin1Char(' ')));
+        b->setMinimumHeight(44);
+        grid->addWidget(b, i / 2, i % 2);
+        _buttons << b;
+    }
+    connect(_buttons[0], &QPushButton::clicked, this, &SingleDrugCalculatorPage::_dose);
+    const dose::CalculatorSession::Info infos[] = {dose::CalculatorSession::Info::Precautions,
+                                                   dose::CalculatorSession::Info::Contraindications,
+                                                   dose::CalculatorSession::Info::G6pd};
+    for (int i = 0; i < 3; ++i) {
+        connect(_buttons[i + 1], &QPushButton::clicked, this, [this, info = infos[i]] {
+            _session->showInformation(info);
+            _refresh();
+        });
+    }
+    column->addLayout(grid);
+
+    _trade = new QLabel;
+    _trade->setObjectName(QStringLiteral("tradeName"));
+    _generic = new QLabel;
+    _generic->setObjectName(QStringLiteral("genericName"));
+    for (QLabel* l : {_trade, _generic}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        column->addWidget(l);
+    }
+    _progress = new CircularProgressIndicator;
+    column->addWidget(_progress, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QPushButton* SingleDrugCalculatorPage::button(const QString& text) const {
+    for (QPushButton* b : _buttons)
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+void SingleDrugCalculatorPage::fetchDrugData() {
+    // A failed load leaves an empty record: the box stays empty and "Dose" shows nothing.
+    const Result<Json> load = dose::fetchDrugData(_session->spec(), _session->drug());
+    if (!load)
+        SnackBar::show(this, QStringLiteral("An error occurred: ") + load.error());
+    _session->setRecord(load ? load.value() : Json::object());
+    _refresh();
+}
+
+void SingleDrugCalculatorPage::_typed(const QString& text) {
+    const QString kept = _session->typeWeight(text);
+    if (kept != text)
+        _weight->setText(kept);
+    _refresh();
+}
+
+void SingleDrugCalculatorPage::_openAgeSelector() {
+    QPointer<SingleDrugCalculatorPage> self(this);
+    showAgeSelectorDialog(this, [self](const std::optional<dose::AgeSelection>& selection) {
+        if (!self || !selection)
+            return;
+        self->_session->applyAgeSelection(*selection);
+        self->_weight->setText(self->_session->weightText());
+        self->_refresh();
+    });
+}
+
+void SingleDrugCalculatorPage::_dose() {
+    const auto step = _session->pressDose();
+    if (!step.needsAge) {
+        _finishStep(step);
+        return;
+    }
+    QPointer<SingleDrugCalculatorPage> self(this);
+    showAgeSelectorDialog(this, [self](const std::optional<dose::AgeSelection>& selection) {
+        if (!self)
+            return;
+        self->_finishStep(self->_session->continueDose(selection));
+    });
+}
+
+void SingleDrugCalculatorPage::_finishStep(const dose::CalculatorSession::Step& step) {
+    for (const QString& message : step.alerts)
+        _alert(message);
+    if (_weight->text() != _session->weightText() && !_session->weightText().isEmpty())
+        _weight->setText(_session->weightText());
+    _refresh();
+}
+
+void SingleDrugCalculatorPage::_alert(const QString& message) {
+    SnackBar::show(this, message, _session->spec().alertMs);
+}
+
+QString SingleDrugCalculatorPage::resultHtml(const QString& resultText) {
+    QString html;
+    for (const auto& line : dose::resultLineSpans(resultText)) {
+        for (const dose::ResultSpan& span : line) {
+            const QColor colour = span.style == dose::SpanStyle::Label     ? kAmber
+                                  : span.style == dose::SpanStyle::Warning ? kYellow
+                                                                           : QColor(Qt::white);
+            const int size = span.style == dose::SpanStyle::Label ? 17 : 16;
+            html += QStringLiteral("<span style=\"color:%1; font-size:%2px;\">%3</span>")
+                        .arg(colour.name())
+                        .arg(size)
+                        .arg(span.text.toHtmlEscaped());
+        }
+        html += QStringLiteral("<br>");
+    }
+    return html;
+}
+
+void SingleDrugCalculatorPage::_refresh() {
+    const dose::SelectedDrug& drug = _session->drug();
+    _result->setText(resultHtml(_session->resultText()));
+    const QString age = _session->ageLabel();
+    _age->setText(age);
+    _age->setVisible(!age.isEmpty());
+    _trade->setText(QStringLiteral("Trade Name: ") + shown(drug.tradeName));
+    _generic->setText(QStringLiteral("Generic Name: ") + shown(drug.genericName));
+    _progress->setVisible(!_session->loaded());
+}
+
+ped_actual_dose_calculation_all_syrup::ped_actual_dose_calculation_all_syrup(QWidget* parent)
+    : SingleDrugCalculatorPage(*dose::doseFormSpec(dose::CalcForm::AllSyrup),
+                               dose::selectedDrugFor(dose::CalcForm::AllSyrup), parent) {}
+
+ped_actual_dose_calculation_all_syrup::~ped_actual_dose_calculation_all_syrup() = default;
+
+} // namespace tolvanex

@@ -1,0 +1,73 @@
+#pragma once
+
+// The single-drug calculator page that every dosage form configures: the weight field with its filter,
+// the glowing baby button that fills the weight from an age, the coloured result box, "Dose" and the
+// three information buttons, and the drug's names. The drug is taken from SelectedDrugState once, when
+// the page is made; its form's row of the dose-form table gives the rule and the messages.
+
+#include "core/dose/calculatorsession.h"
+#include "ui/kit/page.h"
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tolvanex {
+
+class CircularProgressIndicator;
+class CustomGlowingIconButton;
+
+class SingleDrugCalculatorPage : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SingleDrugCalculatorPage)
+public:
+    SingleDrugCalculatorPage(const dose::DoseFormSpec& spec, dose::SelectedDrug drug,
+                             QWidget* parent = nullptr);
+    ~SingleDrugCalculatorPage() override;
+
+    const dose::CalculatorSession& session() const { return *_session; }
+    QLineEdit* weightField() const { return _weight; }
+    QLabel* resultLabel() const { return _result; }
+    QLabel* ageLabel() const { return _age; }
+    CustomGlowingIconButton* ageButton() const { return _ageButton; }
+    QPushButton* button(const QString& text) const;
+
+    // The result text as rich text, coloured line by line.
+    static QString resultHtml(const QString& resultText);
+
+    // The calculator page of a form, made for the drug chosen now; nullptr while the form has no page.
+    static SingleDrugCalculatorPage* forForm(dose::CalcForm form);
+
+private:
+    QWidget* _buildBody();
+    void fetchDrugData();
+    void _typed(const QString& text);
+    void _openAgeSelector();
+    void _dose();
+    void _finishStep(const dose::CalculatorSession::Step& step);
+    void _alert(const QString& message);
+    void _refresh();
+
+    std::unique_ptr<dose::CalculatorSession> _session;
+    QLineEdit* _weight = nullptr;
+    QLabel* _age = nullptr;
+    CustomGlowingIconButton* _ageButton = nullptr;
+    QLabel* _result = nullptr;
+    QLabel* _trade = nullptr;
+    QLabel* _generic = nullptr;
+    CircularProgressIndicator* _progress = nullptr;
+    QList<QPushButton*> _buttons;
+};
+
+// The all-syrups calculator.
+class ped_actual_dose_calculation_all_syrup : public SingleDrugCalculatorPage {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ped_actual_dose_calculation_all_syrup)
+public:
+    explicit ped_actual_dose_calculation_all_syrup(QWidget* parent = nullptr);
+    ~ped_actual_dose_calculation_all_syrup() override;
+};
+
+} // namespace tolvanex
