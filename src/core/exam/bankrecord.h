@@ -58,6 +58,7 @@ BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& fol
 
 // The exam page's load on its worker: the stored bank, and the state files brought in line with it
 // before any page reads them.
-QuestionBankLoad loadExamQuestions(const QString& path = questionFilePath(), const QString& folder = QString());
+QuestionBankLoad loadExamQuestions(const QString& path = questionFilePath(),
+                                   const QString& folder = QString());
 
 } // namespace tolvanex

@@ -65,3 +65,12 @@ private Q_SLOTS:
     void highlight();
     void highlightStaysInsideChangingLengths();
 };
+
+class TestQuestionFileManager : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensWithTheStoredFileOnly();
+    void downloads_data();
+    void downloads();
+    void deletes();
+};
