@@ -64,6 +64,7 @@ private Q_SLOTS:
     void highlight_data();
     void highlight();
     void highlightStaysInsideChangingLengths();
+    void modelPagesAndFlags();
 };
 
 class TestQuestionFileManager : public QObject {
