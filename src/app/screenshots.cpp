@@ -4,6 +4,7 @@
 
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "screenshots_exam.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
@@ -89,6 +90,8 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     ok &= save(app.get(), folder, prefix + "main-1920x1080");
     app->resize(500, 780);
     settle();
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
+        ok &= shootExamPages(app.get(), folder, prefix);
     if (allRoutes) {
         for (const QString& route : app->navigator()->routeNames()) {
             app->navigator()->pushNamed(route);
