@@ -91,7 +91,9 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     app->resize(500, 780);
     settle();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
-        ok &= shootExamPages(app.get(), folder, prefix);
+        ok &= shootExamPages(
+            app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
+            [](const std::function<bool()>& ready) { settle(ready); });
     if (allRoutes) {
         for (const QString& route : app->navigator()->routeNames()) {
             app->navigator()->pushNamed(route);

@@ -13,47 +13,23 @@
 #include "ui/kit/navigator.h"
 #include "ui/shell/myapp.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
-#include <QThread>
-#include <cstdio>
 
 namespace tolvanex {
 
 namespace {
 
-void settleFor(int ms, const std::function<bool()>& ready = {}) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (ready && ready())
-            break;
-        QThread::msleep(5);
-    }
-    QApplication::processEvents();
-}
-
-bool shot(QWidget* window, const QString& folder, const QString& name) {
-    settleFor(150);
-    const QString path = folder + "/" + name + ".png";
-    if (!window->grab().save(path))
-        return false;
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
-void closeDialogs(QWidget* window) {
+void closeDialogs(QWidget* window, const Settle& settle) {
     for (ModalOverlay* dialog : ModalOverlay::openDialogs(window))
         dialog->dismiss();
-    settleFor(100);
+    settle({});
 }
 
 } // namespace
 
-bool shootExamPages(MyApp* app, const QString& folder, const QString& prefix) {
+bool shootExamPages(MyApp* app, const Shoot& shoot, const Settle& settle) {
     QFile sample(QStringLiteral(TOLVANEX_SAMPLE_QUESTIONS));
     if (!sample.open(QIODevice::ReadOnly) ||
         !statefile::write(Paths::inDocuments("duva/questions.json"), sample.readAll()))
@@ -63,14 +39,14 @@ bool shootExamPages(MyApp* app, const QString& folder, const QString& prefix) {
 
     auto* page = new Duva;
     app->navigator()->push(page);
-    settleFor(3000, [&] { return page->questionsLoaded(); });
-    bool ok = shot(app, folder, prefix + "exam-list");
+    settle([&] { return page->questionsLoaded(); });
+    bool ok = shoot("exam-list");
     page->questionList()->findChild<QLineEdit*>("searchField")->setText(QStringLiteral("drug"));
-    ok &= shot(app, folder, prefix + "exam-list-search");
+    ok &= shoot("exam-list-search");
 
     page->toggleQuizMode();
     QuizPage* quiz = page->quizPage();
-    settleFor(500, [&] { return !quiz->engine()->isLoading(); });
+    settle([&] { return !quiz->engine()->isLoading(); });
     QuizEngine* e = quiz->engine();
     e->toggleRandomMode();
     auto wrongKey = [e] {
@@ -81,42 +57,41 @@ bool shootExamPages(MyApp* app, const QString& folder, const QString& prefix) {
         return QString();
     };
     e->selectAnswer(wrongKey());
-    ok &= shot(app, folder, prefix + "quiz-plain-feedback");
+    ok &= shoot("quiz-plain-feedback");
     quiz->_toggleSpeedDial();
-    ok &= shot(app, folder, prefix + "quiz-options");
+    ok &= shoot("quiz-options");
     quiz->_toggleSpeedDial();
 
     e->_startReviewMode();
     e->selectAnswer(wrongKey());
-    ok &= shot(app, folder, prefix + "quiz-review-feedback");
+    ok &= shoot("quiz-review-feedback");
 
     e->startTimedMode();
     e->selectAnswer(wrongKey());
-    ok &= shot(app, folder, prefix + "quiz-timed");
+    ok &= shoot("quiz-timed");
     e->_startQuickReview();
     e->selectAnswer(wrongKey());
-    ok &= shot(app, folder, prefix + "quiz-quick-review");
+    ok &= shoot("quiz-quick-review");
     e->_startMarathonMode();
     for (int i = 0; i < 10; ++i) {
         e->selectAnswer(i % 3 ? wrongKey() : *correctAnswer(*e->currentQuestion()));
         e->goToNextQuestion();
     }
-    ok &= shot(app, folder, prefix + "quiz-marathon-break");
+    ok &= shoot("quiz-marathon-break");
     e->_endBreak();
     e->selectAnswer(wrongKey());
-    ok &= shot(app, folder, prefix + "quiz-marathon");
+    ok &= shoot("quiz-marathon");
 
     e->_startQuickReview();
     for (int i = 0; i < 20; ++i) {
         e->selectAnswer(i % 4 ? *correctAnswer(*e->currentQuestion()) : wrongKey());
         e->goToNextQuestion();
     }
-    ok &= shot(app, folder, prefix + "quiz-results");
-    closeDialogs(app);
+    ok &= shoot("quiz-results");
+    closeDialogs(app, settle);
     e->stopTimedMode();
     app->navigator()->popToFirst();
-    closeDialogs(app);
-    settleFor(100);
+    closeDialogs(app, settle);
     return ok;
 }
 
