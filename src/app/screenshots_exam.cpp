@@ -3,6 +3,7 @@
 
 #include "screenshots_exam.h"
 
+#include "core/config/services.h"
 #include "core/exam/quizengine.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
@@ -37,7 +38,7 @@ bool shootExamPages(MyApp* app, const Shoot& shoot, const Settle& settle) {
     statefile::write(Paths::inDocuments("flagged_questions.json"), "[1,4,9]");
     statefile::write(Paths::inDocuments("incorrect_questions.json"), "[2,7]");
 
-    auto* page = new Duva;
+    auto* page = new Duva(app->services().network());
     app->navigator()->push(page);
     settle([&] { return page->questionsLoaded(); });
     bool ok = shoot("exam-list");

@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QtConcurrent>
 #include <filesystem>
 
 namespace tolvanex {
@@ -121,12 +119,8 @@ void QuestionFileManager::_onDownloaded(const DownloadOutcome& outcome) {
     }
     _progress = 1; // also when the answer announced no length
     Q_EMIT changed();
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        _onChecked(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run(installDownloadedQuestionFile, partialPath(), questionFilePath()));
+    _install.run([] { return installDownloadedQuestionFile(partialPath(), questionFilePath()); },
+                 [this](QString error) { _onChecked(error); });
 }
 
 void QuestionFileManager::_onChecked(const QString& error) {

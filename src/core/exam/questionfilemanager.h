@@ -8,6 +8,7 @@
 // or damaged download leaves the previous bank as it was and is reported as a failure.
 
 #include "core/common/datafilemanager.h"
+#include "core/common/latestresult.h"
 
 #include <QPointer>
 
@@ -54,6 +55,7 @@ private:
     QPointer<HttpClient> _job; // the running download's client; owns its FileDownloader
     QPointer<FileDownloader> _downloader;
     QString _downloadedFile;
+    LatestResult<QString> _install{this}; // the check and replacement of a finished download
 };
 
 // The end of a download on a worker: the partial file is checked as a question bank and, when whole,

@@ -14,14 +14,12 @@
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QtConcurrent>
 
 namespace tolvanex {
 
@@ -33,7 +31,7 @@ QString flaggedPath() {
 
 } // namespace
 
-Duva::Duva(QNetworkAccessManager* network, QWidget* parent)
+Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
     : Page(parent)
     , _network(network) {
     setObjectName("duva");
@@ -73,13 +71,9 @@ Duva::~Duva() = default;
 
 void Duva::_startLoad() {
     // Decryption, parsing and the state files' reconciliation run on a worker; a page closed meanwhile
-    // takes its watcher with it and the result is dropped.
-    auto* watcher = new QFutureWatcher<QuestionBankLoad>(this);
-    connect(watcher, &QFutureWatcher<QuestionBankLoad>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        _onLoaded(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run([path = questionFilePath()] { return loadExamQuestions(path); }));
+    // hears nothing of it.
+    _load.run([path = questionFilePath()] { return loadExamQuestions(path); },
+              [this](QuestionBankLoad load) { _onLoaded(load); });
 }
 
 void Duva::_onLoaded(const QuestionBankLoad& load) {
@@ -158,7 +152,7 @@ void Duva::_showMode() {
 
 void Duva::openManager() {
     if (Navigator* nav = Navigator::of(this))
-        nav->pushReplacement(new DataFileManagerPage(new QuestionFileManager(_network)));
+        nav->pushReplacement(new DataFileManagerPage(new QuestionFileManager(&_network)));
 }
 
 void Duva::requestLeave(std::function<void(bool)> decide) {

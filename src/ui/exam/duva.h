@@ -4,6 +4,7 @@
 // keeps the flagged questions, and shows the question list or the quiz page below its app bar. Its
 // "Manager" button replaces it by the question file manager; leaving it is confirmed.
 
+#include "core/common/latestresult.h"
 #include "core/exam/questionbank.h"
 #include "ui/kit/page.h"
 
@@ -26,8 +27,8 @@ class Duva : public Page {
 public:
     static constexpr int kLoadDelayMs = 500;
 
-    // network: for the manager's downloads (not owned); null gives each download its own.
-    explicit Duva(QNetworkAccessManager* network = nullptr, QWidget* parent = nullptr);
+    // network: the run's network access manager, for the question file manager's downloads.
+    explicit Duva(QNetworkAccessManager& network, QWidget* parent = nullptr);
     ~Duva() override;
 
     bool questionsLoaded() const { return _questionsLoaded; }
@@ -57,7 +58,8 @@ private:
     void _saveFlaggedQuestions();
     void _showMode();
 
-    QNetworkAccessManager* _network;
+    QNetworkAccessManager& _network;
+    LatestResult<QuestionBankLoad> _load{this};
     QuestionBankPtr _questions;
     bool _questionsLoaded = false;
     bool _isQuizMode = false;

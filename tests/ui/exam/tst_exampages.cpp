@@ -1,5 +1,6 @@
 // The exam page, its question list and the quiz screen, driven through their widgets.
 
+#include "core/config/services.h"
 #include "core/exam/examstate.h"
 #include "core/exam/questionlistmodel.h"
 #include "core/exam/quizengine.h"
@@ -47,7 +48,7 @@ void storeBank(int n) {
 void TestExamPages::missingBankIsReportedAndNothingEnabled() {
     TestEnv env;
     TestWindow w = makeTestWindow();
-    auto* page = new Duva;
+    auto* page = new Duva(env.services().network());
     w.nav->push(page);
     QTRY_VERIFY(!ModalOverlay::openDialogs(w.window.get()).isEmpty());
     QCOMPARE(SnackBar::current(page), Duva::kNotFoundSnack);
@@ -68,7 +69,7 @@ void TestExamPages::listSearchesAndFlagsAreSaved() {
     storeBank(45);
     QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3]"));
     TestWindow w = makeTestWindow();
-    auto* page = new Duva;
+    auto* page = new Duva(env.services().network());
     w.nav->push(page);
     QTRY_VERIFY(page->questionsLoaded());
     EnhancedQuestionsList* list = page->questionList();
@@ -96,7 +97,7 @@ void TestExamPages::quizScreenFollowsTheEngine() {
     TestEnv env;
     storeBank(3);
     TestWindow w = makeTestWindow();
-    auto* page = new Duva;
+    auto* page = new Duva(env.services().network());
     w.nav->push(page);
     QTRY_VERIFY(page->questionsLoaded());
     page->findChild<QToolButton*>("quizModeButton")->click();
@@ -132,7 +133,7 @@ void TestExamPages::leavingIsConfirmed() {
     TestEnv env;
     TestWindow w = makeTestWindow();
     w.nav->push(new Page);
-    auto* page = new Duva;
+    auto* page = new Duva(env.services().network());
     w.nav->push(page);
     QTRY_VERIFY(!ModalOverlay::openDialogs(w.window.get()).isEmpty());
     ModalOverlay::openDialogs(w.window.get()).first()->dismiss(); // the load's error dialog
