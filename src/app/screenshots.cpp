@@ -9,6 +9,7 @@
 #include "ui/calc/calcmenus.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
+#include "screenshots_exam.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
@@ -99,6 +100,10 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     ok &= save(app.get(), folder, prefix + "main-1920x1080");
     app->resize(500, 780);
     settle();
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
+        ok &= shootExamPages(
+            app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
+            [](const std::function<bool()>& ready) { settle(ready); });
     if (allRoutes) {
         for (const QString& route : app->navigator()->routeNames()) {
             app->navigator()->pushNamed(route);

@@ -138,4 +138,11 @@ BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& fol
     return BankChange::Replaced;
 }
 
+QuestionBankLoad loadExamQuestions(const QString& path, const QString& folder) {
+    QuestionBankLoad load = loadQuestionBank(path);
+    if (load.ok())
+        reconcileStoredPositions(*load.bank, folder);
+    return load;
+}
+
 } // namespace tolvanex

@@ -56,4 +56,9 @@ enum class BankChange {
 // position twice.
 BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder = QString());
 
+// The exam page's load on its worker: the stored bank, and the state files brought in line with it
+// before any page reads them.
+QuestionBankLoad loadExamQuestions(const QString& path = questionFilePath(),
+                                   const QString& folder = QString());
+
 } // namespace tolvanex

@@ -14,5 +14,7 @@ int main(int argc, char** argv) {
     failures += QTest::qExec(&engine, argc, argv);
     TestQuestionList list;
     failures += QTest::qExec(&list, argc, argv);
+    TestQuestionFileManager manager;
+    failures += QTest::qExec(&manager, argc, argv);
     return failures;
 }

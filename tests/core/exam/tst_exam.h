@@ -64,4 +64,14 @@ private Q_SLOTS:
     void highlight_data();
     void highlight();
     void highlightStaysInsideChangingLengths();
+    void modelPagesAndFlags();
+};
+
+class TestQuestionFileManager : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensWithTheStoredFileOnly();
+    void downloads_data();
+    void downloads();
+    void deletes();
 };

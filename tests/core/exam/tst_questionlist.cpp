@@ -1,7 +1,9 @@
 #include "core/exam/questionlist.h"
+#include "core/exam/questionlistmodel.h"
 #include "examtestdata.h"
 #include "tst_exam.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 using namespace tolvanex;
@@ -161,4 +163,33 @@ void TestQuestionList::highlightStaysInsideChangingLengths() {
     const QString deseret = QString::fromUtf8("\xF0\x90\x90\x80x İ");
     const auto d = _highlightOccurrences(deseret, QStringLiteral("x"));
     QCOMPARE(piecesText(deseret, d), QString::fromUtf8("\xF0\x90\x90\x80|[x]| İ"));
+}
+
+void TestQuestionList::modelPagesAndFlags() {
+    ScriptedRandom random;
+    QuestionListModel model(bankOf(36), random);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 21); // 20 questions and the "Load More" row
+    QVERIFY(model.index(20).data(QuestionListModel::FooterRole).toBool());
+    model._loadMoreItems();
+    QVERIFY(model.index(20).data(QuestionListModel::LoadingMoreRole).toBool());
+    model._loadMoreItems(); // one step at a time
+    QTRY_COMPARE(model.rowCount(), 36);
+    QVERIFY(model.index(35).data(QuestionListModel::FooterRole).toBool());
+    model._loadMoreItems();
+    QTRY_VERIFY(!model.state().hasMore());
+    QCOMPARE(model.rowCount(), 36); // the footer became the last question
+    QCOMPARE(model.index(35).data(QuestionListModel::PositionRole).toInt(), 35);
+
+    model.setFlagged({35, 2, 400});
+    QVERIFY(model.index(2).data(QuestionListModel::FlaggedRole).toBool());
+    QVERIFY(!model.index(3).data(QuestionListModel::FlaggedRole).toBool());
+    model._toggleFlaggedOnly();
+    QCOMPARE(model.rowCount(), 2);
+    const auto toggle = model.flagToggleAt(0);
+    QCOMPARE(toggle.position, 2);
+    model.setFlagged({35, 400});
+    model.afterFlagToggled(0, toggle);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0).data().toString(), QStringLiteral("Question 35"));
 }

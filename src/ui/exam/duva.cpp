@@ -1,0 +1,167 @@
+#include "ui/exam/duva.h"
+
+#include "core/exam/bankrecord.h"
+#include "core/exam/examstate.h"
+#include "core/exam/questionfilemanager.h"
+#include "ui/common/datafilemanagerpage.h"
+#include "ui/exam/enhancedquestionslist.h"
+#include "ui/exam/quizpage.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/modaloverlay.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace tolvanex {
+
+namespace {
+
+QString flaggedPath() {
+    return examstate::pathOf(examstate::kFlaggedFile);
+}
+
+} // namespace
+
+Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
+    : Page(parent)
+    , _network(network) {
+    setObjectName("duva");
+    setTitle(QStringLiteral("DUVA Questions"));
+
+    auto* manager = new QPushButton(QStringLiteral("Manager"));
+    manager->setObjectName("managerButton");
+    manager->setFlat(true);
+    manager->setCursor(Qt::PointingHandCursor);
+    manager->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; padding: 6px 10px; }")
+                               .arg(Theme::current().onPrimary.name()));
+    connect(manager, &QPushButton::clicked, this, &Duva::openManager);
+    addAction(manager);
+    _quizToggle =
+        addActionButton(Icons::material("quiz"), QStringLiteral("Quiz Mode"), [this] { toggleQuizMode(); });
+    _quizToggle->setObjectName("quizModeButton");
+    _quizToggle->setEnabled(false);
+
+    _stack = new QStackedWidget;
+    auto* loading = new QWidget;
+    auto* ll = new QVBoxLayout(loading);
+    ll->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    _stack->addWidget(loading);
+    _error = new QLabel;
+    _error->setObjectName("errorText");
+    _error->setTextFormat(Qt::PlainText);
+    _error->setWordWrap(true);
+    _error->setAlignment(Qt::AlignCenter);
+    _error->setContentsMargins(24, 24, 24, 24);
+    _stack->addWidget(_error);
+    setBody(_stack);
+
+    QTimer::singleShot(kLoadDelayMs, this, &Duva::_startLoad);
+}
+
+Duva::~Duva() = default;
+
+void Duva::_startLoad() {
+    // Decryption, parsing and the state files' reconciliation run on a worker; a page closed meanwhile
+    // hears nothing of it.
+    _load.run([path = questionFilePath()] { return loadExamQuestions(path); },
+              [this](QuestionBankLoad load) { _onLoaded(load); });
+}
+
+void Duva::_onLoaded(const QuestionBankLoad& load) {
+    if (!load.ok()) {
+        if (load.fileMissing)
+            SnackBar::show(this, kNotFoundSnack, 5000);
+        AlertDialog::show(this, QStringLiteral("Error"),
+                          QStringLiteral("Error loading questions: ") + load.error +
+                              QStringLiteral(". Download the questions file from the manager."),
+                          {QStringLiteral("Close")}, [self = QPointer<Duva>(this)](int) {
+                              if (self)
+                                  self->_showFailure();
+                          });
+        return;
+    }
+    _questions = load.bank;
+    _questionsLoaded = true;
+    _quizToggle->setEnabled(true);
+    // Read once the stored positions are known to refer to this bank.
+    _loadFlaggedQuestions();
+    _showMode();
+}
+
+void Duva::_showFailure() {
+    _error->setText(QStringLiteral("Error: Exception: ") + kFailedText);
+    _stack->setCurrentWidget(_error);
+}
+
+void Duva::_loadFlaggedQuestions() {
+    if (auto list = examstate::readPositionList(flaggedPath()))
+        _flaggedQuestions = std::move(*list);
+}
+
+void Duva::_saveFlaggedQuestions() {
+    examstate::writePositionList(flaggedPath(), _flaggedQuestions);
+}
+
+void Duva::onFlagToggle(int position, bool flag) {
+    examstate::applyFlag(_flaggedQuestions, position, flag);
+    _saveFlaggedQuestions();
+    if (_list)
+        _list->setFlaggedQuestions(_flaggedQuestions);
+}
+
+void Duva::toggleQuizMode() {
+    if (!_questionsLoaded)
+        return;
+    _isQuizMode = !_isQuizMode;
+    _showMode();
+}
+
+void Duva::_showMode() {
+    // Each mode's page starts afresh whenever its mode is entered.
+    if (_list) {
+        _stack->removeWidget(_list);
+        _list->deleteLater();
+    }
+    if (_quiz) {
+        _stack->removeWidget(_quiz);
+        _quiz->deleteLater();
+    }
+    QWidget* shown = nullptr;
+    if (_isQuizMode) {
+        _quiz = new QuizPage(_questions);
+        shown = _quiz;
+    } else {
+        _list = new EnhancedQuestionsList(_questions, _flaggedQuestions,
+                                          [this](int position, bool flag) { onFlagToggle(position, flag); });
+        shown = _list;
+    }
+    _stack->addWidget(shown);
+    _stack->setCurrentWidget(shown);
+    _quizToggle->setIcon(Icons::material(_isQuizMode ? "list" : "quiz"));
+    _quizToggle->setToolTip(_isQuizMode ? QStringLiteral("View List") : QStringLiteral("Quiz Mode"));
+}
+
+void Duva::openManager() {
+    if (Navigator* nav = Navigator::of(this))
+        nav->pushReplacement(new DataFileManagerPage(new QuestionFileManager(&_network)));
+}
+
+void Duva::requestLeave(std::function<void(bool)> decide) {
+    auto* dialog = AlertDialog::show(
+        this, QStringLiteral("Exit DUVA Questions?"),
+        QStringLiteral("You'll return to the previous page and any unsaved progress may be lost."),
+        {QStringLiteral("Cancel"), QStringLiteral("Exit")},
+        [decide = std::move(decide)](int index) { decide(index == 1); });
+    dialog->setObjectName("exitDialog");
+}
+
+} // namespace tolvanex

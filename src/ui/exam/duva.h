@@ -1,0 +1,75 @@
+#pragma once
+
+// The exam page "DUVA Questions": loads the question bank once per opening (after 500 ms, on a worker),
+// keeps the flagged questions, and shows the question list or the quiz page below its app bar. Its
+// "Manager" button replaces it by the question file manager; leaving it is confirmed.
+
+#include "core/common/latestresult.h"
+#include "core/exam/questionbank.h"
+#include "ui/kit/page.h"
+
+#include <QPointer>
+#include <vector>
+
+class QLabel;
+class QNetworkAccessManager;
+class QStackedWidget;
+class QToolButton;
+
+namespace tolvanex {
+
+class EnhancedQuestionsList;
+class QuizPage;
+
+class Duva : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Duva)
+public:
+    static constexpr int kLoadDelayMs = 500;
+
+    // network: the run's network access manager, for the question file manager's downloads.
+    explicit Duva(QNetworkAccessManager& network, QWidget* parent = nullptr);
+    ~Duva() override;
+
+    bool questionsLoaded() const { return _questionsLoaded; }
+    bool isQuizMode() const { return _isQuizMode; }
+    const std::vector<int>& flaggedQuestions() const { return _flaggedQuestions; }
+    EnhancedQuestionsList* questionList() const { return _list; }
+    QuizPage* quizPage() const { return _quiz; }
+
+    // The question list's flag callback.
+    void onFlagToggle(int position, bool flag);
+    void toggleQuizMode();
+    void openManager();
+
+    // The exit confirmation.
+    void requestLeave(std::function<void(bool)> decide) override;
+
+    static inline const QString kNotFoundSnack =
+        QStringLiteral("Questions file not found. Please download it from the manager.");
+    static inline const QString kFailedText =
+        QStringLiteral("Failed to load questions. Download the questions file from the manager.");
+
+private:
+    void _startLoad();
+    void _onLoaded(const QuestionBankLoad& load);
+    void _showFailure();
+    void _loadFlaggedQuestions();
+    void _saveFlaggedQuestions();
+    void _showMode();
+
+    QNetworkAccessManager& _network;
+    LatestResult<QuestionBankLoad> _load{this};
+    QuestionBankPtr _questions;
+    bool _questionsLoaded = false;
+    bool _isQuizMode = false;
+    std::vector<int> _flaggedQuestions;
+
+    QStackedWidget* _stack = nullptr;
+    QLabel* _error = nullptr;
+    QToolButton* _quizToggle = nullptr;
+    QPointer<EnhancedQuestionsList> _list;
+    QPointer<QuizPage> _quiz;
+};
+
+} // namespace tolvanex

@@ -1,0 +1,286 @@
+#include "ui/exam/enhancedquestionslist.h"
+
+#include "core/exam/questionlistmodel.h"
+#include "ui/exam/questiondetailspage.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/theme.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int kCardMargin = 6;
+constexpr int kPad = 12;
+constexpr int kFlagSize = 24;
+constexpr int kFooterHeight = 48;
+
+// The question text with each occurrence of the search text bold on yellow, in the text's own case.
+QString highlightedHtml(const QString& text, const QString& search) {
+    QString html;
+    for (const TextPiece& p : _highlightOccurrences(text, search)) {
+        const QString piece = text.mid(p.start, p.length).toHtmlEscaped();
+        html += p.highlighted
+                    ? QStringLiteral("<span style=\"background-color:#ffeb3b; color:#000;\"><b>%1</b></span>")
+                          .arg(piece)
+                    : piece;
+    }
+    return html;
+}
+
+class QuestionDelegate : public QStyledItemDelegate {
+public:
+    explicit QuestionDelegate(QuestionListModel* model, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , _model(model) {}
+
+    static QRect flagRect(const QRect& row) {
+        const QRect card = row.adjusted(kCardMargin, kCardMargin / 2, -kCardMargin, -kCardMargin / 2);
+        return QRect(card.left() + kPad - 4, card.top() + kPad - 4, kFlagSize + 8, kFlagSize + 8);
+    }
+
+    void _document(QTextDocument& doc, const QModelIndex& index, int width, const QFont& font) const {
+        doc.setDefaultFont(font);
+        doc.setDocumentMargin(0);
+        doc.setTextWidth(width);
+        doc.setHtml(highlightedHtml(index.data().toString(), _model->state().searchQuery()));
+    }
+
+    int textWidth(int rowWidth) const { return rowWidth - 2 * kCardMargin - 3 * kPad - kFlagSize; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.data(QuestionListModel::FooterRole).toBool())
+            return QSize(option.rect.width(), kFooterHeight);
+        QTextDocument doc;
+        _document(doc, index, qMax(100, textWidth(option.rect.width())), option.font);
+        return QSize(option.rect.width(), qMax(kFlagSize, int(doc.size().height())) + 2 * kPad + kCardMargin);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const Theme& theme = Theme::current();
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        if (index.data(QuestionListModel::FooterRole).toBool()) {
+            const bool loading = index.data(QuestionListModel::LoadingMoreRole).toBool();
+            p->setPen(theme.primary);
+            QFont f = option.font;
+            f.setBold(true);
+            p->setFont(f);
+            p->drawText(option.rect, Qt::AlignCenter,
+                        loading ? QStringLiteral("Loading...") : QStringLiteral("Load More"));
+            p->restore();
+            return;
+        }
+        const QRect card = option.rect.adjusted(kCardMargin, kCardMargin / 2, -kCardMargin, -kCardMargin / 2);
+        QPainterPath path;
+        path.addRoundedRect(card, 10, 10);
+        p->fillPath(path, option.state & QStyle::State_MouseOver ? theme.card.darker(104) : theme.card);
+        p->setPen(QPen(theme.divider, 1));
+        p->drawPath(path);
+
+        const bool flagged = index.data(QuestionListModel::FlaggedRole).toBool();
+        const QPixmap flag = Icons::materialPixmap(
+            flagged ? "flag" : "outlined_flag", kFlagSize,
+            flagged ? QColor(0xe5, 0x39, 0x35) : QColor(0x9e, 0x9e, 0x9e), p->device()->devicePixelRatioF());
+        p->drawPixmap(card.left() + kPad, card.top() + kPad, flag);
+
+        QTextDocument doc;
+        _document(doc, index, textWidth(option.rect.width()), option.font);
+        p->translate(card.left() + 2 * kPad + kFlagSize, card.top() + kPad);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.palette.setColor(QPalette::Text, theme.text);
+        doc.documentLayout()->draw(p, ctx);
+        p->restore();
+    }
+
+private:
+    QuestionListModel* _model;
+};
+
+// Tells a press on a row's flag from a press on the rest of the row.
+class QuestionListView : public QListView {
+public:
+    std::function<void(int row, bool onFlag)> onRowClicked;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        QListView::mouseReleaseEvent(event);
+        if (!index.isValid() || event->button() != Qt::LeftButton || !onRowClicked)
+            return;
+        onRowClicked(index.row(),
+                     QuestionDelegate::flagRect(visualRect(index)).contains(event->position().toPoint()));
+    }
+};
+
+} // namespace
+
+EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vector<int> flaggedQuestions,
+                                             FlagToggle onFlagToggle, QWidget* parent)
+    : QWidget(parent)
+    , _onFlagToggle(std::move(onFlagToggle)) {
+    setObjectName("enhancedQuestionsList");
+    const Theme& theme = Theme::current();
+    _model = new QuestionListModel(std::move(questions), _random, this);
+    _model->setFlagged(std::move(flaggedQuestions));
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setObjectName("listHeader");
+    auto* hl = new QVBoxLayout(header);
+    hl->setContentsMargins(12, 12, 12, 8);
+    hl->setSpacing(10);
+    _search = new QLineEdit(header);
+    _search->setObjectName("searchField");
+    _search->setPlaceholderText(QStringLiteral("Search Questions"));
+    _search->setClearButtonEnabled(false);
+    _search->addAction(Icons::material("search", theme.secondaryText), QLineEdit::LeadingPosition);
+    QAction* shuffle =
+        _search->addAction(Icons::material("shuffle", theme.primary), QLineEdit::TrailingPosition);
+    shuffle->setObjectName("shuffleAction");
+    shuffle->setToolTip(QStringLiteral("Shuffle Questions"));
+    _search->setMinimumHeight(40);
+    connect(_search, &QLineEdit::textChanged, this, &EnhancedQuestionsList::filterQuestions);
+    connect(shuffle, &QAction::triggered, this, [this] { _model->_shuffleQuestions(); });
+    hl->addWidget(_search);
+
+    auto* chips = new QHBoxLayout;
+    _flaggedOnly = new QPushButton(Icons::material("flag", QColor(0xe5, 0x39, 0x35), 16),
+                                   QStringLiteral("Flagged Only"), header);
+    _flaggedOnly->setObjectName("flaggedOnlyChip");
+    _flaggedOnly->setCheckable(true);
+    _flaggedOnly->setCursor(Qt::PointingHandCursor);
+    _flaggedOnly->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: transparent; color: %3; border: 1px solid %1; border-radius: 14px;"
+            " padding: 5px 12px; }"
+            "QPushButton:checked { background: %2; }")
+            .arg(theme.divider.name(), theme.primaryLight.name(), theme.text.name()));
+    connect(_flaggedOnly, &QPushButton::clicked, this, [this] { _model->_toggleFlaggedOnly(); });
+    chips->addWidget(_flaggedOnly);
+    chips->addStretch(1);
+    auto* counts = new QVBoxLayout;
+    counts->setSpacing(0);
+    _shown = new QLabel(header);
+    _shown->setObjectName("shownCount");
+    _shown->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
+    _flaggedCount = new QLabel(header);
+    _flaggedCount->setObjectName("flaggedCount");
+    _flaggedCount->setStyleSheet(QStringLiteral("color: #fb8c00;"));
+    counts->addWidget(_shown, 0, Qt::AlignRight);
+    counts->addWidget(_flaggedCount, 0, Qt::AlignRight);
+    chips->addLayout(counts);
+    hl->addLayout(chips);
+    lay->addWidget(header);
+
+    _stack = new QStackedWidget(this);
+    auto* view = new QuestionListView;
+    _view = view;
+    _view->setObjectName("questionList");
+    _view->setModel(_model);
+    _view->setItemDelegate(new QuestionDelegate(_model, _view));
+    _view->setFrameShape(QFrame::NoFrame);
+    _view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _view->setResizeMode(QListView::Adjust);
+    _view->setUniformItemSizes(false);
+    _view->setMouseTracking(true);
+    _view->setSelectionMode(QAbstractItemView::NoSelection);
+    _view->viewport()->setAttribute(Qt::WA_Hover);
+    view->onRowClicked = [this](int row, bool onFlag) {
+        if (row >= _model->state().displayedCount())
+            return _model->_loadMoreItems();
+        if (onFlag)
+            return _toggleFlag(row);
+        openDetails(row);
+    };
+    // Near the end of the list, the next rows come in.
+    connect(_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value >= _view->verticalScrollBar()->maximum() - 100)
+            _model->_loadMoreItems();
+    });
+    _stack->addWidget(_view);
+
+    auto* empty = new QWidget;
+    empty->setObjectName("emptyState");
+    auto* el = new QVBoxLayout(empty);
+    el->addStretch(1);
+    auto* icon = new QLabel(empty);
+    icon->setPixmap(Icons::materialPixmap("search_off", 72, theme.secondaryText, devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    _emptyTitle = new QLabel(empty);
+    _emptyTitle->setObjectName("emptyTitle");
+    QFont tf = _emptyTitle->font();
+    tf.setPixelSize(18);
+    tf.setBold(true);
+    _emptyTitle->setFont(tf);
+    _emptyHint = new QLabel(empty);
+    _emptyHint->setObjectName("emptyHint");
+    _emptyHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
+    for (QLabel* l : {icon, _emptyTitle, _emptyHint}) {
+        l->setAlignment(Qt::AlignCenter);
+        el->addWidget(l);
+    }
+    el->addStretch(1);
+    _stack->addWidget(empty);
+    lay->addWidget(_stack, 1);
+
+    connect(_model, &QuestionListModel::countsChanged, this, &EnhancedQuestionsList::_updateHeader);
+    _updateHeader();
+}
+
+EnhancedQuestionsList::~EnhancedQuestionsList() = default;
+
+void EnhancedQuestionsList::setFlaggedQuestions(std::vector<int> flagged) {
+    _model->setFlagged(std::move(flagged));
+}
+
+void EnhancedQuestionsList::filterQuestions(const QString& text) {
+    _model->filterQuestions(text);
+}
+
+void EnhancedQuestionsList::_toggleFlag(int row) {
+    const auto toggle = _model->flagToggleAt(row);
+    if (_onFlagToggle)
+        _onFlagToggle(toggle.position, toggle.flag); // the exam page saves and hands the flags back
+    _model->afterFlagToggled(row, toggle);
+}
+
+void EnhancedQuestionsList::openDetails(int row) {
+    if (Navigator* nav = Navigator::of(this))
+        nav->push(new QuestionDetailsPage(_model->recordAt(row), this));
+}
+
+void EnhancedQuestionsList::_updateHeader() {
+    const QuestionListState& s = _model->state();
+    _shown->setText(QStringLiteral("%1 shown").arg(s.displayedCount()));
+    _flaggedCount->setVisible(s.showFlaggedOnly());
+    _flaggedCount->setText(QStringLiteral("%1 flagged").arg(_model->flagged().size()));
+    _flaggedOnly->setChecked(s.showFlaggedOnly());
+    // Enabled while something is flagged (or to switch the filter off again).
+    _flaggedOnly->setEnabled(!_model->flagged().empty() || s.showFlaggedOnly());
+    _emptyTitle->setText(s.showFlaggedOnly() ? QStringLiteral("No flagged questions found")
+                                             : QStringLiteral("No questions found"));
+    _emptyHint->setText(s.showFlaggedOnly() ? QStringLiteral("Flag some questions to see them here")
+                                            : QStringLiteral("Try changing your search terms"));
+    _stack->setCurrentIndex(s.displayedCount() > 0 ? 0 : 1);
+}
+
+} // namespace tolvanex

@@ -1,0 +1,57 @@
+#pragma once
+
+// The question list of the exam page: a search field with a shuffle button, the "Flagged Only" filter,
+// a flag per question and paging; a tap on a question opens its details page.
+
+#include "core/exam/questionbank.h"
+#include "core/exam/quizclock.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+
+namespace tolvanex {
+
+class QuestionListModel;
+
+class EnhancedQuestionsList : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EnhancedQuestionsList)
+public:
+    using FlagToggle = std::function<void(int position, bool flag)>;
+
+    EnhancedQuestionsList(QuestionBankPtr questions, std::vector<int> flaggedQuestions,
+                          FlagToggle onFlagToggle, QWidget* parent = nullptr);
+    ~EnhancedQuestionsList() override;
+
+    // The exam page's flags after every change (and once its flagged file has been read).
+    void setFlaggedQuestions(std::vector<int> flagged);
+
+    QuestionListModel* model() const { return _model; }
+    QListView* view() const { return _view; }
+    void filterQuestions(const QString& text);
+    void _toggleFlag(int row);
+    void openDetails(int row);
+
+private:
+    void _updateHeader();
+
+    SystemQuizRandom _random;
+    QuestionListModel* _model = nullptr;
+    FlagToggle _onFlagToggle;
+    QLineEdit* _search = nullptr;
+    QPushButton* _flaggedOnly = nullptr;
+    QLabel* _shown = nullptr;
+    QLabel* _flaggedCount = nullptr;
+    QStackedWidget* _stack = nullptr;
+    QListView* _view = nullptr;
+    QLabel* _emptyTitle = nullptr;
+    QLabel* _emptyHint = nullptr;
+};
+
+} // namespace tolvanex

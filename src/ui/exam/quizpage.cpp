@@ -1,0 +1,437 @@
+#include "ui/exam/quizpage.h"
+
+#include "core/exam/quizengine.h"
+#include "core/exam/timerquizclock.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/flowlayout.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int kWideWidth = 600;
+
+QString rgba(QColor c, int alphaPercent) {
+    c.setAlpha(alphaPercent * 255 / 100);
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+void setPixelSize(QWidget* w, int px, bool bold = false) {
+    QFont f = w->font();
+    f.setPixelSize(px);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+QLabel* label(const QString& text, QWidget* parent, int px, bool bold = false) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    setPixelSize(l, px, bold);
+    return l;
+}
+
+// One option of the current question: a radio button and the option's text; a press anywhere on the
+// row chooses it.
+class OptionRow : public QFrame {
+public:
+    OptionRow(const QString& key, const QString& text, std::function<void(const QString&)> choose,
+              QWidget* parent)
+        : QFrame(parent)
+        , _key(key)
+        , _choose(std::move(choose)) {
+        setObjectName(QStringLiteral("option_") + key);
+        setCursor(Qt::PointingHandCursor);
+        auto* lay = new QHBoxLayout(this);
+        lay->setContentsMargins(8, 6, 8, 6);
+        radio = new QRadioButton(this);
+        radio->setObjectName(QStringLiteral("radio_") + key);
+        radio->setAutoExclusive(false);
+        text_ = label(text, this, 14);
+        lay->addWidget(radio, 0, Qt::AlignTop);
+        lay->addWidget(text_, 1);
+        connect(radio, &QRadioButton::clicked, this, [this] { _choose(_key); });
+    }
+    QString key() const { return _key; }
+    QRadioButton* radio;
+    QLabel* text_;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            _choose(_key);
+    }
+
+private:
+    QString _key;
+    std::function<void(const QString&)> _choose;
+};
+
+} // namespace
+
+QuizPage::QuizPage(QuestionBankPtr questions, QWidget* parent)
+    : Page(parent) {
+    setObjectName("quizPage");
+    _clock =
+        new TimerQuizClock([this] { _engine->countdownTick(); }, [this] { _engine->breakTimeUp(); }, this);
+    _engine = new QuizEngine(std::move(questions), _random, *_clock, QString(), this);
+
+    _stack = new QStackedWidget;
+    _loading = _buildLoadingScreen();
+    _break = _buildBreakScreen();
+    _question = _buildQuestionScreen();
+    for (QWidget* w : {_loading, _break, _question})
+        _stack->addWidget(w);
+    setBody(_stack);
+
+    auto* reset = addActionButton(Icons::material("refresh"), QStringLiteral("Reset Progress"),
+                                  [this] { showResetDialog(); });
+    reset->setObjectName("resetProgressButton");
+
+    connect(_engine, &QuizEngine::changed, this, &QuizPage::_redraw);
+    connect(_engine, &QuizEngine::snackBar, this,
+            [this](const QString& text, int ms) { SnackBar::show(this, text, ms); });
+    connect(_engine, &QuizEngine::resultsReady, this, &QuizPage::showQuizResults);
+    _redraw();
+    // The state files are read once the page is up, as its start does.
+    QTimer::singleShot(0, _engine, [this] { _engine->_initializeQuiz(); });
+}
+
+QuizPage::~QuizPage() {
+    _engine->stopTimers();
+}
+
+QWidget* QuizPage::_buildLoadingScreen() {
+    auto* w = new QWidget;
+    w->setObjectName("quizLoading");
+    auto* lay = new QVBoxLayout(w);
+    lay->addStretch(1);
+    lay->addWidget(new CircularProgressIndicator(w), 0, Qt::AlignHCenter);
+    auto* text = label(QStringLiteral("Loading Quiz..."), w, 16);
+    text->setAlignment(Qt::AlignCenter);
+    lay->addSpacing(16);
+    lay->addWidget(text);
+    lay->addStretch(1);
+    return w;
+}
+
+QWidget* QuizPage::_buildBreakScreen() {
+    auto* w = new QWidget;
+    w->setObjectName("quizBreak");
+    auto* lay = new QVBoxLayout(w);
+    lay->setSpacing(12);
+    lay->addStretch(1);
+    auto* cup = new QLabel(w);
+    cup->setPixmap(Icons::materialPixmap("local_cafe", 96, Theme::current().primary, devicePixelRatioF()));
+    cup->setAlignment(Qt::AlignCenter);
+    lay->addWidget(cup);
+    auto* title = label(QStringLiteral("Break Time!"), w, 24, true);
+    auto* take = label(QStringLiteral("Take a %1 minute break").arg(QuizEngine::kBreakMinutes), w, 16);
+    auto* next = label(
+        QStringLiteral("Next break after %1 more questions").arg(QuizEngine::kAnswersBetweenBreaks), w, 14);
+    next->setStyleSheet(QStringLiteral("color: grey;"));
+    for (QLabel* l : {title, take, next}) {
+        l->setAlignment(Qt::AlignCenter);
+        lay->addWidget(l);
+    }
+    auto* end = new QPushButton(QStringLiteral("End Break Early"), w);
+    end->setObjectName("endBreakButton");
+    end->setCursor(Qt::PointingHandCursor);
+    connect(end, &QPushButton::clicked, this, [this] { _engine->_endBreak(); });
+    lay->addSpacing(12);
+    lay->addWidget(end, 0, Qt::AlignHCenter);
+    lay->addStretch(1);
+    return w;
+}
+
+QWidget* QuizPage::_buildQuestionScreen() {
+    const Theme& theme = Theme::current();
+    auto* w = new QWidget;
+    w->setObjectName("quizQuestion");
+    auto* lay = new QVBoxLayout(w);
+    lay->setContentsMargins(16, 16, 16, 16);
+    lay->setSpacing(12);
+
+    _timerHeader = new QWidget(w);
+    auto* th = new QVBoxLayout(_timerHeader);
+    th->setContentsMargins(0, 0, 0, 0);
+    _remaining = label(QString(), _timerHeader, 14, true);
+    _remaining->setObjectName("remainingTime");
+    _remaining->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+    _counter = label(QString(), _timerHeader, 14, true);
+    _counter->setObjectName("questionCounter");
+    th->addWidget(_remaining);
+    th->addWidget(_counter);
+    lay->addWidget(_timerHeader);
+
+    auto* scroll = new QScrollArea(w);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* area = new QWidget;
+    auto* al = new QVBoxLayout(area);
+    al->setContentsMargins(0, 0, 0, 0);
+    al->setSpacing(8);
+    auto* qRow = new QHBoxLayout;
+    _questionText = label(QString(), area, 18, true);
+    _questionText->setObjectName("questionText");
+    _questionText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    _bookmark = new QToolButton(area);
+    _bookmark->setObjectName("bookmarkButton");
+    _bookmark->setAutoRaise(true);
+    _bookmark->setIconSize(QSize(24, 24));
+    connect(_bookmark, &QToolButton::clicked, this, [this] { _engine->_toggleMarkForReview(); });
+    qRow->addWidget(_questionText, 1);
+    qRow->addWidget(_bookmark, 0, Qt::AlignTop);
+    al->addLayout(qRow);
+    _optionsLayout = new QVBoxLayout;
+    _optionsLayout->setSpacing(6);
+    al->addLayout(_optionsLayout);
+    al->addStretch(1);
+    scroll->setWidget(area);
+    lay->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    _previous = new QPushButton(Icons::material("arrow_back", Qt::white), QStringLiteral("Previous"), w);
+    _previous->setObjectName("previousButton");
+    _next = new QPushButton(Icons::material("arrow_forward", Qt::white), QStringLiteral("Next"), w);
+    _next->setObjectName("nextButton");
+    _next->setLayoutDirection(Qt::RightToLeft); // the arrow after the text
+    const QString buttonStyle =
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
+                       " padding: 10px; font-weight: 600; }"
+                       "QPushButton:disabled { background: %2; color: %3; }");
+    _previous->setStyleSheet(buttonStyle.arg(QColor(0x1e, 0x88, 0xe5).name(), rgba(theme.secondaryText, 25),
+                                             theme.secondaryText.name()));
+    _next->setStyleSheet(buttonStyle.arg(QColor(0x43, 0xa0, 0x47).name(), rgba(theme.secondaryText, 25),
+                                         theme.secondaryText.name()));
+    for (QPushButton* b : {_previous, _next}) {
+        b->setCursor(Qt::PointingHandCursor);
+        buttons->addWidget(b, 1);
+    }
+    connect(_previous, &QPushButton::clicked, this, [this] { _engine->goToPreviousQuestion(); });
+    connect(_next, &QPushButton::clicked, this, [this] { _engine->goToNextQuestion(); });
+    lay->addLayout(buttons);
+
+    _moreOptions = new QPushButton(w);
+    _moreOptions->setObjectName("moreOptionsButton");
+    _moreOptions->setCursor(Qt::PointingHandCursor);
+    _moreOptions->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 16px;"
+                       " padding: 8px; }")
+            .arg(rgba(theme.primary, 12), rgba(theme.primary, 35)));
+    connect(_moreOptions, &QPushButton::clicked, this, &QuizPage::_toggleSpeedDial);
+    lay->addWidget(_moreOptions);
+
+    _speedDial = new QWidget(w);
+    _speedDial->setObjectName("optionsPanel");
+    _speedDialLayout = new FlowLayout(_speedDial, 12, 12);
+    lay->addWidget(_speedDial);
+    return w;
+}
+
+QWidget* QuizPage::_buildSpeedDialOption(const QColor& color, const QString& icon, const QString& label,
+                                         std::function<void()> action, int count) {
+    auto* chip = new QPushButton(Icons::material(icon, color, 18), label);
+    chip->setObjectName(QStringLiteral("chip_") + QString(label).remove(QLatin1Char(' ')));
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setIconSize(QSize(18, 18));
+    QString text = label;
+    if (count >= 0)
+        text += QStringLiteral("  %1").arg(count);
+    chip->setText(text);
+    chip->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 18px;"
+                       " padding: 7px 14px; color: %3; font-size: 14px; font-weight: 500; }")
+            .arg(rgba(color, 10), rgba(color, 30), color.name()));
+    connect(chip, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        action();
+        // The panel closes after every chip, whatever the action did.
+        _isSpeedDialOpen = false;
+        _redraw();
+    });
+    return chip;
+}
+
+void QuizPage::_toggleSpeedDial() {
+    _isSpeedDialOpen = !_isSpeedDialOpen;
+    _redraw();
+}
+
+void QuizPage::_rebuildSpeedDial() {
+    while (QLayoutItem* item = _speedDialLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QuizEngine& e = *_engine;
+    auto add = [this](QWidget* chip) {
+        _speedDialLayout->addWidget(chip);
+    };
+    if (e.isRandomMode())
+        add(_buildSpeedDialOption(QColor(0x43, 0xa0, 0x47), "shuffle", "Random",
+                                  [&e] { e.toggleRandomMode(); }));
+    else
+        add(_buildSpeedDialOption(QColor(0xe5, 0x39, 0x35), "shuffle", "Sequential",
+                                  [&e] { e.toggleRandomMode(); }));
+    if (e.isTimedMode())
+        add(_buildSpeedDialOption(QColor(0xe5, 0x39, 0x35), "timer", "Stop Timer",
+                                  [&e] { e.stopTimedMode(); }));
+    else
+        add(_buildSpeedDialOption(QColor(0xfb, 0x8c, 0x00), "timer", "Timed Mode",
+                                  [&e] { e.startTimedMode(); }));
+    if (e.reviewableCount() > 0 && !e.isReviewMode())
+        add(_buildSpeedDialOption(
+            QColor(0xfb, 0x8c, 0x00), "error_outline", "Review Incorrect", [&e] { e._startReviewMode(); },
+            e.reviewableCount()));
+    add(_buildSpeedDialOption(QColor(0x8e, 0x24, 0xaa), "flash_on", "5-min Review",
+                              [&e] { e._startQuickReview(); }));
+    add(_buildSpeedDialOption(QColor(0xf4, 0x51, 0x1e), "directions_run", "Marathon",
+                              [&e] { e._startMarathonMode(); }));
+}
+
+void QuizPage::_rebuildOptions() {
+    for (QWidget* row : _optionRows)
+        delete row;
+    _optionRows.clear();
+    const Json* question = _engine->currentQuestion();
+    if (!question)
+        return;
+    for (const QuestionChoice& c : questionChoices(*question)) {
+        auto* row = new OptionRow(
+            c.key, c.text, [this](const QString& key) { _engine->selectAnswer(key); },
+            _optionsLayout->parentWidget());
+        setPixelSize(row->text_, _wide ? 16 : 14);
+        _optionsLayout->addWidget(row);
+        _optionRows << row;
+    }
+}
+
+void QuizPage::_redraw() {
+    QuizEngine& e = *_engine;
+    setAppBarVisible(!e.isLoading() && !e.isOutOfRange() && !e.isOnBreak());
+    if (e.isLoading() || e.isOutOfRange()) {
+        _stack->setCurrentWidget(_loading);
+        if (!e.isLoading())
+            QTimer::singleShot(0, _engine, [this] { _engine->settleOutOfRange(); });
+        return;
+    }
+    if (e.isOnBreak()) {
+        _stack->setCurrentWidget(_break);
+        return;
+    }
+    _stack->setCurrentWidget(_question);
+    setTitle(e.title());
+
+    const Theme& theme = Theme::current();
+    _timerHeader->setVisible(e.isTimedMode());
+    _remaining->setText(QStringLiteral("Time Remaining: ") + e.remainingTimeText());
+    _counter->setText(QStringLiteral("Question %1/%2").arg(e.currentIndex() + 1).arg(e.activeCount()));
+
+    if (_shownIndex != e.currentIndex() || _shownPosition != e.currentPosition()) {
+        _shownIndex = e.currentIndex();
+        _shownPosition = e.currentPosition();
+        _rebuildOptions();
+    }
+    _questionText->setText(QStringLiteral("Q: ") + questionText(*e.currentQuestion()));
+    const bool marked = e.isMarked();
+    _bookmark->setIcon(marked ? Icons::material("bookmark", QColor(0xfb, 0x8c, 0x00))
+                              : Icons::material("bookmark_border", QColor(0x9e, 0x9e, 0x9e)));
+    _bookmark->setToolTip(marked ? QStringLiteral("Unmark for Review") : QStringLiteral("Mark for Review"));
+    for (QWidget* w : _optionRows) {
+        auto* row = static_cast<OptionRow*>(w);
+        row->radio->setChecked(e.selectedAnswer() == row->key());
+        const OptionTint tint = e.optionTint(row->key());
+        const QString fill = tint == OptionTint::Correct ? rgba(QColor(0x4c, 0xaf, 0x50), 30)
+                             : tint == OptionTint::Wrong ? rgba(QColor(0xf4, 0x43, 0x36), 30)
+                                                         : QStringLiteral("transparent");
+        row->setStyleSheet(QStringLiteral("OptionRow, QFrame#%1 { background: %2; border-radius: 8px; }")
+                               .arg(row->objectName(), fill));
+        row->setProperty("tint", int(tint));
+    }
+    _previous->setEnabled(e.canGoPrevious());
+    _next->setEnabled(e.canGoNext());
+    _moreOptions->setText(_isSpeedDialOpen ? QStringLiteral("Close Options")
+                                           : QStringLiteral("More Options"));
+    _moreOptions->setIcon(Icons::material(_isSpeedDialOpen ? "close" : "more_horiz", theme.text));
+    _speedDial->setVisible(_isSpeedDialOpen);
+    if (_isSpeedDialOpen)
+        _rebuildSpeedDial();
+}
+
+void QuizPage::showQuizResults(const QuizResults& results) {
+    const Theme& theme = Theme::current();
+    const QColor verdict = results.passed() ? QColor(0x43, 0xa0, 0x47) : QColor(0xe5, 0x39, 0x35);
+    auto* content = new QWidget;
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(8);
+    const QStringList lines = results.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        auto* l = label(lines[i], content, 14, results.timed);
+        l->setObjectName(QStringLiteral("resultLine%1").arg(i));
+        if (results.timed && (i == 2 || i == 3)) {
+            setPixelSize(l, i == 2 ? 18 : 20, true);
+            l->setStyleSheet(QStringLiteral("color: %1;").arg(verdict.name()));
+        }
+        if (results.timed && i == 4) {
+            l->setStyleSheet(
+                QStringLiteral("color: %1; background: %2; border: 1px solid %1; border-radius: 8px;"
+                               " padding: 8px;")
+                    .arg(verdict.name(), rgba(verdict, 10)));
+        }
+        lay->addWidget(l);
+    }
+    Q_UNUSED(theme);
+    AlertDialog::show(this, results.title(), content, {QStringLiteral("OK")}, [this](int index) {
+        // Only "OK" ends a timed quiz; closed any other way it stays on its last question.
+        if (index == 0 && _engine->isTimedMode())
+            _engine->stopTimedMode();
+    });
+}
+
+void QuizPage::showResetDialog() {
+    auto* dialog = AlertDialog::show(this, QStringLiteral("Reset Progress"),
+                                     QStringLiteral("Are you sure you want to reset current progress?"),
+                                     {QStringLiteral("Cancel"), QStringLiteral("Reset")}, [this](int index) {
+                                         if (index != 1)
+                                             return;
+                                         _engine->_resetProgress();
+                                         SnackBar::show(this, kResetDone, 4000);
+                                     });
+    dialog->button(1)->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::current().error.name()));
+}
+
+void QuizPage::_applyWidth() {
+    const bool wide = window()->width() > kWideWidth;
+    if (wide == _wide)
+        return;
+    _wide = wide;
+    const int pad = wide ? 24 : 16;
+    _question->layout()->setContentsMargins(pad, pad, pad, pad);
+    setPixelSize(_questionText, wide ? 20 : 18, true);
+    setPixelSize(_remaining, wide ? 16 : 14, true);
+    setPixelSize(_counter, wide ? 16 : 14, true);
+    for (QWidget* w : _optionRows)
+        setPixelSize(static_cast<OptionRow*>(w)->text_, wide ? 16 : 14);
+}
+
+void QuizPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    _applyWidth();
+}
+
+} // namespace tolvanex
