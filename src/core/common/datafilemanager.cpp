@@ -4,6 +4,59 @@
 
 namespace tolvanex {
 
+DataFileManager::DataFileManager(DataFileValidator validator, QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent)
+    , _network(network)
+    , _validator(std::move(validator)) {}
+
+DataFileManager::~DataFileManager() {
+    if (_download)
+        disconnect(_download, nullptr, this, nullptr);
+}
+
+void DataFileManager::_downloadDataFile(const QUrl& url, const QString& targetPath,
+                                        const QString& cleanFolder) {
+    _isDownloading = true;
+    _downloadFailed = false;
+    _statusText.clear(); // what it said belongs to the action before
+    DataFileDownload::Request request{url, targetPath, _validator, cleanFolder};
+    _download = DataFileDownload::startOrJoin(request, _network, &_joined);
+    _progress = _download->progress();
+    connect(_download, &DataFileDownload::progressChanged, this, [this](double fraction) {
+        _progress = fraction;
+        _update();
+    });
+    connect(_download, &DataFileDownload::finished, this, &DataFileManager::_onDownloadEnded);
+    _update();
+}
+
+void DataFileManager::_onDownloadEnded(const DataFileDownloadResult& result) {
+    _download = nullptr;
+    _joined = false;
+    _isDownloading = false;
+    if (!result.ok) {
+        if (!result.cancelled)
+            Q_EMIT snackBar(kErrorSnack, kErrorSnackMs);
+        _downloadFailed = true;
+        _statusText = kFailedText + result.error;
+        return _finish();
+    }
+    _progress = 1; // also when the answer announced no length
+    _isWritten = true;
+    _onDownloadSucceeded(result);
+    _finish();
+}
+
+void DataFileManager::cancelDownload() {
+    if (_download)
+        _download->cancel();
+}
+
+void DataFileManager::_finish() {
+    _busy = false;
+    _update();
+}
+
 QString DataFileManager::downloadingText() const {
     return QStringLiteral("Downloading: ") + formatFixed(_progress * 100, 2) + QLatin1Char('%');
 }

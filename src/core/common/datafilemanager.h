@@ -4,9 +4,17 @@
 // "Downloading: " and "Writing to storage: " percentages, a download button, a delete button behind a
 // confirmation and "Retry Download" after a failure. Each manager (the drug data sets, prescriptions,
 // question bank, ...) derives from this; the page only shows the state and calls the actions.
+//
+// A manager downloads through _downloadDataFile with the validator it was built with: the complete
+// body must pass that check before it replaces the working file (see DataFileDownload).
+
+#include "core/common/datafiledownload.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+class QNetworkAccessManager;
 
 namespace tolvanex {
 
@@ -23,8 +31,12 @@ class DataFileManager : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DataFileManager)
 public:
-    explicit DataFileManager(QObject* parent = nullptr)
-        : QObject(parent) {}
+    // validator: the check of this manager's format (decrypt and parse, ...), run on every downloaded
+    // body before it replaces the file on disk. network: not owned; null for one of the download's own.
+    explicit DataFileManager(DataFileValidator validator = {}, QNetworkAccessManager* network = nullptr,
+                             QObject* parent = nullptr);
+    // A running download goes on without the page (see DataFileDownload).
+    ~DataFileManager() override;
 
     double progress() const { return _progress; } // 0 .. 1
     bool isDownloading() const { return _isDownloading; }
@@ -33,6 +45,9 @@ public:
     QString statusText() const { return _statusText; }
     // From the press of a download button until that action has ended: both buttons are disabled.
     bool isBusy() const { return _busy; }
+    // The running download was started by an earlier page of this file (a page that was closed while
+    // it ran): "Retry Download" shows and restarts it, the way out of a body that has stalled.
+    bool canRestart() const { return _joined && _download; }
 
     // "Downloading: 50.00%" and "Writing to storage: 50.00%".
     QString downloadingText() const;
@@ -49,18 +64,43 @@ public:
     static inline const QString kRetryText = QStringLiteral("Retry Download");
     static inline const QString kCancelText = QStringLiteral("Cancel");
     static inline const QString kDeleteText = QStringLiteral("Delete");
+    static inline const QString kErrorSnack = QStringLiteral("Error");
+    static inline const QString kFailedText = QStringLiteral("Download failed: ");
+    static constexpr int kErrorSnackMs = 4000;
+
+    // Ends the running download; the previous file stays and a retry is offered.
+    void cancelDownload();
 
 Q_SIGNALS:
     void changed();                                     // redraw
     void snackBar(const QString& text, int durationMs); // show on the page's messenger
 
 protected:
+    // Starts the download of url into targetPath, or joins the one that already runs for that file.
+    // cleanFolder: delete that folder's other files once the new one is in place. Shows the
+    // download's progress and calls _onDownloadSucceeded, or shows the failure: the snack bar "Error",
+    // "Retry Download" and the reason on the status line.
+    void _downloadDataFile(const QUrl& url, const QString& targetPath, const QString& cleanFolder = {});
+    // The new file is in place (result tells what the clean-up deleted); the action has not ended yet.
+    virtual void _onDownloadSucceeded(const DataFileDownloadResult& result) { Q_UNUSED(result); }
+    // Ends the action: the buttons are enabled again.
+    void _finish();
+    void _update() { Q_EMIT changed(); }
+
+    QNetworkAccessManager* _network;
     double _progress = 0;
     bool _isDownloading = false;
     bool _downloadFailed = false;
     bool _isWritten = false;
     QString _statusText;
     bool _busy = false;
+
+private:
+    void _onDownloadEnded(const DataFileDownloadResult& result);
+
+    DataFileValidator _validator;
+    QPointer<DataFileDownload> _download;
+    bool _joined = false;
 };
 
 } // namespace tolvanex

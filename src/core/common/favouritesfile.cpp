@@ -4,8 +4,34 @@
 #include "core/storage/statefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace tolvanex {
+
+namespace {
+
+// Empty, only white space, an empty list or null: a file with no names in it.
+bool holdsNoNames(const QByteArray& text) {
+    const QByteArray t = text.trimmed();
+    if (t.isEmpty() || t == "null")
+        return true;
+    try {
+        const Json doc = json::parse(t);
+        return doc.is_array() && doc.empty();
+    } catch (const JsonError&) {
+        return false;
+    }
+}
+
+// A free name beside path for a file that is kept aside: "<name>.unreadable", then ".unreadable-2", ...
+QString asideName(const QString& path) {
+    QString candidate = path + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = path + QStringLiteral(".unreadable-%1").arg(n);
+    return candidate;
+}
+
+} // namespace
 
 QStringList FavouritesFile::Contents::names() const {
     QStringList out;
@@ -37,8 +63,13 @@ FavouritesFile::Contents FavouritesFile::load() const {
         c.error = file.errorString();
         return c;
     }
+    const QByteArray text = file.readAll();
+    if (holdsNoNames(text)) {
+        c.state = State::Ok; // nothing to lose: the next change replaces it
+        return c;
+    }
     try {
-        Json doc = json::parse(file.readAll());
+        Json doc = json::parse(text);
         json::requireObject(doc, "the favourites file");
         c.object = std::move(doc);
         c.state = State::Ok;
@@ -67,8 +98,20 @@ FavouritesFile::SaveResult FavouritesFile::_change(const QString& name, Op op) c
     const bool present = c.contains(name);
     r.change = (op == Op::Remove || (op == Op::Toggle && present)) ? Change::Removed : Change::Added;
     if (c.state == State::Unreadable) {
-        r.error = QStringLiteral("%1 could not be read and was left unchanged (%2)").arg(_fileName, c.error);
-        return r;
+        // Its content is kept beside it, never deleted; the change then starts a new file.
+        const QString aside = asideName(path());
+        if (!QFile::rename(path(), aside)) {
+            r.error =
+                QStringLiteral("%1 could not be read and was left unchanged (%2)").arg(_fileName, c.error);
+            return r;
+        }
+        r.movedAside = aside;
+        r.change = Change::Added;
+        if (op == Op::Remove) {
+            r.change = Change::Removed;
+            r.ok = true;
+            return r;
+        }
     }
     if (r.change == Change::Added) {
         if (present) {

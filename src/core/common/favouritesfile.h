@@ -19,7 +19,7 @@ public:
     enum class State {
         Missing,   // no file yet: no favourites
         Ok,        // read and decoded
-        Unreadable // exists but cannot be read, is not JSON or is not an object: shown as empty
+        Unreadable // exists, holds something, but cannot be read, is not JSON or is not an object
     };
 
     struct Contents {
@@ -36,6 +36,7 @@ public:
         bool ok = false;
         Change change = Change::Added; // what was (or would have been) done
         QString error;                 // why nothing was saved
+        QString movedAside;            // an unreadable file was kept under this path first
     };
 
     // fileName is the family's file inside the favorites folder, e.g. "favoritedrugs.json".
@@ -50,8 +51,9 @@ public:
     bool contains(const QString& name) const { return load().contains(name); }
 
     // Read the file, change the one name, write the whole object back (the folder is made when
-    // missing). An unreadable file is kept as it is and reported: replacing it would lose every
-    // favourite it holds.
+    // missing). A file with no names (empty, white space, [] or null) is simply replaced. One that
+    // cannot be read but holds something is first moved aside beside itself (movedAside says where),
+    // so the change works and nothing is lost.
     SaveResult add(const QString& name) const;
     SaveResult remove(const QString& name) const;
     SaveResult toggle(const QString& name) const;

@@ -3,7 +3,6 @@
 #include "core/config/appconfig.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/drugs/drugdataversion.h"
-#include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
 #include "core/net/remoteconfig.h"
 
@@ -16,58 +15,34 @@
 
 namespace tolvanex {
 
+bool isCompleteDrugDataSet(const QByteArray& bytes, QString* error) {
+    try {
+        // Whole means it deciphers and holds a list of records; the search index is not needed here.
+        parseDrugRecords(_decryptJsonBytes(bytes));
+        return true;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QStringLiteral("Not a complete drug data set: ") + QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
 bool isCompleteDrugDataSetFile(DrugCountry country, const QString& path) {
     Q_UNUSED(country); // both countries' sets have the same shape
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    try {
-        // Whole means it deciphers and holds a list of records; the search index is not needed here.
-        parseDrugRecords(_decryptJsonBytes(file.readAll()));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return file.open(QIODevice::ReadOnly) && isCompleteDrugDataSet(file.readAll(), nullptr);
 }
 
 QStringList deleteDrugDataSetFiles(const QString& folder, const QString& keep, int* deleted) {
-    QStringList failed;
-    int count = 0;
-    const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath();
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!kept.isEmpty() && f.absoluteFilePath() == kept)
-            continue;
-        if (QFile::remove(f.filePath()))
-            ++count;
-        else
-            failed << f.filePath();
-    }
-    if (deleted)
-        *deleted = count;
-    return failed;
+    return deleteFilesOfFolder(folder, keep, deleted);
 }
 
 DrugDataSetManager::DrugDataSetManager(DrugCountry country, QNetworkAccessManager* network, QObject* parent)
-    : DataFileManager(parent)
+    : DataFileManager(isCompleteDrugDataSet, network, parent)
     , _country(country)
-    , _network(network)
     , _versionHttp(new HttpClient(network, this)) {}
 
-DrugDataSetManager::~DrugDataSetManager() {
-    if (!_downloader || !_downloader->isRunning())
-        return;
-    // Let the download finish on its own: hand its client to the application and finish the
-    // replacement there.
-    HttpClient* job = _job;
-    disconnect(_downloader, nullptr, this, nullptr);
-    job->setParent(QCoreApplication::instance());
-    const QString folder = drugDataSetFolder(_country);
-    connect(_downloader, &FileDownloader::finished, job, [job, folder](const DownloadOutcome& outcome) {
-        if (outcome.ok())
-            deleteDrugDataSetFiles(folder, job->property("targetPath").toString());
-        job->deleteLater();
-    });
-}
+DrugDataSetManager::~DrugDataSetManager() = default;
 
 DataFileManagerTexts DrugDataSetManager::texts() const {
     return {QStringLiteral("Update Data"), QStringLiteral("Check for updates & Download"),
@@ -84,6 +59,10 @@ void DrugDataSetManager::retryDownload() {
 }
 
 void DrugDataSetManager::_start(bool checkFirst) {
+    if (canRestart()) {
+        // A download that an earlier page started: "Retry Download" begins it again.
+        cancelDownload();
+    }
     if (_busy)
         return;
     _busy = true;
@@ -126,63 +105,17 @@ void DrugDataSetManager::_onVersion(const QString& version, bool checkFirst) {
 void DrugDataSetManager::_startDownload(const QString& fileName) {
     const QString folder = drugDataSetFolder(_country);
     const QString target = folder + QLatin1Char('/') + fileName;
-    _isDownloading = true;
-    _progress = 0;
-    _downloadFailed = false;
-    _update();
-
-    QDir().mkpath(folder);
-    auto* job = new HttpClient(_network, this);
-    job->setProperty("targetPath", target);
-    auto* downloader = new FileDownloader(job, job);
-    _job = job;
-    _downloader = downloader;
-    connect(downloader, &FileDownloader::progress, this, [this](double fraction) {
-        _progress = fraction;
-        _update();
-    });
-    connect(downloader, &FileDownloader::finished, this,
-            [this, target](const DownloadOutcome& outcome) { _onDownloadFinished(outcome, target); });
-
-    DownloadRequest request;
-    request.url = QUrl(
+    const QUrl url(
         AppConfig::current().dataFileUrl(drugDataSetInfo(_country).folder + QLatin1Char('/') + fileName));
-    request.targetPath = target;
-    request.partialPath = target + QStringLiteral(".part");
-    if (!downloader->start(request)) {
-        DownloadOutcome refused;
-        refused.error = QStringLiteral("The download could not start");
-        _onDownloadFinished(refused, target);
-    }
+    _downloadDataFile(url, target, folder);
 }
 
-void DrugDataSetManager::_onDownloadFinished(const DownloadOutcome& outcome, const QString& targetPath) {
-    if (_job)
-        _job->deleteLater();
-    _job = nullptr;
-    _downloader = nullptr;
-    _isDownloading = false;
-    if (!outcome.ok()) {
-        if (outcome.status != DownloadOutcome::Status::Cancelled)
-            Q_EMIT snackBar(kErrorSnack, kSnackMs);
-        _downloadFailed = true;
-        return _finish();
-    }
-    _progress = 1; // also when the answer announced no length
-    _isWritten = true;
-    int deleted = 0;
-    const QStringList failed = deleteDrugDataSetFiles(drugDataSetFolder(_country), targetPath, &deleted);
-    for (const QString& path : failed)
+void DrugDataSetManager::_onDownloadSucceeded(const DataFileDownloadResult& result) {
+    for (const QString& path : result.failedDeletes)
         Q_EMIT snackBar(kFailedToDeleteSnack + path, kSnackMs);
-    if (_country == DrugCountry::Egypt && deleted > 0)
+    if (_country == DrugCountry::Egypt && result.deletedFiles > 0)
         Q_EMIT snackBar(kOldFilesDeletedSnack, kSnackMs);
     _statusText = kWrittenText;
-    _finish();
-}
-
-void DrugDataSetManager::cancelDownload() {
-    if (_downloader)
-        _downloader->cancel();
 }
 
 void DrugDataSetManager::deleteFiles() {
@@ -206,15 +139,6 @@ void DrugDataSetManager::deleteFiles() {
     if (saudi)
         _isDownloading = false;
     _update();
-}
-
-void DrugDataSetManager::_finish() {
-    _busy = false;
-    _update();
-}
-
-void DrugDataSetManager::_update() {
-    Q_EMIT changed();
 }
 
 } // namespace tolvanex

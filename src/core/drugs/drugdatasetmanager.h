@@ -4,8 +4,9 @@
 // version, download ds_<version>.json / sds_<version>.json, delete the folder's files.
 //
 // A download streams into "<file>.part" beside the data set and replaces nothing until the body is
-// complete; only then are the folder's other files deleted. A failed, short or cancelled download
-// therefore leaves the previous data set readable, and "Retry Download" simply starts again.
+// complete and deciphers as a data set; only then are the folder's other files deleted. A failed,
+// short, damaged or cancelled download therefore leaves the previous data set readable, and "Retry
+// Download" simply starts again.
 
 #include "core/common/datafilemanager.h"
 #include "core/drugs/drugdataset.h"
@@ -16,9 +17,7 @@ class QNetworkAccessManager;
 
 namespace tolvanex {
 
-class FileDownloader;
 class HttpClient;
-struct DownloadOutcome;
 
 class DrugDataSetManager : public DataFileManager {
     Q_OBJECT
@@ -29,7 +28,7 @@ public:
     explicit DrugDataSetManager(DrugCountry country, QNetworkAccessManager* network = nullptr,
                                 QObject* parent = nullptr);
     // A running download goes on: the rest of the body is still written, and the old files are
-    // deleted once it is complete. Only the page's state is no longer updated.
+    // deleted once it is complete and checked. Only the page's state is no longer updated.
     ~DrugDataSetManager() override;
 
     DrugCountry country() const { return _country; }
@@ -38,12 +37,11 @@ public:
     // "Check for updates & Download": reads the remote version; when that file is on disk, complete,
     // and no older than the remote version, "Data is up-to-date"; otherwise downloads it.
     void download() override;
-    // "Retry Download": reads the remote version and downloads it again.
+    // "Retry Download": reads the remote version and downloads it again (a download that an earlier
+    // page of this data set started is cancelled and begun again).
     void retryDownload() override;
     // "Delete Drugs File", after the confirmation: deletes every file of the folder.
     void deleteFiles() override;
-    // Ends a running download; the previous data set stays and a retry is offered.
-    void cancelDownload();
 
     static inline const QString kUpToDateText = QStringLiteral("Data is up-to-date");
     static inline const QString kWrittenText = QStringLiteral("Successfully written to storage");
@@ -51,24 +49,21 @@ public:
     static inline const QString kDeletedText = QStringLiteral("Old files deleted");
     static inline const QString kOldFilesDeletedSnack = QStringLiteral("Old files have been deleted.");
     static inline const QString kFailedToDeleteSnack = QStringLiteral("Failed to delete file: ");
-    static inline const QString kErrorSnack = QStringLiteral("Error");
     static constexpr int kSnackMs = 4000;
 
 private:
     void _start(bool checkFirst);
     void _onVersion(const QString& version, bool checkFirst);
     void _startDownload(const QString& fileName);
-    void _onDownloadFinished(const DownloadOutcome& outcome, const QString& targetPath);
-    void _finish();
-    void _update();
+    void _onDownloadSucceeded(const DataFileDownloadResult& result) override;
 
     DrugCountry _country;
-    QNetworkAccessManager* _network;
     HttpClient* _versionHttp;
-    QPointer<HttpClient> _job; // the running download's client; owns its FileDownloader
-    QPointer<FileDownloader> _downloader;
     quint64 _generation = 0; // drops a completeness check that an older action started
 };
+
+// The bytes of a data-set file decrypt and parse as a list of records; the validator of both managers.
+bool isCompleteDrugDataSet(const QByteArray& bytes, QString* error);
 
 // The data-set file at path decrypts and parses as a list of records (a short or damaged file does
 // not). Reads the file; safe on a worker.

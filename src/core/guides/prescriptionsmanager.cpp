@@ -43,7 +43,7 @@ std::optional<QString> storeDownloadedPrescriptions(PrescriptionCountry country,
 
 PrescriptionsFileManager::PrescriptionsFileManager(PrescriptionCountry country,
                                                    QNetworkAccessManager* network, QObject* parent)
-    : DataFileManager(parent)
+    : DataFileManager({}, network, parent)
     , _country(country)
     , _network(network) {
     _checkIfFileExists();

@@ -10,6 +10,12 @@
 #include <optional>
 #include <system_error>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace tolvanex {
 
 namespace {
@@ -18,16 +24,6 @@ std::filesystem::path fsPath(const QString& path) {
     const QByteArray utf8 = QDir::toNativeSeparators(path).toUtf8();
     return std::filesystem::path(
         std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), static_cast<size_t>(utf8.size())));
-}
-
-// Replaces target by source in one step: rename(2) on POSIX, MoveFileEx with REPLACE_EXISTING on
-// Windows. A failure leaves the target as it was.
-bool replaceFile(const QString& source, const QString& target, QString* error) {
-    std::error_code ec;
-    std::filesystem::rename(fsPath(source), fsPath(target), ec);
-    if (ec && error)
-        *error = QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(ec.message()));
-    return !ec;
 }
 
 struct ContentRange {
@@ -67,6 +63,24 @@ bool isContentEncoded(const HttpResponse& response) {
 }
 
 } // namespace
+
+bool replaceFileAtomically(const QString& source, const QString& target, QString* error) {
+    std::error_code ec;
+    std::filesystem::rename(fsPath(source), fsPath(target), ec);
+    if (ec && error)
+        *error = QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(ec.message()));
+    return !ec;
+}
+
+bool syncToDisk(QFile& file) {
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_WIN
+    return ::_commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
 
 FileDownloader::FileDownloader(HttpClient* http, QObject* parent)
     : QObject(parent)
@@ -246,7 +260,9 @@ bool FileDownloader::_writeAvailable() {
 }
 
 bool FileDownloader::_commit(QString* error) {
-    const bool flushed = _file.flush();
+    // On the disk before it is renamed into place: after a power cut the old file or the whole new
+    // one is there, never a renamed file whose bytes were still in the cache.
+    const bool flushed = syncToDisk(_file);
     const QString writeError = _file.errorString();
     _file.close();
     if (!flushed) {
@@ -256,7 +272,7 @@ bool FileDownloader::_commit(QString* error) {
     const QString partial = _partialPath();
     if (QFileInfo(partial).absoluteFilePath() == QFileInfo(_request.targetPath).absoluteFilePath())
         return true;
-    return replaceFile(partial, _request.targetPath, error);
+    return replaceFileAtomically(partial, _request.targetPath, error);
 }
 
 void FileDownloader::_fail(DownloadOutcome::Status status, const QString& error) {

@@ -62,4 +62,12 @@ CommandStart SystemCommandProcessor::startDetached(const QStringList& arguments)
     return result;
 }
 
+bool SystemCommandProcessor::canInstall() const {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
 } // namespace tolvanex

@@ -19,6 +19,8 @@ class CommandProcessor {
 public:
     virtual ~CommandProcessor() = default;
     virtual CommandStart startDetached(const QStringList& arguments) = 0;
+    // Whether the installer's scripts can run here at all.
+    virtual bool canInstall() const { return true; }
 };
 
 // The real command processor. On Windows it builds cmd.exe's command line itself, because Qt's own
@@ -27,6 +29,7 @@ public:
 class SystemCommandProcessor : public CommandProcessor {
 public:
     CommandStart startDetached(const QStringList& arguments) override;
+    bool canInstall() const override;
 
     // The command line cmd.exe receives, paths with backslashes; empty with error set when an argument cannot
     // be passed safely (a "%" would be expanded by cmd.exe, a stray double quote would end the quoting).

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -28,6 +29,20 @@ bool fail(QString* error, const QString& reason) {
     return false;
 }
 
+// The temporary files ("<name>.XXXXXX") that a writer killed mid-write leaves beside the target.
+void removeLeftovers(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    QDir folder = target.absoluteDir();
+    for (const QString& name :
+         folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        if (std::all_of(suffix.begin(), suffix.end(),
+                        [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+            folder.remove(name);
+    }
+}
+
 } // namespace
 
 bool write(const QString& path, const QByteArray& data, QString* error) {
@@ -38,6 +53,7 @@ bool write(const QString& path, const QByteArray& data, QString* error) {
     if (!QDir().mkpath(folder))
         return fail(error, QStringLiteral("Cannot create the folder %1").arg(folder));
 
+    removeLeftovers(path); // writes of this path are serialised: none of them is ours
     QSaveFile file(path);
     // Unbuffered, so a short write (disk full, file-size limit) shows in write()'s count: a buffered
     // QSaveFile in Qt 6.4 commits the truncated file and reports success.

@@ -65,6 +65,8 @@ std::optional<Record> read(const QString& path) {
     r.status = field("status");
     if (j.contains("lastByteReceived") && j["lastByteReceived"].is_number_integer())
         r.lastByteReceived = j["lastByteReceived"].get<qint64>();
+    if (j.contains("totalBytes") && j["totalBytes"].is_number_integer())
+        r.totalBytes = j["totalBytes"].get<qint64>();
     return r;
 }
 

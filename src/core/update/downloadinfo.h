@@ -26,6 +26,7 @@ struct Record {
     QString version;
     QString status;
     qint64 lastByteReceived = 0;
+    qint64 totalBytes = -1; // -1 when absent
 };
 
 // The record in the file, or nothing when the file is missing. A file that is not a JSON object

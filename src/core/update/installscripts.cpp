@@ -85,6 +85,8 @@ QByteArray launcher(const QString& supportPath) {
     installNowPath.replace(QStringLiteral("%"), QStringLiteral("%%"));
     return joined({
         QStringLiteral("@echo off"),
+        // The path below is UTF-8; without this cmd.exe reads it in the OEM code page.
+        QStringLiteral("chcp 65001 >nul"),
         QStringLiteral("if \"%1\" == \"silent\" goto silent"),
         QStringLiteral("start \"\" /B \"%~f0\" silent"),
         QStringLiteral("exit"),

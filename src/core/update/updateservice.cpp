@@ -52,6 +52,14 @@ UpdateService::UpdateService(HttpClient& http, CommandProcessor& commands, CodeS
     , _appExit(appExit)
     , _clock(clock) {
     qRegisterMetaType<tolvanex::DownloadProgress>();
+    // The record lags the file between saves: on quit it catches up, so the next run resumes it all.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &UpdateService::_saveRunningDownload);
+}
+
+void UpdateService::_saveRunningDownload() {
+    if (_downloader && _downloader->isRunning() && !_runningVersion.isEmpty())
+        _updateDownloadProgress(_runningVersion, QFileInfo(_partialFile()).size(), _runningTotal);
 }
 
 UpdateService::~UpdateService() = default;
@@ -150,6 +158,12 @@ void UpdateService::_runCheck(std::function<void(const UpdateResult&)> finish) {
 }
 
 void UpdateService::_onRemoteVersion(const QString& remote, std::function<void(const UpdateResult&)> finish) {
+    // "2.x" or "2.%PATH%" could be downloaded but never installed: nothing is fetched for it.
+    if (!VersionText::isProgramVersion(remote)) {
+        print(QStringLiteral("Invalid remote win_ver: %1. Nothing is downloaded.").arg(remote));
+        finish(resultOf(false, false, std::nullopt, QStringLiteral("Invalid remote version")));
+        return;
+    }
     if (_compareVersions(remote) <= 0) {
         print(QStringLiteral("No update needed. Current Windows: %1, Remote: %2").arg(_ownVersion(), remote));
         _cleanupAllUpdateFiles();
@@ -159,6 +173,12 @@ void UpdateService::_onRemoteVersion(const QString& remote, std::function<void(c
     if (_isSpecificVersionDownloaded(remote)) {
         print(QStringLiteral("Update already downloaded: %1").arg(remote));
         finish(resultOf(true, true, remote));
+        return;
+    }
+    // Where the installer could never be run, downloading it would only be repeated at every start.
+    if (!_commands.canInstall()) {
+        print(QStringLiteral("A newer version %1 exists, but this system cannot install it").arg(remote));
+        finish(resultOf(true, false, remote, QStringLiteral("Installing is not possible on this system")));
         return;
     }
     // A partial download of this same version survives the clean-up, so that it can be continued.

@@ -84,6 +84,7 @@ private:
     void _onDownloadFinished(const DownloadOutcome& outcome, qint64 startByte, qint64 total,
                              const QString& version, Done done);
     void _onChunk(qint64 received, qint64 total, const QString& version);
+    void _saveRunningDownload();
     void _downloadEndedShort(qint64 total, const QString& version, Done done);
     bool _createDownloadTracking(const QString& version, qint64 total);
     bool _updateDownloadProgress(const QString& version, qint64 received, qint64 total);
@@ -116,6 +117,8 @@ private:
     bool _autoInstallStarted = false; // one waiting script per run
     SaveThrottle _throttle;
     QPointer<FileDownloader> _downloader;
+    QString _runningVersion; // of the running download
+    qint64 _runningTotal = 0;
 };
 
 } // namespace tolvanex

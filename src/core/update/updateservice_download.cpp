@@ -80,9 +80,18 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
         }
         if (record && record->fileName == installerName && record->version == version &&
             record->status == QLatin1String("downloading")) {
-            if (record->lastByteReceived == length) {
-                print(QStringLiteral("Can resume download from byte %1").arg(length));
-                startByte = length;
+            // The record may lag the file (it is saved every 500 ms or 1 MiB): the bytes it vouches
+            // for are kept and the rest is fetched again. A record of another size is another file:
+            // continuing it would splice two installers.
+            if (record->totalBytes != total) {
+                print(QStringLiteral("Size mismatch: tracked total=%1, server=%2. Starting fresh.")
+                          .arg(record->totalBytes)
+                          .arg(total));
+                QFile::remove(partial);
+            } else if (record->lastByteReceived > 0 && record->lastByteReceived <= length &&
+                       record->lastByteReceived < total) {
+                startByte = record->lastByteReceived;
+                print(QStringLiteral("Can resume download from byte %1").arg(startByte));
             } else {
                 print(QStringLiteral("Size mismatch: file=%1, tracked=%2. Starting fresh.")
                           .arg(length)
@@ -107,6 +116,8 @@ void UpdateService::_performDownload(qint64 startByte, qint64 total, const QStri
 void UpdateService::_sendDownload(qint64 startByte, qint64 total, const QString& version, Done done) {
     auto* downloader = new FileDownloader(&_http, this);
     _downloader = downloader;
+    _runningVersion = version;
+    _runningTotal = total;
 
     DownloadRequest request;
     request.url = QUrl(AppConfig::current().installerUrl);

@@ -149,11 +149,12 @@ void DataFileManagerPage::_update() {
     _downloading->setVisible(m.isDownloading());
     _writing->setText(m.writingText());
     _writing->setVisible(m.isWritten());
-    _retry->setVisible(m.downloadFailed());
+    // A download that an earlier page started may have stalled: "Retry Download" begins it again.
+    _retry->setVisible(m.downloadFailed() || m.canRestart());
     // From the press of a download button until that action has ended nothing else may start: a
     // second download of the same file, or a delete under a running download.
     const bool idle = !m.isBusy();
-    _retry->setEnabled(idle);
+    _retry->setEnabled(idle || m.canRestart());
     _download->setEnabled(idle);
     _delete->setEnabled(idle);
     _delete->setVisible(m.showsDeleteButton());

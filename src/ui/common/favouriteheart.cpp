@@ -86,6 +86,11 @@ void FavouriteHeart::_toggle() {
     // file's state after the tap rather than the opposite of its stale look.
     const bool added = r.change == FavouritesFile::Change::Added;
     SnackBar::show(this, added ? _config.addedText : _config.removedText, _config.durationMs);
+    if (!r.movedAside.isEmpty())
+        SnackBar::show(this,
+                       QStringLiteral("The old favourites file could not be read; it was kept as %1")
+                           .arg(QFileInfo(r.movedAside).fileName()),
+                       _config.saveErrorMs);
     _setFavourite(added);
 }
 

@@ -58,27 +58,47 @@ void TestFavourites::firstSaveCreatesFolderAndKeepsOrder() {
 
 void TestFavourites::unreadableFileIsKept_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("array") << QByteArray("[]");
-    QTest::newRow("not json") << QByteArray("{\"Panadol\":");
-    QTest::newRow("text") << QByteArray("\"Panadol\"");
-    QTest::newRow("bad utf-8") << QByteArray("{\"\xff\":1}");
+    QTest::addColumn<bool>("holdsNames"); // false: nothing to keep, the file is simply replaced
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("white space") << QByteArray(" \n\t") << false;
+    QTest::newRow("empty list") << QByteArray(" [] ") << false;
+    QTest::newRow("null") << QByteArray("null") << false;
+    QTest::newRow("list of names") << QByteArray(R"(["Panadol"])") << true;
+    QTest::newRow("not json") << QByteArray("{\"Panadol\":") << true;
+    QTest::newRow("text") << QByteArray("\"Panadol\"") << true;
+    QTest::newRow("bad utf-8") << QByteArray("{\"\xff\":1}") << true;
 }
 
+// A file that cannot be read never blocks the family's favourites: the tap works, and what the
+// file held is kept beside it.
 void TestFavourites::unreadableFileIsKept() {
     QFETCH(QByteArray, content);
+    QFETCH(bool, holdsNames);
     FavouritesFile fav(kEgyptianFavouritesFile);
     writeRaw(fav.path(), content);
 
     const auto c = fav.load();
-    QCOMPARE(c.state, FavouritesFile::State::Unreadable);
+    QCOMPARE(c.state, holdsNames ? FavouritesFile::State::Unreadable : FavouritesFile::State::Ok);
     QVERIFY(c.names().isEmpty());
-    QVERIFY(!c.error.isEmpty());
+    QCOMPARE(c.error.isEmpty(), !holdsNames);
     QVERIFY(!fav.contains("Panadol"));
 
-    const auto r = fav.toggle("Brufen");
-    QVERIFY(!r.ok);
-    QVERIFY(!r.error.isEmpty());
-    QCOMPARE(readFile(fav.path()), content);
+    for (int round = 0; round < 2; ++round) { // a second unreadable file gets a name of its own
+        const auto r = fav.toggle("Brufen");
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.change, FavouritesFile::Change::Added);
+        QCOMPARE(readFile(fav.path()), QByteArray(R"({"Brufen":"Brufen"})"));
+        QCOMPARE(r.movedAside.isEmpty(), !holdsNames);
+        if (holdsNames)
+            QCOMPARE(readFile(r.movedAside), content);
+        writeRaw(fav.path(), content);
+    }
+    const QStringList files = QDir(Paths::inDocuments("favorites")).entryList(QDir::Files);
+    const QStringList expected = holdsNames
+                                     ? QStringList{"favoritedrugs.json", "favoritedrugs.json.unreadable",
+                                                   "favoritedrugs.json.unreadable-2"}
+                                     : QStringList{"favoritedrugs.json"};
+    QCOMPARE(files, expected);
 }
 
 void TestFavourites::failedWriteKeepsOldFile() {

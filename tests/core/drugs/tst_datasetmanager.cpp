@@ -283,3 +283,92 @@ void TestDataSetManager::downloadOutlivesPage() {
     QTRY_COMPARE(filesIn(_folder), QStringList{"ds_12.json"});
     QCOMPARE(readFile(_folder + "/ds_12.json"), _body);
 }
+
+void TestDataSetManager::badBodyNeverReplacesSet_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qint64>("cutAfter");
+    QTest::newRow("HTML page") << QByteArray("<html><body>Moved</body></html>") << qint64(-1);
+    QTest::newRow("cut at half without a length") << QByteArray() << qint64(-2);
+    QTest::newRow("extra bytes after a whole set") << QByteArray("+trailing") << qint64(-1);
+    QTest::newRow("junk") << QByteArray(256 * 1024, 'x') << qint64(-1);
+}
+
+// A 200 answer whose body is not a whole data set is an error: the old set stays, no partial file is
+// left, and the status line says so.
+void TestDataSetManager::badBodyNeverReplacesSet() {
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, cutAfter);
+    const QByteArray old = encipher(kEgyptPlain);
+    putFile(_folder, "ds_11.json", old, 100);
+    TestHttpServer::Behaviour b;
+    if (cutAfter == -2) {
+        b.omitContentLength = true;
+        b.cutAfterBytes = _body.size() / 2;
+    } else if (body.startsWith('+')) {
+        _server->setBody(kDataSetPath, _body + body.mid(1));
+    } else {
+        _server->setBody(kDataSetPath, body);
+    }
+    _server->setBehaviour(kDataSetPath, b);
+
+    DrugDataSetManager m(DrugCountry::Egypt);
+    QSignalSpy snack(&m, &DataFileManager::snackBar);
+    m.download();
+    QTRY_VERIFY(!m.isBusy());
+    QVERIFY(m.downloadFailed() && !m.isWritten());
+    QCOMPARE(snacks(snack), QStringList{"Error"});
+    QVERIFY2(m.statusText().startsWith("Download failed: "), qPrintable(m.statusText()));
+    QCOMPARE(filesIn(_folder), QStringList{"ds_11.json"});
+    QCOMPARE(readFile(_folder + "/ds_11.json"), old);
+}
+
+// A page closed mid-download leaves its download running; a new page of the same data set joins it
+// (its progress and its result) instead of writing the same file a second time.
+void TestDataSetManager::secondPageJoinsRunningDownload() {
+    putFile(_folder, "ds_11.json", encipher(kEgyptPlain), 100);
+    TestHttpServer::Behaviour slow;
+    slow.chunkBytes = 1024;
+    slow.chunkDelayMs = 20;
+    _server->setBehaviour(kDataSetPath, slow);
+    auto* first = new DrugDataSetManager(DrugCountry::Egypt);
+    first->download();
+    QTRY_VERIFY(first->progress() > 0);
+    delete first;
+
+    DrugDataSetManager second(DrugCountry::Egypt);
+    bool joined = false;
+    connect(&second, &DataFileManager::changed, this,
+            [&] { joined = joined || (second.canRestart() && second.isDownloading()); });
+    second.download();
+    QTRY_VERIFY(!second.isBusy());
+    QVERIFY(joined);
+    QCOMPARE(second.statusText(), QString("Successfully written to storage"));
+    QCOMPARE(_server->requestCount(kDataSetPath), 1);
+    QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
+    QCOMPARE(readFile(_folder + "/ds_12.json"), _body);
+}
+
+// A body that stalls (the download keeps no time-out) is left by leaving the page: the new page's
+// "Retry Download" cancels it and starts again.
+void TestDataSetManager::stalledDownloadRestartsFromNewPage() {
+    putFile(_folder, "ds_11.json", encipher(kEgyptPlain), 100);
+    TestHttpServer::Behaviour stalled;
+    stalled.chunkBytes = 1024;
+    stalled.chunkDelayMs = 10 * 60 * 1000; // the second chunk never comes during the test
+    _server->setBehaviour(kDataSetPath, stalled);
+    auto* first = new DrugDataSetManager(DrugCountry::Egypt);
+    first->download();
+    QTRY_VERIFY(first->progress() > 0);
+    delete first;
+
+    DrugDataSetManager second(DrugCountry::Egypt);
+    second.download();
+    QTRY_VERIFY(second.canRestart());
+    _server->clearBehaviours();
+    second.retryDownload();
+    QTRY_VERIFY(!second.isBusy());
+    QVERIFY(!second.downloadFailed());
+    QCOMPARE(_server->requestCount(kDataSetPath), 2);
+    QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
+    QCOMPARE(readFile(_folder + "/ds_12.json"), _body);
+}

@@ -45,6 +45,10 @@ private Q_SLOTS:
     void busyRefusesSecondAction();
     void deleteFiles();
     void downloadOutlivesPage();
+    void badBodyNeverReplacesSet_data();
+    void badBodyNeverReplacesSet();
+    void secondPageJoinsRunningDownload();
+    void stalledDownloadRestartsFromNewPage();
 
 private:
     std::unique_ptr<tolvanex::TestHttpServer> _server;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace tolvanex;
 
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void pathsAreRedirected();
     void writeCreatesFoldersAndReplaces();
     void failedWriteKeepsOldFile();
+    void shortWriteKeepsOldFile();
+    void leftoverTemporaryFilesAreCleared();
     void concurrentWritesNeverTear();
     void jsonKeepsMemberOrder();
     void jsonErrorsAreClear_data();
@@ -70,6 +74,44 @@ void TestStorage::failedWriteKeepsOldFile() {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old"));
+}
+
+// The file-size limit makes the write fail part-way, as a full disk would: the old file stays whole and
+// no temporary file is left.
+void TestStorage::shortWriteKeepsOldFile() {
+    const QString path = Paths::inDocuments("state.json");
+    QVERIFY(statefile::write(path, "old"));
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool ok = statefile::write(path, QByteArray(200, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(Paths::documents()).entryList(QDir::Files), QStringList{"state.json"});
+}
+
+// A writer killed mid-write leaves "<name>.XXXXXX"; the next write of that file clears them, and
+// only them.
+void TestStorage::leftoverTemporaryFilesAreCleared() {
+    const QString dir = Paths::documents();
+    QDir().mkpath(dir);
+    for (const char* name : {"state.json.a1B2c3", "state.json.Zz9yX8", "state.json.unreadable",
+                             "state.json.abc", "other.json.a1B2c3"}) {
+        QFile f(dir + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(statefile::write(dir + "/state.json", "new"));
+    QCOMPARE(QDir(dir).entryList(QDir::Files),
+             (QStringList{"other.json.a1B2c3", "state.json", "state.json.abc", "state.json.unreadable"}));
 }
 
 void TestStorage::concurrentWritesNeverTear() {

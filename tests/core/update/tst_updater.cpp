@@ -75,7 +75,10 @@ private Q_SLOTS:
     void droppedConnectionIsResumedNextTime();
     void progressCountsTheWholeFileAcrossAResume();
     void serverIgnoringRangeRewritesFromStart();
+    void trackedSizeMismatchStartsFresh_data();
     void trackedSizeMismatchStartsFresh();
+    void nothingDownloadedThatCannotInstall_data();
+    void nothingDownloadedThatCannotInstall();
     void otherVersionRecordStartsFresh();
     void sizeProbeFailures_data();
     void sizeProbeFailures();
@@ -267,8 +270,10 @@ void TestUpdater::progressCountsTheWholeFileAcrossAResume() {
             QCOMPARE(p.percentage, 100);
             continue;
         }
-        // Whole-file bytes after a resume, rounded down: a running download never reads 100 %.
-        QVERIFY2(p.percentage == int(p.bytesReceived * 100 / _body.size()) && p.percentage < 100,
+        // Whole-file bytes after a resume, rounded down: 100 % only once every byte is in, which
+        // depends on how the last chunks arrive.
+        QVERIFY2(p.percentage == int(p.bytesReceived * 100 / _body.size()) &&
+                     (p.percentage < 100 || p.bytesReceived == _body.size()),
                  qPrintable(p.toString()));
         (p.bytesReceived <= kept ? beforeCut : afterCut) = true;
     }
@@ -292,17 +297,60 @@ void TestUpdater::serverIgnoringRangeRewritesFromStart() {
     QVERIFY(_printed("Resume failed with status: 200. Starting fresh download."));
 }
 
+void TestUpdater::trackedSizeMismatchStartsFresh_data() {
+    QTest::addColumn<qint64>("fileLength");
+    QTest::addColumn<qint64>("tracked");
+    QTest::addColumn<qint64>("trackedTotal");
+    QTest::addColumn<qint64>("resumeAt"); // 0: starts fresh
+    // A run killed between two saves of the record: the file holds more than the record vouches for.
+    QTest::newRow("record lags the file") << qint64(1000) << qint64(900) << qint64(300000) << qint64(900);
+    QTest::newRow("file shorter than the record")
+        << qint64(900) << qint64(1000) << qint64(300000) << qint64(0);
+    QTest::newRow("another total: another file")
+        << qint64(1000) << qint64(1000) << qint64(299999) << qint64(0);
+}
+
+// A resume continues only the bytes the record vouches for, and only of a file of the same size:
+// never a file with a hole, never the tail of one installer glued to the head of another.
 void TestUpdater::trackedSizeMismatchStartsFresh() {
-    writeFile(updates("tolvanex.exe.part"), QByteArray(1000, 'x'));
+    QFETCH(qint64, fileLength);
+    QFETCH(qint64, tracked);
+    QFETCH(qint64, trackedTotal);
+    QFETCH(qint64, resumeAt);
+    writeFile(updates("tolvanex.exe.part"), _body.left(tracked).leftJustified(fileLength, 'x', true));
     QVERIFY(statefile::writeJson(
         updates("download_info.json"),
-        DownloadInfo::inProgress("1.5", 900, _body.size(), QDateTime::currentDateTime())));
+        DownloadInfo::inProgress("1.5", tracked, trackedTotal, QDateTime::currentDateTime())));
     const UpdateResult r = _check();
     QVERIFY(!r.error);
-    QVERIFY(_printed("Size mismatch: file=1000, tracked=900. Starting fresh."));
     QCOMPARE(readAll(updates("tolvanex.exe")), _body);
+    QByteArray range;
     for (const auto& q : _server.requests())
-        QVERIFY(!q.headers.contains("range"));
+        if (q.method == "GET")
+            range = q.headers.value("range");
+    QCOMPARE(range, resumeAt ? "bytes=" + QByteArray::number(resumeAt) + "-" : QByteArray());
+}
+
+// Where the installer cannot run, and for a version text that no installer could carry, nothing is
+// downloaded at all.
+void TestUpdater::nothingDownloadedThatCannotInstall_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<bool>("canInstall");
+    QTest::newRow("platform cannot install") << QByteArray(R"({"win_ver":"2"})") << false;
+    for (const char* v : {"2.x", "2.0-beta", "2 ", "2.%PATH%", ""})
+        QTest::newRow(v) << QByteArray(R"({"win_ver":")" + QByteArray(v) + R"("})") << true;
+}
+
+void TestUpdater::nothingDownloadedThatCannotInstall() {
+    QFETCH(QByteArray, config);
+    QFETCH(bool, canInstall);
+    _server.setBody("/main/set.json", config, "application/json");
+    _commands.installable = canInstall;
+    const UpdateResult r = _check();
+    QVERIFY(r.error);
+    QVERIFY(!r.updateDownloaded);
+    QCOMPARE(_server.requestCount(installerPath), 0);
+    QVERIFY(!QFile::exists(updates("tolvanex.exe")) && !QFile::exists(updates("tolvanex.exe.part")));
 }
 
 void TestUpdater::otherVersionRecordStartsFresh() {

@@ -167,6 +167,7 @@ void TestUpdateRules::installNowScript() {
 void TestUpdateRules::launcherScript() {
     QCOMPARE(QString::fromUtf8(InstallScripts::launcher(support)),
              QString("@echo off\n"
+                     "chcp 65001 >nul\n" // the path is UTF-8: an Arabic user name must survive
                      "if \"%1\" == \"silent\" goto silent\n"
                      "start \"\" /B \"%~f0\" silent\n"
                      "exit\n"

@@ -25,7 +25,9 @@ public:
             s.error = QStringLiteral("refused by the test");
         return s;
     }
+    bool canInstall() const override { return installable; }
     bool succeed = true;
+    bool installable = true;
     QList<QStringList> starts;
 };
 

@@ -119,13 +119,16 @@ void TestFavouriteWidgets::heartUnreadableFileKept() {
     QVERIFY(!heart->isFavourite());
     QVERIFY(SnackBar::history(w.window.get()).isEmpty()); // the drug families read silently
 
+    // The tap works; what the file held is kept beside it, and the user is told where.
     QTest::mouseClick(heart, Qt::LeftButton);
-    QVERIFY(!heart->isFavourite());
-    QCOMPARE(readFile(favPath("favoritedrugs.json")), content); // never replaced by a one-name file
-    const QStringList shown = SnackBar::history(w.window.get());
-    QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().startsWith("Error updating favorites: "), qPrintable(shown.first()));
-    QVERIFY(!shown.contains("This drug has been added to your favorites!"));
+    QVERIFY(heart->isFavourite());
+    QCOMPARE(readFile(favPath("favoritedrugs.json")), QByteArray(R"({"Panadol":"Panadol"})"));
+    QStringList expected{"This drug has been added to your favorites!"};
+    if (content != "[]") {
+        QCOMPARE(readFile(favPath("favoritedrugs.json.unreadable")), content);
+        expected << "The old favourites file could not be read; it was kept as favoritedrugs.json.unreadable";
+    }
+    QCOMPARE(SnackBar::history(w.window.get()), expected);
 }
 
 void TestFavouriteWidgets::heartFailedSaveReported() {
@@ -158,7 +161,7 @@ void TestFavouriteWidgets::heartFamilyOptions() {
     lab.durationMs = 1000;
     lab.readErrorPrefix = "Error: ";
     lab.readErrorMs = 2000;
-    writeRaw(favPath("favoritelabitem.json"), "[]");
+    writeRaw(favPath("favoritelabitem.json"), R"(["CBC"])"); // holds a name, but not as an object
 
     TestWindow w = makeTestWindow();
     FavouriteHeart* empty = showHeart(w, conditions, "");

@@ -1,0 +1,189 @@
+#include "core/common/datafiledownload.h"
+
+#include "core/net/filedownloader.h"
+#include "core/net/httpclient.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QtConcurrent>
+
+namespace tolvanex {
+
+namespace {
+
+// The running downloads by absolute target path; touched on the UI thread only.
+QHash<QString, DataFileDownload*>& registry() {
+    static QHash<QString, DataFileDownload*> downloads;
+    return downloads;
+}
+
+QString keyOf(const QString& targetPath) {
+    return QFileInfo(targetPath).absoluteFilePath();
+}
+
+struct Check {
+    bool valid = false;
+    QString error;
+};
+
+Check checkFile(const QString& path, const DataFileValidator& validator) {
+    Check check;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        check.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return check;
+    }
+    try {
+        check.valid = validator(file.readAll(), &check.error);
+    } catch (const std::exception& e) {
+        check.valid = false;
+        check.error = QString::fromUtf8(e.what());
+    }
+    if (!check.valid && check.error.isEmpty())
+        check.error = QStringLiteral("The downloaded file is not a valid data file");
+    return check;
+}
+
+} // namespace
+
+QStringList deleteFilesOfFolder(const QString& folder, const QString& keep, int* deleted) {
+    QStringList failed;
+    int count = 0;
+    const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath();
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!kept.isEmpty() && f.absoluteFilePath() == kept)
+            continue;
+        if (QFile::remove(f.filePath()))
+            ++count;
+        else
+            failed << f.filePath();
+    }
+    if (deleted)
+        *deleted = count;
+    return failed;
+}
+
+DataFileDownload* DataFileDownload::running(const QString& targetPath) {
+    return registry().value(keyOf(targetPath), nullptr);
+}
+
+DataFileDownload* DataFileDownload::startOrJoin(const Request& request, QNetworkAccessManager* network,
+                                                bool* joined) {
+    if (DataFileDownload* current = running(request.targetPath)) {
+        if (joined)
+            *joined = true;
+        return current;
+    }
+    if (joined)
+        *joined = false;
+    auto* download = new DataFileDownload(request, network);
+    registry().insert(keyOf(request.targetPath), download);
+    // Started from the event loop, so that the caller connects before anything can be reported.
+    QMetaObject::invokeMethod(download, &DataFileDownload::_start, Qt::QueuedConnection);
+    return download;
+}
+
+DataFileDownload::DataFileDownload(const Request& request, QNetworkAccessManager* network)
+    : QObject(QCoreApplication::instance())
+    , _request(request)
+    , _partialPath(request.targetPath + QStringLiteral(".part"))
+    , _http(new HttpClient(network, this))
+    , _downloader(new FileDownloader(_http, this)) {
+    qRegisterMetaType<DataFileDownloadResult>();
+    connect(_downloader, &FileDownloader::progress, this, [this](double fraction) {
+        _progress = fraction;
+        Q_EMIT progressChanged(fraction);
+    });
+    connect(_downloader, &FileDownloader::finished, this, &DataFileDownload::_onTransferred);
+}
+
+DataFileDownload::~DataFileDownload() {
+    const QString key = keyOf(_request.targetPath);
+    if (registry().value(key) == this)
+        registry().remove(key);
+}
+
+void DataFileDownload::_start() {
+    if (_ended)
+        return;
+    if (!_request.validator) {
+        DataFileDownloadResult refused;
+        refused.error = QStringLiteral("No check for the downloaded file");
+        return _end(refused);
+    }
+    QDir().mkpath(QFileInfo(_request.targetPath).absolutePath());
+    // The body stays in the partial file until it has been checked; the downloader only flushes it.
+    DownloadRequest request;
+    request.url = _request.url;
+    request.targetPath = _partialPath;
+    request.partialPath = _partialPath;
+    if (!_downloader->start(request)) {
+        DataFileDownloadResult refused;
+        refused.error = QStringLiteral("The download could not start");
+        _end(refused);
+    }
+}
+
+void DataFileDownload::cancel() {
+    if (_ended || _checking)
+        return;
+    if (_downloader->isRunning()) {
+        _downloader->cancel(); // reports through _onTransferred
+        return;
+    }
+    DataFileDownloadResult cancelled; // not started yet
+    cancelled.cancelled = true;
+    cancelled.error = QStringLiteral("Download cancelled");
+    _end(cancelled);
+}
+
+void DataFileDownload::_onTransferred(const DownloadOutcome& outcome) {
+    if (!outcome.ok()) {
+        DataFileDownloadResult failed;
+        failed.cancelled = outcome.status == DownloadOutcome::Status::Cancelled;
+        failed.error = outcome.error;
+        return _end(failed);
+    }
+    _checking = true;
+    auto* watcher = new QFutureWatcher<Check>(this);
+    connect(watcher, &QFutureWatcher<Check>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const Check check = watcher->result();
+        _onChecked(check.valid, check.error);
+    });
+    watcher->setFuture(QtConcurrent::run(checkFile, _partialPath, _request.validator));
+}
+
+void DataFileDownload::_onChecked(bool valid, const QString& error) {
+    _checking = false;
+    DataFileDownloadResult result;
+    if (!valid) {
+        QFile::remove(_partialPath);
+        result.error = error;
+        return _end(result);
+    }
+    if (!replaceFileAtomically(_partialPath, _request.targetPath, &result.error)) {
+        QFile::remove(_partialPath);
+        return _end(result);
+    }
+    result.ok = true;
+    if (!_request.cleanFolder.isEmpty())
+        result.failedDeletes =
+            deleteFilesOfFolder(_request.cleanFolder, _request.targetPath, &result.deletedFiles);
+    _end(result);
+}
+
+void DataFileDownload::_end(DataFileDownloadResult result) {
+    if (_ended)
+        return;
+    _ended = true;
+    registry().remove(keyOf(_request.targetPath));
+    Q_EMIT finished(result);
+    deleteLater();
+}
+
+} // namespace tolvanex
