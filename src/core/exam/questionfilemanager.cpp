@@ -42,8 +42,7 @@ QString installDownloadedQuestionFile(const QString& partial, const QString& tar
 }
 
 QuestionFileManager::QuestionFileManager(QNetworkAccessManager* network, QObject* parent)
-    : DataFileManager(parent)
-    , _network(network) {
+    : DataFileManager({}, network, parent) {
     _checkIfFileExists();
 }
 

@@ -51,7 +51,6 @@ private:
     void _onChecked(const QString& error);
     void _fail(const QString& error);
 
-    QNetworkAccessManager* _network;
     QPointer<HttpClient> _job; // the running download's client; owns its FileDownloader
     QPointer<FileDownloader> _downloader;
     QString _downloadedFile;
