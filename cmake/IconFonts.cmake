@@ -1,12 +1,17 @@
-# Icon fonts and the Material Icons codepoint table, made at build time from the installed packages:
-# the Material Icons font and scss (Debian fonts-material-design-icons-iconfont) and Font Awesome Free
-# (npm @fortawesome/fontawesome-free, installed by scripts/setup). Nothing here is committed.
+# Fonts and the Material Icons codepoint table, made at build time from the installed packages: the
+# Material Icons font and scss (Debian fonts-material-design-icons-iconfont), Font Awesome Free (npm
+# @fortawesome/fontawesome-free, installed by scripts/setup) and Roboto, the program's text font (Debian
+# fonts-roboto-unhinted), so that the program looks the same where Roboto is not installed. Nothing here
+# is committed.
 set(TOLVANEX_MATERIAL_ICONS_FONT
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
     CACHE FILEPATH "Material Icons font")
 set(TOLVANEX_MATERIAL_ICONS_SCSS
     "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss"
     CACHE FILEPATH "Material Icons scss holding the codepoint map")
+set(TOLVANEX_ROBOTO_DIR
+    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF"
+    CACHE PATH "Roboto font folder (Debian fonts-roboto-unhinted)")
 set(TOLVANEX_FONTAWESOME_WEBFONTS
     "${PROJECT_SOURCE_DIR}/node_modules/@fortawesome/fontawesome-free/webfonts"
     CACHE PATH "Font Awesome Free webfonts folder")
@@ -17,11 +22,15 @@ function(tolvanex_add_icon_fonts target)
         "${TOLVANEX_MATERIAL_ICONS_FONT}"
         "${TOLVANEX_FONTAWESOME_WEBFONTS}/fa-solid-900.ttf"
         "${TOLVANEX_FONTAWESOME_WEBFONTS}/fa-regular-400.ttf"
-        "${TOLVANEX_FONTAWESOME_WEBFONTS}/fa-brands-400.ttf")
+        "${TOLVANEX_FONTAWESOME_WEBFONTS}/fa-brands-400.ttf"
+        "${TOLVANEX_ROBOTO_DIR}/Roboto-Regular.ttf"
+        "${TOLVANEX_ROBOTO_DIR}/Roboto-Italic.ttf"
+        "${TOLVANEX_ROBOTO_DIR}/Roboto-Medium.ttf"
+        "${TOLVANEX_ROBOTO_DIR}/Roboto-Bold.ttf")
     foreach(font IN LISTS fonts)
         if(NOT EXISTS "${font}")
-            message(FATAL_ERROR "Icon font not found: ${font}. Run scripts/setup "
-                "(apt fonts-material-design-icons-iconfont, npm ci).")
+            message(FATAL_ERROR "Font not found: ${font}. Run scripts/setup "
+                "(apt fonts-material-design-icons-iconfont fonts-roboto-unhinted, npm ci).")
         endif()
     endforeach()
 

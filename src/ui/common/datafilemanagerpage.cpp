@@ -87,12 +87,6 @@ QWidget* DataFileManagerPage::_buildStatus() {
     _bar->setRange(0, kBarSteps);
     _bar->setTextVisible(false);
     _bar->setFixedHeight(4);
-    const Theme& theme = Theme::current();
-    QColor track = theme.primary;
-    track.setAlpha(60);
-    _bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
-                                       "QProgressBar::chunk { background: %2; }")
-                            .arg(track.name(QColor::HexArgb), theme.primary.name()));
     lay->addWidget(_bar);
     lay->addSpacing(kGap);
 

@@ -2,6 +2,7 @@
 
 #include "ui/common/toggleswitch.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,22 +61,16 @@ QWidget* FavouritesDialog::_buildContent() {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    auto* bar = new QWidget(root);
+    auto* bar = FrostedDialog::header(root);
     bar->setObjectName("favouritesBar");
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(
-        QStringLiteral("#favouritesBar { background: %1; }").arg(kGlass.name(QColor::HexArgb)));
-    bar->setMinimumHeight(56);
-    auto* bl = new QHBoxLayout(bar);
-    bl->setContentsMargins(16, 4, 16, 4);
-    bl->setSpacing(10);
+    QHBoxLayout* bl = FrostedDialog::headerRow(bar);
+    bl->setContentsMargins(Spacing::l, Spacing::xs, Spacing::l, Spacing::xs);
     auto* heart = new QLabel(bar);
     heart->setPixmap(Icons::materialPixmap("favorite", 24, Qt::white, devicePixelRatioF()));
     _search = new QLineEdit(bar);
     _search->setObjectName("favouritesSearch");
     _search->setPlaceholderText(QStringLiteral("Search"));
-    _search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: white;"
-                                          " font-size: 16px; }"));
+    setVariant(_search, Variant::onDark);
     bl->addWidget(heart);
     bl->addWidget(_search, 1);
     lay->addWidget(bar);
@@ -87,7 +82,7 @@ QWidget* FavouritesDialog::_buildContent() {
         rl->setContentsMargins(0, 4, 0, 0);
         rl->addStretch(1);
         auto* label = new QLabel(QStringLiteral("Show Active Names"), row);
-        label->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
+        setVariant(label, Variant::onDark);
         _switch = new ToggleSwitch(row);
         _switch->setObjectName("showActiveNamesSwitch");
         _switch->setAccessibleName(label->text());
@@ -101,17 +96,8 @@ QWidget* FavouritesDialog::_buildContent() {
     auto* frame = new QWidget(root);
     auto* fl = new QVBoxLayout(frame);
     fl->setContentsMargins(5, 5, 5, 5);
-    _list = new QListWidget(frame);
+    _list = FrostedDialog::list(frame);
     _list->setObjectName("favouritesList");
-    _list->setStyleSheet(
-        QStringLiteral("QListWidget { background: transparent; border: 1px solid %1;"
-                       " border-radius: %2px; color: white; font-size: 16px; padding: 4px 8px; }"
-                       "QListWidget::item { padding: 12px 8px; border-radius: 6px; }"
-                       "QListWidget::item:hover { background: rgba(255, 255, 255, 20); }")
-            .arg(kBorder.name(QColor::HexArgb))
-            .arg(kRadius));
-    _list->setCursor(Qt::PointingHandCursor);
-    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setWordWrap(true);
     fl->addWidget(_list);
     lay->addWidget(frame, 1);

@@ -1,6 +1,7 @@
 #include "ui/common/searchcontrols.h"
 
 #include "ui/common/toggleswitch.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QButtonGroup>
@@ -138,7 +139,10 @@ void SearchControls::_show() {
 void SearchControls::_onSwitch(bool on) {
     if (_updating)
         return;
-    _mode.setGeneralSearch(on, firstField());
+    if (_config.switchResetsChooser)
+        _mode.setGeneralSearch(on, firstField());
+    else
+        _mode.generalSearch = on;
     _show();
     Q_EMIT searchRequested();
 }
@@ -147,6 +151,8 @@ void SearchControls::_onField(int index) {
     if (_updating || index < 0)
         return;
     _mode.dropdownValue = _config.fields.value(index);
+    if (_config.fieldChoiceClearsText && _field)
+        _field->clear();
     Q_EMIT redrawRequested();
 }
 
@@ -169,14 +175,10 @@ void SearchControls::setSearchField(QLineEdit* field) {
 }
 
 void SearchControls::styleSearchField(QLineEdit* field) {
-    const Theme& theme = Theme::current();
     field->setPlaceholderText(QStringLiteral("Search"));
     field->setAccessibleName(QStringLiteral("Search"));
     field->setMinimumHeight(44);
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 22px;"
-                                        " padding: 0 16px; background: transparent; font-size: 16px; }"
-                                        "QLineEdit:focus { border: 2px solid %2; }")
-                             .arg(theme.secondaryText.name(QColor::HexArgb), theme.primary.name()));
+    setVariant(field, Variant::search);
 }
 
 } // namespace tolvanex

@@ -37,6 +37,11 @@ struct SearchControlsConfig {
     FieldChooser fieldChooser = FieldChooser::Always;
     bool switchFirst = false; // the switch row above the chooser (the all-syrups calculator selection)
     QStringList fields;       // the chooser's entries in order; the first is where the switch resets it
+    // Turning "General Search" on puts the chooser back on the first field (the drug searches); off:
+    // the chosen field stays (category and cosmetics pages).
+    bool switchResetsChooser = true;
+    // Choosing a field empties the page's search field (category and cosmetics pages).
+    bool fieldChoiceClearsText = false;
     // Where the page starts; a default mode starts on the first field with general search on and Start.
     SearchMode initial;
 };

@@ -1,6 +1,7 @@
 #include "ui/common/searchhelpdialog.h"
 
 #include "ui/kit/icons.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QFrame>
@@ -53,8 +54,7 @@ QWidget* divider(QWidget* parent) {
     auto* line = new QFrame(holder);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(Theme::current().divider.name(QColor::HexArgb)));
+    setVariant(line, Variant::divider);
     lay->addWidget(line, 0, Qt::AlignVCenter);
     return holder;
 }
@@ -120,10 +120,11 @@ QWidget* SearchHelpDialog::_buildContent(const SearchHelpContent& content) {
         cl->addSpacing(kHeadingGap);
         auto* body = textLabel(s.body(), column);
         body->setObjectName(QStringLiteral("helpBody%1").arg(i));
-        QFont bf = body->font();
-        bf.setPixelSize(14);
-        body->setFont(bf);
-        body->setStyleSheet(QStringLiteral("color: %1;").arg(theme.text.name(QColor::HexArgb)));
+        setTextSize(body, TextSize::body);
+        // The dialog's content palette may be light-on-glass; the body keeps the theme's text colour.
+        QPalette pal = body->palette();
+        pal.setColor(QPalette::WindowText, theme.text);
+        body->setPalette(pal);
         cl->addWidget(body);
     }
     cl->addSpacing(kButtonGap);

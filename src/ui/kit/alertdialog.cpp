@@ -1,5 +1,6 @@
 #include "ui/kit/alertdialog.h"
 
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,6 @@ constexpr int insetV = 24;
 AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
     : ModalOverlay(anyWidgetInWindow) {
     setObjectName("alertDialog");
-    const Theme& theme = Theme::current();
     _layout = new QVBoxLayout(panel());
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
@@ -30,13 +30,8 @@ AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
     _title->setObjectName("dialogTitle");
     _title->setWordWrap(true);
     _title->setTextFormat(Qt::PlainText);
-    QFont tf = _title->font();
-    tf.setPixelSize(20);
-    tf.setWeight(QFont::Medium);
-    _title->setFont(tf);
-    _title->setContentsMargins(24, 24, 24, 0);
-    _title->setStyleSheet(
-        QString("color: %1; background: transparent;").arg(theme.text.name(QColor::HexArgb)));
+    setTextSize(_title, TextSize::title, QFont::Medium);
+    _title->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, 0);
     _title->hide();
     _layout->addWidget(_title);
 
@@ -44,18 +39,16 @@ AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
     _text->setObjectName("dialogText");
     _text->setWordWrap(true);
     _text->setTextFormat(Qt::PlainText);
-    QFont bf = _text->font();
-    bf.setPixelSize(16);
-    _text->setFont(bf);
-    _text->setStyleSheet(QString("color: %1; background: transparent; padding: 20px 24px 24px 24px;")
-                             .arg(theme.secondaryText.name(QColor::HexArgb)));
+    setTextSize(_text, TextSize::bodyLarge);
+    setVariant(_text, Variant::secondary);
+    _text->setContentsMargins(Spacing::xl, Spacing::xl - Spacing::xs, Spacing::xl, Spacing::xl);
     // A long text scrolls instead of being cut off in a small window.
     _textScroll = new QScrollArea(panel());
     _textScroll->setObjectName("dialogTextScroll");
     _textScroll->setFrameShape(QFrame::NoFrame);
     _textScroll->setWidgetResizable(true);
     _textScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _textScroll->setStyleSheet("QScrollArea { background: transparent; }");
+    setVariant(_textScroll, Variant::transparent);
     _textScroll->viewport()->setAutoFillBackground(false);
     _textScroll->setWidget(_text);
     _textScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
@@ -65,8 +58,8 @@ AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
     _actionRow = new QWidget(panel());
     _actionRow->setObjectName("dialogActions");
     auto* row = new QHBoxLayout(_actionRow);
-    row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(8);
+    row->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
+    row->setSpacing(Spacing::s);
     row->addStretch(1);
     _layout->addWidget(_actionRow);
 }
@@ -114,7 +107,7 @@ void AlertDialog::setContent(QWidget* content) {
         return;
     auto* holder = new QWidget(panel());
     auto* lay = new QVBoxLayout(holder);
-    lay->setContentsMargins(24, 20, 24, 24);
+    lay->setContentsMargins(Spacing::xl, Spacing::xl - Spacing::xs, Spacing::xl, Spacing::xl);
     lay->addWidget(content);
     _layout->insertWidget(_layout->indexOf(_actionRow), holder, 1);
     _content = holder;
@@ -125,28 +118,14 @@ void AlertDialog::setActions(const QStringList& actions) {
     for (QPushButton* b : std::as_const(_buttons))
         b->deleteLater();
     _buttons.clear();
-    const Theme& theme = Theme::current();
-    QColor hover = theme.primary;
-    hover.setAlpha(20);
-    QColor pressed = theme.primary;
-    pressed.setAlpha(45);
-    const QString sheet =
-        QString("QPushButton { color: %1; background: transparent; border: none;"
-                " border-radius: 4px; padding: 0 8px; min-width: 48px; min-height: 36px;"
-                " font-weight: 500; }"
-                "QPushButton:hover, QPushButton:focus { background: %2; }"
-                "QPushButton:pressed { background: %3; }")
-            .arg(theme.primary.name(), hover.name(QColor::HexArgb), pressed.name(QColor::HexArgb));
     for (int i = 0; i < actions.size(); ++i) {
         auto* b = new QPushButton(actions[i], _actionRow);
         b->setObjectName(buttonObjectName(actions[i]));
         b->setCursor(Qt::PointingHandCursor);
         b->setFlat(true);
         b->setAutoDefault(false);
-        QFont f = b->font();
-        f.setPixelSize(14);
-        b->setFont(f);
-        b->setStyleSheet(sheet);
+        setTextSize(b, TextSize::body);
+        setVariant(b, Variant::text);
         connect(b, &QPushButton::clicked, this, [this, i] { done(i); });
         row->addWidget(b);
         _buttons.append(b);

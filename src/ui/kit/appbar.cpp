@@ -1,5 +1,6 @@
 #include "ui/kit/appbar.h"
 
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QAbstractButton>
@@ -163,7 +164,8 @@ void AppBar::_applyColors() {
                                    pressed.name(QColor::HexArgb));
     if (styleSheet() != sheet)
         setStyleSheet(sheet);
-    _title->setStyleSheet(QString("color: %1; background: transparent;").arg(theme.onPrimary.name()));
+    if (_title->property("variant").toString() != QLatin1String(Variant::onPrimary))
+        setVariant(_title, Variant::onPrimary);
 }
 
 void AppBar::_layoutChildren() {

@@ -1,7 +1,11 @@
 #include "ui/kit/frosteddialog.h"
 
 #include "ui/kit/blur.h"
+#include "ui/kit/style.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -139,6 +143,35 @@ bool FrostedDialog::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return ModalOverlay::eventFilter(watched, event);
+}
+
+QWidget* FrostedDialog::header(QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    setVariant(bar, Variant::glassHeader);
+    bar->setFixedHeight(56);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(Spacing::l, Spacing::xs, Spacing::s, Spacing::xs);
+    row->setSpacing(Spacing::s + Spacing::xxs);
+    return bar;
+}
+
+QHBoxLayout* FrostedDialog::headerRow(QWidget* header) {
+    return static_cast<QHBoxLayout*>(header->layout());
+}
+
+QLabel* FrostedDialog::headerTitle(const QString& text, QWidget* parent) {
+    auto* title = new QLabel(text, parent);
+    setVariant(title, Variant::glassTitle);
+    return title;
+}
+
+QListWidget* FrostedDialog::list(QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    setVariant(list, Variant::glassList);
+    list->setCursor(Qt::PointingHandCursor);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return list;
 }
 
 } // namespace tolvanex

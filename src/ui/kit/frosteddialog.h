@@ -6,6 +6,9 @@
 #include <QPixmap>
 #include <QSize>
 
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
 class QTimer;
 
 namespace tolvanex {
@@ -33,6 +36,16 @@ public:
     void setRadius(int radius) { _radius = radius; }
     void setBorder(const QColor& color, int width = 1);
     void setSurfaceColor(const QColor& color) { _surface = color; }
+
+    // The pieces every frosted dialog is built from, so that they all look alike.
+    // The header strip: glass a shade lighter, 56 px high, white content, laid out in a row with the
+    // kit's margins (header->layout() is that QHBoxLayout).
+    static QWidget* header(QWidget* parent = nullptr);
+    static QHBoxLayout* headerRow(QWidget* header);
+    // A title for the header strip.
+    static QLabel* headerTitle(const QString& text, QWidget* parent = nullptr);
+    // A list on the glass: transparent, a hairline white border, white rows that light up under the mouse.
+    static QListWidget* list(QWidget* parent = nullptr);
 
 protected:
     void layoutPanel() override;

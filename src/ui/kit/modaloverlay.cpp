@@ -1,5 +1,6 @@
 #include "ui/kit/modaloverlay.h"
 
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QApplication>
@@ -135,14 +136,7 @@ void ModalOverlay::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), _scrim);
     if (!_panelShadow || !_panel->isVisible())
         return;
-    // A soft elevation shadow: a few widening, fading rounded rects under the panel.
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const QRectF r = QRectF(_panel->geometry()).translated(0, 4);
-    for (int i = 12; i >= 1; --i) {
-        p.setBrush(QColor(0, 0, 0, 4 + (12 - i)));
-        p.drawRoundedRect(r.adjusted(-i, -i * 0.5, i, i), _panelRadius + i, _panelRadius + i);
-    }
+    Elevation::paint(p, QRectF(_panel->geometry()), _panelRadius, 8);
 }
 
 void ModalOverlay::mousePressEvent(QMouseEvent* event) {

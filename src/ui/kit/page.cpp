@@ -2,6 +2,7 @@
 
 #include "ui/kit/appbar.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QLinearGradient>
@@ -23,17 +24,18 @@ public:
     }
 
 protected:
+    // The shadow the app bar, just above this strip, casts at its elevation.
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor(0, 0, 0, 70));
-        g.setColorAt(0.35, QColor(0, 0, 0, 25));
-        g.setColorAt(1, QColor(0, 0, 0, 0));
-        p.fillRect(rect(), g);
+        Elevation::paint(p, QRectF(-kLevel * 2, -AppBar::height, width() + kLevel * 4, AppBar::height), 0,
+                         kLevel);
     }
+
+public:
+    static constexpr int kLevel = 4;
 };
 
-constexpr int shadowHeight = 6;
+const int shadowHeight = int(Elevation::extent(AppBarShadow::kLevel).bottom());
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/kit/slideindrawer.h"
 
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QAbstractSlider>
@@ -194,13 +195,7 @@ void SlideInDrawer::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), backdrop);
 
     // A soft shadow under the shrunken page lifts it off the panel.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QRectF page = _mainRect(_progress);
-    for (int i = 1; i <= 8; ++i) {
-        painter.setBrush(QColor(0, 0, 0, int(10 * _progress)));
-        painter.drawRoundedRect(page.adjusted(-i, -i + 2, i, i + 2), 8 + i, 8 + i);
-    }
+    Elevation::paint(painter, _mainRect(_progress), 8, 6, _progress);
 }
 
 bool SlideInDrawer::_ownsWidget(const QObject* object) const {

@@ -1,6 +1,7 @@
 #include "ui/kit/snackbar.h"
 
 #include "ui/kit/modaloverlay.h"
+#include "ui/kit/style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,13 +27,17 @@ SnackBar::SnackBar(QWidget* window)
     _label->setObjectName("snackBarText");
     _label->setWordWrap(true);
     _label->setTextFormat(Qt::PlainText);
-    QFont f = _label->font();
-    f.setPixelSize(14);
-    _label->setFont(f);
-    _label->setStyleSheet("color: white; background: transparent;");
+    setTextSize(_label, TextSize::body);
+    setVariant(_label, Variant::onDark);
+    _icon = new QLabel(this);
+    _icon->setObjectName("snackBarIcon");
+    _icon->setFixedSize(trailingIconSize, trailingIconSize);
+    _icon->hide();
     auto* lay = new QHBoxLayout(this);
-    lay->setContentsMargins(16, 14, 16, 14);
-    lay->addWidget(_label);
+    lay->setContentsMargins(Spacing::l, 14, Spacing::l, 14);
+    lay->setSpacing(Spacing::m);
+    lay->addWidget(_label, 1);
+    lay->addWidget(_icon, 0, Qt::AlignVCenter);
     _timer = new QTimer(this);
     _timer->setSingleShot(true);
     connect(_timer, &QTimer::timeout, this, &SnackBar::_finishCurrent);
@@ -53,11 +58,23 @@ SnackBar* SnackBar::_of(const QWidget* anyWidgetInWindow, bool create) {
 
 void SnackBar::show(QWidget* anyWidgetInWindow, const QString& text, int durationMs, const QColor& background,
                     bool floating) {
+    SnackBarMessage message;
+    message.text = text;
+    message.durationMs = durationMs;
+    message.background = background;
+    message.floating = floating;
+    show(anyWidgetInWindow, message);
+}
+
+void SnackBar::show(QWidget* anyWidgetInWindow, const SnackBarMessage& message) {
     SnackBar* bar = _of(anyWidgetInWindow, true);
     if (!bar)
         return;
-    bar->_enqueue(
-        {text, qMax(0, durationMs), background.isValid() ? background : defaultBackground, floating});
+    SnackBarMessage m = message;
+    m.durationMs = qMax(0, m.durationMs);
+    if (!m.background.isValid())
+        m.background = defaultBackground;
+    bar->_enqueue(m);
 }
 
 QStringList SnackBar::history(const QWidget* anyWidgetInWindow) {
@@ -105,6 +122,11 @@ void SnackBar::_showNext() {
     _queue.pop_front();
     _showing = true;
     _label->setText(_current.text);
+    _icon->setVisible(!_current.trailingIcon.isNull());
+    _icon->setPixmap(
+        _current.trailingIcon.isNull()
+            ? QPixmap()
+            : _current.trailingIcon.pixmap(QSize(trailingIconSize, trailingIconSize), devicePixelRatioF()));
     _place();
     QWidget::show();
     // Below any open dialog, above the pages.
@@ -128,12 +150,13 @@ void SnackBar::_place() {
     auto* lay = static_cast<QHBoxLayout*>(layout());
     const int left = floating ? floatingMargin : 0;
     const int w = window->width() - 2 * left;
-    const int h = qMax(minHeight, _label->heightForWidth(qMax(1, w - 32)) + 28);
+    const int iconRoom = _current.trailingIcon.isNull() ? 0 : trailingIconSize + lay->spacing();
+    const int h = qMax(minHeight, _label->heightForWidth(qMax(1, w - 2 * Spacing::l - iconRoom)) + 28);
     const int bottom = floating ? floatingBottom : 0;
     // The floating bar's shadow is painted inside its own rect: leave room for it.
     const int pad = floating ? 4 : 0;
     setGeometry(left - pad, window->height() - bottom - h - pad, w + 2 * pad, h + 2 * pad);
-    lay->setContentsMargins(16 + pad, 14 + pad, 16 + pad, 14 + pad);
+    lay->setContentsMargins(Spacing::l + pad, 14 + pad, Spacing::l + pad, 14 + pad);
 }
 
 void SnackBar::paintEvent(QPaintEvent*) {
@@ -142,13 +165,10 @@ void SnackBar::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), _current.background);
         return;
     }
+    const QRectF body = QRectF(rect()).adjusted(4, 4, -4, -4);
+    Elevation::paint(p, body, radius, 2);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const QRectF body = QRectF(rect()).adjusted(4, 4, -4, -4);
-    for (int i = 4; i >= 1; --i) {
-        p.setBrush(QColor(0, 0, 0, 10 + 8 * (4 - i)));
-        p.drawRoundedRect(body.adjusted(-i, -i + 2, i, i + 1), radius + i, radius + i);
-    }
     p.setBrush(_current.background);
     p.drawRoundedRect(body, radius, radius);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,7 @@ struct SnackBarMessage {
     int durationMs = 0;
     QColor background; // as shown: the default dark grey when none was given
     bool floating = false;
+    QIcon trailingIcon; // shown after the text, e.g. a green check; none when null
 };
 
 // The snack-bar messenger of a top-level window: messages wait in a queue and show one at a time at
@@ -31,6 +33,9 @@ public:
     // Queues a message on the window of `anyWidgetInWindow`.
     static void show(QWidget* anyWidgetInWindow, const QString& text, int durationMs = defaultDurationMs,
                      const QColor& background = {}, bool floating = false);
+    // The same with every part of the message given; an invalid background gives the default.
+    static void show(QWidget* anyWidgetInWindow, const SnackBarMessage& message);
+    static constexpr int trailingIconSize = 24;
 
     // What tests read: every message asked for on the window, in the order they show (the last ones may
     // still wait in the queue); the text on screen now, empty when none; and clear(), which drops the
@@ -55,6 +60,7 @@ private:
     void _place();
 
     QLabel* _label = nullptr;
+    QLabel* _icon = nullptr;
     QTimer* _timer = nullptr;
     std::deque<SnackBarMessage> _queue;
     QList<SnackBarMessage> _record;

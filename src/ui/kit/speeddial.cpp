@@ -1,9 +1,9 @@
 #include "ui/kit/speeddial.h"
 
 #include "ui/kit/icons.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
@@ -61,11 +61,7 @@ SpeedDial::SpeedDial(QWidget* parent)
                                       float(theme.primary.greenF() * 0.88 + theme.onPrimary.greenF() * 0.12),
                                       float(theme.primary.blueF() * 0.88 + theme.onPrimary.blueF() * 0.12))))
             .arg(css(theme.primaryDark)));
-    auto* shadow = new QGraphicsDropShadowEffect(_main);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    _main->setGraphicsEffect(shadow);
+    Elevation::apply(_main, 4);
     connect(_main, &QToolButton::clicked, this, &SpeedDial::toggle);
     _icon = Icons::material(QStringLiteral("add"), theme.onPrimary);
     _updateMainIcon();

@@ -1,5 +1,7 @@
 #include "ui/kit/theme.h"
 
+#include "ui/kit/style.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 #include <algorithm>
@@ -261,7 +263,36 @@ QHeaderView::section { background: @card; color: @secondaryText; border: none;
 QSlider::groove:horizontal { height: 4px; background: @selectTint; border-radius: 2px; }
 QSlider::sub-page:horizontal { background: @primary; border-radius: 2px; }
 QSlider::handle:horizontal { background: @primary; width: 16px; height: 16px; margin: -6px 0; border-radius: 8px; }
+QPushButton[variant="filled"] { padding: 0 16px; min-height: 36px; font-weight: 500; }
+QPushButton[variant="text"] { color: @primary; background: transparent; padding: 0 8px; min-width: 48px;
+    min-height: 36px; font-weight: 500; }
+QPushButton[variant="text"]:hover, QPushButton[variant="text"]:focus { background: @hoverTint; }
+QPushButton[variant="text"]:pressed { background: @pressTint; }
+QLabel[variant="secondary"] { color: @secondaryText; background: transparent; }
+QLabel[variant="onPrimary"] { color: @onPrimary; background: transparent; }
+QLabel[variant="onDark"] { color: white; background: transparent; }
+QLineEdit[variant="onDark"] { color: white; background: transparent; border: none; padding: 0;
+    font-size: @bodyLargepx; }
+*[variant="glassHeader"] { background: rgba(255, 255, 255, 26); color: white; }
+QLabel[variant="glassTitle"] { color: white; background: transparent; font-size: @titleSmallpx;
+    font-weight: 500; }
+QListWidget[variant="glassList"] { background: transparent; border: 1px solid rgba(255, 255, 255, 77);
+    border-radius: @radiuspx; color: white; font-size: @bodyLargepx; padding: 4px 8px; }
+QListWidget[variant="glassList"]::item { padding: 12px 8px; border-radius: 6px; }
+QListWidget[variant="glassList"]::item:hover { background: rgba(255, 255, 255, 20); }
+QScrollArea[variant="transparent"], QScrollArea[variant="transparent"] > QWidget > QWidget {
+    background: transparent; }
+QLineEdit[variant="search"] { border: 1px solid @secondaryText; border-radius: 22px; padding: 0 16px;
+    background: transparent; font-size: @bodyLargepx; }
+QLineEdit[variant="search"]:focus { border: 2px solid @primary; padding: 0 15px; }
+QFrame[variant="divider"] { background: @divider; border: none; }
+QToolButton[variant="roundIcon"] { border: none; border-radius: 24px; background: transparent; }
+QToolButton[variant="roundIcon"]:hover { background: @inkHover; }
+QToolButton[variant="roundIcon"]:pressed { background: @inkPress; }
 )");
+    sheet.replace(QStringLiteral("@bodyLarge"), QString::number(TextSize::bodyLarge));
+    sheet.replace(QStringLiteral("@titleSmall"), QString::number(TextSize::titleSmall));
+    sheet.replace(QStringLiteral("@radius"), QString::number(Radius::medium));
     const QColor fg = text;
     // On dark surfaces the light shade of the primary shows up; the primary itself sinks in.
     const QColor tint = dark ? primaryLight : primary;
@@ -289,6 +320,8 @@ QSlider::handle:horizontal { background: @primary; width: 16px; height: 16px; ma
         {QStringLiteral("@scrollHandle"), QColor(fg.red(), fg.green(), fg.blue(), 0x4D)},
         {QStringLiteral("@tipBase"), palette().color(QPalette::ToolTipBase)},
         {QStringLiteral("@tipText"), palette().color(QPalette::ToolTipText)},
+        {QStringLiteral("@inkHover"), QColor(fg.red(), fg.green(), fg.blue(), 20)},
+        {QStringLiteral("@inkPress"), QColor(fg.red(), fg.green(), fg.blue(), 41)},
     };
     for (const auto& [key, color] : colors)
         sheet.replace(key, css(color));

@@ -1,9 +1,9 @@
 #include "ui/kit/typeaheadfield.h"
 
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollBar>
@@ -125,11 +125,7 @@ void TypeAheadField::_ensureList() {
             .arg(theme.surface.name(QColor::HexArgb), theme.divider.name(QColor::HexArgb),
                  theme.text.name(QColor::HexArgb), hover.name(QColor::HexArgb),
                  theme.secondaryText.name(QColor::HexArgb)));
-    auto* shadow = new QGraphicsDropShadowEffect(_list);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    _list->setGraphicsEffect(shadow);
+    Elevation::apply(_list, 4, 8);
     _list->hide();
     connect(_list, &QListWidget::itemClicked, this, &TypeAheadField::_choose);
     host->installEventFilter(this);

@@ -1,5 +1,6 @@
 # Theme, icons and the visual widgets.
 target_sources(tolvanex_ui PRIVATE
+    style.h style.cpp
     theme.h theme.cpp
     themecatalog.h themecatalog.cpp
     icons.h icons.cpp

@@ -1,5 +1,6 @@
 #include "ui/shell/glowingiconbutton.h"
 
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/easing.h"
 
@@ -82,7 +83,9 @@ public:
 protected:
     void draw(QPainter* painter) override {
         const BoxShadow glow = _owner->glow();
-        const QSize box = _owner->size();
+        // The glow surrounds the round button, wherever a stretched row has placed it.
+        const QRect button = _owner->button()->geometry();
+        const QSize box = button.size();
         // The factor moves a little every frame; a quarter pixel of blur is below what the eye sees.
         const int blurKey = int(std::lround(glow.blurRadius * 4));
         if (_cache.isNull() || _cacheBlur != blurKey || _cacheColor != glow.color || _cacheSize != box) {
@@ -94,7 +97,7 @@ protected:
             _cacheColor = glow.color;
             _cacheSize = box;
         }
-        painter->drawImage(QPointF(-_cacheExtent, -_cacheExtent), _cache);
+        painter->drawImage(QPointF(button.topLeft()) - QPointF(_cacheExtent, _cacheExtent), _cache);
         drawSource(painter);
     }
 
@@ -124,14 +127,7 @@ CustomGlowingIconButton::CustomGlowingIconButton(const QIcon& icon, std::functio
     _button->setFixedSize(48, 48);
     _button->setAutoRaise(true);
     _button->setCursor(Qt::PointingHandCursor);
-    const QColor ink = Theme::current().text;
-    _button->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 24px; background: "
-                       "transparent; } QToolButton:hover { background: rgba(%1,%2,%3,20); }"
-                       " QToolButton:pressed { background: rgba(%1,%2,%3,41); }")
-            .arg(ink.red())
-            .arg(ink.green())
-            .arg(ink.blue()));
+    setVariant(_button, Variant::roundIcon);
     layout->addWidget(_button);
     connect(_button, &QToolButton::clicked, this, [this] {
         if (_onPressed)

@@ -3,6 +3,7 @@
 #include "core/config/services.h"
 #include "core/shell/settingsfile.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/style.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/routes.h"
 
@@ -49,6 +50,7 @@ Theme MyApp::startupTheme() {
 std::unique_ptr<MyApp> MyApp::start(Services& services) {
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    installProgramFont();
     const Theme theme = startupTheme();
     Theme::setCurrent(theme);
 

@@ -1,11 +1,11 @@
 #include "ui/shell/scrollbutton.h"
 
 #include "ui/kit/icons.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/easing.h"
 
 #include <QAbstractScrollArea>
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -21,11 +21,7 @@ ScrollButton::ScrollButton(QAbstractScrollArea* controller, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setIconSize(QSize(24, 24));
     // Elevation 4 of a Material floating button.
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    setGraphicsEffect(shadow);
+    Elevation::apply(this, 4);
 
     _animation = new QVariantAnimation(this);
     _animation->setDuration(scrollMs);

@@ -3,6 +3,7 @@
 #include "core/shell/settingsfile.h"
 #include "ui/kit/frosteddialog.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/themecatalog.h"
 
@@ -20,6 +21,15 @@ namespace {
 const QString kChanged = QStringLiteral("Theme changed! Changes will take effect when the app restarts.");
 constexpr int kChangedMs = 1000;
 constexpr int kErrorMs = 3000;
+
+constexpr int kNamePixelSize = 15;
+constexpr int kNameLeft = 16 + 20 + 16; // margin, swatch, gap
+constexpr int kNameRight = 8;
+
+QFont nameFont(QFont f) {
+    f.setPixelSize(kNamePixelSize);
+    return f;
+}
 
 // One row of the picker: the swatch, a filled circle of radius 10, then the name.
 class ThemeRow : public QAbstractButton {
@@ -44,12 +54,12 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(_swatch);
         p.drawEllipse(QPointF(16 + 10, height() / 2.0), 10, 10);
-        QFont f = font();
-        f.setPixelSize(15);
+        const QFont f = nameFont(font());
         p.setFont(f);
         p.setPen(Qt::white);
-        p.drawText(rect().adjusted(16 + 20 + 16, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(f).elidedText(text(), Qt::ElideRight, width() - 60));
+        const QRect textRect = rect().adjusted(kNameLeft, 0, -kNameRight, 0);
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
     }
     void enterEvent(QEnterEvent* e) override {
         update();
@@ -71,12 +81,10 @@ QWidget* buildContent(FrostedDialog* dialog) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QLabel(QStringLiteral("Select a theme"));
-    bar->setObjectName(QStringLiteral("themePickerTitle"));
-    bar->setFixedHeight(56);
-    bar->setContentsMargins(16, 0, 8, 0);
-    bar->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,255,26); color: white; "
-                                      "font-size: 18px; font-weight: 500; }"));
+    QWidget* bar = FrostedDialog::header();
+    QLabel* title = FrostedDialog::headerTitle(QStringLiteral("Select a theme"), bar);
+    title->setObjectName(QStringLiteral("themePickerTitle"));
+    FrostedDialog::headerRow(bar)->addWidget(title, 1);
     column->addWidget(bar);
 
     auto* scroll = new QScrollArea;
@@ -84,8 +92,7 @@ QWidget* buildContent(FrostedDialog* dialog) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: "
-                                         "transparent; }"));
+    setVariant(scroll, Variant::transparent);
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 4, 0, 4);
@@ -112,7 +119,8 @@ void showThemeDialog(QWidget* context) {
     dialog->setTint(QColor(255, 255, 255, 26));
     dialog->setBorder(QColor(255, 255, 255, 77), 1);
     dialog->setRadius(10);
-    dialog->setContentSize(QSize(200, 600));
+    // 200 wide, or wider where a theme's name would not fit (the dialog never cuts one off).
+    dialog->setContentSize(QSize(std::max(200, themePickerWidthFor(dialog->font())), 600));
     dialog->setContent(buildContent(dialog));
     QPointer<QWidget> page = context;
     dialog->setResultCallback([page](const QVariant& result) {
@@ -121,6 +129,16 @@ void showThemeDialog(QWidget* context) {
             storeThemeChoice(page, result.toString());
     });
     dialog->open();
+}
+
+int themePickerWidthFor(const QFont& font) {
+    const QFontMetrics metrics(nameFont(font));
+    int widest = 0;
+    for (const ThemeEntry& entry : themeCatalog())
+        widest = std::max(widest, metrics.horizontalAdvance(entry.name));
+    // The list's scroll bar, its margins and the dialog's border take their width out of the rows.
+    constexpr int chrome = 20;
+    return kNameLeft + widest + kNameRight + chrome;
 }
 
 void storeThemeChoice(QWidget* context, const QString& name) {

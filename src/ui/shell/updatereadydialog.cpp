@@ -5,6 +5,7 @@
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QHBoxLayout>
@@ -64,19 +65,16 @@ QWidget* offerContent(const QString& version) {
         label(QStringLiteral("Would you like to install it now? This dialog will appear each time you "
                              "start the app until you decide."),
               14, "updateReadyHint", content);
-    hint->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(grey600.name()));
+    QPalette greyText = hint->palette();
+    greyText.setColor(QPalette::WindowText, grey600);
+    hint->setPalette(greyText);
     column->addWidget(hint);
     return content;
 }
 
 void styleRaised(QPushButton* button) {
-    const Theme& theme = Theme::current();
     button->setFlat(false);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
-                       " padding: 0 16px; min-height: 36px; font-weight: 500; }"
-                       "QPushButton:pressed { background: %3; }")
-            .arg(theme.onPrimary.name(), theme.primary.name(), theme.primaryDark.name()));
+    setVariant(button, Variant::filled);
 }
 
 AlertDialog* showStartingInstallation(QWidget* page) {

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void chooserPolicy_data();
     void chooserPolicy();
     void switchSearchesChooserAndRadioRedraw();
+    void switchKeepsChooserWhenAsked();
     void searchFieldSlot();
     void drugHelpTexts_data();
     void drugHelpTexts();

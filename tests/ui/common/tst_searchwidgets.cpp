@@ -113,6 +113,33 @@ void TestSearchWidgets::chooserPolicy() {
     }
 }
 
+// The category and cosmetics pages: the switch keeps the chosen field and the text, and choosing a
+// field empties the text.
+void TestSearchWidgets::switchKeepsChooserWhenAsked() {
+    SearchControlsConfig c = config();
+    c.fieldChooser = SearchControlsConfig::FieldChooser::WhileSwitchOff;
+    c.switchResetsChooser = false;
+    c.fieldChoiceClearsText = true;
+    SearchControls controls(c);
+    auto* field = new QLineEdit;
+    controls.setSearchField(field);
+    auto* sw = controls.findChild<ToggleSwitch*>("generalSearchSwitch");
+    auto* chooser = controls.findChild<QComboBox*>("fieldChooser");
+
+    sw->click(); // off
+    field->setText("amox");
+    chooser->setCurrentIndex(2);
+    QCOMPARE(controls.mode().dropdownValue, QString("Company"));
+    QCOMPARE(field->text(), QString());
+    field->setText("glaxo");
+    sw->click(); // on again
+    QVERIFY(controls.mode().generalSearch);
+    QCOMPARE(controls.mode().dropdownValue, QString("Company"));
+    QCOMPARE(field->text(), QString("glaxo"));
+    sw->click(); // off: the chooser shows the kept field
+    QCOMPARE(chooser->currentText(), QString("Company"));
+}
+
 void TestSearchWidgets::switchSearchesChooserAndRadioRedraw() {
     SearchControls controls(config());
     QSignalSpy search(&controls, &SearchControls::searchRequested);

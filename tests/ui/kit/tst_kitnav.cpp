@@ -2,6 +2,7 @@
 #include "ui/kit/blur.h"
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/icons.h"
 #include "ui/kit/loadingbarrier.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/navigator.h"
@@ -596,7 +597,13 @@ void TestKitNav::snackBarQueue() {
     QCOMPARE(SnackBar::current(page), QString());
 
     SnackBar::show(page, "Copied", 100);
-    SnackBar::show(page->field, "This drug has been added to your favorites!", 150, QColor("#4CAF50"), true);
+    SnackBarMessage added;
+    added.text = "This drug has been added to your favorites!";
+    added.durationMs = 150;
+    added.background = QColor("#4CAF50");
+    added.floating = true;
+    added.trailingIcon = Icons::material("check_circle", Qt::white);
+    SnackBar::show(page->field, added);
     SnackBar::show(page, "Error loading data");
     QCOMPARE(SnackBar::history(page),
              (QStringList{"Copied", "This drug has been added to your favorites!", "Error loading data"}));
@@ -606,11 +613,18 @@ void TestKitNav::snackBarQueue() {
     QCOMPARE(bar->geometry().bottom(), w.window->height() - 1);
     QCOMPARE(bar->width(), w.window->width());
     QVERIFY(bar->height() >= 48);
+    auto* icon = bar->findChild<QLabel*>("snackBarIcon");
+    QVERIFY(icon && !icon->isVisible());
 
     QTRY_COMPARE(SnackBar::current(page), QString("This drug has been added to your favorites!"));
     // Floating: inset from the window's edges.
     QVERIFY(bar->geometry().left() > 0 && bar->geometry().bottom() < w.window->height() - 1);
+    // The trailing icon sits after the text, inside the bar.
+    QVERIFY(icon->isVisible() && !icon->pixmap().isNull());
+    QVERIFY(icon->geometry().left() >= bar->findChild<QLabel*>("snackBarText")->geometry().right());
+    QVERIFY(bar->rect().contains(icon->geometry()));
     QTRY_COMPARE(SnackBar::current(page), QString("Error loading data"));
+    QVERIFY(!icon->isVisible());
 
     const auto records = SnackBar::records(page);
     QCOMPARE(records.size(), 3);

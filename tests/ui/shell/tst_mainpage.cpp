@@ -259,8 +259,14 @@ void TestMainPage::choosingAThemeStoresIt() {
     FrostedDialog* picker = themePicker(_window.get());
     QVERIFY(picker);
     QStringList names;
-    for (auto* row : picker->findChildren<QAbstractButton*>("themeRow"))
+    for (auto* row : picker->findChildren<QAbstractButton*>("themeRow")) {
         names << row->text();
+        // No name is cut off: the row leaves 60 px beside its text for the swatch and margins.
+        QFont f = row->font();
+        f.setPixelSize(15);
+        QTRY_VERIFY(row->width() > 0);
+        QCOMPARE(QFontMetrics(f).elidedText(row->text(), Qt::ElideRight, row->width() - 60), row->text());
+    }
     QCOMPARE(names.size(), 16);
     QCOMPARE(names.first(), QString("Amethyst"));
     QCOMPARE(names.last(), QString("Golden Beryl"));

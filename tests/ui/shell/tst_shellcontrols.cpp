@@ -20,6 +20,7 @@ private Q_SLOTS:
     void glowSwingsBetween24And36();
     void glowFollowsTheThemesLightPrimary();
     void glowingButtonRunsItsAction();
+    void glowSurroundsTheButtonInATallRow();
 
     void firstMoveToEndShowsDownArrowAndJumpsToTheTrueEnd();
     void turnBackShowsUpArrowAndJumpsToTheStart();
@@ -102,6 +103,31 @@ void TestShellControls::glowingButtonRunsItsAction() {
     button.show();
     QTest::mouseClick(button.button(), Qt::LeftButton);
     QCOMPARE(pressed, 1);
+}
+
+// A row taller than the button stretches the widget; the glow still rings the round button only.
+void TestShellControls::glowSurroundsTheButtonInATallRow() {
+    QWidget sheet;
+    sheet.setAutoFillBackground(true);
+    QPalette pal = sheet.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    sheet.setPalette(pal);
+    sheet.resize(200, 300);
+    auto* button = new CustomGlowingIconButton(QIcon(), {}, &sheet);
+    button->setGeometry(76, 40, 48, 220);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    const QImage image = sheet.grab().toImage();
+    const QRect round = button->button()->geometry().translated(button->pos());
+    QVERIFY(round.center().y() > 130 && round.center().y() < 170);
+    const auto tinted = [&image](QPoint p) {
+        return image.pixelColor(p) != QColor(Qt::white);
+    };
+    QVERIFY(tinted(QPoint(round.center().x(), round.top() - 4)));
+    QVERIFY(tinted(QPoint(round.left() - 4, round.center().y())));
+    // Far above and below the button, inside the stretched widget: no glow.
+    QVERIFY(!tinted(QPoint(round.center().x(), 50)));
+    QVERIFY(!tinted(QPoint(round.center().x(), 250)));
 }
 
 void TestShellControls::firstMoveToEndShowsDownArrowAndJumpsToTheTrueEnd() {

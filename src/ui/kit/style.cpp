@@ -1,0 +1,101 @@
+#include "ui/kit/style.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace tolvanex {
+
+bool installProgramFont() {
+    static const bool loaded = [] {
+        bool ok = true;
+        for (const char* face : {"Roboto-Regular", "Roboto-Italic", "Roboto-Medium", "Roboto-Bold"}) {
+            const QString path = QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face));
+            if (QFontDatabase::addApplicationFont(path) < 0) {
+                qWarning("Cannot load the font %s", qPrintable(path));
+                ok = false;
+            }
+        }
+        return ok;
+    }();
+    if (!loaded)
+        return false;
+    QFont font(kProgramFontFamily);
+    font.setPixelSize(TextSize::body);
+    QApplication::setFont(font);
+    return true;
+}
+
+void setVariant(QWidget* widget, const char* variant) {
+    widget->setProperty("variant", QString::fromLatin1(variant));
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+void setTextSize(QWidget* widget, int pixelSize, QFont::Weight weight) {
+    QFont f = widget->font();
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    widget->setFont(f);
+}
+
+namespace Elevation {
+
+namespace {
+
+int layersOf(int level) {
+    return std::max(1, int(std::lround(level * 1.5)));
+}
+
+} // namespace
+
+// A few widening, fading rounded rects, moved down by half the level: light from above.
+void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal opacity) {
+    if (level <= 0 || opacity <= 0)
+        return;
+    const int layers = layersOf(level);
+    const QRectF r = box.translated(0, level * 0.5);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = layers; i >= 1; --i) {
+        painter.setBrush(QColor(0, 0, 0, int((4 + layers - i) * opacity)));
+        painter.drawRoundedRect(r.adjusted(-i, -i * 0.5, i, i), radius + i, radius + i);
+    }
+    painter.restore();
+}
+
+QMarginsF extent(int level) {
+    if (level <= 0)
+        return {};
+    const qreal layers = layersOf(level);
+    return QMarginsF(layers, std::max(0.0, layers * 0.5 - level * 0.5), layers, layers + level * 0.5);
+}
+
+void apply(QWidget* widget, int level, qreal radius) {
+    widget->setGraphicsEffect(new ElevationEffect(level, radius, widget));
+}
+
+} // namespace Elevation
+
+ElevationEffect::ElevationEffect(int level, qreal radius, QObject* parent)
+    : QGraphicsEffect(parent)
+    , _level(level)
+    , _radius(radius) {}
+
+QRectF ElevationEffect::boundingRectFor(const QRectF& rect) const {
+    return rect + Elevation::extent(_level);
+}
+
+void ElevationEffect::draw(QPainter* painter) {
+    const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
+    const qreal radius = _radius < 0 ? std::min(box.width(), box.height()) / 2 : _radius;
+    Elevation::paint(*painter, box, radius, _level);
+    drawSource(painter);
+}
+
+} // namespace tolvanex

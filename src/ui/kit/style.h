@@ -1,0 +1,102 @@
+#pragma once
+
+// The toolkit's design tokens: named spacing, type sizes and corner radii, the style-sheet variants a
+// widget chooses by property, and the one way elevation is painted. Pages say what a widget is
+// (setVariant(button, Variant::text)), the theme's application style sheet says how it looks.
+
+#include <QFont>
+#include <QGraphicsEffect>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+namespace tolvanex {
+
+// Gaps, margins and paddings, in logical pixels.
+namespace Spacing {
+inline constexpr int xxs = 2;
+inline constexpr int xs = 4;
+inline constexpr int s = 8;
+inline constexpr int m = 12;
+inline constexpr int l = 16;
+inline constexpr int xl = 24;
+inline constexpr int xxl = 32;
+} // namespace Spacing
+
+// Text sizes, in pixels (QFont::setPixelSize).
+namespace TextSize {
+inline constexpr int caption = 12;
+inline constexpr int body = 14; // the program font's size; buttons, list rows
+inline constexpr int bodyLarge = 16;
+inline constexpr int titleSmall = 18; // dialog headers
+inline constexpr int title = 20;      // app bars, alert titles
+inline constexpr int headline = 24;
+} // namespace TextSize
+
+namespace Radius {
+inline constexpr int small = 4;   // buttons, chips
+inline constexpr int medium = 10; // dialogs, frosted lists
+inline constexpr int large = 22;  // rounded search fields
+} // namespace Radius
+
+// The values of the "variant" property the application style sheet knows. A widget without one gets
+// its class's plain look (a QPushButton is filled in the primary colour).
+namespace Variant {
+inline constexpr char filled[] = "filled";           // QPushButton: primary fill, raised height
+inline constexpr char text[] = "text";               // QPushButton: no fill, primary text (dialog actions)
+inline constexpr char secondary[] = "secondary";     // QLabel: secondary text colour
+inline constexpr char onDark[] = "onDark";           // QLabel, QLineEdit: white text on glass or a dark bar
+inline constexpr char glassHeader[] = "glassHeader"; // the header strip of a frosted dialog
+inline constexpr char glassTitle[] = "glassTitle";   // QLabel: the title in a frosted dialog's header
+inline constexpr char glassList[] = "glassList";     // QListWidget on frosted glass
+inline constexpr char onPrimary[] = "onPrimary";     // QLabel on the primary colour (app bars)
+inline constexpr char transparent[] = "transparent"; // QScrollArea that lets its parent show through
+inline constexpr char search[] = "search";           // QLineEdit: the rounded search field of a page
+inline constexpr char divider[] = "divider";         // QFrame: a hairline in the divider colour
+inline constexpr char roundIcon[] = "roundIcon";     // QToolButton: a round, unfilled icon button
+} // namespace Variant
+
+// The program's text font: Roboto from the resources at TextSize::body, set as the application font.
+// Call once, after the QApplication exists. False when the bundled font cannot be loaded (the
+// platform's default font stays).
+bool installProgramFont();
+inline const QString kProgramFontFamily = QStringLiteral("Roboto");
+
+// Sets the "variant" property and re-polishes, so that a change after the widget was shown applies.
+void setVariant(QWidget* widget, const char* variant);
+
+// widget's font at a type size and weight.
+void setTextSize(QWidget* widget, int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// Elevation: the soft shadow that lifts a box (a dialog panel, a floating button, a page) off what lies
+// below. Level is roughly Material's dp: 2 for a small button, 4 for a raised list, 8 for a dialog.
+namespace Elevation {
+// Paints the shadow of box (rounded by radius) at level; opacity fades it (0..1). Paints only outside
+// and under the box: paint the box itself after it.
+void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal opacity = 1.0);
+// How far the shadow reaches beyond the box on each side.
+QMarginsF extent(int level);
+// Gives widget its shadow through a graphics effect (for widgets that are not painted by their
+// parent). radius < 0: the widget is round (half its smaller side).
+void apply(QWidget* widget, int level, qreal radius = -1);
+} // namespace Elevation
+
+// The graphics effect Elevation::apply installs.
+class ElevationEffect : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    ElevationEffect(int level, qreal radius, QObject* parent = nullptr);
+    QRectF boundingRectFor(const QRectF& rect) const override;
+    int level() const { return _level; }
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    int _level;
+    qreal _radius;
+};
+
+} // namespace tolvanex
