@@ -44,7 +44,7 @@ Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
     manager->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; padding: 6px 10px; }")
                                .arg(Theme::current().onPrimary.name()));
     connect(manager, &QPushButton::clicked, this, &Duva::openManager);
-    addAction(manager);
+    addAppBarButton(manager);
     _quizToggle =
         addActionButton(Icons::material("quiz"), QStringLiteral("Quiz Mode"), [this] { toggleQuizMode(); });
     _quizToggle->setObjectName("quizModeButton");
