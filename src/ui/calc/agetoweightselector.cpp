@@ -89,7 +89,7 @@ AgeSelectorDialog::~AgeSelectorDialog() = default;
 void AgeSelectorDialog::accept() {
     const auto selection = dose::selectAge(chosen(_years), chosen(_months));
     if (!selection) {
-        SnackBar::show(this, QStringLiteral("Please select age"), 4000);
+        SnackBar::showMessage(this, QStringLiteral("Please select age"), 4000);
         return;
     }
     done(QVariantList{selection->weight, selection->years, selection->months});

@@ -130,7 +130,7 @@ void DrugSelectionPage::loadJsonData() {
         _names = std::move(names);
         _loaded = true;
     } catch (const std::exception& e) {
-        SnackBar::show(this, QStringLiteral("An error occurred: ") + QString::fromUtf8(e.what()));
+        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + QString::fromUtf8(e.what()));
     }
     _showSuggestions();
 }
@@ -201,7 +201,7 @@ void DrugSelectionPage::openFavourites() {
         return r ? searchmode::fieldText(*r, dose::kActiveName) : QString();
     };
     QPointer<DrugSelectionPage> self(this);
-    FavouritesDialog::show(
+    FavouritesDialog::showFavourites(
         this, FavouritesFile(QString::fromLatin1(_spec.favouritesFile)),
         [self](const QString& name) {
             if (!self)
@@ -228,7 +228,7 @@ void DrugSelectionPage::_showSearchHelpDialog() {
           QStringLiteral("• \"Anywhere\" option: Finds items containing your term anywhere in the field"),
           QString::fromUtf8(_spec.specificHelpEnding)}},
     };
-    SearchHelpDialog::show(this, content);
+    SearchHelpDialog::showHelp(this, content);
 }
 
 void DrugSelectionPage::resizeEvent(QResizeEvent* event) {

@@ -161,7 +161,7 @@ void SingleDrugCalculatorPage::fetchDrugData() {
     // A failed load leaves an empty record: the box stays empty and "Dose" shows nothing.
     const Result<Json> load = dose::fetchDrugData(_session->spec(), _session->drug());
     if (!load)
-        SnackBar::show(this, QStringLiteral("An error occurred: ") + load.error());
+        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + load.error());
     _session->setRecord(load ? load.value() : Json::object());
     _refresh();
 }
@@ -207,7 +207,7 @@ void SingleDrugCalculatorPage::_finishStep(const dose::CalculatorSession::Step& 
 }
 
 void SingleDrugCalculatorPage::_alert(const QString& message) {
-    SnackBar::show(this, message, _session->spec().alertMs);
+    SnackBar::showMessage(this, message, _session->spec().alertMs);
 }
 
 QString SingleDrugCalculatorPage::resultHtml(const QString& resultText) {

@@ -59,7 +59,7 @@ DataFileManagerPage::DataFileManagerPage(DataFileManager* manager, QWidget* pare
 
     connect(_manager, &DataFileManager::changed, this, &DataFileManagerPage::_update);
     connect(_manager, &DataFileManager::snackBar, this,
-            [this](const QString& text, int ms) { SnackBar::show(this, text, ms); });
+            [this](const QString& text, int ms) { SnackBar::showMessage(this, text, ms); });
     _update();
 }
 
@@ -126,12 +126,12 @@ QWidget* DataFileManagerPage::_buildButtons() {
 
 void DataFileManagerPage::confirmDelete() {
     const DataFileManagerTexts texts = _manager->texts();
-    auto* dialog = AlertDialog::show(this, texts.confirmTitle, texts.confirmQuestion,
-                                     {DataFileManager::kCancelText, DataFileManager::kDeleteText},
-                                     [manager = QPointer<DataFileManager>(_manager)](int choice) {
-                                         if (choice == 1 && manager)
-                                             manager->deleteFiles();
-                                     });
+    auto* dialog = AlertDialog::showAlert(this, texts.confirmTitle, texts.confirmQuestion,
+                                          {DataFileManager::kCancelText, DataFileManager::kDeleteText},
+                                          [manager = QPointer<DataFileManager>(_manager)](int choice) {
+                                              if (choice == 1 && manager)
+                                                  manager->deleteFiles();
+                                          });
     dialog->setObjectName("deleteConfirmDialog");
 }
 

@@ -66,31 +66,31 @@ void FavouriteHeart::_check() {
     // by the families that ask for it.
     if (contents.state == FavouritesFile::State::Unreadable && !_config.readErrorPrefix.isEmpty() &&
         QFileInfo(file.path()).isReadable())
-        SnackBar::show(this, _config.readErrorPrefix + contents.error, _config.readErrorMs);
+        SnackBar::showMessage(this, _config.readErrorPrefix + contents.error, _config.readErrorMs);
     _setFavourite(contents.contains(_name));
 }
 
 void FavouriteHeart::_toggle() {
     if (_name.isEmpty()) {
         if (!_config.emptyNameText.isEmpty())
-            SnackBar::show(this, _config.emptyNameText, _config.emptyNameMs);
+            SnackBar::showMessage(this, _config.emptyNameText, _config.emptyNameMs);
         return;
     }
     const FavouritesFile file(_config.fileName, _config.values);
     const FavouritesFile::SaveResult r = file.toggle(_name);
     if (!r.ok) {
-        SnackBar::show(this, _config.saveErrorPrefix + r.error, _config.saveErrorMs);
+        SnackBar::showMessage(this, _config.saveErrorPrefix + r.error, _config.saveErrorMs);
         return;
     }
     // The look follows what was saved: a heart whose page missed a change made elsewhere shows the
     // file's state after the tap rather than the opposite of its stale look.
     const bool added = r.change == FavouritesFile::Change::Added;
-    SnackBar::show(this, added ? _config.addedText : _config.removedText, _config.durationMs);
+    SnackBar::showMessage(this, added ? _config.addedText : _config.removedText, _config.durationMs);
     if (!r.movedAside.isEmpty())
-        SnackBar::show(this,
-                       QStringLiteral("The old favourites file could not be read; it was kept as %1")
-                           .arg(QFileInfo(r.movedAside).fileName()),
-                       _config.saveErrorMs);
+        SnackBar::showMessage(this,
+                              QStringLiteral("The old favourites file could not be read; it was kept as %1")
+                                  .arg(QFileInfo(r.movedAside).fileName()),
+                              _config.saveErrorMs);
     _setFavourite(added);
 }
 

@@ -47,8 +47,8 @@ FavouritesDialog::FavouritesDialog(QWidget* anyWidgetInWindow, QStringList names
 
 FavouritesDialog::~FavouritesDialog() = default;
 
-FavouritesDialog* FavouritesDialog::show(QWidget* anyWidgetInWindow, const FavouritesFile& file,
-                                         OpenAction onOpen, FavouritesDialogConfig config) {
+FavouritesDialog* FavouritesDialog::showFavourites(QWidget* anyWidgetInWindow, const FavouritesFile& file,
+                                                   OpenAction onOpen, FavouritesDialogConfig config) {
     auto* dialog =
         new FavouritesDialog(anyWidgetInWindow, file.load().names(), std::move(onOpen), std::move(config));
     dialog->open();

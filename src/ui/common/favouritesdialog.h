@@ -35,8 +35,8 @@ public:
     ~FavouritesDialog() override;
 
     // Reads the family's file (a missing or unreadable one lists nothing) and opens the dialog on it.
-    static FavouritesDialog* show(QWidget* anyWidgetInWindow, const FavouritesFile& file, OpenAction onOpen,
-                                  FavouritesDialogConfig config = {});
+    static FavouritesDialog* showFavourites(QWidget* anyWidgetInWindow, const FavouritesFile& file,
+                                            OpenAction onOpen, FavouritesDialogConfig config = {});
 
     QStringList names() const { return _names; }
     QStringList shownNames() const { return _shown; } // the names of the rows, in order

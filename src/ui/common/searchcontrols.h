@@ -36,7 +36,7 @@ struct SearchControlsConfig {
     RadioLabels radioLabels = RadioLabels::AfterButton;
     FieldChooser fieldChooser = FieldChooser::Always;
     bool switchFirst = false; // the switch row above the chooser (the all-syrups calculator selection)
-    QStringList fields; // the chooser's entries in order; the first is where the switch resets it
+    QStringList fields;       // the chooser's entries in order; the first is where the switch resets it
     // Turning "General Search" on puts the chooser back on the first field (the drug searches); off:
     // the chosen field stays (category and cosmetics pages).
     bool switchResetsChooser = true;

@@ -70,7 +70,7 @@ SearchHelpDialog::SearchHelpDialog(QWidget* anyWidgetInWindow, const SearchHelpC
 
 SearchHelpDialog::~SearchHelpDialog() = default;
 
-SearchHelpDialog* SearchHelpDialog::show(QWidget* anyWidgetInWindow, const SearchHelpContent& content) {
+SearchHelpDialog* SearchHelpDialog::showHelp(QWidget* anyWidgetInWindow, const SearchHelpContent& content) {
     auto* dialog = new SearchHelpDialog(anyWidgetInWindow, content);
     dialog->open();
     return dialog;

@@ -33,7 +33,7 @@ public:
     ~SearchHelpDialog() override;
 
     // Builds and opens the dialog; it lives until it closes.
-    static SearchHelpDialog* show(QWidget* anyWidgetInWindow, const SearchHelpContent& content);
+    static SearchHelpDialog* showHelp(QWidget* anyWidgetInWindow, const SearchHelpContent& content);
 
 private:
     QWidget* _buildContent(const SearchHelpContent& content);

@@ -44,7 +44,7 @@ Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
     manager->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; padding: 6px 10px; }")
                                .arg(Theme::current().onPrimary.name()));
     connect(manager, &QPushButton::clicked, this, &Duva::openManager);
-    addAction(manager);
+    addAppBarButton(manager);
     _quizToggle =
         addActionButton(Icons::material("quiz"), QStringLiteral("Quiz Mode"), [this] { toggleQuizMode(); });
     _quizToggle->setObjectName("quizModeButton");
@@ -79,8 +79,8 @@ void Duva::_startLoad() {
 void Duva::_onLoaded(const QuestionBankLoad& load) {
     if (!load.ok()) {
         if (load.fileMissing)
-            SnackBar::show(this, kNotFoundSnack, 5000);
-        AlertDialog::show(this, QStringLiteral("Error"),
+            SnackBar::showMessage(this, kNotFoundSnack, 5000);
+        AlertDialog::showAlert(this, QStringLiteral("Error"),
                           QStringLiteral("Error loading questions: ") + load.error +
                               QStringLiteral(". Download the questions file from the manager."),
                           {QStringLiteral("Close")}, [self = QPointer<Duva>(this)](int) {
@@ -156,7 +156,7 @@ void Duva::openManager() {
 }
 
 void Duva::requestLeave(std::function<void(bool)> decide) {
-    auto* dialog = AlertDialog::show(
+    auto* dialog = AlertDialog::showAlert(
         this, QStringLiteral("Exit DUVA Questions?"),
         QStringLiteral("You'll return to the previous page and any unsaved progress may be lost."),
         {QStringLiteral("Cancel"), QStringLiteral("Exit")},

@@ -104,7 +104,7 @@ QuizPage::QuizPage(QuestionBankPtr questions, QWidget* parent)
 
     connect(_engine, &QuizEngine::changed, this, &QuizPage::_redraw);
     connect(_engine, &QuizEngine::snackBar, this,
-            [this](const QString& text, int ms) { SnackBar::show(this, text, ms); });
+            [this](const QString& text, int ms) { SnackBar::showMessage(this, text, ms); });
     connect(_engine, &QuizEngine::resultsReady, this, &QuizPage::showQuizResults);
     _redraw();
     // The state files are read once the page is up, as its start does.
@@ -396,7 +396,7 @@ void QuizPage::showQuizResults(const QuizResults& results) {
         lay->addWidget(l);
     }
     Q_UNUSED(theme);
-    AlertDialog::show(this, results.title(), content, {QStringLiteral("OK")}, [this](int index) {
+    AlertDialog::showAlert(this, results.title(), content, {QStringLiteral("OK")}, [this](int index) {
         // Only "OK" ends a timed quiz; closed any other way it stays on its last question.
         if (index == 0 && _engine->isTimedMode())
             _engine->stopTimedMode();
@@ -404,13 +404,13 @@ void QuizPage::showQuizResults(const QuizResults& results) {
 }
 
 void QuizPage::showResetDialog() {
-    auto* dialog = AlertDialog::show(this, QStringLiteral("Reset Progress"),
+    auto* dialog = AlertDialog::showAlert(this, QStringLiteral("Reset Progress"),
                                      QStringLiteral("Are you sure you want to reset current progress?"),
                                      {QStringLiteral("Cancel"), QStringLiteral("Reset")}, [this](int index) {
                                          if (index != 1)
                                              return;
                                          _engine->_resetProgress();
-                                         SnackBar::show(this, kResetDone, 4000);
+                                         SnackBar::showMessage(this, kResetDone, 4000);
                                      });
     dialog->button(1)->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::current().error.name()));
 }

@@ -66,8 +66,8 @@ AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
 
 AlertDialog::~AlertDialog() = default;
 
-AlertDialog* AlertDialog::show(QWidget* parent, const QString& title, const QString& text,
-                               const QStringList& actions, Choice onChoice) {
+AlertDialog* AlertDialog::showAlert(QWidget* parent, const QString& title, const QString& text,
+                                    const QStringList& actions, Choice onChoice) {
     auto* dialog = new AlertDialog(parent);
     dialog->setTitle(title);
     dialog->setText(text);
@@ -77,8 +77,8 @@ AlertDialog* AlertDialog::show(QWidget* parent, const QString& title, const QStr
     return dialog;
 }
 
-AlertDialog* AlertDialog::show(QWidget* parent, const QString& title, QWidget* content,
-                               const QStringList& actions, Choice onChoice) {
+AlertDialog* AlertDialog::showAlert(QWidget* parent, const QString& title, QWidget* content,
+                                    const QStringList& actions, Choice onChoice) {
     auto* dialog = new AlertDialog(parent);
     dialog->setTitle(title);
     dialog->setContent(content);

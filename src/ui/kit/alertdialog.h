@@ -24,10 +24,10 @@ public:
     ~AlertDialog() override;
 
     // Builds and opens an alert dialog at once. The returned dialog lives until it closes.
-    static AlertDialog* show(QWidget* parent, const QString& title, const QString& text,
-                             const QStringList& actions, Choice onChoice = {});
-    static AlertDialog* show(QWidget* parent, const QString& title, QWidget* content,
-                             const QStringList& actions, Choice onChoice = {});
+    static AlertDialog* showAlert(QWidget* parent, const QString& title, const QString& text,
+                                  const QStringList& actions, Choice onChoice = {});
+    static AlertDialog* showAlert(QWidget* parent, const QString& title, QWidget* content,
+                                  const QStringList& actions, Choice onChoice = {});
 
     void setTitle(const QString& title);
     void setText(const QString& text);

@@ -22,7 +22,7 @@ AppBar::AppBar(QWidget* parent)
     : QWidget(parent) {
     setObjectName("appBar");
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedHeight(height);
+    setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     _title = new QLabel(this);
     _title->setObjectName("appBarTitle");
@@ -66,7 +66,7 @@ void AppBar::setLeading(QAbstractButton* button) {
     _layoutChildren();
 }
 
-void AppBar::addAction(QAbstractButton* button) {
+void AppBar::addButton(QAbstractButton* button) {
     button->setParent(this);
     button->show();
     _actions.append(button);
@@ -124,7 +124,7 @@ QIcon AppBar::backArrowIcon(const QColor& color) {
 }
 
 QSize AppBar::sizeHint() const {
-    return QSize(320, height);
+    return QSize(320, barHeight);
 }
 
 void AppBar::paintEvent(QPaintEvent*) {
@@ -170,7 +170,7 @@ void AppBar::_applyColors() {
 
 void AppBar::_layoutChildren() {
     const int w = width();
-    const int top = (height - buttonSize) / 2;
+    const int top = (barHeight - buttonSize) / 2;
     int left = 0;
     if (_leading && _leading->isVisibleTo(this)) {
         _leading->setGeometry(edgePadding, top, buttonSize, buttonSize);
@@ -193,11 +193,11 @@ void AppBar::_layoutChildren() {
         const int want = _title->sizeHint().width();
         const int half = qMin(want / 2 + 1, qMin(w / 2 - titleLeft, titleRight - w / 2));
         if (half > 0 && 2 * half >= want) {
-            _title->setGeometry(w / 2 - half, 0, 2 * half, height);
+            _title->setGeometry(w / 2 - half, 0, 2 * half, barHeight);
             return;
         }
     }
-    _title->setGeometry(titleLeft, 0, qMax(0, titleRight - titleLeft), height);
+    _title->setGeometry(titleLeft, 0, qMax(0, titleRight - titleLeft), barHeight);
 }
 
 } // namespace tolvanex

@@ -19,7 +19,7 @@ class AppBar : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AppBar)
 public:
-    static constexpr int height = 56;
+    static constexpr int barHeight = 56;
 
     explicit AppBar(QWidget* parent = nullptr);
     ~AppBar() override;
@@ -32,7 +32,7 @@ public:
     // The bar takes ownership; nullptr removes the leading button.
     void setLeading(QAbstractButton* button);
     QAbstractButton* leading() const { return _leading; }
-    void addAction(QAbstractButton* button);
+    void addButton(QAbstractButton* button);
     QList<QAbstractButton*> actionButtons() const;
 
     // A round icon button styled for the bar (40 px, hover and press highlights in on-primary).

@@ -27,8 +27,8 @@ protected:
     // The shadow the app bar, just above this strip, casts at its elevation.
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        Elevation::paint(p, QRectF(-kLevel * 2, -AppBar::height, width() + kLevel * 4, AppBar::height), 0,
-                         kLevel);
+        Elevation::paint(p, QRectF(-kLevel * 2, -AppBar::barHeight, width() + kLevel * 4, AppBar::barHeight),
+                         0, kLevel);
     }
 
 public:
@@ -78,15 +78,15 @@ void Page::setLeading(QAbstractButton* button) {
     _updateLeading();
 }
 
-void Page::addAction(QAbstractButton* button) {
-    _appBar->addAction(button);
+void Page::addAppBarButton(QAbstractButton* button) {
+    _appBar->addButton(button);
 }
 
 QToolButton* Page::addActionButton(const QIcon& icon, const QString& toolTip, std::function<void()> onClick) {
     QToolButton* button = AppBar::makeIconButton(icon, toolTip);
     if (onClick)
         connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
-    _appBar->addAction(button);
+    _appBar->addButton(button);
     return button;
 }
 
@@ -130,7 +130,7 @@ void Page::_updateLeading() {
 
 void Page::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    _shadow->setGeometry(0, _appBar->isVisibleTo(this) ? AppBar::height : 0, width(), shadowHeight);
+    _shadow->setGeometry(0, _appBar->isVisibleTo(this) ? AppBar::barHeight : 0, width(), shadowHeight);
     _shadow->raise();
 }
 

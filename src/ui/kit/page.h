@@ -32,7 +32,7 @@ public:
     // A custom leading button (the page takes ownership). nullptr restores the default: the back arrow
     // while the page's navigator has a page below this one.
     void setLeading(QAbstractButton* button);
-    void addAction(QAbstractButton* button);
+    void addAppBarButton(QAbstractButton* button);
     QToolButton* addActionButton(const QIcon& icon, const QString& toolTip, std::function<void()> onClick);
 
     // Body: the area below the app bar. body() is an empty widget until setBody() replaces it (the old

@@ -56,17 +56,17 @@ SnackBar* SnackBar::_of(const QWidget* anyWidgetInWindow, bool create) {
     return create ? new SnackBar(window) : nullptr;
 }
 
-void SnackBar::show(QWidget* anyWidgetInWindow, const QString& text, int durationMs, const QColor& background,
-                    bool floating) {
+void SnackBar::showMessage(QWidget* anyWidgetInWindow, const QString& text, int durationMs,
+                           const QColor& background, bool floating) {
     SnackBarMessage message;
     message.text = text;
     message.durationMs = durationMs;
     message.background = background;
     message.floating = floating;
-    show(anyWidgetInWindow, message);
+    showMessage(anyWidgetInWindow, message);
 }
 
-void SnackBar::show(QWidget* anyWidgetInWindow, const SnackBarMessage& message) {
+void SnackBar::showMessage(QWidget* anyWidgetInWindow, const SnackBarMessage& message) {
     SnackBar* bar = _of(anyWidgetInWindow, true);
     if (!bar)
         return;

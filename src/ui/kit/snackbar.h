@@ -31,10 +31,11 @@ public:
     static inline const QColor defaultBackground = QColor(0x32, 0x32, 0x32);
 
     // Queues a message on the window of `anyWidgetInWindow`.
-    static void show(QWidget* anyWidgetInWindow, const QString& text, int durationMs = defaultDurationMs,
-                     const QColor& background = {}, bool floating = false);
+    static void showMessage(QWidget* anyWidgetInWindow, const QString& text,
+                            int durationMs = defaultDurationMs, const QColor& background = {},
+                            bool floating = false);
     // The same with every part of the message given; an invalid background gives the default.
-    static void show(QWidget* anyWidgetInWindow, const SnackBarMessage& message);
+    static void showMessage(QWidget* anyWidgetInWindow, const SnackBarMessage& message);
     static constexpr int trailingIconSize = 24;
 
     // What tests read: every message asked for on the window, in the order they show (the last ones may

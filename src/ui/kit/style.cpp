@@ -10,24 +10,21 @@
 
 namespace tolvanex {
 
-bool installProgramFont() {
-    static const bool loaded = [] {
-        bool ok = true;
+Status installProgramFont() {
+    static const Status loaded = []() -> Status {
         for (const char* face : {"Roboto-Regular", "Roboto-Italic", "Roboto-Medium", "Roboto-Bold"}) {
             const QString path = QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face));
-            if (QFontDatabase::addApplicationFont(path) < 0) {
-                qWarning("Cannot load the font %s", qPrintable(path));
-                ok = false;
-            }
+            if (QFontDatabase::addApplicationFont(path) < 0)
+                return Failure{QStringLiteral("Cannot load the font %1").arg(path)};
         }
-        return ok;
+        return {};
     }();
     if (!loaded)
-        return false;
+        return loaded;
     QFont font(kProgramFontFamily);
     font.setPixelSize(TextSize::body);
     QApplication::setFont(font);
-    return true;
+    return {};
 }
 
 void setVariant(QWidget* widget, const char* variant) {

@@ -4,6 +4,8 @@
 // widget chooses by property, and the one way elevation is painted. Pages say what a widget is
 // (setVariant(button, Variant::text)), the theme's application style sheet says how it looks.
 
+#include "core/common/result.h"
+
 #include <QFont>
 #include <QGraphicsEffect>
 #include <QRectF>
@@ -59,9 +61,9 @@ inline constexpr char roundIcon[] = "roundIcon";     // QToolButton: a round, un
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.
-// Call once, after the QApplication exists. False when the bundled font cannot be loaded (the
-// platform's default font stays).
-bool installProgramFont();
+// Call after the QApplication exists. Fails, naming the file, when a bundled face cannot be loaded (the
+// platform's default font then stays).
+Status installProgramFont();
 inline const QString kProgramFontFamily = QStringLiteral("Roboto");
 
 // Sets the "variant" property and re-polishes, so that a change after the widget was shown applies.

@@ -50,7 +50,8 @@ Theme MyApp::startupTheme() {
 std::unique_ptr<MyApp> MyApp::start(Services& services) {
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    installProgramFont();
+    if (const Status font = installProgramFont(); !font)
+        qWarning("%s", qPrintable(font.error()));
     const Theme theme = startupTheme();
     Theme::setCurrent(theme);
 

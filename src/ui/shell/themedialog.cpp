@@ -151,13 +151,13 @@ void storeThemeChoice(QWidget* context, const QString& name) {
     QString error;
     switch (SettingsFile::storeTheme(file, &error)) {
     case SettingsFile::StoreResult::Written:
-        SnackBar::show(context, kChanged, kChangedMs);
+        SnackBar::showMessage(context, kChanged, kChangedMs);
         break;
     case SettingsFile::StoreResult::Unchanged:
         break;
     case SettingsFile::StoreResult::Unreadable:
     case SettingsFile::StoreResult::WriteFailed:
-        SnackBar::show(context, QStringLiteral("Error: ") + error, kErrorMs, Theme::current().error);
+        SnackBar::showMessage(context, QStringLiteral("Error: ") + error, kErrorMs, Theme::current().error);
         break;
     }
 }

@@ -108,11 +108,11 @@ void installNow(QPointer<QWidget> page, QPointer<Updater> updater, const QString
         if (!page)
             return;
         if (!started) {
-            SnackBar::show(page, failedText, SnackBar::defaultDurationMs, red);
+            SnackBar::showMessage(page, failedText, SnackBar::defaultDurationMs, red);
             return;
         }
-        SnackBar::show(page, QStringLiteral("Installation starting... App will close in 3 seconds."), 3000,
-                       green);
+        SnackBar::showMessage(page, QStringLiteral("Installation starting... App will close in 3 seconds."),
+                              3000, green);
         if (updater)
             updater->exitForInstallation();
     });
@@ -125,9 +125,9 @@ void installLater(QPointer<QWidget> page, Updater* updater, const QString& fileN
         if (!page)
             return;
         if (scheduled)
-            SnackBar::show(page, QStringLiteral("Update will install when you close the app"));
+            SnackBar::showMessage(page, QStringLiteral("Update will install when you close the app"));
         else
-            SnackBar::show(page, failedText, SnackBar::defaultDurationMs, red);
+            SnackBar::showMessage(page, failedText, SnackBar::defaultDurationMs, red);
     });
 }
 

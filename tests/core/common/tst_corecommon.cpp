@@ -1,5 +1,7 @@
 #include "tst_corecommon.h"
 
+#include "testmain.h"
+
 #include <QCoreApplication>
 #include <QTest>
 
@@ -10,14 +12,9 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args.at(1) == QLatin1String("--favourites-writer"))
         return runFavouritesWriter(args.at(2));
 
-    int failures = 0;
     TestFavourites favourites;
-    failures += QTest::qExec(&favourites, argc, argv);
     TestSearchMode searchMode;
-    failures += QTest::qExec(&searchMode, argc, argv);
     TestLatestResult latest;
-    failures += QTest::qExec(&latest, argc, argv);
     TestServiceSettings services;
-    failures += QTest::qExec(&services, argc, argv);
-    return failures;
+    return tolvanex::testmain::run(argc, argv, {&favourites, &searchMode, &latest, &services});
 }

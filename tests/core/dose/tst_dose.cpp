@@ -1,17 +1,14 @@
 #include "tst_dose.h"
 
+#include "testmain.h"
+
 #include <QTest>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int failures = 0;
     TestDoseText doseText;
-    failures += QTest::qExec(&doseText, argc, argv);
     TestSyrupRule syrup;
-    failures += QTest::qExec(&syrup, argc, argv);
     TestSelectedDrug selected;
-    failures += QTest::qExec(&selected, argc, argv);
     TestCalculatorSession session;
-    failures += QTest::qExec(&session, argc, argv);
-    return failures;
+    return tolvanex::testmain::run(argc, argv, {&doseText, &syrup, &selected, &session});
 }

@@ -1,15 +1,14 @@
 #include "tst_drugdata.h"
 
+#include "testmain.h"
+
 #include <QCoreApplication>
 #include <QTest>
 
 // Several test classes in one executable.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int failures = 0;
     TestDataSets dataSets;
-    failures += QTest::qExec(&dataSets, argc, argv);
     TestDataSetManager manager;
-    failures += QTest::qExec(&manager, argc, argv);
-    return failures;
+    return tolvanex::testmain::run(argc, argv, {&dataSets, &manager});
 }

@@ -186,12 +186,12 @@ void TestFavouriteWidgets::dialogFilterOrderAndTap() {
              R"({"Panadol Extra":"Panadol Extra","Augmentin":"Augmentin","panadol":"panadol"})");
     TestWindow w = makeTestWindow();
     QStringList opened;
-    auto* dialog = FavouritesDialog::show(w.window.get(), FavouritesFile(kEgyptianFavouritesFile),
-                                          [&](const QString& name) {
-                                              // The dialog is out of the way when the action runs.
-                                              QVERIFY(ModalOverlay::openDialogs(w.window.get()).isEmpty());
-                                              opened << name;
-                                          });
+    auto* dialog = FavouritesDialog::showFavourites(
+        w.window.get(), FavouritesFile(kEgyptianFavouritesFile), [&](const QString& name) {
+            // The dialog is out of the way when the action runs.
+            QVERIFY(ModalOverlay::openDialogs(w.window.get()).isEmpty());
+            opened << name;
+        });
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->panel()->size(), QSize(400, 600));
     QVERIFY(!dialog->activeNamesSwitch());
@@ -212,8 +212,8 @@ void TestFavouriteWidgets::dialogFilterOrderAndTap() {
 
     // A tap outside only closes; a missing file lists nothing.
     QFile::remove(favPath("favoritedrugs.json"));
-    dialog = FavouritesDialog::show(w.window.get(), FavouritesFile(kEgyptianFavouritesFile),
-                                    [&](const QString& name) { opened << name; });
+    dialog = FavouritesDialog::showFavourites(w.window.get(), FavouritesFile(kEgyptianFavouritesFile),
+                                              [&](const QString& name) { opened << name; });
     QTRY_VERIFY(dialog->isVisible());
     QVERIFY(rows(dialog).isEmpty());
     QPointer<FavouritesDialog> open = dialog;

@@ -254,7 +254,7 @@ void TestSearchWidgets::helpDialogLayoutAndClosing() {
     content.buttonFontSize = 16;
 
     for (const QString how : {"button", "outside"}) {
-        auto* dialog = SearchHelpDialog::show(w.window.get(), content);
+        auto* dialog = SearchHelpDialog::showHelp(w.window.get(), content);
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->findChild<QLabel*>("helpTitle")->text(), QString("Lab Search Help"));
         QVERIFY(!dialog->findChild<QLabel*>("helpIcon")->pixmap().isNull());

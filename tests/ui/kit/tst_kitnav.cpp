@@ -262,7 +262,7 @@ void TestKitNav::ofAndRootFindTheRightNavigator() {
 
     // Dialog content lies outside every navigator: it gets the window's root one.
     auto* content = new QLabel("content");
-    auto* dialog = AlertDialog::show(inner, "Title", content, {"OK"});
+    auto* dialog = AlertDialog::showAlert(inner, "Title", content, {"OK"});
     QCOMPARE(Navigator::of(content), w.nav);
     QCOMPARE(Navigator::root(content), w.nav);
     dialog->done(0);
@@ -382,7 +382,7 @@ void TestKitNav::alertDialogChoices() {
     w.nav->push(page);
     int choice = -2, calls = 0;
     AlertDialog* dialog =
-        AlertDialog::show(page, "Delete File?", "Are you sure?", {"Cancel", "Delete"}, [&](int i) {
+        AlertDialog::showAlert(page, "Delete File?", "Are you sure?", {"Cancel", "Delete"}, [&](int i) {
             choice = i;
             ++calls;
         });
@@ -420,7 +420,7 @@ void TestKitNav::alertDialogBlocksWhatLiesBelow() {
     w.nav->push(page);
     QSignalSpy pressed(page->button, &QPushButton::clicked);
     page->field->setFocus();
-    AlertDialog* dialog = AlertDialog::show(page, "Exit Floating Mode?", "Leave?", {"No", "Yes"});
+    AlertDialog* dialog = AlertDialog::showAlert(page, "Exit Floating Mode?", "Leave?", {"No", "Yes"});
     dialog->setBarrierDismissible(false);
 
     const QPoint onButton = page->button->mapTo(w.window.get(), page->button->rect().center());
@@ -444,7 +444,7 @@ void TestKitNav::alertDialogFitsItsTextAndTheWindow() {
     TestWindow w = makeTestWindow(QSize(500, 400));
     w.nav->push(new ProbePage("home"));
     // A short text: the whole text shows, nothing scrolls.
-    auto* shortOne = AlertDialog::show(w.nav, "Confirmation", "Are you sure?", {"Yes", "No"});
+    auto* shortOne = AlertDialog::showAlert(w.nav, "Confirmation", "Are you sure?", {"Yes", "No"});
     auto* scroll = shortOne->findChild<QScrollArea*>("dialogTextScroll");
     QVERIFY(scroll && scroll->isVisible());
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
@@ -454,7 +454,7 @@ void TestKitNav::alertDialogFitsItsTextAndTheWindow() {
     // A long one in a small window: the panel stays inside the window and the text scrolls.
     const QString longText =
         QStringList(40, "Type part of a name to search; the list updates as you type.").join(' ');
-    auto* longOne = AlertDialog::show(w.nav, "Search Help", longText, {"Understood"});
+    auto* longOne = AlertDialog::showAlert(w.nav, "Search Help", longText, {"Understood"});
     QVERIFY(longOne->rect().contains(longOne->panel()->geometry()));
     QVERIFY(longOne->panel()->width() <= 560);
     scroll = longOne->findChild<QScrollArea*>("dialogTextScroll");
@@ -596,15 +596,15 @@ void TestKitNav::snackBarQueue() {
     SnackBar::clear(page);
     QCOMPARE(SnackBar::current(page), QString());
 
-    SnackBar::show(page, "Copied", 100);
+    SnackBar::showMessage(page, "Copied", 100);
     SnackBarMessage added;
     added.text = "This drug has been added to your favorites!";
     added.durationMs = 150;
     added.background = QColor("#4CAF50");
     added.floating = true;
     added.trailingIcon = Icons::material("check_circle", Qt::white);
-    SnackBar::show(page->field, added);
-    SnackBar::show(page, "Error loading data");
+    SnackBar::showMessage(page->field, added);
+    SnackBar::showMessage(page, "Error loading data");
     QCOMPARE(SnackBar::history(page),
              (QStringList{"Copied", "This drug has been added to your favorites!", "Error loading data"}));
     QCOMPARE(SnackBar::current(page), QString("Copied"));
@@ -645,9 +645,10 @@ void TestKitNav::snackBarPerWindowAndBelowDialogs() {
     TestWindow b = makeTestWindow();
     a.nav->push(new ProbePage("a"));
     b.nav->push(new ProbePage("b"));
-    auto* dialog = AlertDialog::show(a.nav, "Confirmation", "Are you sure?", {"Yes", "No"});
-    SnackBar::show(a.nav->top(), "Theme changed! Changes will take effect when the app restarts.", 1000);
-    SnackBar::show(b.nav->top(), "Copied to clipboard", 500);
+    auto* dialog = AlertDialog::showAlert(a.nav, "Confirmation", "Are you sure?", {"Yes", "No"});
+    SnackBar::showMessage(a.nav->top(), "Theme changed! Changes will take effect when the app restarts.",
+                          1000);
+    SnackBar::showMessage(b.nav->top(), "Copied to clipboard", 500);
     QCOMPARE(SnackBar::history(a.window.get()),
              QStringList{"Theme changed! Changes will take effect when the app restarts."});
     QCOMPARE(SnackBar::history(b.window.get()), QStringList{"Copied to clipboard"});

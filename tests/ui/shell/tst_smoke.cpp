@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QLocale>
 #include <QTest>
 
@@ -45,6 +46,8 @@ void TestSmoke::startsWithTheWindowValues() {
     QCOMPARE(app->windowTitle(), QString("Tolvanex"));
     QCOMPARE(QApplication::applicationName(), QString("Tolvanex"));
     QCOMPARE(QLocale().name(), QString("en_US"));
+    // The bundled Roboto draws the text, whatever the machine has installed.
+    QCOMPARE(QFontInfo(app->homePage()->font()).family(), QString("Roboto"));
     QCOMPARE(app->minimumSize(), QSize(500, 720));
     QCOMPARE(app->frameGeometry().topLeft(), QPoint(100, 10));
     QCOMPARE(app->size(), QSize(500, 780));
