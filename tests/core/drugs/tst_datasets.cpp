@@ -97,21 +97,37 @@ void TestDataSets::loadOutcomes() {
 }
 
 // The flags across a run: a failed read keeps the last good list, a missing file marks it unloaded.
+// The pages learn of each change through the notifier, and only of real changes.
 void TestDataSets::flagsFollowLoads() {
+    auto& notifier = DrugDataSetNotifier::instance();
+    QSignalSpy changed(&notifier, &DrugDataSetNotifier::dataSetChanged);
+    QSignalSpy loading(&notifier, &DrugDataSetNotifier::loadingChanged);
     putFile(egyptFolder(), "ds_3.json", encipher(kEgyptPlain));
     QVERIFY(waitForLoad(DrugCountry::Egypt).ok());
     QVERIFY(globalUpdatedDrugListLoaded);
     const DrugDataSetPtr good = globalUpdatedDrugList;
     QCOMPARE(good->records.size(), size_t(3));
+    QCOMPARE(good->country, DrugCountry::Egypt);
+    QCOMPARE(changed.size(), 1);
+
+    QVERIFY(waitForLoad(DrugCountry::Egypt).ok()); // a reload replaces the list
+    QVERIFY(globalUpdatedDrugList != good);
+    QCOMPARE(changed.size(), 2);
+    const DrugDataSetPtr replaced = globalUpdatedDrugList;
 
     putFile(egyptFolder(), "ds_3.json", "damaged");
     QCOMPARE(waitForLoad(DrugCountry::Egypt).status, DrugDataSetLoad::Status::Failed);
     QVERIFY(globalUpdatedDrugListLoaded);
-    QCOMPARE(globalUpdatedDrugList, good);
+    QCOMPARE(globalUpdatedDrugList, replaced);
+    QCOMPARE(changed.size(), 2);
 
     QVERIFY(QFile::remove(egyptFolder() + "/ds_3.json"));
     QCOMPARE(waitForLoad(DrugCountry::Egypt).status, DrugDataSetLoad::Status::NoFile);
     QVERIFY(!globalUpdatedDrugListLoaded);
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(waitForLoad(DrugCountry::Egypt).status, DrugDataSetLoad::Status::NoFile);
+    QCOMPARE(changed.size(), 3);
+    QVERIFY(loading.isEmpty()); // the Egyptian loading flag belongs to each page
 
     // The Saudi loading flag is cleared however the load ends.
     globalSaudiDrugListLoaded = true;
@@ -123,6 +139,11 @@ void TestDataSets::flagsFollowLoads() {
     QCOMPARE(saudi->status, DrugDataSetLoad::Status::NoFolder);
     QVERIFY(!globalSaudiDrugListLoading);
     QVERIFY(!globalSaudiDrugListLoaded);
+    QCOMPARE(loading.size(), 2);
+    QCOMPARE(loading[0], (QVariantList{QVariant::fromValue(DrugCountry::Saudi), true}));
+    QCOMPARE(loading[1], (QVariantList{QVariant::fromValue(DrugCountry::Saudi), false}));
+    QCOMPARE(changed.size(), 4);
+    QCOMPARE(changed.last().first().value<DrugCountry>(), DrugCountry::Saudi);
 }
 
 // A load whose page has gone still stores the list.
