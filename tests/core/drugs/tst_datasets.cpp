@@ -7,6 +7,7 @@
 #include "tst_drugdata.h"
 
 #include <QFutureWatcher>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -250,10 +251,22 @@ void TestDataSets::sampleRepositoryLoads() {
         const DrugDataSetLoad load = loadDrugDataSet(country);
         QVERIFY2(load.ok(), qPrintable(load.error));
         QVERIFY(load.dataSet->records.size() >= 100);
+        // The samples also hold the records the pages have rules for: no trade name (Egypt), no
+        // ingredient (Saudi Arabia), no price, and a price that is not a plain number.
+        int nameless = 0, noIngredient = 0, noPrice = 0, oddPrice = 0;
         for (const Json& r : load.dataSet->records) {
-            QVERIFY(r.contains(info.nameField));
-            QVERIFY(r.contains(info.fields[1]));
+            nameless += !r.contains(info.nameField);
+            noIngredient += !r.contains(info.fields[1]);
+            noPrice += !r.contains(info.priceField);
+            const Json* price = drugValue(r, info.priceField);
+            oddPrice +=
+                price && price->is_string() &&
+                !QString::fromStdString(price->get<std::string>()).contains(QRegularExpression("^[0-9.]+$"));
         }
+        QVERIFY(nameless + noIngredient <= 3);
+        QVERIFY(country == DrugCountry::Egypt ? nameless > 0 : noIngredient > 0);
+        QVERIFY(noPrice > 0);
+        QVERIFY(oddPrice > 0);
         // Several products share an ingredient, so the details pages have alternatives.
         const std::string& first = load.dataSet->records[0][info.fields[1]].get_ref<const std::string&>();
         int same = 0;
