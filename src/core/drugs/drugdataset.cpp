@@ -67,8 +67,16 @@ int drugDataSetVersionOf(const QString& fileNameOrPath) {
     return digits.toInt();
 }
 
+const Json* drugValue(const Json& record, const std::string& key) {
+    if (!record.is_object())
+        return nullptr;
+    const auto it = record.find(key);
+    return it == record.end() || it->is_null() ? nullptr : &*it;
+}
+
 DrugDataSetPtr emptyDrugDataSet(DrugCountry country) {
     auto set = std::make_shared<DrugDataSet>();
+    set->country = country;
     set->index =
         SearchIndex::build(drugDataSetInfo(country).variant, set->records, drugDataSetInfo(country).fields);
     return set;
@@ -85,6 +93,7 @@ Json parseDrugRecords(const QByteArray& plainJson) {
 
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName) {
     auto set = std::make_shared<DrugDataSet>();
+    set->country = country;
     set->records = parseDrugRecords(plainJson);
     set->index =
         SearchIndex::build(drugDataSetInfo(country).variant, set->records, drugDataSetInfo(country).fields);
@@ -129,20 +138,39 @@ void applyDrugDataSetLoad(const DrugDataSetLoad& load) {
     const bool egypt = load.country == DrugCountry::Egypt;
     DrugDataSetPtr& list = egypt ? globalUpdatedDrugList : globalSaudiDrugList;
     bool& loaded = egypt ? globalUpdatedDrugListLoaded : globalSaudiDrugListLoaded;
+    bool changed = false;
     switch (load.status) {
     case DrugDataSetLoad::Status::Loaded:
-        list = load.dataSet;
-        loaded = true;
+        if (load.dataSet) {
+            list = load.dataSet;
+            loaded = true;
+            changed = true;
+        }
         break;
     case DrugDataSetLoad::Status::NoFolder:
     case DrugDataSetLoad::Status::NoFile:
+        changed = loaded;
         loaded = false;
         break;
     case DrugDataSetLoad::Status::Failed:
         break; // the last good list stays searchable
     }
+    if (changed)
+        Q_EMIT DrugDataSetNotifier::instance().dataSetChanged(load.country);
     if (!egypt)
-        globalSaudiDrugListLoading = false;
+        setSaudiDrugListLoading(false);
+}
+
+DrugDataSetNotifier& DrugDataSetNotifier::instance() {
+    static DrugDataSetNotifier* notifier = new DrugDataSetNotifier; // lives for the whole run
+    return *notifier;
+}
+
+void setSaudiDrugListLoading(bool loading) {
+    if (globalSaudiDrugListLoading == loading)
+        return;
+    globalSaudiDrugListLoading = loading;
+    Q_EMIT DrugDataSetNotifier::instance().loadingChanged(DrugCountry::Saudi, loading);
 }
 
 namespace {
@@ -165,7 +193,7 @@ DrugDataSetLoads& loadsOf(DrugCountry country) {
 void startDrugDataSetLoad(DrugCountry country, QObject* context,
                           std::function<void(const DrugDataSetLoad&)> done) {
     if (country == DrugCountry::Saudi)
-        globalSaudiDrugListLoading = true;
+        setSaudiDrugListLoading(true);
     DrugDataSetLoads& loads = loadsOf(country);
     if (done)
         loads.waiting.emplace_back(context, std::move(done));

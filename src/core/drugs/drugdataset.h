@@ -47,12 +47,17 @@ QString currentDrugDataSetFile(DrugCountry country);
 int drugDataSetVersionOf(const QString& fileNameOrPath);
 
 struct DrugDataSet {
+    DrugCountry country = DrugCountry::Egypt;
     Json records = Json::array();             // list of record objects, in file order
     std::shared_ptr<const SearchIndex> index; // over DrugDataSetInfo::fields
     QString fileName;                         // "ds_3.json"; empty for the empty starting list
     int version = -1;                         // from the file name
 };
 using DrugDataSetPtr = std::shared_ptr<const DrugDataSet>;
+
+// A record's value for key when the key is there and not null, else nullptr: "has no value" on the
+// drug pages.
+const Json* drugValue(const Json& record, const std::string& key);
 
 // An empty data set with an index, the value the process-wide lists start with.
 DrugDataSetPtr emptyDrugDataSet(DrugCountry country);
@@ -97,6 +102,28 @@ void applyDrugDataSetLoad(const DrugDataSetLoad& load);
 // The snack bar of a failed load (0.5 s).
 inline const QString kErrorLoadingDataText = QStringLiteral("Error loading data");
 inline constexpr int kErrorLoadingDataMs = 500;
+
+// Tells every open search page that a process-wide data set or its flags changed, so that each drops
+// its barrier and searches the list now in force. Lives on the UI thread; signals are emitted there.
+class DrugDataSetNotifier : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DrugDataSetNotifier)
+
+public:
+    static DrugDataSetNotifier& instance();
+
+Q_SIGNALS:
+    // The list was loaded or replaced, or marked not loaded (no folder, no file).
+    void dataSetChanged(tolvanex::DrugCountry country);
+    // The process-wide loading flag (the Saudi data set's) went up or down.
+    void loadingChanged(tolvanex::DrugCountry country, bool loading);
+
+private:
+    DrugDataSetNotifier() = default;
+};
+
+// UI thread: sets globalSaudiDrugListLoading and tells the pages when it changes.
+void setSaudiDrugListLoading(bool loading);
 
 // Process-wide state; touched on the UI thread only. The lists are never null.
 inline DrugDataSetPtr globalUpdatedDrugList = emptyDrugDataSet(DrugCountry::Egypt);

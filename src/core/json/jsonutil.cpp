@@ -132,4 +132,8 @@ QString displayText(const Json& value) {
     return QString::fromUtf8(dump(value));
 }
 
+QString textForm(const Json& value) {
+    return value.is_null() ? QStringLiteral("null") : displayText(value);
+}
+
 } // namespace tolvanex::json

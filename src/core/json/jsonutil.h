@@ -55,6 +55,8 @@ bool has(const Json& object, std::string_view key);           // object with a n
 
 // A value as the user sees it: a string as it stands, null as "", anything else as its JSON text.
 QString displayText(const Json& value);
+// The same, but null reads "null": pages that list every field show a missing or null one so.
+QString textForm(const Json& value);
 
 inline QString toQString(const std::string& s) {
     return QString::fromStdString(s);

@@ -7,6 +7,7 @@
 #include "tst_drugdata.h"
 
 #include <QFutureWatcher>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,21 +98,37 @@ void TestDataSets::loadOutcomes() {
 }
 
 // The flags across a run: a failed read keeps the last good list, a missing file marks it unloaded.
+// The pages learn of each change through the notifier, and only of real changes.
 void TestDataSets::flagsFollowLoads() {
+    auto& notifier = DrugDataSetNotifier::instance();
+    QSignalSpy changed(&notifier, &DrugDataSetNotifier::dataSetChanged);
+    QSignalSpy loading(&notifier, &DrugDataSetNotifier::loadingChanged);
     putFile(egyptFolder(), "ds_3.json", encipher(kEgyptPlain));
     QVERIFY(waitForLoad(DrugCountry::Egypt).ok());
     QVERIFY(globalUpdatedDrugListLoaded);
     const DrugDataSetPtr good = globalUpdatedDrugList;
     QCOMPARE(good->records.size(), size_t(3));
+    QCOMPARE(good->country, DrugCountry::Egypt);
+    QCOMPARE(changed.size(), 1);
+
+    QVERIFY(waitForLoad(DrugCountry::Egypt).ok()); // a reload replaces the list
+    QVERIFY(globalUpdatedDrugList != good);
+    QCOMPARE(changed.size(), 2);
+    const DrugDataSetPtr replaced = globalUpdatedDrugList;
 
     putFile(egyptFolder(), "ds_3.json", "damaged");
     QCOMPARE(waitForLoad(DrugCountry::Egypt).status, DrugDataSetLoad::Status::Failed);
     QVERIFY(globalUpdatedDrugListLoaded);
-    QCOMPARE(globalUpdatedDrugList, good);
+    QCOMPARE(globalUpdatedDrugList, replaced);
+    QCOMPARE(changed.size(), 2);
 
     QVERIFY(QFile::remove(egyptFolder() + "/ds_3.json"));
     QCOMPARE(waitForLoad(DrugCountry::Egypt).status, DrugDataSetLoad::Status::NoFile);
     QVERIFY(!globalUpdatedDrugListLoaded);
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(waitForLoad(DrugCountry::Egypt).status, DrugDataSetLoad::Status::NoFile);
+    QCOMPARE(changed.size(), 3);
+    QVERIFY(loading.isEmpty()); // the Egyptian loading flag belongs to each page
 
     // The Saudi loading flag is cleared however the load ends.
     globalSaudiDrugListLoaded = true;
@@ -123,6 +140,11 @@ void TestDataSets::flagsFollowLoads() {
     QCOMPARE(saudi->status, DrugDataSetLoad::Status::NoFolder);
     QVERIFY(!globalSaudiDrugListLoading);
     QVERIFY(!globalSaudiDrugListLoaded);
+    QCOMPARE(loading.size(), 2);
+    QCOMPARE(loading[0], (QVariantList{QVariant::fromValue(DrugCountry::Saudi), true}));
+    QCOMPARE(loading[1], (QVariantList{QVariant::fromValue(DrugCountry::Saudi), false}));
+    QCOMPARE(changed.size(), 4);
+    QCOMPARE(changed.last().first().value<DrugCountry>(), DrugCountry::Saudi);
 }
 
 // A load whose page has gone still stores the list.
@@ -229,10 +251,22 @@ void TestDataSets::sampleRepositoryLoads() {
         const DrugDataSetLoad load = loadDrugDataSet(country);
         QVERIFY2(load.ok(), qPrintable(load.error));
         QVERIFY(load.dataSet->records.size() >= 100);
+        // The samples also hold the records the pages have rules for: no trade name (Egypt), no
+        // ingredient (Saudi Arabia), no price, and a price that is not a plain number.
+        int nameless = 0, noIngredient = 0, noPrice = 0, oddPrice = 0;
         for (const Json& r : load.dataSet->records) {
-            QVERIFY(r.contains(info.nameField));
-            QVERIFY(r.contains(info.fields[1]));
+            nameless += !r.contains(info.nameField);
+            noIngredient += !r.contains(info.fields[1]);
+            noPrice += !r.contains(info.priceField);
+            const Json* price = drugValue(r, info.priceField);
+            oddPrice +=
+                price && price->is_string() &&
+                !QString::fromStdString(price->get<std::string>()).contains(QRegularExpression("^[0-9.]+$"));
         }
+        QVERIFY(nameless + noIngredient <= 3);
+        QVERIFY(country == DrugCountry::Egypt ? nameless > 0 : noIngredient > 0);
+        QVERIFY(noPrice > 0);
+        QVERIFY(oddPrice > 0);
         // Several products share an ingredient, so the details pages have alternatives.
         const std::string& first = load.dataSet->records[0][info.fields[1]].get_ref<const std::string&>();
         int same = 0;

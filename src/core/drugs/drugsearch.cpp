@@ -1,0 +1,100 @@
+#include "core/drugs/drugsearch.h"
+
+#include "core/text/textmatcher.h"
+
+namespace tolvanex {
+
+namespace {
+
+QString textOr(const Json& record, const std::string& key, const QString& fallback) {
+    const Json* value = drugValue(record, key);
+    return value ? json::displayText(*value) : fallback;
+}
+
+} // namespace
+
+QString normalizeDrugQuery(QStringView text) {
+    return OrderedMatcher::_normalizeString(text);
+}
+
+DrugSearchResult _staticPerformSearch(const DrugSearchRequest& request, const std::atomic_bool* cancel) {
+    DrugSearchResult result;
+    result.drugs = request.drugs;
+    result.query = request.query;
+    if (!request.drugs || !request.drugs->index)
+        return result;
+    const SearchIndex& index = *request.drugs->index;
+    const DrugDataSetInfo& info = drugDataSetInfo(request.drugs->country);
+    SearchIndex::FieldSearch search;
+    if (request.mode.generalSearch) {
+        search.mode = SearchIndex::FieldSearch::Mode::General;
+        for (const std::string& name : info.fields)
+            search.generalFields.push_back(index.fieldIndex(name));
+        search.groupField = index.fieldIndex(info.nameField);
+    } else {
+        search.mode = request.mode.searchFromBeginning ? SearchIndex::FieldSearch::Mode::Start
+                                                       : SearchIndex::FieldSearch::Mode::Anywhere;
+        search.field = index.fieldIndex(request.mode.dropdownValue.toStdString());
+        if (search.field < 0)
+            return result;
+    }
+    result.groups = index.searchGroups(index.prepare(request.query), search, cancel);
+    return result;
+}
+
+EgyptSearchGate::Step EgyptSearchGate::onText(QStringView text, bool loaded, bool forced) {
+    const QString query = normalizeDrugQuery(text);
+    if (!loaded)
+        return Step::NotLoaded;
+    if (query.isEmpty()) {
+        _lastQuery.clear();
+        return Step::Clear;
+    }
+    if (query == _lastQuery && !forced)
+        return Step::Unchanged;
+    _lastQuery = query;
+    return Step::Schedule;
+}
+
+DrugResultRow drugResultRow(DrugCountry country, const Json& firstRecord, const QString& dropdownValue) {
+    DrugResultRow row;
+    const DrugDataSetInfo& info = drugDataSetInfo(country);
+    const std::string field = dropdownValue.toStdString();
+    const Json* value = drugValue(firstRecord, field);
+    if (!value)
+        return row;
+    row.visible = true;
+    row.title = json::displayText(*value);
+    row.tradeName = field == info.nameField;
+    if (row.tradeName) {
+        const std::string& second = country == DrugCountry::Egypt ? "Active_Ingredient" : "Scientific Name";
+        row.secondLine = textOr(firstRecord, second, QStringLiteral("Null"));
+        row.price = textOr(firstRecord, info.priceField, QStringLiteral("Unknown")) + info.currency;
+    }
+    row.singleLine =
+        country == DrugCountry::Saudi && (field == "Marketing Company" || field == "Product type");
+    return row;
+}
+
+DrugList sameValueList(const DrugDataSet& drugs, const Json& firstRecord, const QString& field) {
+    DrugList list;
+    const std::string key = field.toStdString();
+    const Json* value = drugValue(firstRecord, key);
+    list.title =
+        QStringLiteral("Drugs with same ") + (value ? json::displayText(*value) : QStringLiteral("Unknown"));
+    if (!value)
+        return list;
+    const int indexed = drugs.index ? drugs.index->fieldIndex(key) : -1;
+    if (indexed >= 0) {
+        list.records = drugs.index->recordsWith(indexed, drugs.index->valueId(*value));
+        return list;
+    }
+    for (size_t r = 0; r < drugs.records.size(); ++r) {
+        const Json* other = drugValue(drugs.records[r], key);
+        if (other && *other == *value)
+            list.records.push_back(int(r));
+    }
+    return list;
+}
+
+} // namespace tolvanex
