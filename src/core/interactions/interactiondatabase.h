@@ -39,7 +39,7 @@ public:
     bool contains(const QString& name) const { return _position.contains(name); }
 
     // The record filed under first's entry for second, if any.
-    const InteractionRecord* find(const QString& first, const QString& second) const;
+    std::optional<InteractionRecord> find(const QString& first, const QString& second) const;
 
     // The names whose lower-case form contains the query in lower case, in document order.
     QStringList namesContaining(const QString& query) const;
@@ -51,19 +51,31 @@ public:
     QStringList mostSimilar(const QString& text, int limit) const;
 
 private:
-    struct PairKey {
+    // A pair whose second drug has no entry of its own is keyed by that drug's name.
+    struct OutsideKey {
         int first;
         QString second;
-        bool operator==(const PairKey& other) const = default;
+        bool operator==(const OutsideKey& other) const = default;
     };
-    friend size_t qHash(const PairKey& key, size_t seed) { return qHashMulti(seed, key.first, key.second); }
+    friend size_t qHash(const OutsideKey& key, size_t seed) {
+        return qHashMulti(seed, key.first, key.second);
+    }
 
     std::vector<DiceScore> _scores(const QString& text) const;
 
     QStringList _names;
     QStringList _lowerNames;
     QHash<QString, int> _position;
-    QHash<PairKey, InteractionRecord> _records;
+    struct Stored {
+        int severity;            // in _severities; -1: none
+        qsizetype descriptionAt; // in _descriptions; -1: none
+        qsizetype descriptionLength;
+    };
+    std::vector<Stored> _recordList;
+    QStringList _severities;
+    QByteArray _descriptions;
+    QHash<quint64, int> _records; // (first position, second position) → record
+    QHash<OutsideKey, int> _outsideRecords;
     std::vector<BigramProfile> _profiles;
 };
 

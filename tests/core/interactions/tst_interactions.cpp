@@ -539,7 +539,7 @@ void TestInteractions::shippedDatabase() {
         const QString first = QString::fromStdString(entry.key());
         for (auto pair = entry.value()["detailed_interactions"].begin();
              pair != entry.value()["detailed_interactions"].end(); ++pair) {
-            const InteractionRecord* record = db->find(first, QString::fromStdString(pair.key()));
+            const auto record = db->find(first, QString::fromStdString(pair.key()));
             QVERIFY(record);
             QVERIFY2(severities.contains(record->severity), qPrintable(first));
             QVERIFY(record->description != QLatin1String("No description available"));
