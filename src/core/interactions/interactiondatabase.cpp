@@ -193,4 +193,8 @@ InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text) {
     return InteractionDatabase::fromJson(json::parse(text));
 }
 
+InteractionDatabasePtr readInteractionDatabase(const QString& path) {
+    return _parseJsonInBackground(json::readBytes(path));
+}
+
 } // namespace tolvanex

@@ -88,4 +88,9 @@ InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text);
 // The asset that ships with the program.
 inline constexpr const char* interactionAssetPath = ":/assets/drug_interactions.json";
 
+// A page's whole load, for a worker: reads the file or resource and indexes it. Throws JsonError, with a
+// message fit to show, when it cannot be read or decoded.
+InteractionDatabasePtr
+readInteractionDatabase(const QString& path = QString::fromLatin1(interactionAssetPath));
+
 } // namespace tolvanex

@@ -3,7 +3,6 @@
 #include "core/interactions/interactiondatabase.h"
 #include "core/text/stringsimilarity.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace tolvanex;
@@ -256,6 +255,8 @@ void TestInteractions::databaseShapes() {
     QVERIFY(!db->find("nothing", "aspirin"));
     QCOMPARE(db->namesContaining("AMIN"), (QStringList{"acetaminophen", "vitamin b12"}));
     QCOMPARE(db->namesContaining("").size(), db->names().size());
+    QVERIFY_THROWS_EXCEPTION(JsonError,
+                             readInteractionDatabase(QStringLiteral("/nonexistent/drug_interactions.json")));
 }
 
 void TestInteractions::databaseRejectsNonObjects_data() {
@@ -520,10 +521,9 @@ void TestInteractions::tradeLabelAndHighlight() {
 }
 
 void TestInteractions::shippedDatabase() {
-    QFile file(QStringLiteral(TOLVANEX_SOURCE_DIR "/assets/drug_interactions.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const Json document = json::parse(file.readAll());
-    const InteractionDatabasePtr db = InteractionDatabase::fromJson(document);
+    const QString path = QStringLiteral(TOLVANEX_SOURCE_DIR "/assets/drug_interactions.json");
+    const Json document = json::readFile(path);
+    const InteractionDatabasePtr db = readInteractionDatabase(path);
     QVERIFY(db->names().size() > 100);
     // The checker lower-cases names before it looks them up, and the synonym tables' names are there.
     for (const QString& name : db->names())
