@@ -69,6 +69,8 @@ private Q_SLOTS:
     void openingCleanUp();
     void checkTimeCleanUp_data();
     void checkTimeCleanUp();
+    void chipLabels_data();
+    void chipLabels();
 
     void databaseShapes();
     void databaseRejectsNonObjects_data();
@@ -236,6 +238,24 @@ void TestInteractions::checkTimeCleanUp() {
     if (selection.contains(QStringLiteral("paracetamol")))
         QCOMPARE(memory.originalPureActiveNames.value(QStringLiteral("acetaminophen")),
                  QStringLiteral("paracetamol"));
+}
+
+void TestInteractions::chipLabels_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("bracket removed") << "vit.(c" << "vitamin c";
+    QTest::newRow("letter l") << "bl" << "vitamin b1";
+    QTest::newRow("upper case") << "Folic Acid" << "vitamin b9";
+    QTest::newRow("paracetamol keeps its name") << "paracetamol" << "paracetamol";
+    QTest::newRow("other") << "warfarin" << "warfarin";
+}
+
+void TestInteractions::chipLabels() {
+    QFETCH(QString, entry);
+    QFETCH(QString, label);
+    QCOMPARE(vitaminLabel(entry), label);
+    InteractionMemory memory;
+    QCOMPARE(InteractionChecker({}, memory).chipLabel(entry), label);
 }
 
 void TestInteractions::databaseShapes() {
