@@ -193,8 +193,14 @@ InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text) {
     return InteractionDatabase::fromJson(json::parse(text));
 }
 
-InteractionDatabasePtr readInteractionDatabase(const QString& path) {
-    return _parseJsonInBackground(json::readBytes(path));
+Result<InteractionDatabasePtr> readInteractionDatabase(const QString& path) {
+    try {
+        return _parseJsonInBackground(json::readBytes(path));
+    } catch (const JsonError& e) {
+        return Failure{e.message()};
+    } catch (const std::exception& e) {
+        return Failure{QString::fromUtf8(e.what())};
+    }
 }
 
 } // namespace tolvanex

@@ -6,6 +6,7 @@
 // document order, a hash from name to position, a hash from (name, second name) to the record, and each
 // name's bigram profile for similarity matching.
 
+#include "core/common/result.h"
 #include "core/json/jsonutil.h"
 #include "core/text/stringsimilarity.h"
 
@@ -88,9 +89,9 @@ InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text);
 // The asset that ships with the program.
 inline constexpr const char* interactionAssetPath = ":/assets/drug_interactions.json";
 
-// A page's whole load, for a worker: reads the file or resource and indexes it. Throws JsonError, with a
-// message fit to show, when it cannot be read or decoded.
-InteractionDatabasePtr
+// A page's whole load, for a worker: reads the file or resource and indexes it; a failure carries a
+// message fit to show after "Failed to load data: ".
+Result<InteractionDatabasePtr>
 readInteractionDatabase(const QString& path = QString::fromLatin1(interactionAssetPath));
 
 } // namespace tolvanex

@@ -243,11 +243,16 @@ void TestInteractions::checkTimeCleanUp() {
 void TestInteractions::chipLabels_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("label");
-    QTest::newRow("bracket removed") << "vit.(c" << "vitamin c";
-    QTest::newRow("letter l") << "bl" << "vitamin b1";
-    QTest::newRow("upper case") << "Folic Acid" << "vitamin b9";
-    QTest::newRow("paracetamol keeps its name") << "paracetamol" << "paracetamol";
-    QTest::newRow("other") << "warfarin" << "warfarin";
+    QTest::newRow("bracket removed") << "vit.(c"
+                                     << "vitamin c";
+    QTest::newRow("letter l") << "bl"
+                              << "vitamin b1";
+    QTest::newRow("upper case") << "Folic Acid"
+                                << "vitamin b9";
+    QTest::newRow("paracetamol keeps its name") << "paracetamol"
+                                                << "paracetamol";
+    QTest::newRow("other") << "warfarin"
+                           << "warfarin";
 }
 
 void TestInteractions::chipLabels() {
@@ -275,8 +280,9 @@ void TestInteractions::databaseShapes() {
     QVERIFY(!db->find("nothing", "aspirin"));
     QCOMPARE(db->namesContaining("AMIN"), (QStringList{"acetaminophen", "vitamin b12"}));
     QCOMPARE(db->namesContaining("").size(), db->names().size());
-    QVERIFY_THROWS_EXCEPTION(JsonError,
-                             readInteractionDatabase(QStringLiteral("/nonexistent/drug_interactions.json")));
+    const auto missing = readInteractionDatabase(QStringLiteral("/nonexistent/drug_interactions.json"));
+    QVERIFY(!missing);
+    QVERIFY(!missing.error().isEmpty());
 }
 
 void TestInteractions::databaseRejectsNonObjects_data() {
@@ -543,7 +549,9 @@ void TestInteractions::tradeLabelAndHighlight() {
 void TestInteractions::shippedDatabase() {
     const QString path = QStringLiteral(TOLVANEX_SOURCE_DIR "/assets/drug_interactions.json");
     const Json document = json::readFile(path);
-    const InteractionDatabasePtr db = readInteractionDatabase(path);
+    const auto read = readInteractionDatabase(path);
+    QVERIFY2(read, qPrintable(read.error()));
+    const InteractionDatabasePtr db = read.value();
     QVERIFY(db->names().size() > 100);
     // The checker lower-cases names before it looks them up, and the synonym tables' names are there.
     for (const QString& name : db->names())
