@@ -68,6 +68,8 @@ void AppBar::setLeading(QAbstractButton* button) {
 void AppBar::addAction(QAbstractButton* button) {
     button->setParent(this);
     button->show();
+    // An action shown or hidden later moves the others and the title.
+    button->installEventFilter(this);
     _actions.append(button);
     _applyColors();
     _layoutChildren();
@@ -129,6 +131,12 @@ QSize AppBar::sizeHint() const {
 void AppBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Theme::current().primary);
+}
+
+bool AppBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        _layoutChildren();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppBar::resizeEvent(QResizeEvent*) {
