@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -101,6 +102,33 @@ void loadDatabase(benchmark::State& state) {
     state.SetLabel("JSON text → names, hash index, pair records, bigram profiles");
 }
 
+// The JSON layer's share of loading: the document alone, no index.
+void parseDatabaseText(benchmark::State& state) {
+    const Generated& g = generatedDatabase(int(state.range(0)));
+    for (auto _ : state) {
+        auto document = std::make_unique<Json>(json::parse(g.text));
+        benchmark::DoNotOptimize(document->size());
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("JSON text → document only");
+}
+
+// Our share: the index built from a parsed document.
+void indexDatabase(benchmark::State& state) {
+    const Generated& g = generatedDatabase(int(state.range(0)));
+    const Json document = json::parse(g.text);
+    for (auto _ : state) {
+        InteractionDatabasePtr db = InteractionDatabase::fromJson(document);
+        benchmark::DoNotOptimize(db->names().size());
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("document → names, hash index, pair records, bigram profiles");
+}
+
 void checkTenDrugs(benchmark::State& state) {
     const Generated& g = generatedDatabase(20000);
     const InteractionDatabasePtr db = _parseJsonInBackground(g.text);
@@ -133,5 +161,7 @@ void autoMatchOne(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(loadDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseDatabaseText)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(indexDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenDrugs)->Unit(benchmark::kMillisecond);
 BENCHMARK(autoMatchOne)->Unit(benchmark::kMillisecond);

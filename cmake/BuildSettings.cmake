@@ -17,6 +17,7 @@ set(TOLVANEX_DATA_KEY "1GbjepbPGQkICdxuyRpbx46F4vu6ovJYFKzlBSResck=" CACHE STRIN
 set(TOLVANEX_DATA_IV "riHwMmLWq/xyPVKhU9Jj0Q==" CACHE STRING "Data-file IV (Base64 of 16 bytes)")
 set(TOLVANEX_LEAFLET_PASSWORD "sample-leaflet" CACHE STRING "Password of the leaflet PDFs")
 set(TOLVANEX_INSTALLER_PUBLISHER "Tolvanex" CACHE STRING "Expected publisher of the installer's code signature")
+set(TOLVANEX_INTERACTION_DATA_SOURCE "The interaction data in this build is a sample written for Tolvanex's development. It is not a clinical reference." CACHE STRING "The interaction checker's \"Data Source\" text: who the shipped interaction data comes from")
 set(TOLVANEX_VERSION "1" CACHE STRING "Program version, dotted digits; the updater compares it with the announced win_ver")
 mark_as_advanced(TOLVANEX_DATA_KEY TOLVANEX_DATA_IV TOLVANEX_LEAFLET_PASSWORD)
 

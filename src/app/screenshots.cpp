@@ -3,13 +3,16 @@
 // themes and window sizes, into the build's screenshots folder.
 
 #include "core/dose/selecteddrugstate.h"
+#include "core/interactions/interactionmemory.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "screenshots_exam.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/calcmenus.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
-#include "screenshots_exam.h"
+#include "ui/interactions/drugsbucketsheet.h"
+#include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
@@ -23,6 +26,7 @@
 #include "ui/shell/scrollbutton.h"
 #include "ui/shell/themedialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -67,6 +71,7 @@ bool save(QWidget* window, const QString& folder, const QString& name) {
 
 bool shootControls(const QString& folder, const QString& prefix);
 bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix);
+bool shootInteractionChecker(MyApp* app, const QString& folder, const QString& prefix);
 
 QString shortName(const QString& themeFile) {
     QString name = QFileInfo(themeFile).completeBaseName().toLower();
@@ -95,6 +100,8 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     for (ModalOverlay* dialog : ModalOverlay::openDialogs(app.get()))
         dialog->dismiss();
     settle();
+
+    ok &= shootInteractionChecker(app.get(), folder, prefix);
 
     app->resize(1920, 1080);
     ok &= save(app.get(), folder, prefix + "main-1920x1080");
@@ -179,6 +186,72 @@ bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix) {
     ok &= doseFor("Brufen 100", "9.5", QStringLiteral("calc-dose-age-notes"));
     ok &= doseFor("Zyrtec 5 mg/5 ml", "14", QStringLiteral("calc-dose-by-age"));
     nav->popToFirst();
+    settle();
+    return ok;
+}
+
+void click(QWidget* root, const char* name) {
+    if (auto* button = root->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+        button->click();
+    settle();
+}
+
+void dismissDialogs(QWidget* window) {
+    const auto dialogs = ModalOverlay::openDialogs(window);
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
+        (*it)->dismiss();
+    settle();
+}
+
+// The interaction checker with a custom drug set handed over: results in every severity, a filter, the
+// drugs bucket and each match dialog.
+bool shootInteractionChecker(MyApp* app, const QString& folder, const QString& prefix) {
+    interactionMemory() = InteractionMemory();
+    const TradeNameToActive drugs{{"Marevan", "Warfarin 5mg"},           {"Aspocid", "Aspirin 75mg"},
+                                  {"Brufen", "Ibuprofen 400mg"},         {"Zocor", "Simvastatin 20mg"},
+                                  {"Klacid", "Clarithromycin 500mg"},    {"Risek", "Omeprazol 20mg"},
+                                  {"Milga", "Vitamin B12 + Vitamin B6"}, {"Zyxorin", "Zyxoprine"}};
+    QStringList actives;
+    for (const TradeNameEntry& d : drugs)
+        actives.append(d.activeName);
+    auto* page = new InteractionCheckerPagePass(actives, drugs, app->services().config());
+    app->navigator()->push(page);
+    bool loaded = false;
+    QObject::connect(page, &InteractionCheckerPagePass::databaseLoaded, page, [&loaded] { loaded = true; });
+    settle([&] { return loaded; });
+    bool ok = save(app, folder, prefix + "interactions-handed-over");
+    click(page, "checkInteractionsButton");
+    ok &= save(app, folder, prefix + "interactions-results");
+    const auto chips = page->findChildren<QAbstractButton*>(QStringLiteral("severityChip"));
+    for (QAbstractButton* chip : chips) {
+        if (chip->property("severity").toString() == QLatin1String("serious")) {
+            chip->click();
+            break;
+        }
+    }
+    settle();
+    ok &= save(app, folder, prefix + "interactions-filter-serious");
+    click(page, "severityChipAll");
+    if (auto* search = page->findChild<QLineEdit*>(QStringLiteral("searchDrugField")))
+        search->setText(QStringLiteral("war"));
+    settle();
+    ok &= save(app, folder, prefix + "interactions-search");
+    click(page, "showDrugsButton");
+    ok &= save(app, folder, prefix + "interactions-bucket");
+    dismissDialogs(app);
+    showTransparentDrugModalSheet(page, drugs, QStringLiteral("warfarin"));
+    ok &= save(app, folder, prefix + "interactions-bucket-highlight");
+    dismissDialogs(app);
+    click(page, "unresolvedButton");
+    ok &= save(app, folder, prefix + "interactions-unresolved-dialog");
+    dismissDialogs(app);
+    click(page, "reviewMatchesButton");
+    ok &= save(app, folder, prefix + "interactions-review-dialog");
+    for (ModalOverlay* dialog : ModalOverlay::openDialogs(app))
+        click(dialog, "reviewEditButton");
+    ok &= save(app, folder, prefix + "interactions-select-match-dialog");
+    dismissDialogs(app);
+    app->navigator()->popToFirst();
     settle();
     return ok;
 }

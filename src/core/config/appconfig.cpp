@@ -19,6 +19,7 @@ AppConfig AppConfig::fromBuild() {
     c.communityAppLink = QString::fromUtf8(build::communityAppLink);
     c.communityWebLink = QString::fromUtf8(build::communityWebLink);
     c.contactEmail = QString::fromUtf8(build::contactEmail);
+    c.interactionDataSource = QString::fromUtf8(build::interactionDataSource);
     c.dataKey = QString::fromUtf8(build::dataKey);
     c.dataIv = QString::fromUtf8(build::dataIv);
     c.leafletPassword = QString::fromUtf8(build::leafletPassword);

@@ -25,8 +25,9 @@ struct AppConfig {
     QString dataKey; // Base64 of the 32-byte data-file key
     QString dataIv;  // Base64 of the 16-byte data-file IV
     QString leafletPassword;
-    QString installerPublisher; // expected publisher of the installer's code signature
-    QString programVersion;     // dotted digits
+    QString installerPublisher;    // expected publisher of the installer's code signature
+    QString programVersion;        // dotted digits
+    QString interactionDataSource; // the interaction checker's "Data Source" text
 
     static AppConfig fromBuild();
 

@@ -64,7 +64,7 @@ QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
                                           const InteractionDatabase& database) {
     QList<InteractionResult> found;
     const auto add = [&](const QString& p, const QString& q) {
-        if (const InteractionRecord* record = database.find(p, q))
+        if (const auto record = database.find(p, q))
             found.append({p, q, record->severity, record->description});
     };
     for (qsizetype i = 0; i < entryNames.size(); ++i) {

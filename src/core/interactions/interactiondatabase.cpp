@@ -1,8 +1,9 @@
 #include "core/interactions/interactiondatabase.h"
 
-#include <QSet>
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace tolvanex {
 
@@ -20,25 +21,27 @@ const Json* memberOf(const Json& object, std::string_view key) {
     return nullptr;
 }
 
-// Severities and descriptions repeat a great deal (a pair is often filed under both drugs): one shared
-// copy of each text.
-class TextPool {
+// The few severity texts, each converted once.
+class SeverityPool {
 public:
-    QString text(const Json* value, const QString& fallback) {
+    int index(const Json* value, QStringList& texts) {
         if (!value || !value->is_string())
-            return fallback;
+            return -1;
         const std::string& s = value->get_ref<const std::string&>();
-        QString q = QString::fromUtf8(s.data(), qsizetype(s.size()));
-        auto it = _pool.constFind(q);
-        if (it != _pool.constEnd())
-            return *it;
-        _pool.insert(q);
-        return q;
+        auto [it, added] = _pool.try_emplace(std::string_view(s), int(texts.size()));
+        if (added)
+            texts.append(QString::fromUtf8(s.data(), qsizetype(s.size())));
+        return it->second;
     }
 
 private:
-    QSet<QString> _pool;
+    // The views point into the document, which outlives the pool.
+    std::unordered_map<std::string_view, int> _pool;
 };
+
+quint64 pairKey(int first, int second) {
+    return quint64(quint32(first)) << 32 | quint32(second);
+}
 
 } // namespace
 
@@ -55,10 +58,13 @@ std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromJson(const J
     // A name listed twice keeps its first place and entry.
     std::vector<const Json*> entries;
     entries.reserve(size_t(count));
+    std::unordered_map<std::string_view, int> positions;
+    positions.reserve(size_t(count));
     for (auto it = document.begin(); it != document.end(); ++it) {
-        const QString name = QString::fromStdString(it.key());
-        if (db->_position.contains(name))
+        const std::string& key = it.key();
+        if (!positions.try_emplace(std::string_view(key), int(db->_names.size())).second)
             continue;
+        const QString name = QString::fromStdString(key);
         db->_position.insert(name, int(db->_names.size()));
         db->_names.append(name);
         db->_lowerNames.append(name.toLower());
@@ -66,7 +72,7 @@ std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromJson(const J
         entries.push_back(&it.value());
     }
 
-    TextPool pool;
+    SeverityPool severities;
     for (int first = 0; first < int(entries.size()); ++first) {
         const Json& entry = *entries[size_t(first)];
         if (!entry.is_object())
@@ -80,23 +86,50 @@ std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromJson(const J
             if (!list.is_array() || list.empty() || !list.front().is_object())
                 continue;
             const Json& record = list.front();
-            PairKey key{first, QString::fromStdString(pair.key())};
+            const auto second = positions.find(std::string_view(pair.key()));
             // A second drug named twice in one entry: the first listing counts, as in the document.
-            if (db->_records.contains(key))
-                continue;
-            db->_records.insert(std::move(key), {pool.text(memberOf(record, "severity"), unknownSeverity),
-                                                 pool.text(memberOf(record, "description"), noDescription)});
+            if (second != positions.end()) {
+                if (db->_records.contains(pairKey(first, second->second)))
+                    continue;
+                db->_records.insert(pairKey(first, second->second), int(db->_recordList.size()));
+            } else {
+                OutsideKey key{first, QString::fromStdString(pair.key())};
+                if (db->_outsideRecords.contains(key))
+                    continue;
+                db->_outsideRecords.insert(std::move(key), int(db->_recordList.size()));
+            }
+            // Descriptions go into one buffer, as UTF-8: most are never shown.
+            Stored stored{severities.index(memberOf(record, "severity"), db->_severities), -1, 0};
+            if (const Json* d = memberOf(record, "description"); d && d->is_string()) {
+                const std::string& text = d->get_ref<const std::string&>();
+                stored.descriptionAt = db->_descriptions.size();
+                stored.descriptionLength = qsizetype(text.size());
+                db->_descriptions.append(text.data(), qsizetype(text.size()));
+            }
+            db->_recordList.push_back(stored);
         }
     }
     return db;
 }
 
-const InteractionRecord* InteractionDatabase::find(const QString& first, const QString& second) const {
-    const auto position = _position.constFind(first);
-    if (position == _position.constEnd())
-        return nullptr;
-    const auto it = _records.constFind(PairKey{*position, second});
-    return it == _records.constEnd() ? nullptr : &*it;
+std::optional<InteractionRecord> InteractionDatabase::find(const QString& first,
+                                                           const QString& second) const {
+    const auto a = _position.constFind(first);
+    if (a == _position.constEnd())
+        return std::nullopt;
+    int at = -1;
+    if (const auto b = _position.constFind(second); b != _position.constEnd())
+        at = _records.value(pairKey(*a, *b), -1);
+    else
+        at = _outsideRecords.value(OutsideKey{*a, second}, -1);
+    if (at < 0)
+        return std::nullopt;
+    const Stored& stored = _recordList[size_t(at)];
+    return InteractionRecord{
+        stored.severity < 0 ? unknownSeverity : _severities.at(stored.severity),
+        stored.descriptionAt < 0
+            ? noDescription
+            : QString::fromUtf8(_descriptions.constData() + stored.descriptionAt, stored.descriptionLength)};
 }
 
 QStringList InteractionDatabase::namesContaining(const QString& query) const {
@@ -158,6 +191,16 @@ QStringList InteractionDatabase::mostSimilar(const QString& text, int limit) con
 
 InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text) {
     return InteractionDatabase::fromJson(json::parse(text));
+}
+
+Result<InteractionDatabasePtr> readInteractionDatabase(const QString& path) {
+    try {
+        return _parseJsonInBackground(json::readBytes(path));
+    } catch (const JsonError& e) {
+        return Failure{e.message()};
+    } catch (const std::exception& e) {
+        return Failure{QString::fromUtf8(e.what())};
+    }
 }
 
 } // namespace tolvanex

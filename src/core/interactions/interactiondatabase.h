@@ -6,6 +6,7 @@
 // document order, a hash from name to position, a hash from (name, second name) to the record, and each
 // name's bigram profile for similarity matching.
 
+#include "core/common/result.h"
 #include "core/json/jsonutil.h"
 #include "core/text/stringsimilarity.h"
 
@@ -39,7 +40,7 @@ public:
     bool contains(const QString& name) const { return _position.contains(name); }
 
     // The record filed under first's entry for second, if any.
-    const InteractionRecord* find(const QString& first, const QString& second) const;
+    std::optional<InteractionRecord> find(const QString& first, const QString& second) const;
 
     // The names whose lower-case form contains the query in lower case, in document order.
     QStringList namesContaining(const QString& query) const;
@@ -51,19 +52,31 @@ public:
     QStringList mostSimilar(const QString& text, int limit) const;
 
 private:
-    struct PairKey {
+    // A pair whose second drug has no entry of its own is keyed by that drug's name.
+    struct OutsideKey {
         int first;
         QString second;
-        bool operator==(const PairKey& other) const = default;
+        bool operator==(const OutsideKey& other) const = default;
     };
-    friend size_t qHash(const PairKey& key, size_t seed) { return qHashMulti(seed, key.first, key.second); }
+    friend size_t qHash(const OutsideKey& key, size_t seed) {
+        return qHashMulti(seed, key.first, key.second);
+    }
 
     std::vector<DiceScore> _scores(const QString& text) const;
 
     QStringList _names;
     QStringList _lowerNames;
     QHash<QString, int> _position;
-    QHash<PairKey, InteractionRecord> _records;
+    struct Stored {
+        int severity;            // in _severities; -1: none
+        qsizetype descriptionAt; // in _descriptions; -1: none
+        qsizetype descriptionLength;
+    };
+    std::vector<Stored> _recordList;
+    QStringList _severities;
+    QByteArray _descriptions;
+    QHash<quint64, int> _records; // (first position, second position) → record
+    QHash<OutsideKey, int> _outsideRecords;
     std::vector<BigramProfile> _profiles;
 };
 
@@ -75,5 +88,10 @@ InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text);
 
 // The asset that ships with the program.
 inline constexpr const char* interactionAssetPath = ":/assets/drug_interactions.json";
+
+// A page's whole load, for a worker: reads the file or resource and indexes it; a failure carries a
+// message fit to show after "Failed to load data: ".
+Result<InteractionDatabasePtr>
+readInteractionDatabase(const QString& path = QString::fromLatin1(interactionAssetPath));
 
 } // namespace tolvanex

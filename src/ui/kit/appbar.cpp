@@ -69,6 +69,8 @@ void AppBar::setLeading(QAbstractButton* button) {
 void AppBar::addButton(QAbstractButton* button) {
     button->setParent(this);
     button->show();
+    // An action shown or hidden later moves the others and the title.
+    button->installEventFilter(this);
     _actions.append(button);
     _applyColors();
     _layoutChildren();
@@ -130,6 +132,12 @@ QSize AppBar::sizeHint() const {
 void AppBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Theme::current().primary);
+}
+
+bool AppBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        _layoutChildren();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppBar::resizeEvent(QResizeEvent*) {

@@ -3,7 +3,6 @@
 #include "core/interactions/interactiondatabase.h"
 #include "core/text/stringsimilarity.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace tolvanex;
@@ -70,6 +69,8 @@ private Q_SLOTS:
     void openingCleanUp();
     void checkTimeCleanUp_data();
     void checkTimeCleanUp();
+    void chipLabels_data();
+    void chipLabels();
 
     void databaseShapes();
     void databaseRejectsNonObjects_data();
@@ -239,6 +240,29 @@ void TestInteractions::checkTimeCleanUp() {
                  QStringLiteral("paracetamol"));
 }
 
+void TestInteractions::chipLabels_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("bracket removed") << "vit.(c"
+                                     << "vitamin c";
+    QTest::newRow("letter l") << "bl"
+                              << "vitamin b1";
+    QTest::newRow("upper case") << "Folic Acid"
+                                << "vitamin b9";
+    QTest::newRow("paracetamol keeps its name") << "paracetamol"
+                                                << "paracetamol";
+    QTest::newRow("other") << "warfarin"
+                           << "warfarin";
+}
+
+void TestInteractions::chipLabels() {
+    QFETCH(QString, entry);
+    QFETCH(QString, label);
+    QCOMPARE(vitaminLabel(entry), label);
+    InteractionMemory memory;
+    QCOMPARE(InteractionChecker({}, memory).chipLabel(entry), label);
+}
+
 void TestInteractions::databaseShapes() {
     const InteractionDatabasePtr db = fixtureDatabase();
     QCOMPARE(db->names(),
@@ -256,6 +280,9 @@ void TestInteractions::databaseShapes() {
     QVERIFY(!db->find("nothing", "aspirin"));
     QCOMPARE(db->namesContaining("AMIN"), (QStringList{"acetaminophen", "vitamin b12"}));
     QCOMPARE(db->namesContaining("").size(), db->names().size());
+    const auto missing = readInteractionDatabase(QStringLiteral("/nonexistent/drug_interactions.json"));
+    QVERIFY(!missing);
+    QVERIFY(!missing.error().isEmpty());
 }
 
 void TestInteractions::databaseRejectsNonObjects_data() {
@@ -520,10 +547,11 @@ void TestInteractions::tradeLabelAndHighlight() {
 }
 
 void TestInteractions::shippedDatabase() {
-    QFile file(QStringLiteral(TOLVANEX_SOURCE_DIR "/assets/drug_interactions.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const Json document = json::parse(file.readAll());
-    const InteractionDatabasePtr db = InteractionDatabase::fromJson(document);
+    const QString path = QStringLiteral(TOLVANEX_SOURCE_DIR "/assets/drug_interactions.json");
+    const Json document = json::readFile(path);
+    const auto read = readInteractionDatabase(path);
+    QVERIFY2(read, qPrintable(read.error()));
+    const InteractionDatabasePtr db = read.value();
     QVERIFY(db->names().size() > 100);
     // The checker lower-cases names before it looks them up, and the synonym tables' names are there.
     for (const QString& name : db->names())
@@ -539,7 +567,7 @@ void TestInteractions::shippedDatabase() {
         const QString first = QString::fromStdString(entry.key());
         for (auto pair = entry.value()["detailed_interactions"].begin();
              pair != entry.value()["detailed_interactions"].end(); ++pair) {
-            const InteractionRecord* record = db->find(first, QString::fromStdString(pair.key()));
+            const auto record = db->find(first, QString::fromStdString(pair.key()));
             QVERIFY(record);
             QVERIFY2(severities.contains(record->severity), qPrintable(first));
             QVERIFY(record->description != QLatin1String("No description available"));

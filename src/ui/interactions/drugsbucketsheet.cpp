@@ -1,0 +1,182 @@
+#include "ui/interactions/drugsbucketsheet.h"
+
+#include "ui/kit/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int topRadius = 20;
+const QColor panelColour(0, 0, 0, 153); // black at 60 %
+const QColor amber(0xFF, 0xC1, 0x07);
+
+class GrabHandle : public QWidget {
+public:
+    explicit GrabHandle(QWidget* parent)
+        : QWidget(parent) {
+        setFixedSize(40, 5);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+        p.drawRoundedRect(rect(), 2.5, 2.5);
+    }
+};
+
+QWidget* drugRow(const TradeNameEntry& drug, bool highlighted, QWidget* parent) {
+    auto* row = new QFrame(parent);
+    row->setObjectName(highlighted ? "bucketRowHighlighted" : "bucketRow");
+    row->setStyleSheet(highlighted ? QStringLiteral("#bucketRowHighlighted { border: 2px solid %1;"
+                                                    " border-radius: 20px; }")
+                                         .arg(amber.name())
+                                   : QString());
+    auto* lay = new QHBoxLayout(row);
+    lay->setContentsMargins(12, 12, 12, 12);
+    auto* trade = new QLabel(drug.tradeName, row);
+    trade->setWordWrap(true);
+    trade->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(amber.name()));
+    auto* active = new QLabel(drug.activeName.isNull() ? QStringLiteral("Unknown") : drug.activeName, row);
+    active->setObjectName("bucketActiveName");
+    active->setWordWrap(true);
+    active->setStyleSheet(highlighted ? QStringLiteral("color: white; font-size: 14px; font-weight: bold;")
+                                      : QStringLiteral("color: rgba(255, 255, 255, 204); font-size: 14px;"));
+    lay->addWidget(trade, 1);
+    lay->addWidget(active, 2);
+    return row;
+}
+
+} // namespace
+
+DrugsBucketSheet::DrugsBucketSheet(QWidget* anyWidgetInWindow, const TradeNameToActive& drugs,
+                                   const QString& highlightActiveName)
+    : ModalOverlay(anyWidgetInWindow) {
+    setObjectName("drugsBucketSheet");
+    setScrimColor(QColor(0, 0, 0, 77)); // black at 30 %
+    setPanelShadow(false);
+    auto* lay = new QVBoxLayout(panel());
+    lay->setContentsMargins(0, 8, 0, 0);
+    lay->setSpacing(0);
+
+    _handleRow = new QWidget(panel());
+    _handleRow->setCursor(Qt::SizeVerCursor);
+    auto* hl = new QHBoxLayout(_handleRow);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->addSpacing(40);
+    hl->addStretch(1);
+    hl->addWidget(new GrabHandle(_handleRow), 0, Qt::AlignVCenter);
+    hl->addStretch(1);
+    auto* close = new QToolButton(_handleRow);
+    close->setObjectName("bucketCloseButton");
+    close->setIcon(Icons::material("close", Qt::white));
+    close->setIconSize(QSize(24, 24));
+    close->setAutoRaise(true);
+    close->setFixedWidth(40);
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, &DrugsBucketSheet::dismiss);
+    hl->addWidget(close);
+    _handleRow->installEventFilter(this);
+    lay->addWidget(_handleRow);
+
+    auto* heading = new QLabel(QStringLiteral("Drugs Bucket"), panel());
+    heading->setObjectName("bucketHeading");
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
+    lay->addSpacing(8);
+    lay->addWidget(heading);
+    lay->addSpacing(8);
+
+    if (drugs.isEmpty()) {
+        auto* none = new QLabel(QStringLiteral("No drugs passed to the interactions page"), panel());
+        none->setObjectName("bucketEmpty");
+        none->setAlignment(Qt::AlignCenter);
+        none->setWordWrap(true);
+        none->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+        lay->addWidget(none, 1);
+        return;
+    }
+    auto* scroll = new QScrollArea(panel());
+    scroll->setObjectName("bucketList");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #bucketRows { background: transparent; }"));
+    auto* rows = new QWidget;
+    rows->setObjectName("bucketRows");
+    auto* rl = new QVBoxLayout(rows);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(0);
+    for (const TradeNameEntry& drug : drugs) {
+        auto* holder = new QWidget(rows);
+        auto* h = new QVBoxLayout(holder);
+        h->setContentsMargins(16, 8, 16, 8);
+        h->addWidget(drugRow(drug, shouldHighlight(drug.activeName, highlightActiveName), holder));
+        rl->addWidget(holder);
+    }
+    rl->addStretch(1);
+    scroll->setWidget(rows);
+    lay->addWidget(scroll, 1);
+}
+
+DrugsBucketSheet::~DrugsBucketSheet() = default;
+
+void DrugsBucketSheet::layoutPanel() {
+    const int h = int(height() * _share);
+    // The bottom corners sit below the window's edge so that only the top ones show.
+    panel()->setGeometry(0, height() - h, width(), h + topRadius);
+    panel()->layout()->setContentsMargins(0, 8, 0, topRadius);
+}
+
+void DrugsBucketSheet::paintPanel(QPainter& painter, const QRect& rect) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect), topRadius, topRadius);
+    painter.fillPath(path, panelColour);
+}
+
+bool DrugsBucketSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _handleRow && !isClosing()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            _dragStartY = int(static_cast<QMouseEvent*>(event)->globalPosition().y());
+            _dragStartShare = _share;
+            return true;
+        case QEvent::MouseMove:
+            if (_dragStartY >= 0 && height() > 0) {
+                const int dy = int(static_cast<QMouseEvent*>(event)->globalPosition().y()) - _dragStartY;
+                _share = qBound(0.3, _dragStartShare - qreal(dy) / height(), 0.9);
+                layoutPanel();
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            _dragStartY = -1;
+            return true;
+        default:
+            break;
+        }
+    }
+    return ModalOverlay::eventFilter(watched, event);
+}
+
+DrugsBucketSheet* showTransparentDrugModalSheet(QWidget* anyWidgetInWindow,
+                                                const TradeNameToActive& tradeNameToActive,
+                                                const QString& highlightActiveName) {
+    auto* sheet = new DrugsBucketSheet(anyWidgetInWindow, tradeNameToActive, highlightActiveName);
+    sheet->open();
+    return sheet;
+}
+
+} // namespace tolvanex

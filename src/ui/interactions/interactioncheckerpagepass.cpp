@@ -1,0 +1,424 @@
+#include "ui/interactions/interactioncheckerpagepass.h"
+
+#include "core/config/appconfig.h"
+#include "core/config/services.h"
+#include "core/interactions/interactiondatabase.h"
+#include "ui/interactions/drugsbucketsheet.h"
+#include "ui/interactions/severitystyle.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/flowlayout.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/loadingbarrier.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+QLabel* wrappedLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+// A card's header toggles its description when clicked anywhere but on a link.
+class ExpandingHeader : public QWidget {
+public:
+    ExpandingHeader(QWidget* details, QWidget* parent)
+        : QWidget(parent)
+        , _details(details) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            _details->setVisible(!_details->isVisible());
+    }
+
+private:
+    QWidget* _details;
+};
+
+} // namespace
+
+InteractionCheckerPagePass::InteractionCheckerPagePass(QStringList activeIngredients,
+                                                       TradeNameToActive tradeNameToActive,
+                                                       const AppConfig& config, QWidget* parent)
+    : Page(parent)
+    , _activeIngredients(std::move(activeIngredients))
+    , _tradeNameToActive(std::move(tradeNameToActive))
+    , _checker(_activeIngredients, interactionMemory())
+    , _dataSource(config.interactionDataSource)
+    , _databasePath(QString::fromLatin1(interactionAssetPath))
+    , _load(this) {
+    setObjectName("interactionCheckerPage");
+    setTitle(QStringLiteral("Interactions Checker"));
+
+    _unresolvedButton = addActionButton(Icons::material("warning"), QStringLiteral("Unresolved Components"),
+                                        [this] { _showUnresolvedComponentsDialog(); });
+    _unresolvedButton->setObjectName("unresolvedButton");
+    _reviewButton =
+        addActionButton(Icons::material("auto_fix_high"), QStringLiteral("Review Auto-Matched Components"),
+                        [this] { _showAutoMatchedComponentsDialog(); });
+    _reviewButton->setObjectName("reviewMatchesButton");
+    if (!_activeIngredients.isEmpty()) {
+        auto* show = new QPushButton(QStringLiteral("Show Drugs"));
+        show->setObjectName("showDrugsButton");
+        show->setProperty("variant", "raised");
+        show->setCursor(Qt::PointingHandCursor);
+        connect(show, &QPushButton::clicked, this,
+                [this] { showTransparentDrugModalSheet(this, _tradeNameToActive); });
+        addAction(show);
+    }
+    auto* info = addActionButton(Icons::material("info"), QStringLiteral("Data Source"),
+                                 [this] { _showDataSource(); });
+    info->setObjectName("dataSourceButton");
+
+    _buildBody();
+    _rebuild();
+    QTimer::singleShot(loadDelayMs, this, &InteractionCheckerPagePass::_loadDrugData);
+}
+
+InteractionCheckerPagePass::~InteractionCheckerPagePass() = default;
+
+void InteractionCheckerPagePass::_buildBody() {
+    auto* body = new QWidget;
+    auto* lay = new QVBoxLayout(body);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto* upper = new QWidget(body);
+    auto* ul = new QVBoxLayout(upper);
+    ul->setContentsMargins(8, 8, 8, 0);
+    _search = new QLineEdit(upper);
+    _search->setObjectName("searchDrugField");
+    _search->setPlaceholderText(QStringLiteral("Search Drug"));
+    _search->setAccessibleName(QStringLiteral("Search Drug"));
+    _search->setProperty("variant", "outlined");
+    _search->setClearButtonEnabled(true);
+    connect(_search, &QLineEdit::textChanged, this, &InteractionCheckerPagePass::_filterList);
+    _namesList = new QListWidget(upper);
+    _namesList->setObjectName("databaseNamesList");
+    _namesList->setFrameShape(QFrame::NoFrame);
+    _namesList->setUniformItemSizes(true);
+    connect(_namesList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { _addDrug(item->text()); });
+    ul->addWidget(_search);
+    ul->addWidget(_namesList, 1);
+    lay->addWidget(upper, 1);
+
+    auto* scroll = new QScrollArea(body);
+    scroll->setObjectName("lowerHalf");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* lower = new QWidget;
+    auto* ll = new QVBoxLayout(lower);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->setSpacing(0);
+
+    _chips = new QWidget(lower);
+    _chipsLayout = new FlowLayout(_chips, 8, 8);
+    _chipsLayout->setContentsMargins(8, 8, 8, 8);
+    ll->addWidget(_chips);
+
+    auto* buttons = new QWidget(lower);
+    auto* bl = new QHBoxLayout(buttons);
+    bl->setContentsMargins(8, 8, 8, 8);
+    auto* check = new QPushButton(QStringLiteral("Check Interactions"), buttons);
+    check->setObjectName("checkInteractionsButton");
+    check->setProperty("variant", "raised");
+    connect(check, &QPushButton::clicked, this,
+            &InteractionCheckerPagePass::_checkInteractionsWithComponents);
+    auto* clear = new QPushButton(Icons::material("clear"), QStringLiteral("Clear All"), buttons);
+    clear->setObjectName("clearAllButton");
+    clear->setProperty("variant", "raised");
+    connect(clear, &QPushButton::clicked, this, &InteractionCheckerPagePass::_clearAllDrugs);
+    bl->addWidget(check);
+    bl->addStretch(1);
+    bl->addWidget(clear);
+    ll->addWidget(buttons);
+
+    _filters = new QWidget(lower);
+    _filtersLayout = new FlowLayout(_filters, 8, 8);
+    _filtersLayout->setContentsMargins(8, 8, 8, 8);
+    ll->addWidget(_filters);
+
+    auto* divider = new QFrame(lower);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setObjectName("resultsDivider");
+    ll->addWidget(divider);
+
+    _results = new QWidget(lower);
+    _resultsLayout = new QVBoxLayout(_results);
+    _resultsLayout->setContentsMargins(0, 0, 0, 0);
+    _resultsLayout->setSpacing(0);
+    ll->addWidget(_results);
+    _emptyText = new QLabel(lower);
+    _emptyText->setObjectName("resultsEmptyText");
+    _emptyText->setAlignment(Qt::AlignCenter);
+    _emptyText->setWordWrap(true);
+    _emptyText->setContentsMargins(8, 8, 8, 8);
+    ll->addWidget(_emptyText);
+    ll->addStretch(1);
+    scroll->setWidget(lower);
+    lay->addWidget(scroll, 1);
+
+    setBody(body);
+    _barrier = new LoadingBarrier(body);
+}
+
+void InteractionCheckerPagePass::_loadDrugData() {
+    _isLoading = true;
+    _checker.setLoading();
+    _barrier->show();
+    _rebuild();
+    _load.run([path = _databasePath] { return readInteractionDatabase(path); },
+              [this](Result<InteractionDatabasePtr> loaded) {
+                  if (loaded) {
+                      _checker.setDatabase(loaded.value());
+                  } else {
+                      _checker.setLoadFailed();
+                      SnackBar::show(this, QStringLiteral("Failed to load data: ") + loaded.error());
+                  }
+                  _isLoading = false;
+                  _barrier->hide();
+                  // The list stays empty until the field first changes; one already shown takes the names.
+                  if (_listShown)
+                      _filterList(_search->text());
+                  _rebuild();
+                  Q_EMIT databaseLoaded();
+              });
+}
+
+void InteractionCheckerPagePass::_filterList(const QString& text) {
+    _listShown = true;
+    _filteredNames = _checker.database().namesContaining(text);
+    _namesList->clear();
+    _namesList->addItems(_filteredNames);
+}
+
+void InteractionCheckerPagePass::_addDrug(const QString& name) {
+    if (_checker.addDrug(name) == InteractionChecker::AddOutcome::AlreadySelected) {
+        SnackBar::show(this, QStringLiteral("Drug \"%1\" is already selected.").arg(name), 500);
+        return;
+    }
+    SnackBar::show(this, QStringLiteral("Added: ") + name, 500);
+    _rebuild();
+}
+
+void InteractionCheckerPagePass::_removeDrug(const QString& name) {
+    _checker.removeDrug(name);
+    _rebuild();
+}
+
+void InteractionCheckerPagePass::_clearAllDrugs() {
+    if (_checker.clearAllDrugs())
+        SnackBar::show(this, QStringLiteral("All drugs cleared"), 1500);
+    else
+        SnackBar::show(this, QStringLiteral("Nothing to clear"), 1500);
+    _rebuild();
+}
+
+void InteractionCheckerPagePass::_checkInteractionsWithComponents() {
+    switch (_checker.checkInteractions()) {
+    case InteractionChecker::CheckOutcome::TooFewDrugs:
+        SnackBar::show(this, QStringLiteral("Please select at least two drugs to check interactions."), 500);
+        break;
+    case InteractionChecker::CheckOutcome::DatabaseLoading:
+        SnackBar::show(
+            this, QStringLiteral("The interaction data is still loading. Check again in a moment."), 2000);
+        break;
+    case InteractionChecker::CheckOutcome::DatabaseFailed:
+        SnackBar::show(this,
+                       QStringLiteral("The interaction data could not be loaded, so nothing can be checked."),
+                       2000);
+        break;
+    case InteractionChecker::CheckOutcome::Checked:
+        break;
+    }
+    _rebuild();
+}
+
+void InteractionCheckerPagePass::_toggleSeverityFilter(const QString& severity) {
+    if (severity.isNull())
+        _checker.showAllSeverities();
+    else
+        _checker.toggleSeverity(severity);
+    _rebuild();
+}
+
+void InteractionCheckerPagePass::_rebuild() {
+    _unresolvedButton->setVisible(_checker.showsUnresolvedButton());
+    _reviewButton->setVisible(_checker.showsReviewButton());
+    _rebuildChips();
+    _rebuildFilters();
+    _rebuildResults();
+}
+
+void InteractionCheckerPagePass::_rebuildChips() {
+    clearLayout(_chipsLayout);
+    for (const QString& entry : _checker.drugsToCheck()) {
+        auto* chip = new QFrame(_chips);
+        chip->setObjectName("drugChip");
+        chip->setProperty("variant", "chip");
+        chip->setProperty("entry", entry);
+        auto* cl = new QHBoxLayout(chip);
+        cl->setContentsMargins(12, 4, 4, 4);
+        cl->setSpacing(4);
+        auto* label = new QLabel(_checker.chipLabel(entry), chip);
+        label->setObjectName("drugChipLabel");
+        auto* remove = new QToolButton(chip);
+        remove->setObjectName("drugChipDelete");
+        remove->setIcon(Icons::material("cancel", {}, 18));
+        remove->setAutoRaise(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        remove->setToolTip(QStringLiteral("Remove"));
+        connect(remove, &QToolButton::clicked, this, [this, entry] { _removeDrug(entry); });
+        cl->addWidget(label);
+        cl->addWidget(remove);
+        _chipsLayout->addWidget(chip);
+    }
+}
+
+void InteractionCheckerPagePass::_rebuildFilters() {
+    clearLayout(_filtersLayout);
+    const auto addChip = [this](const QString& text, const QColor& colour, bool selected,
+                                const QString& severity) {
+        auto* chip = new QPushButton(text, _filters);
+        chip->setObjectName(severity.isNull() ? QStringLiteral("severityChipAll")
+                                              : QStringLiteral("severityChip"));
+        chip->setProperty("severity", severity);
+        chip->setProperty("selected", selected);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(severityChipStyle(colour, selected));
+        if (selected)
+            chip->setGraphicsEffect(severityGlow(colour, chip));
+        connect(chip, &QPushButton::clicked, this, [this, severity] { _toggleSeverityFilter(severity); });
+        _filtersLayout->addWidget(chip);
+    };
+    const auto counts = _checker.countInteractionsBySeverity();
+    const bool all = _checker.allSeveritiesShown();
+    addChip(QStringLiteral("All (%1)").arg(_checker.interactionResults().size()),
+            all ? allChipColour() : allChipOffColour(), all, QString());
+    for (const auto& [severity, count] : counts)
+        addChip(QStringLiteral("%1 (%2)").arg(severity).arg(count), severityColour(severity),
+                _checker.severitySelected(severity), severity);
+}
+
+void InteractionCheckerPagePass::_rebuildResults() {
+    clearLayout(_resultsLayout);
+    const QList<InteractionResult> shown = _checker.shownResults();
+    for (int i = 0; i < int(shown.size()); ++i)
+        _resultsLayout->addWidget(_interactionCard(i + 1, shown.at(i), _results));
+    _emptyText->setVisible(shown.isEmpty());
+    switch (_checker.databaseState()) {
+    case InteractionChecker::DatabaseState::Loaded:
+        _emptyText->setText(QStringLiteral("No interactions to display."));
+        break;
+    case InteractionChecker::DatabaseState::Failed:
+        _emptyText->setText(QStringLiteral("The interaction data could not be loaded."));
+        break;
+    default:
+        _emptyText->setText(QStringLiteral("Loading the interaction data…"));
+        break;
+    }
+}
+
+QString InteractionCheckerPagePass::_cardTitle(int number, const InteractionResult& result) const {
+    const QString link =
+        QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>");
+    const QString text = Theme::current().text.name();
+    const auto part = [&](const QString& drug) {
+        return getTradeNameForHighlightedActiveName(drug, _tradeNameToActive).toHtmlEscaped() +
+               QStringLiteral(" (") +
+               link.arg(QString::fromLatin1(QUrl::toPercentEncoding(_checker.originalName(drug))), text,
+                        _checker.displayName(drug).toHtmlEscaped()) +
+               QStringLiteral(")");
+    };
+    return QStringLiteral("<span style=\"color: %1; font-weight: bold;\">%2. Interaction: %3 ↔ %4</span>")
+        .arg(severityColour(result.severity).name(), QString::number(number), part(result.drug1),
+             part(result.drug2));
+}
+
+QWidget* InteractionCheckerPagePass::_interactionCard(int number, const InteractionResult& result,
+                                                      QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* hl = new QVBoxLayout(holder);
+    hl->setContentsMargins(8, 8, 8, 8);
+    auto* card = new QFrame(holder);
+    card->setObjectName("interactionCard");
+    card->setProperty("variant", "card");
+    card->setProperty("severity", result.severity);
+    hl->addWidget(card);
+    auto* cl = new QVBoxLayout(card);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(0);
+
+    auto* description = wrappedLabel(result.description, card);
+    description->setObjectName("interactionDescription");
+    description->setContentsMargins(16, 8, 16, 16);
+    description->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    description->hide();
+
+    auto* header = new ExpandingHeader(description, card);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(16, 12, 8, 12);
+    auto* texts = new QVBoxLayout;
+    auto* title = wrappedLabel(_cardTitle(number, result), header);
+    title->setObjectName("interactionTitle");
+    title->setTextFormat(Qt::RichText);
+    title->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(title, &QLabel::linkActivated, this, [this](const QString& link) {
+        showTransparentDrugModalSheet(this, _tradeNameToActive, QUrl::fromPercentEncoding(link.toUtf8()));
+    });
+    auto* subtitle = wrappedLabel(QStringLiteral("Severity: ") + result.severity, header);
+    subtitle->setObjectName("interactionSeverity");
+    subtitle->setProperty("variant", "secondary");
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    auto* arrow = new QLabel(header);
+    arrow->setPixmap(
+        Icons::materialPixmap("expand_more", 24, Theme::current().secondaryText, devicePixelRatioF()));
+    headerLayout->addLayout(texts, 1);
+    headerLayout->addWidget(arrow, 0, Qt::AlignVCenter);
+    cl->addWidget(header);
+    cl->addWidget(description);
+    return holder;
+}
+
+void InteractionCheckerPagePass::_showDataSource() {
+    AlertDialog::show(this, QStringLiteral("Data Source"), _dataSource, {QStringLiteral("OK")});
+}
+
+Page* interactionCheckerEntryPage(Services& services) {
+    return new InteractionCheckerPagePass({}, {}, services.config());
+}
+
+} // namespace tolvanex

@@ -1,0 +1,209 @@
+// The checker page's three match dialogs: "Unresolved Components", "Review Auto-Matched Components" and
+// "Select a New Match".
+
+#include "ui/common/toggleswitch.h"
+#include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+QLineEdit* searchField(QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName("matchSearchField");
+    field->setPlaceholderText(QStringLiteral("Search..."));
+    field->setProperty("variant", "outlined");
+    return field;
+}
+
+QToolButton* iconButton(const QString& icon, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(Icons::material(icon));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QStringList containing(const QStringList& names, const QString& text) {
+    const QString needle = text.toLower();
+    QStringList out;
+    for (const QString& n : names) {
+        if (n.toLower().contains(needle))
+            out.append(n);
+    }
+    return out;
+}
+
+} // namespace
+
+void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
+    auto* content = new QWidget;
+    content->setMinimumWidth(360);
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* list = new QListWidget(content);
+    list->setObjectName("unresolvedList");
+    list->setFrameShape(QFrame::NoFrame);
+    lay->addWidget(list);
+    auto* dialog =
+        AlertDialog::show(this, QStringLiteral("Unresolved Components"), content, {QStringLiteral("Close")});
+    dialog->setObjectName("unresolvedDialog");
+    QPointer<AlertDialog> guard(dialog);
+    for (const QString& component : _checker.unresolvedComponents()) {
+        auto* item = new QListWidgetItem(list);
+        auto* row = new QWidget(list);
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(8, 2, 0, 2);
+        rl->addWidget(new QLabel(component, row), 1);
+        auto* search = iconButton(QStringLiteral("search"), QStringLiteral("unresolvedSearchButton"), row);
+        rl->addWidget(search);
+        item->setSizeHint(row->sizeHint());
+        list->setItemWidget(item, row);
+        connect(search, &QToolButton::clicked, this, [this, guard, component] {
+            if (guard)
+                guard->dismiss();
+            _showSearchDialogWithSwitch(component, [this, component](const QString& name) {
+                _checker.chooseForUnresolved(component, name);
+                _rebuild();
+            });
+        });
+    }
+}
+
+void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
+    auto* content = new QWidget;
+    content->setMinimumWidth(360);
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(8);
+    auto* field = searchField(content);
+    auto* list = new QListWidget(content);
+    list->setObjectName("reviewList");
+    list->setFrameShape(QFrame::NoFrame);
+    list->setMinimumHeight(240);
+    lay->addWidget(field);
+    lay->addWidget(list, 1);
+    auto* dialog = AlertDialog::show(this, QStringLiteral("Review Auto-Matched Components"), content,
+                                     {QStringLiteral("Close")});
+    dialog->setObjectName("reviewDialog");
+
+    // The keys are taken when the dialog opens and when the field changes; a deleted key's row turns empty.
+    auto keys = std::make_shared<QStringList>(_checker.reviewKeys(QString()));
+    auto fill = std::make_shared<std::function<void()>>();
+    *fill = [this, list, keys, fill] {
+        list->clear();
+        for (const QString& key : *keys) {
+            auto* item = new QListWidgetItem(list);
+            auto* row = new QWidget(list);
+            row->setObjectName("reviewRow");
+            auto* rl = new QHBoxLayout(row);
+            rl->setContentsMargins(8, 4, 0, 4);
+            if (interactionMemory().finalizedMatches.contains(key)) {
+                auto* texts = new QVBoxLayout;
+                texts->addWidget(new QLabel(QStringLiteral("Original: ") + key, row));
+                auto* matched = new QLabel(QStringLiteral("Auto-Matched: ") + _checker.matchOf(key), row);
+                matched->setProperty("variant", "secondary");
+                texts->addWidget(matched);
+                rl->addLayout(texts, 1);
+                auto* edit = iconButton(QStringLiteral("edit"), QStringLiteral("reviewEditButton"), row);
+                auto* remove =
+                    iconButton(QStringLiteral("delete"), QStringLiteral("reviewDeleteButton"), row);
+                rl->addWidget(edit);
+                rl->addWidget(remove);
+                connect(edit, &QToolButton::clicked, this, [this, key, fill] {
+                    _showSimilarDrugsDialog(key, [this, key, fill](const QString& name) {
+                        _checker.changeMatch(key, name);
+                        _rebuild();
+                        (*fill)();
+                    });
+                });
+                connect(remove, &QToolButton::clicked, this, [this, key, fill] {
+                    _checker.deleteMatch(key);
+                    _rebuild();
+                    (*fill)();
+                });
+            }
+            item->setSizeHint(row->sizeHint());
+            list->setItemWidget(item, row);
+        }
+    };
+    connect(field, &QLineEdit::textChanged, list, [this, keys, fill](const QString& text) {
+        *keys = _checker.reviewKeys(text);
+        (*fill)();
+    });
+    // The closure holds itself; the dialog's end breaks the cycle.
+    connect(dialog, &AlertDialog::finished, this, [fill] { *fill = nullptr; });
+    (*fill)();
+}
+
+void InteractionCheckerPagePass::_showSimilarDrugsDialog(const QString& text,
+                                                         std::function<void(const QString&)> onChosen) {
+    const QStringList similar = _checker.findSimilarDrugs(text);
+    const QStringList all = _checker.database().names();
+
+    auto* content = new QWidget;
+    content->setMinimumWidth(360);
+    content->setFixedHeight(300);
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(8);
+    auto* switchRow = new QWidget(content);
+    auto* sl = new QHBoxLayout(switchRow);
+    sl->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Search in all drugs"), switchRow);
+    auto* toggle = new ToggleSwitch(switchRow);
+    toggle->setObjectName("searchAllDrugsSwitch");
+    toggle->setAccessibleName(label->text());
+    sl->addWidget(label, 1);
+    sl->addWidget(toggle);
+    auto* field = searchField(content);
+    auto* list = new QListWidget(content);
+    list->setObjectName("matchCandidates");
+    list->setFrameShape(QFrame::NoFrame);
+    list->addItems(similar);
+    lay->addWidget(switchRow);
+    lay->addWidget(field);
+    lay->addWidget(list, 1);
+
+    auto* dialog =
+        AlertDialog::show(this, QStringLiteral("Select a New Match"), content, {QStringLiteral("Cancel")});
+    dialog->setObjectName("selectMatchDialog");
+    const auto source = [toggle, similar, all] {
+        return toggle->isChecked() ? all : similar;
+    };
+    connect(toggle, &ToggleSwitch::toggled, list, [field, list, source] {
+        // Either way the field empties and the whole source shows.
+        const QSignalBlocker quiet(field);
+        field->clear();
+        list->clear();
+        list->addItems(source());
+    });
+    connect(field, &QLineEdit::textChanged, list, [list, source](const QString& typed) {
+        list->clear();
+        list->addItems(containing(source(), typed));
+    });
+    connect(list, &QListWidget::itemClicked, dialog,
+            [dialog](QListWidgetItem* item) { dialog->done(item->text()); });
+    dialog->setResultCallback([onChosen = std::move(onChosen)](const QVariant& result) {
+        if (result.userType() == QMetaType::QString && onChosen)
+            onChosen(result.toString());
+    });
+}
+
+void InteractionCheckerPagePass::_showSearchDialogWithSwitch(const QString& text,
+                                                             std::function<void(const QString&)> onChosen) {
+    _showSimilarDrugsDialog(text, std::move(onChosen));
+}
+
+} // namespace tolvanex

@@ -1,0 +1,22 @@
+#pragma once
+
+// The colours of interaction severities and the look of the severity filter chips.
+
+#include <QColor>
+#include <QString>
+
+class QGraphicsEffect;
+class QWidget;
+
+namespace tolvanex {
+
+// Red, orange, dark yellow, green; grey for anything else (also "unknown").
+QColor severityColour(const QString& severity);
+QColor allChipColour();    // the "All" chip while no filter is set
+QColor allChipOffColour(); // the "All" chip while a filter is set
+
+QString severityChipStyle(const QColor& colour, bool selected);
+// The glow of a selected chip.
+QGraphicsEffect* severityGlow(const QColor& colour, QWidget* chip);
+
+} // namespace tolvanex
