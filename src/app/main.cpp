@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
     // The program takes no command-line arguments: Qt sees the program name alone.
     (void)argc;
     int qtArgc = 1;
+    // The embedded web views share the window's OpenGL context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(qtArgc, argv);
     // The run's shared services: one network manager, the self-updater, the clock, the settings.
     tolvanex::ProgramServices services;

@@ -3,6 +3,8 @@
 // themes and window sizes, into the build's screenshots folder.
 
 #include "core/dose/selecteddrugstate.h"
+#include "core/guides/diseasetreatment.h"
+#include "core/guides/prescriptions.h"
 #include "core/interactions/interactionmemory.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
@@ -11,6 +13,9 @@
 #include "ui/calc/calcmenus.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
+#include "ui/guides/diseasetreatmentscreen.h"
+#include "ui/guides/prescriptionsmanagers.h"
+#include "ui/guides/prescriptionspage.h"
 #include "ui/interactions/drugsbucketsheet.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/icons.h"
@@ -31,6 +36,8 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,13 +79,15 @@ bool save(QWidget* window, const QString& folder, const QString& name) {
 bool shootControls(const QString& folder, const QString& prefix);
 bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix);
 bool shootInteractionChecker(MyApp* app, const QString& folder, const QString& prefix);
+bool shootGuides(Services& services, MyApp* app, const QString& folder, const QString& prefix);
 
 QString shortName(const QString& themeFile) {
     QString name = QFileInfo(themeFile).completeBaseName().toLower();
     return name.replace(' ', '-');
 }
 
-bool shootTheme(Services& services, const QString& themeFile, const QString& folder, bool allRoutes) {
+bool shootTheme(Services& services, const QString& themeFile, const QString& folder, bool allRoutes,
+                bool guides) {
     if (!statefile::writeJson(Paths::inDocuments("settings.json"), Json{{"theme", themeFile.toStdString()}}))
         return false;
     auto app = MyApp::start(services);
@@ -118,6 +127,56 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
             app->navigator()->popToFirst();
             settle();
         }
+    }
+    if (guides)
+        ok &= shootGuides(services, app.get(), folder, prefix);
+    return ok;
+}
+
+void closeDialogs(QWidget* window) {
+    for (ModalOverlay* dialog : ModalOverlay::openDialogs(window))
+        dialog->dismiss();
+    settle();
+}
+
+// The prescription pages with a condition chosen, a reading dialog and the managers, with the sample
+// repository's files in place.
+bool shootGuides(Services& services, MyApp* app, const QString& folder, const QString& prefix) {
+    app->navigator()->pushNamed(QStringLiteral("/prescriptions"));
+    bool ok = save(app, folder, prefix + "presc-menu");
+    app->navigator()->popToFirst();
+    settle();
+    for (const PrescriptionCountry country : {PrescriptionCountry::Egypt, PrescriptionCountry::Saudi}) {
+        const QString stored = prescriptionsFilePath(country);
+        QDir().mkpath(QFileInfo(stored).path());
+        QFile::remove(stored);
+        QFile::copy(QStringLiteral(TOLVANEX_SAMPLE_REPO_DIR "/") + prescriptionFileInfo(country).remotePath,
+                    stored);
+        const bool saudi = country == PrescriptionCountry::Saudi;
+        const QString name = saudi ? QStringLiteral("presc-ksa") : QStringLiteral("presc-egy");
+        PrescriptionsPageBase* page =
+            saudi ? static_cast<PrescriptionsPageBase*>(new PrescriptionsPageKSA(services))
+                  : new PrescriptionsPage(services);
+        app->navigator()->push(page);
+        settle([&] { return page->screen() != nullptr; });
+        if (!page->screen())
+            return false;
+        page->screen()->chooseCondition(saudi ? QStringLiteral("Acute tonsillitis")
+                                              : QStringLiteral("Acute gastroenteritis"));
+        ok &= save(app, folder, prefix + name);
+        page->screen()->showInstructions();
+        ok &= save(app, folder, prefix + name + "-instructions");
+        closeDialogs(app);
+        app->navigator()->popToFirst();
+        settle();
+
+        DataFileManagerPage* manager =
+            saudi ? static_cast<DataFileManagerPage*>(new PrescriptionsKsaManager(services.network()))
+                  : new PrescriptionsEgyManager(services.network());
+        app->navigator()->push(manager);
+        ok &= save(app, folder, prefix + name + "-manager");
+        app->navigator()->popToFirst();
+        settle();
     }
     return ok;
 }
@@ -261,6 +320,7 @@ bool shootInteractionChecker(MyApp* app, const QString& folder, const QString& p
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     const QString folder = QStringLiteral(TOLVANEX_SCREENSHOT_DIR);
     QDir().mkpath(folder);
@@ -270,10 +330,11 @@ int main(int argc, char** argv) {
 
     // No self-updating: nothing goes to the network while the pictures are taken.
     ProgramServices services(ProgramServices::SelfUpdate::Off);
-    bool ok = shootTheme(services.services(), MyApp::defaultTheme, folder, true);
+    bool ok = shootTheme(services.services(), MyApp::defaultTheme, folder, true, true);
     for (const char* theme :
          {"assets/themes/emerald.json", "assets/themes/dark coffee.json", "assets/themes/yellow gold.json"})
-        ok &= shootTheme(services.services(), QString::fromUtf8(theme), folder, false);
+        ok &= shootTheme(services.services(), QString::fromUtf8(theme), folder, false,
+                         QByteArray(theme).contains("dark"));
     Paths::redirectForTests(QString());
     return ok ? 0 : 1;
 }

@@ -50,14 +50,14 @@ Prescriptions Prescriptions::fromFileText(QByteArrayView fileText) {
     return fromJson(_decryptJsonBytes(fileText));
 }
 
-std::optional<QString> checkPrescriptionsFile(QByteArrayView bytes) {
+Status checkPrescriptionsFile(QByteArrayView bytes) {
     try {
         Prescriptions::fromFileText(bytes);
-        return std::nullopt;
+        return {};
     } catch (const DecryptError& e) {
-        return e.message();
+        return Failure{e.message()};
     } catch (const JsonError& e) {
-        return e.message();
+        return Failure{e.message()};
     }
 }
 

@@ -9,13 +9,14 @@
 // member order is the order in which the names are offered. Any value that is not a text fails the
 // whole file.
 
+#include "core/common/result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 namespace tolvanex {
 
@@ -57,9 +58,9 @@ private:
 };
 using PrescriptionsPtr = std::shared_ptr<const Prescriptions>;
 
-// The manager's check of a downloaded body before it replaces the stored file: the reason when the
-// bytes are not a prescription file (not our encryption, not JSON, not an object of texts), else none.
-std::optional<QString> checkPrescriptionsFile(QByteArrayView bytes);
+// The manager's check of a downloaded body before it replaces the stored file: fails with the reason
+// when the bytes are not a prescription file (not our encryption, not JSON, not an object of texts).
+Status checkPrescriptionsFile(QByteArrayView bytes);
 
 // Shown when the file is not there (snack bar and, after "Exception: ", the error dialog).
 inline const QString kPrescriptionsFileNotFoundText =

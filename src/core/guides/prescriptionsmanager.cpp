@@ -20,13 +20,14 @@ QString receivedPath(PrescriptionCountry country) {
 
 } // namespace
 
-std::optional<QString> storeDownloadedPrescriptions(PrescriptionCountry country, const QString& path) {
+Status storeDownloadedPrescriptions(PrescriptionCountry country, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-    std::optional<QString> error = checkPrescriptionsFile(file.readAll());
+        return Failure{QStringLiteral("Cannot read %1: %2").arg(path, file.errorString())};
+    const Status check = checkPrescriptionsFile(file.readAll());
     file.close();
-    if (!error) {
+    QString error = check.error();
+    if (check) {
         // One rename: the stored file is either the old one or the whole new one.
         std::error_code ec;
         std::filesystem::rename(
@@ -34,11 +35,11 @@ std::optional<QString> storeDownloadedPrescriptions(PrescriptionCountry country,
             std::filesystem::path(QDir::toNativeSeparators(prescriptionsFilePath(country)).toStdU16String()),
             ec);
         if (!ec)
-            return std::nullopt;
+            return {};
         error = QString::fromLocal8Bit(ec.message());
     }
     QFile::remove(path);
-    return error;
+    return Failure{error};
 }
 
 PrescriptionsFileManager::PrescriptionsFileManager(PrescriptionCountry country,
@@ -107,7 +108,7 @@ void PrescriptionsFileManager::_onDownloadFinished(const DownloadOutcome& outcom
     if (_job)
         _job->deleteLater();
     _job = nullptr;
-    if (!outcome.ok() || storeDownloadedPrescriptions(_country, receivedPath(_country)))
+    if (!outcome.ok() || !storeDownloadedPrescriptions(_country, receivedPath(_country)))
         return _fail();
     _busy = false;
     _isDownloading = false;

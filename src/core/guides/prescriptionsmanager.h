@@ -66,7 +66,7 @@ private:
 };
 
 // Moves a downloaded body at path onto the country's stored file once it reads as a prescription file.
-// Returns the reason when it does not (the body is then removed and the stored file left alone).
-std::optional<QString> storeDownloadedPrescriptions(PrescriptionCountry country, const QString& path);
+// Fails with the reason when it does not (the body is then removed and the stored file left alone).
+Status storeDownloadedPrescriptions(PrescriptionCountry country, const QString& path);
 
 } // namespace tolvanex

@@ -94,7 +94,7 @@ InteractionCheckerPagePass::InteractionCheckerPagePass(QStringList activeIngredi
         show->setCursor(Qt::PointingHandCursor);
         connect(show, &QPushButton::clicked, this,
                 [this] { showTransparentDrugModalSheet(this, _tradeNameToActive); });
-        addAction(show);
+        addAppBarButton(show);
     }
     auto* info = addActionButton(Icons::material("info"), QStringLiteral("Data Source"),
                                  [this] { _showDataSource(); });
@@ -205,7 +205,7 @@ void InteractionCheckerPagePass::_loadDrugData() {
                       _checker.setDatabase(loaded.value());
                   } else {
                       _checker.setLoadFailed();
-                      SnackBar::show(this, QStringLiteral("Failed to load data: ") + loaded.error());
+                      SnackBar::showMessage(this, QStringLiteral("Failed to load data: ") + loaded.error());
                   }
                   _isLoading = false;
                   _barrier->hide();
@@ -226,10 +226,10 @@ void InteractionCheckerPagePass::_filterList(const QString& text) {
 
 void InteractionCheckerPagePass::_addDrug(const QString& name) {
     if (_checker.addDrug(name) == InteractionChecker::AddOutcome::AlreadySelected) {
-        SnackBar::show(this, QStringLiteral("Drug \"%1\" is already selected.").arg(name), 500);
+        SnackBar::showMessage(this, QStringLiteral("Drug \"%1\" is already selected.").arg(name), 500);
         return;
     }
-    SnackBar::show(this, QStringLiteral("Added: ") + name, 500);
+    SnackBar::showMessage(this, QStringLiteral("Added: ") + name, 500);
     _rebuild();
 }
 
@@ -240,25 +240,26 @@ void InteractionCheckerPagePass::_removeDrug(const QString& name) {
 
 void InteractionCheckerPagePass::_clearAllDrugs() {
     if (_checker.clearAllDrugs())
-        SnackBar::show(this, QStringLiteral("All drugs cleared"), 1500);
+        SnackBar::showMessage(this, QStringLiteral("All drugs cleared"), 1500);
     else
-        SnackBar::show(this, QStringLiteral("Nothing to clear"), 1500);
+        SnackBar::showMessage(this, QStringLiteral("Nothing to clear"), 1500);
     _rebuild();
 }
 
 void InteractionCheckerPagePass::_checkInteractionsWithComponents() {
     switch (_checker.checkInteractions()) {
     case InteractionChecker::CheckOutcome::TooFewDrugs:
-        SnackBar::show(this, QStringLiteral("Please select at least two drugs to check interactions."), 500);
+        SnackBar::showMessage(this, QStringLiteral("Please select at least two drugs to check interactions."),
+                              500);
         break;
     case InteractionChecker::CheckOutcome::DatabaseLoading:
-        SnackBar::show(
+        SnackBar::showMessage(
             this, QStringLiteral("The interaction data is still loading. Check again in a moment."), 2000);
         break;
     case InteractionChecker::CheckOutcome::DatabaseFailed:
-        SnackBar::show(this,
-                       QStringLiteral("The interaction data could not be loaded, so nothing can be checked."),
-                       2000);
+        SnackBar::showMessage(
+            this, QStringLiteral("The interaction data could not be loaded, so nothing can be checked."),
+            2000);
         break;
     case InteractionChecker::CheckOutcome::Checked:
         break;
@@ -414,7 +415,7 @@ QWidget* InteractionCheckerPagePass::_interactionCard(int number, const Interact
 }
 
 void InteractionCheckerPagePass::_showDataSource() {
-    AlertDialog::show(this, QStringLiteral("Data Source"), _dataSource, {QStringLiteral("OK")});
+    AlertDialog::showAlert(this, QStringLiteral("Data Source"), _dataSource, {QStringLiteral("OK")});
 }
 
 Page* interactionCheckerEntryPage(Services& services) {

@@ -56,8 +56,8 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
     list->setObjectName("unresolvedList");
     list->setFrameShape(QFrame::NoFrame);
     lay->addWidget(list);
-    auto* dialog =
-        AlertDialog::show(this, QStringLiteral("Unresolved Components"), content, {QStringLiteral("Close")});
+    auto* dialog = AlertDialog::showAlert(this, QStringLiteral("Unresolved Components"), content,
+                                          {QStringLiteral("Close")});
     dialog->setObjectName("unresolvedDialog");
     QPointer<AlertDialog> guard(dialog);
     for (const QString& component : _checker.unresolvedComponents()) {
@@ -94,8 +94,8 @@ void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
     list->setMinimumHeight(240);
     lay->addWidget(field);
     lay->addWidget(list, 1);
-    auto* dialog = AlertDialog::show(this, QStringLiteral("Review Auto-Matched Components"), content,
-                                     {QStringLiteral("Close")});
+    auto* dialog = AlertDialog::showAlert(this, QStringLiteral("Review Auto-Matched Components"), content,
+                                          {QStringLiteral("Close")});
     dialog->setObjectName("reviewDialog");
 
     // The keys are taken when the dialog opens and when the field changes; a deleted key's row turns empty.
@@ -176,8 +176,8 @@ void InteractionCheckerPagePass::_showSimilarDrugsDialog(const QString& text,
     lay->addWidget(field);
     lay->addWidget(list, 1);
 
-    auto* dialog =
-        AlertDialog::show(this, QStringLiteral("Select a New Match"), content, {QStringLiteral("Cancel")});
+    auto* dialog = AlertDialog::showAlert(this, QStringLiteral("Select a New Match"), content,
+                                          {QStringLiteral("Cancel")});
     dialog->setObjectName("selectMatchDialog");
     const auto source = [toggle, similar, all] {
         return toggle->isChecked() ? all : similar;

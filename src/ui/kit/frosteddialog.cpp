@@ -15,8 +15,6 @@
 namespace tolvanex {
 
 namespace {
-constexpr int insetH = 40;
-constexpr int insetV = 24;
 constexpr int surfaceRadius = 4; // the dialog surface's own corners, under the glass
 
 QPainterPath rounded(const QRectF& r, qreal radius) {
@@ -103,8 +101,8 @@ void FrostedDialog::_refreshBackdrop() {
 void FrostedDialog::layoutPanel() {
     if (hostWindow() && hostWindow()->size() != _backdropFor && !isClosing())
         _refreshTimer->start();
-    const int w = qMax(0, qMin(_size.width(), width() - 2 * insetH));
-    const int h = qMax(0, qMin(_size.height(), height() - 2 * insetV));
+    const int w = qMax(0, qMin(_size.width(), width() - 2 * _insetH));
+    const int h = qMax(0, qMin(_size.height(), height() - 2 * _insetV));
     const QRect r((width() - w) / 2, (height() - h) / 2, w, h);
     panel()->setGeometry(r);
     _frame->setGeometry(panel()->rect());

@@ -31,6 +31,12 @@ public:
     QWidget* content() const { return _content; }
     // Preferred size; shrunk to fit the window less the dialog insets.
     void setContentSize(const QSize& size);
+    // The least distance to the window's left and right and top and bottom edges (40 and 24 unless set);
+    // takes effect with the next layout.
+    void setInsets(int horizontal, int vertical) {
+        _insetH = horizontal;
+        _insetV = vertical;
+    }
     void setSigma(qreal sigma) { _sigma = sigma; }
     void setTint(const QColor& tint) { _tint = tint; }
     void setRadius(int radius) { _radius = radius; }
@@ -66,6 +72,8 @@ private:
     QColor _surface;
     int _borderWidth = 0;
     int _radius = 10;
+    int _insetH = 40;
+    int _insetV = 24;
     QImage _backdrop; // the blurred window behind, in device pixels
     QSize _backdropFor;
 };

@@ -1,6 +1,7 @@
 #include "ui/shell/routes.h"
 
 #include "ui/calc/calcmenus.h"
+#include "ui/guides/routeofpresc.h"
 #include "ui/kit/page.h"
 
 namespace tolvanex {
@@ -19,6 +20,10 @@ namespace tolvanex {
 // is not built yet is absent: pushing its name does nothing.
 QList<NamedRoute> namedRoutes() {
     return {
+        {QStringLiteral("/prescriptions"),
+         [](Services& s) {
+             return new route_presc_all(s);
+         }},
         {QStringLiteral("/pediatric_dosage_calculator"),
          [](Services&) {
              return new ped_calc_route_main;

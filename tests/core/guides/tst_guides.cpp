@@ -103,10 +103,9 @@ void TestGuides::fileFormat() {
     QFETCH(QByteArray, fileText);
     QFETCH(QStringList, names);
     QFETCH(bool, ok);
-    const std::optional<QString> error = checkPrescriptionsFile(fileText);
-    QCOMPARE(!error.has_value(), ok);
-    if (error)
-        QVERIFY(!error->isEmpty());
+    const Status check = checkPrescriptionsFile(fileText);
+    QCOMPARE(check.ok(), ok);
+    QCOMPARE(check.error().isEmpty(), ok);
 
     const QString path = prescriptionsFilePath(PrescriptionCountry::Egypt);
     writeRaw(path, fileText);
@@ -119,8 +118,8 @@ void TestGuides::fileFormat() {
                  names.isEmpty() ? QString() : QString("# Antibiotic\nR/ Augmentin 1 g tab"));
     } else {
         QCOMPARE(load.status, PrescriptionsLoad::Status::Failed);
-        QCOMPARE(load.error, *error);
-        QCOMPARE(load.dialogText(), "Error loading data: " + *error);
+        QCOMPARE(load.error, check.error());
+        QCOMPARE(load.dialogText(), "Error loading data: " + check.error());
     }
 }
 
@@ -457,8 +456,8 @@ void TestGuides::checkedBodyReplacesStoredFile() {
     writeRaw(stored, old);
     const QString received = stored + ".download";
     writeRaw(received, body);
-    const std::optional<QString> error = storeDownloadedPrescriptions(PrescriptionCountry::Saudi, received);
-    QCOMPARE(!error.has_value(), replaces);
+    const Status moved = storeDownloadedPrescriptions(PrescriptionCountry::Saudi, received);
+    QCOMPARE(moved.ok(), replaces);
     QCOMPARE(readFile(stored), replaces ? body : old);
     QVERIFY(!QFile::exists(received));
 }

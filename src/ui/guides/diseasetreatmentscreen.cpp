@@ -1,0 +1,194 @@
+#include "ui/guides/diseasetreatmentscreen.h"
+
+#include "ui/common/searchcontrols.h"
+#include "ui/guides/readingdialog.h"
+#include "ui/guides/treatmentview.h"
+#include "ui/guides/weblookuppages.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/typeaheadfield.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int kGap = 16;
+
+} // namespace
+
+DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, PrescriptionsPtr prescriptions,
+                                               GuideAssetPtr instructions, GuideAssetPtr info,
+                                               QWidget* parent)
+    : QWidget(parent)
+    , _country(country)
+    , _prescriptions(std::move(prescriptions))
+    , _instructions(std::move(instructions))
+    , _info(std::move(info)) {
+    setObjectName("DiseaseTreatmentScreen");
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(kGap, kGap, kGap, kGap);
+    lay->setSpacing(0);
+
+    SearchControlsConfig config;
+    config.switchLabel = QStringLiteral("General Search:");
+    config.radioLabels = SearchControlsConfig::RadioLabels::AfterButton;
+    config.fieldChooser = SearchControlsConfig::FieldChooser::None;
+    config.initial.searchFromBeginning = diseaseSelection(_country).globalDiseaseSearchFromBeginning;
+    _controls = new SearchControls(config, this);
+    connect(_controls, &SearchControls::redrawRequested, this, [this] {
+        diseaseSelection(_country).globalDiseaseSearchFromBeginning = _controls->mode().searchFromBeginning;
+        if (_field->isPopupVisible())
+            _field->refreshSuggestions();
+    });
+    connect(_controls, &SearchControls::searchRequested, this, [this] {
+        if (_field->isPopupVisible())
+            _field->refreshSuggestions();
+    });
+    lay->addWidget(_controls);
+    lay->addSpacing(kGap);
+
+    _field = new TypeAheadField;
+    _field->setObjectName("conditionSearch");
+    _field->setSuggestionsCallback([this](const QString& query) {
+        return diseaseSuggestions(_prescriptions->names(), query, generalSearch(),
+                                  diseaseSelection(_country).globalDiseaseSearchFromBeginning);
+    });
+    // Takes the focus away from the field, which closes the suggestions; the text stays.
+    QAction* unfocus =
+        _field->addAction(Icons::material(QStringLiteral("search_off")), QLineEdit::TrailingPosition);
+    unfocus->setObjectName("searchOffAction");
+    unfocus->setToolTip(QStringLiteral("Close suggestions"));
+    connect(unfocus, &QAction::triggered, this, [this] {
+        _field->hidePopup();
+        _field->clearFocus();
+    });
+    connect(_field, &TypeAheadField::suggestionSelected, this, &DiseaseTreatmentScreen::chooseCondition);
+    _controls->setSearchField(_field); // the rounded outlined look
+    _field->setPlaceholderText(QStringLiteral("Search Conditions"));
+    _field->setAccessibleName(QStringLiteral("Search Conditions"));
+    lay->addSpacing(kGap);
+
+    _view = new TreatmentView(this);
+    lay->addWidget(_view, 1);
+    lay->addSpacing(kGap);
+    lay->addWidget(_buildToolbar(), 0, Qt::AlignHCenter);
+}
+
+DiseaseTreatmentScreen::~DiseaseTreatmentScreen() = default;
+
+bool DiseaseTreatmentScreen::generalSearch() const {
+    return _controls->mode().generalSearch;
+}
+
+QString DiseaseTreatmentScreen::treatmentText() const {
+    return _view->treatmentText();
+}
+
+QWidget* DiseaseTreatmentScreen::_buildToolbar() {
+    auto* strip = new QWidget;
+    strip->setObjectName("diseaseToolbar");
+    strip->setAttribute(Qt::WA_StyledBackground);
+    QColor border(Qt::gray);
+    border.setAlphaF(0.3);
+    strip->setStyleSheet(QStringLiteral("#diseaseToolbar { border: 1px solid %1; border-radius: 8px; }")
+                             .arg(border.name(QColor::HexArgb)));
+    _toolbarLayout = new QHBoxLayout(strip);
+    _toolbarLayout->setContentsMargins(4, 2, 4, 2);
+    _toolbarLayout->setSpacing(4);
+    auto* disclaimer =
+        _toolButton(QStringLiteral("warning"), QStringLiteral("Disclaimer"), "disclaimerButton");
+    connect(disclaimer, &QToolButton::clicked, this, &DiseaseTreatmentScreen::showDisclaimer);
+    auto* info = _toolButton(QStringLiteral("info"), QStringLiteral("Show the disease info"), "infoButton");
+    connect(info, &QToolButton::clicked, this, &DiseaseTreatmentScreen::showInfo);
+    auto* instructions = _toolButton(QStringLiteral("menu_book"),
+                                     QStringLiteral("Show the disease instructions"), "instructionsButton");
+    connect(instructions, &QToolButton::clicked, this, &DiseaseTreatmentScreen::showInstructions);
+    auto* images = _toolButton(QStringLiteral("image_search"), QString(), "imageSearchButton");
+    connect(images, &QToolButton::clicked, this, &DiseaseTreatmentScreen::openImageSearch);
+
+    // Sideways scrolling when the window is narrower than the strip.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("diseaseToolbarScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(strip);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    scroll->setMaximumWidth(16777215);
+    scroll->setFixedHeight(strip->sizeHint().height() + 2);
+    scroll->setMinimumWidth(qMin(strip->sizeHint().width(), 200));
+    return scroll;
+}
+
+QToolButton* DiseaseTreatmentScreen::_toolButton(const QString& icon, const QString& toolTip,
+                                                 const char* name) {
+    auto* b = new QToolButton;
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(Icons::material(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(toolTip);
+    b->setAccessibleName(toolTip.isEmpty() ? QStringLiteral("Image search") : toolTip);
+    b->setMinimumSize(40, 40);
+    _toolbarLayout->addWidget(b);
+    return b;
+}
+
+void DiseaseTreatmentScreen::chooseCondition(const QString& name) {
+    diseaseSelection(_country).globalSelectedDisease = name;
+    searchTreatment(name);
+}
+
+void DiseaseTreatmentScreen::searchTreatment(const QString& name) {
+    _view->setTreatmentText(treatmentTextFor(*_prescriptions, name));
+}
+
+bool DiseaseTreatmentScreen::_needsSelection() {
+    if (!diseaseSelection(_country).globalSelectedDisease.isEmpty())
+        return false;
+    SnackBar::showMessage(this, kSelectDiseaseFirstText, kSelectDiseaseFirstMs);
+    return true;
+}
+
+void DiseaseTreatmentScreen::showInfo() {
+    if (_needsSelection())
+        return;
+    const ReadingText t = diseaseInfoText(*_info, diseaseSelection(_country).globalSelectedDisease);
+    ReadingDialog::show(this, t.found ? ReadingDialog::Kind::Reading : ReadingDialog::Kind::NotFound,
+                        QStringLiteral("Information"), QStringLiteral("info"), t.text);
+}
+
+void DiseaseTreatmentScreen::showInstructions() {
+    if (_needsSelection())
+        return;
+    const ReadingText t =
+        diseaseInstructionsText(*_instructions, diseaseSelection(_country).globalSelectedDisease);
+    ReadingDialog::show(this, t.found ? ReadingDialog::Kind::Reading : ReadingDialog::Kind::NotFound,
+                        QStringLiteral("Instructions"), QStringLiteral("menu_book"), t.text);
+}
+
+void DiseaseTreatmentScreen::showDisclaimer() {
+    auto* dialog = AlertDialog::showAlert(this, kDisclaimerTitle, kDisclaimerText, {QStringLiteral("OK")});
+    dialog->setObjectName("disclaimerDialog");
+}
+
+void DiseaseTreatmentScreen::openImageSearch() {
+    if (_needsSelection())
+        return;
+    if (Navigator* nav = Navigator::of(this))
+        nav->push(new ImageSearchPagePres(diseaseSelection(_country).globalSelectedDisease));
+}
+
+} // namespace tolvanex

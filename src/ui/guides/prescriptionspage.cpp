@@ -1,0 +1,148 @@
+#include "ui/guides/prescriptionspage.h"
+
+#include "core/config/services.h"
+#include "ui/common/searchhelpdialog.h"
+#include "ui/guides/diseasetreatmentscreen.h"
+#include "ui/guides/prescriptionsmanagers.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+QWidget* centred(QWidget* child) {
+    auto* box = new QWidget;
+    auto* lay = new QVBoxLayout(box);
+    lay->addWidget(child, 0, Qt::AlignCenter);
+    return box;
+}
+
+// where: "" for Egypt, "Saudi " for Saudi Arabia.
+SearchHelpContent prescriptionSearchHelp(const QString& where, const QString& featuresHeading) {
+    const QString w = where;
+    SearchHelpContent c;
+    c.sections = {
+        {QStringLiteral("🔍 General Search (Enabled)"),
+         {QStringLiteral("• Searches across all ") + w + QStringLiteral("disease names"),
+          QStringLiteral("• Shows results where any part of the disease name matches your search term"),
+          QStringLiteral("• Example: Searching \"diabetes\" finds all ") + w +
+              QStringLiteral("diseases containing \"diabetes\"")}},
+        {QStringLiteral("🎯 Specific Search (Disabled)"),
+         {QStringLiteral("• \"Start\" option:"),
+          QStringLiteral("    - Finds ") + w +
+              QStringLiteral("diseases where the name begins with your search term"),
+          QStringLiteral("    - Example: \"Pneu\" finds \"Pneumonia\" but not \"Community Pneumonia\""),
+          QStringLiteral("• \"Anywhere\" option:"),
+          QStringLiteral("    - Finds ") + w +
+              QStringLiteral("diseases containing your term anywhere in the name"),
+          QStringLiteral("    - Example: \"Pneu\" finds both \"Pneumonia\" and \"Community Pneumonia\"")}},
+        {featuresHeading,
+         {QStringLiteral("• Save favorite ") + w + QStringLiteral("prescriptions using the heart icon"),
+          QStringLiteral("• Access saved ") + w + QStringLiteral("prescriptions from the Favorites button"),
+          QStringLiteral("• View ") + w + QStringLiteral("disease information and treatment instructions"),
+          QStringLiteral("• Search images related to selected ") + w + QStringLiteral("diseases")}},
+    };
+    return c;
+}
+
+} // namespace
+
+SearchHelpContent showEgyptSearchHelpContent() {
+    return prescriptionSearchHelp(QString(), QStringLiteral("💡 Features:"));
+}
+
+SearchHelpContent showSearchHelpContent() {
+    return prescriptionSearchHelp(QStringLiteral("Saudi "), QStringLiteral("💡 Saudi Prescription Features:"));
+}
+
+PrescriptionsPageBase::PrescriptionsPageBase(Services& services, PrescriptionCountry country, QWidget* parent)
+    : Page(parent)
+    , _services(services)
+    , _country(country) {
+    setTitle(QStringLiteral("Prescriptions"));
+    auto* manager = new QPushButton(QStringLiteral("Manager"));
+    manager->setObjectName("managerButton");
+    manager->setCursor(Qt::PointingHandCursor);
+    connect(manager, &QPushButton::clicked, this, &PrescriptionsPageBase::openManager);
+    addAppBarButton(manager);
+    addActionButton(Icons::material(QStringLiteral("help_outline")), QStringLiteral("Search Help"), [this] {
+        showSearchHelp();
+    })->setObjectName("searchHelpButton");
+    setBody(centred(new CircularProgressIndicator));
+    // The loads start once the page stands, so their messages have a window to show in; a page
+    // replaced or closed first runs none of them.
+    QTimer::singleShot(0, this, &PrescriptionsPageBase::_load);
+}
+
+PrescriptionsPageBase::~PrescriptionsPageBase() = default;
+
+PrescriptionsPtr PrescriptionsPageBase::_getPrescriptions() {
+    const PrescriptionsLoad load = loadPrescriptionsFile(_country);
+    if (load.ok())
+        return load.prescriptions;
+    if (load.status == PrescriptionsLoad::Status::Missing)
+        SnackBar::showMessage(this, kPrescriptionsFileNotFoundText, kPrescriptionsFileNotFoundMs);
+    auto* dialog = AlertDialog::showAlert(this, kErrorTitle, load.dialogText(), {kCloseText});
+    dialog->setObjectName("prescriptionsErrorDialog");
+    return load.prescriptions;
+}
+
+void PrescriptionsPageBase::_load() {
+    const PrescriptionsPtr prescriptions = _getPrescriptions();
+    GuideAssetPtr instructions;
+    GuideAssetPtr info;
+    try {
+        instructions = _getInstructions();
+        info = _getInfo();
+    } catch (const GuideAssetError& e) {
+        auto* error = new QLabel(QStringLiteral("Error: ") + e.message());
+        error->setObjectName("loadError");
+        error->setTextFormat(Qt::PlainText);
+        error->setWordWrap(true);
+        setBody(centred(error));
+        return;
+    }
+    _screen = new DiseaseTreatmentScreen(_country, prescriptions, instructions, info);
+    setBody(_screen);
+    // An error dialog opened above stays above the screen.
+}
+
+void PrescriptionsPageBase::openManager() {
+    Navigator* nav = Navigator::of(this);
+    if (!nav)
+        return;
+    if (_country == PrescriptionCountry::Saudi)
+        nav->pushReplacement(new PrescriptionsKsaManager(_services.network()));
+    else
+        nav->pushReplacement(new PrescriptionsEgyManager(_services.network()));
+}
+
+void PrescriptionsPageBase::showSearchHelp() {
+    SearchHelpDialog::showHelp(this, _country == PrescriptionCountry::Saudi ? showSearchHelpContent()
+                                                                            : showEgyptSearchHelpContent());
+}
+
+PrescriptionsPage::PrescriptionsPage(Services& services, QWidget* parent)
+    : PrescriptionsPageBase(services, PrescriptionCountry::Egypt, parent) {
+    setObjectName("PrescriptionsPage");
+}
+
+PrescriptionsPage::~PrescriptionsPage() = default;
+
+PrescriptionsPageKSA::PrescriptionsPageKSA(Services& services, QWidget* parent)
+    : PrescriptionsPageBase(services, PrescriptionCountry::Saudi, parent) {
+    setObjectName("PrescriptionsPageKSA");
+}
+
+PrescriptionsPageKSA::~PrescriptionsPageKSA() = default;
+
+} // namespace tolvanex

@@ -1,0 +1,159 @@
+#include "ui/guides/readingdialog.h"
+
+#include "ui/guides/treatmentview.h"
+#include "ui/kit/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+const QColor kGlass(255, 255, 255, 26);  // white at 10 %
+const QColor kBorder(255, 255, 255, 77); // white at 30 %
+const QColor kHeader(255, 255, 255, 77); // white at 30 %
+constexpr int kRadius = 10;
+constexpr int kMarginH = 20; // to the window's left and right edges, not full screen
+constexpr int kMarginV = 40; // to its top and bottom
+constexpr int kHeaderHeight = 56;
+
+} // namespace
+
+ReadingDialog::ReadingDialog(QWidget* anyWidgetInWindow, Kind kind, const QString& title, const QString& icon,
+                             const QString& text)
+    : FrostedDialog(anyWidgetInWindow)
+    , _kind(kind) {
+    setObjectName(kind == Kind::Reading ? "readingDialog" : "notFoundDialog");
+    setSigma(20);
+    setTint(kGlass);
+    setBorder(kBorder, 1);
+    setRadius(kRadius);
+    setContent(_buildContent(title, icon, text));
+    _applyGeometry();
+}
+
+ReadingDialog::~ReadingDialog() = default;
+
+ReadingDialog* ReadingDialog::show(QWidget* anyWidgetInWindow, Kind kind, const QString& title,
+                                   const QString& icon, const QString& text) {
+    auto* dialog = new ReadingDialog(anyWidgetInWindow, kind, title, icon, text);
+    dialog->open();
+    return dialog;
+}
+
+QString ReadingDialog::text() const {
+    return _text->text();
+}
+
+QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon, const QString& text) {
+    auto* root = new QWidget;
+    auto* lay = new QVBoxLayout(root);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto* bar = new QWidget(root);
+    bar->setObjectName("readingHeader");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(
+        QStringLiteral("#readingHeader { background: %1; }").arg(kHeader.name(QColor::HexArgb)));
+    bar->setFixedHeight(kHeaderHeight);
+    auto* bl = new QHBoxLayout(bar);
+    bl->setContentsMargins(16, 0, 8, 0);
+    bl->setSpacing(16);
+    auto* iconLabel = new QLabel(bar);
+    iconLabel->setPixmap(
+        Icons::materialPixmap(icon, 24, palette().color(QPalette::WindowText), devicePixelRatioF()));
+    auto* titleLabel = new QLabel(title, bar);
+    titleLabel->setObjectName("readingTitle");
+    titleLabel->setTextFormat(Qt::PlainText);
+    QFont tf = titleLabel->font();
+    tf.setPixelSize(20);
+    tf.setWeight(QFont::Medium);
+    titleLabel->setFont(tf);
+    bl->addWidget(iconLabel);
+    bl->addWidget(titleLabel, 1);
+    if (_kind == Kind::Reading) {
+        _fullScreen = new QToolButton(bar);
+        _fullScreen->setObjectName("fullScreenButton");
+        _fullScreen->setAutoRaise(true);
+        _fullScreen->setIconSize(QSize(24, 24));
+        _fullScreen->setCursor(Qt::PointingHandCursor);
+        connect(_fullScreen, &QToolButton::clicked, this, &ReadingDialog::toggleFullScreen);
+        bl->addWidget(_fullScreen);
+    }
+    lay->addWidget(bar);
+
+    auto* box = new QWidget(root);
+    auto* boxLay = new QVBoxLayout(box);
+    boxLay->setContentsMargins(8, 8, 8, 8);
+    auto* scroll = new QScrollArea(box);
+    scroll->setObjectName("readingScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A 0.5 border: a one-pixel line at half strength.
+    QColor border = TreatmentView::kYellow700;
+    border.setAlphaF(0.5);
+    scroll->setStyleSheet(
+        QStringLiteral(
+            "#readingScroll { border: 1px solid %1; border-radius: 10px; background: transparent; }")
+            .arg(border.name(QColor::HexArgb)));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
+    _text = new QLabel(text);
+    _text->setObjectName("readingText");
+    _text->setTextFormat(Qt::PlainText);
+    _text->setWordWrap(true);
+    _text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    _text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    _text->setContentsMargins(8, 8, 8, 8);
+    _text->setStyleSheet(QStringLiteral("#readingText { background: transparent; }"));
+    QFont f = _text->font();
+    f.setPixelSize(16);
+    _text->setFont(f);
+    scroll->setWidget(_text);
+    boxLay->addWidget(scroll);
+    lay->addWidget(box, 1);
+    return root;
+}
+
+void ReadingDialog::toggleFullScreen() {
+    if (_kind != Kind::Reading)
+        return;
+    _isFullScreen = !_isFullScreen;
+    _applyGeometry();
+    if (isOpen())
+        layoutPanel();
+}
+
+void ReadingDialog::_applyGeometry() {
+    if (_fullScreen)
+        _fullScreen->setIcon(Icons::material(_isFullScreen ? QStringLiteral("close_fullscreen")
+                                                           : QStringLiteral("fullscreen")));
+    setRadius(_isFullScreen ? 0 : kRadius);
+    setPanelRadius(_isFullScreen ? 0 : kRadius);
+}
+
+void ReadingDialog::layoutPanel() {
+    // The frame fills the window less its margins (none in full screen); the not-found dialog's text
+    // box is at most 70 % of the window's height.
+    if (_laying)
+        return FrostedDialog::layoutPanel();
+    _laying = true;
+    const int mh = _isFullScreen ? 0 : kMarginH;
+    const int mv = _isFullScreen ? 0 : kMarginV;
+    int h = height() - 2 * mv;
+    if (_kind == Kind::NotFound)
+        h = qMin(h, kHeaderHeight + 16 +
+                        qMin(_text->heightForWidth(width() - 2 * mh - 32) + 2, int(height() * 0.7)));
+    setInsets(mh, mv);
+    setContentSize(QSize(width() - 2 * mh, h)); // lays out again while open
+    if (!isOpen())
+        FrostedDialog::layoutPanel();
+    _laying = false;
+}
+
+} // namespace tolvanex

@@ -1,0 +1,66 @@
+#include "ui/guides/weblookuppages.h"
+
+#include "core/guides/weblookup.h"
+#include "ui/kit/icons.h"
+
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+namespace tolvanex {
+
+WebLookupPage::WebLookupPage(const QString& title, const QUrl& address, const QString& scrollScript,
+                             QWidget* parent)
+    : Page(parent)
+    , _address(address)
+    , _view(new QWebEngineView) {
+    setTitle(title);
+    addActionButton(Icons::material(QStringLiteral("refresh")), QStringLiteral("Refresh"),
+                    [this] { refresh(); });
+    _view->setObjectName("webView");
+
+    // The dark style goes in as soon as each document is ready, so it reaches the first page too.
+    QWebEngineScript dark;
+    dark.setName(QStringLiteral("darkStyle"));
+    dark.setSourceCode(kDarkStyleScript);
+    dark.setInjectionPoint(QWebEngineScript::DocumentReady);
+    dark.setWorldId(QWebEngineScript::ApplicationWorld);
+    dark.setRunsOnSubFrames(false);
+    _view->page()->scripts().insert(dark);
+    if (!scrollScript.isEmpty()) {
+        connect(_view, &QWebEngineView::loadFinished, this, [this, scrollScript](bool) {
+            _view->page()->runJavaScript(scrollScript, QWebEngineScript::ApplicationWorld);
+        });
+    }
+
+    auto* body = new QWidget;
+    auto* lay = new QVBoxLayout(body);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(_view);
+    setBody(body);
+    _view->load(_address);
+}
+
+WebLookupPage::~WebLookupPage() = default;
+
+void WebLookupPage::refresh() {
+    _view->reload();
+}
+
+InfoSearchPageConditions::InfoSearchPageConditions(const QString& address, QWidget* parent)
+    : WebLookupPage(infoSearchTitle(address), QUrl(address), QString(), parent) {
+    setObjectName("InfoSearchPageConditions");
+}
+
+InfoSearchPageConditions::~InfoSearchPageConditions() = default;
+
+ImageSearchPagePres::ImageSearchPagePres(const QString& name, QWidget* parent)
+    : WebLookupPage(imageSearchTitle(name), imageSearchUrl(name), kScrollResultsScript, parent) {
+    setObjectName("ImageSearchPagePres");
+}
+
+ImageSearchPagePres::~ImageSearchPagePres() = default;
+
+} // namespace tolvanex
