@@ -8,6 +8,7 @@
 #include "testhttpserver.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void managerDownloadsIntoAMissingFolder();
     void managerKeepsOldPackageOnFailure_data();
     void managerKeepsOldPackageOnFailure();
+    void managerClosedMidDownloadKeepsOldPackage();
     void managerWithoutUsableAddress_data();
     void managerWithoutUsableAddress();
     void managerAsksBeforeReplacing();
@@ -327,6 +329,30 @@ void TestMindmaps::managerKeepsOldPackageOnFailure() {
     QCOMPARE(readFile(mindmaps::packagePath()), old);
     QVERIFY(!QFile::exists(mindmaps::downloadPath() + ".part"));
     QVERIFY(!manager.isBusy());
+}
+
+void TestMindmaps::managerClosedMidDownloadKeepsOldPackage() {
+    Repo repo(packageOf(40));
+    TestHttpServer::Behaviour slow;
+    slow.chunkBytes = 64;
+    slow.chunkDelayMs = 20;
+    repo.server.setBehaviour(kPackagePath, slow);
+    const QByteArray old = packageOf(2);
+    QVERIFY(writeFile(mindmaps::packagePath(), old));
+
+    auto* manager = new MindmapPackageManager(&repo.http);
+    connect(manager, &MindmapPackageManager::replaceConfirmationNeeded, manager,
+            &MindmapPackageManager::downloadFile);
+    QPointer<MindmapPackageManager> alive(manager);
+    // The page closes as soon as part of the body is on disk.
+    connect(manager, &MindmapPackageManager::changed, manager, [manager] {
+        if (manager->progress() > 0)
+            manager->deleteLater();
+    });
+    manager->confirmDownload();
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000);
+    QCOMPARE(readFile(mindmaps::packagePath()), old);
+    QCOMPARE(QDir(mindmaps::folder()).entryList(QDir::Files), QStringList{"merged_texts.json"});
 }
 
 void TestMindmaps::managerWithoutUsableAddress_data() {
