@@ -1,8 +1,8 @@
 #include "core/mindmaps/mindmappackage.h"
 
+#include "core/config/appconfig.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/encrypteddatafile.h"
-#include "core/config/appconfig.h"
 #include "core/storage/paths.h"
 
 #include <QHostAddress>

@@ -1,7 +1,10 @@
 #include "ui/shell/routes.h"
 
+#include "core/config/services.h"
 #include "ui/calc/calcmenus.h"
+#include "ui/dict/dictselect.h"
 #include "ui/kit/page.h"
+#include "ui/mindmaps/uniquemindmapsearchpage.h"
 
 namespace tolvanex {
 
@@ -26,6 +29,14 @@ QList<NamedRoute> namedRoutes() {
         {QStringLiteral("/WebBox"),
          [](Services&) {
              return new ped_calc_route_all_syrup;
+         }},
+        {QStringLiteral("/mindmap_search_page"),
+         [](Services& s) {
+             return new UniqueMindmapSearchPage(s.http());
+         }},
+        {QStringLiteral("/dict_rps"),
+         [](Services&) {
+             return new dictselect;
          }},
     };
 }

@@ -98,7 +98,8 @@ private:
         TestEnv env{QString(), [this](AppConfig& c) {
                         c.dataWebBase = server.baseUrl();
                     }};
-        HttpClient http;
+        HttpClient& http = env.services().http();
+        QByteArray config;
         explicit Repo(const QByteArray& packagePlain = packageOf(3)) {
             QVERIFY(listening);
             setAddress(server.url(kPackagePath).toString());
@@ -108,7 +109,6 @@ private:
             config = json::dump(Json{{"ds_ver", "3"}, {"mindmaps", address.toStdString()}});
             server.setBody(kConfigPath, config, "application/json");
         }
-        QByteArray config;
     };
 
     // Runs "Download" to its end; the status it ended with ("(still running)" when it did not end).
@@ -280,7 +280,7 @@ void TestMindmaps::allowedUrls() {
 
 void TestMindmaps::managerDownloadsIntoAMissingFolder() {
     Repo repo(packageOf(3));
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     QSignalSpy asked(&manager, &MindmapPackageManager::replaceConfirmationNeeded);
     QCOMPARE(manager.status(), QString("Ready to download"));
     QCOMPARE(download(manager), QString("Saved successfully!"));
@@ -321,7 +321,7 @@ void TestMindmaps::managerKeepsOldPackageOnFailure() {
     const QByteArray old = packageOf(2);
     QVERIFY(writeFile(mindmaps::packagePath(), old));
 
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     connect(&manager, &MindmapPackageManager::replaceConfirmationNeeded, &manager,
             &MindmapPackageManager::downloadFile);
     const QString ended = download(manager);
@@ -340,7 +340,7 @@ void TestMindmaps::managerClosedMidDownloadKeepsOldPackage() {
     const QByteArray old = packageOf(2);
     QVERIFY(writeFile(mindmaps::packagePath(), old));
 
-    auto* manager = new MindmapPackageManager(&repo.http);
+    auto* manager = new MindmapPackageManager(repo.http);
     connect(manager, &MindmapPackageManager::replaceConfirmationNeeded, manager,
             &MindmapPackageManager::downloadFile);
     QPointer<MindmapPackageManager> alive(manager);
@@ -381,7 +381,7 @@ void TestMindmaps::managerWithoutUsableAddress() {
     }
     const QByteArray old = packageOf(2);
     QVERIFY(writeFile(mindmaps::packagePath(), old));
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     QSignalSpy asked(&manager, &MindmapPackageManager::replaceConfirmationNeeded);
     QCOMPARE(download(manager), status);
     QCOMPARE(asked.count(), 0);
@@ -393,7 +393,7 @@ void TestMindmaps::managerAsksBeforeReplacing() {
     Repo repo(packageOf(4));
     QVERIFY(QDir().mkpath(mindmaps::folder() + "/keep"));
     QVERIFY(writeFile(mindmaps::folder() + "/notes.txt", "mine"));
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     QSignalSpy asked(&manager, &MindmapPackageManager::replaceConfirmationNeeded);
     manager.confirmDownload();
     QVERIFY(asked.wait(10000));
@@ -411,7 +411,7 @@ void TestMindmaps::managerAsksBeforeReplacing() {
 
 void TestMindmaps::managerIgnoresTapWhileFetching() {
     Repo repo;
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     manager.confirmDownload();
     QVERIFY(manager.isBusy());
     manager.confirmDownload();
@@ -422,8 +422,7 @@ void TestMindmaps::managerIgnoresTapWhileFetching() {
 
 void TestMindmaps::managerDeletesFilesOnly() {
     TestEnv env;
-    HttpClient http;
-    MindmapPackageManager manager(&http);
+    MindmapPackageManager manager(env.services().http());
     QCOMPARE(manager.prepareDelete(), MindmapPackageManager::FolderState::Missing);
     QCOMPARE(manager.status(), QString("Ready to download"));
 
