@@ -90,4 +90,16 @@ QByteArray checkMindmapPackage(const DecryptionParams& params) {
     return plain;
 }
 
+bool isMindmapPackageFile(const QByteArray& bytes, QString* error) {
+    const AppConfig& config = AppConfig::current();
+    try {
+        checkMindmapPackage({bytes, config.dataKey, config.dataIv});
+        return true;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
 } // namespace tolvanex

@@ -25,9 +25,15 @@ public:
         , _onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
-        setMinimumHeight(120);
         setAccessibleName(label);
+        QSizePolicy square(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        square.setHeightForWidth(true);
+        setSizePolicy(square);
     }
+
+    // Square tiles, as a grid of two columns lays them out.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -116,7 +122,6 @@ QWidget* dictselect::_createMenuItem(const QString& label, std::function<Page*()
         },
         nullptr);
     tile->setObjectName(label == QLatin1String("Medical Word Parts") ? "wordPartsTile" : "abbreviationsTile");
-    tile->setMinimumHeight(140);
     return tile;
 }
 

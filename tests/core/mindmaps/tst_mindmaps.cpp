@@ -78,6 +78,7 @@ private Q_SLOTS:
     void packageAddress();
     void allowedUrls_data();
     void allowedUrls();
+    void packageCheck();
 
     void managerDownloadsIntoAMissingFolder();
     void managerKeepsOldPackageOnFailure_data();
@@ -276,6 +277,18 @@ void TestMindmaps::allowedUrls() {
     QFETCH(QString, url);
     QFETCH(bool, allowed);
     QCOMPARE(mindmaps::isAllowedPackageUrl(QUrl(url, QUrl::StrictMode)), allowed);
+}
+
+void TestMindmaps::packageCheck() {
+    TestEnv env;
+    QString error;
+    QVERIFY(isMindmapPackageFile(encipher(packageOf(2)), &error));
+    for (const QByteArray& bad :
+         {QByteArray("<html>Not found</html>"), encipher("[1]"), encipher("{\"a\":")}) {
+        error.clear();
+        QVERIFY(!isMindmapPackageFile(bad, &error));
+        QVERIFY(!error.isEmpty());
+    }
 }
 
 void TestMindmaps::managerDownloadsIntoAMissingFolder() {
