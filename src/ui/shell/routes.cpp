@@ -26,10 +26,6 @@ QList<NamedRoute> namedRoutes() {
          [](Services&) {
              return new ped_calc_route_main;
          }},
-        {QStringLiteral("/WebBox"),
-         [](Services&) {
-             return new ped_calc_route_all_syrup;
-         }},
         {QStringLiteral("/mindmap_search_page"),
          [](Services& s) {
              return new UniqueMindmapSearchPage(s.http());
@@ -37,6 +33,10 @@ QList<NamedRoute> namedRoutes() {
         {QStringLiteral("/dict_rps"),
          [](Services&) {
              return new dictselect;
+         }},
+        {QStringLiteral("/WebBox"),
+         [](Services&) {
+             return new ped_calc_route_all_syrup;
          }},
     };
 }
