@@ -42,7 +42,7 @@ QString installDownloadedQuestionFile(const QString& partial, const QString& tar
 }
 
 QuestionFileManager::QuestionFileManager(QNetworkAccessManager* network, QObject* parent)
-    : DataFileManager(parent)
+    : DataFileManager({}, network, parent)
     , _network(network) {
     _checkIfFileExists();
 }
