@@ -9,6 +9,7 @@
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "screenshots_exam.h"
+#include "screenshots_mindmapsdict.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/calcmenus.h"
 #include "ui/calc/drugselectionpage.h"
@@ -111,6 +112,9 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     settle();
 
     ok &= shootInteractionChecker(app.get(), folder, prefix);
+    ok &= screenshots::shootMindmapsAndDictionaries(
+        services, app.get(), app->navigator(),
+        [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
 
     app->resize(1920, 1080);
     ok &= save(app.get(), folder, prefix + "main-1920x1080");

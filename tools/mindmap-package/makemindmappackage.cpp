@@ -3,6 +3,7 @@
 // order below). The pictures are drawn here from our own notes; they are samples, not clinical reference.
 //
 //   make-mindmap-package <output file>
+//   make-mindmap-package --placeholder <png file>   (the page's placeholder picture, committed as an asset)
 
 #include "core/json/jsonutil.h"
 
@@ -214,10 +215,34 @@ QImage draw(const MindMap& map) {
     return img;
 }
 
+// A small mind map without words, in soft greys and blues on a transparent ground.
+QImage placeholder() {
+    QImage img(240, 170, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(120, 85);
+    const QPointF nodes[] = {{40, 35}, {200, 30}, {35, 135}, {205, 140}, {120, 20}};
+    for (const QPointF& n : nodes)
+        curve(p, centre, n, QColor(120, 144, 156, 200), 4);
+    for (const QPointF& n : nodes) {
+        p.setPen(QPen(QColor(96, 125, 139), 2));
+        p.setBrush(QColor(176, 190, 197));
+        p.drawRoundedRect(QRectF(n - QPointF(22, 11), QSizeF(44, 22)), 11, 11);
+    }
+    p.setBrush(QColor(38, 70, 120));
+    p.setPen(QPen(QColor(26, 50, 90), 2));
+    p.drawRoundedRect(QRectF(centre - QPointF(42, 20), QSizeF(84, 40)), 20, 20);
+    p.end();
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--placeholder")
+        return placeholder().save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-mindmap-package <output file>\n");
         return 2;

@@ -1,11 +1,7 @@
 #include "core/mindmaps/mindmaploader.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QTimer>
-#include <QtConcurrent>
 
 namespace tolvanex {
 
@@ -31,29 +27,22 @@ void MindmapPackageLoader::start() {
     }
     Q_EMIT packageFound(true);
     // Parsing a package of many pictures takes a while: off the screen's thread.
-    auto* watcher = new QFutureWatcher<Parsed>(this);
-    _watcher = watcher;
-    connect(watcher, &QFutureWatcher<Parsed>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        _onParsed(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run(&MindmapPackageLoader::_readAndParse, mindmaps::packagePath()));
+    _parse.run([path = mindmaps::packagePath()] { return _readAndParse(path); },
+               [this](Parsed parsed) { _onParsed(std::move(parsed)); });
 }
 
 MindmapPackageLoader::Parsed MindmapPackageLoader::_readAndParse(const QString& path) {
-    Parsed p;
     try {
-        p.package = std::make_shared<Json>(mindmaps::parsePackage(json::readBytes(path)));
+        return std::make_shared<Json>(mindmaps::parsePackage(json::readBytes(path)));
     } catch (const std::exception& e) {
-        p.error = QString::fromUtf8(e.what());
+        return Failure{QString::fromUtf8(e.what())};
     }
-    return p;
 }
 
-void MindmapPackageLoader::_onParsed(const Parsed& parsed) {
-    if (!parsed.package)
-        return _finish(parsed.error);
-    _package = parsed.package;
+void MindmapPackageLoader::_onParsed(Parsed parsed) {
+    if (!parsed)
+        return _finish(parsed.error());
+    _package = std::move(parsed.value());
     _next = _package->begin();
     _total = int(_package->size());
     _images->reserve(_total);

@@ -5,13 +5,12 @@
 // the growing list. The file is read and parsed on a worker; the members are decoded on the caller's
 // thread. One loader runs one loading; destroying it ends the loading without further signals.
 
+#include "core/common/latestresult.h"
+#include "core/common/result.h"
 #include "core/mindmaps/mindmappackage.h"
 
 #include <QObject>
-#include <QPointer>
 #include <memory>
-
-template <typename T> class QFutureWatcher;
 
 namespace tolvanex {
 
@@ -49,12 +48,9 @@ Q_SIGNALS:
     void finished(const QString& error);
 
 private:
-    struct Parsed {
-        std::shared_ptr<Json> package;
-        QString error;
-    };
+    using Parsed = Result<std::shared_ptr<Json>>;
     static Parsed _readAndParse(const QString& path);
-    void _onParsed(const Parsed& parsed);
+    void _onParsed(Parsed parsed);
     void _decodeNext();
     void _finish(const QString& error);
 
@@ -66,7 +62,7 @@ private:
     Json::iterator _next;
     int _count = 0;
     int _total = 0;
-    QPointer<QFutureWatcher<Parsed>> _watcher;
+    LatestResult<Parsed> _parse{this};
 };
 
 } // namespace tolvanex

@@ -1,8 +1,8 @@
 #include "core/mindmaps/mindmappackage.h"
 
+#include "core/config/appconfig.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/encrypteddatafile.h"
-#include "core/config/appconfig.h"
 #include "core/storage/paths.h"
 
 #include <QHostAddress>
@@ -88,6 +88,18 @@ QByteArray checkMindmapPackage(const DecryptionParams& params) {
     QByteArray plain = performDecryption(params);
     mindmaps::parsePackage(plain);
     return plain;
+}
+
+bool isMindmapPackageFile(const QByteArray& bytes, QString* error) {
+    const AppConfig& config = AppConfig::current();
+    try {
+        checkMindmapPackage({bytes, config.dataKey, config.dataIv});
+        return true;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
 }
 
 } // namespace tolvanex

@@ -68,4 +68,8 @@ QByteArray performDecryption(const DecryptionParams& params);
 // (one JSON object). Returns the plain text to store; throws DecryptError or JsonError. Safe on a worker.
 QByteArray checkMindmapPackage(const DecryptionParams& params);
 
+// The same check in the form of the data-file managers' validation hook: a downloaded file is whole when
+// it decrypts with the settings' key and IV and holds a package. Safe on a worker.
+bool isMindmapPackageFile(const QByteArray& bytes, QString* error);
+
 } // namespace tolvanex

@@ -1,43 +1,40 @@
 #include "core/mindmaps/mindmapsmanager.h"
 
+#include "core/config/appconfig.h"
 #include "core/mindmaps/mindmappackage.h"
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
-#include "core/config/appconfig.h"
 #include "core/storage/statefile.h"
 #include "core/text/numberformat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QtConcurrent>
 
 namespace tolvanex {
 
 namespace {
 
 // Runs on a worker: the downloaded file decrypted, checked and stored in place of the old package.
-// Returns the error's text, empty on success.
-QString saveDownloadedPackage(const QString& downloadPath, const QString& packagePath, const QString& key,
-                              const QString& iv) {
+Result<void> saveDownloadedPackage(const QString& downloadPath, const QString& packagePath,
+                                   const QString& key, const QString& iv) {
     try {
         DecryptionParams params{json::readBytes(downloadPath), key, iv};
         const QByteArray plain = checkMindmapPackage(params);
         params.text.clear();
         QString error;
         if (!statefile::write(packagePath, plain, &error))
-            return error;
+            return Failure{error};
         QFile::remove(downloadPath);
-        return QString();
+        return {};
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return Failure{QString::fromUtf8(e.what())};
     }
 }
 
 } // namespace
 
-MindmapPackageManager::MindmapPackageManager(HttpClient* http, QObject* parent)
+MindmapPackageManager::MindmapPackageManager(HttpClient& http, QObject* parent)
     : QObject(parent)
     , _http(http) {}
 
@@ -52,7 +49,7 @@ void MindmapPackageManager::confirmDownload() {
         return;
     _busy = true;
     _setStatus(kFetchingText);
-    _http->get(mindmaps::remoteConfigUrl(), this, [this](const HttpResponse& response) {
+    _http.get(mindmaps::remoteConfigUrl(), this, [this](const HttpResponse& response) {
         _busy = false;
         if (!response.ok())
             return _setStatus(kNoLinkText);
@@ -94,7 +91,7 @@ void MindmapPackageManager::downloadFile(const QUrl& url) {
     if (!QDir().mkpath(mindmaps::folder()))
         return _fail(kDownloadFailedText,
                      QStringLiteral("Cannot create the folder %1").arg(mindmaps::folder()));
-    auto* downloader = new FileDownloader(_http, this);
+    auto* downloader = new FileDownloader(&_http, this);
     _downloader = downloader;
     connect(downloader, &FileDownloader::progress, this, [this](double fraction) {
         _progress = fraction;
@@ -121,17 +118,15 @@ void MindmapPackageManager::_onDownloaded(const DownloadOutcome& outcome) {
 void MindmapPackageManager::_save() {
     _setStatus(kSavingText);
     const AppConfig& config = AppConfig::current();
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const QString error = watcher->result();
-        if (!error.isEmpty())
-            return _fail(kSaveFailedText, error);
-        _downloading = false;
-        _setStatus(kSavedText);
-    });
-    watcher->setFuture(QtConcurrent::run(saveDownloadedPackage, mindmaps::downloadPath(),
-                                         mindmaps::packagePath(), config.dataKey, config.dataIv));
+    // A page closed meanwhile hears nothing, but the saving itself still ends on its worker.
+    _saving.run([download = mindmaps::downloadPath(), package = mindmaps::packagePath(), key = config.dataKey,
+                 iv = config.dataIv] { return saveDownloadedPackage(download, package, key, iv); },
+                [this](Result<void> saved) {
+                    if (!saved)
+                        return _fail(kSaveFailedText, saved.error());
+                    _downloading = false;
+                    _setStatus(kSavedText);
+                });
 }
 
 void MindmapPackageManager::_fail(const QString& prefix, const QString& error) {

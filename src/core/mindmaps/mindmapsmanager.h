@@ -8,6 +8,9 @@
 // only with status 200 and complete, must decrypt and parse as a package, and then replaces the old file
 // in one rename. A failure at any step leaves the old package as it was.
 
+#include "core/common/latestresult.h"
+#include "core/common/result.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,8 +26,8 @@ class MindmapPackageManager : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MindmapPackageManager)
 public:
-    // http: the client of every request (not owned).
-    explicit MindmapPackageManager(HttpClient* http, QObject* parent = nullptr);
+    // http: the client of every request.
+    explicit MindmapPackageManager(HttpClient& http, QObject* parent = nullptr);
     // A running download is abandoned (its partial file removed; the old package stays); a saving that
     // has begun finishes on its worker.
     ~MindmapPackageManager() override;
@@ -81,12 +84,13 @@ private:
     void _fail(const QString& prefix, const QString& error);
     void _setStatus(const QString& status);
 
-    HttpClient* _http;
+    HttpClient& _http;
     double _progress = 0;
     bool _downloading = false;
     bool _busy = false;
     QString _status = kReadyText;
     QPointer<FileDownloader> _downloader;
+    LatestResult<Result<void>> _saving{this};
 };
 
 } // namespace tolvanex

@@ -106,7 +106,7 @@ void TypeAheadField::_ensureList() {
     _list = new QListWidget(host);
     _list->setObjectName(QStringLiteral("typeAheadSuggestions"));
     _list->setFocusPolicy(Qt::NoFocus);
-    _list->setUniformItemSizes(true);
+    _list->setUniformItemSizes(!_subtitle); // rows with a second line are taller
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -131,6 +131,12 @@ void TypeAheadField::_ensureList() {
     host->installEventFilter(this);
 }
 
+void TypeAheadField::setSubtitleCallback(SubtitleCallback callback) {
+    _subtitle = std::move(callback);
+    if (_list)
+        _list->setUniformItemSizes(!_subtitle);
+}
+
 void TypeAheadField::_fill(const QStringList& suggestions, const QString& message) {
     _ensureList();
     _suggestions = suggestions;
@@ -142,6 +148,15 @@ void TypeAheadField::_fill(const QStringList& suggestions, const QString& messag
         _list->addItem(row);
     } else {
         _list->addItems(suggestions);
+        if (_subtitle) {
+            for (int i = 0; i < _list->count(); ++i) {
+                QListWidgetItem* row = _list->item(i);
+                const QString subtitle = _subtitle(suggestions[i]);
+                row->setData(Qt::UserRole, suggestions[i]);
+                if (!subtitle.isEmpty())
+                    row->setText(suggestions[i] + QLatin1Char('\n') + subtitle);
+            }
+        }
     }
     if (!hasFocus()) {
         _list->hide();
@@ -186,7 +201,9 @@ void TypeAheadField::_moveCurrent(int step) {
 void TypeAheadField::_choose(QListWidgetItem* item) {
     if (!item || !(item->flags() & Qt::ItemIsEnabled))
         return;
-    const QString chosen = item->text();
+    // A row with a second line keeps its suggestion apart from its text.
+    const QVariant suggestion = item->data(Qt::UserRole);
+    const QString chosen = suggestion.isValid() ? suggestion.toString() : item->text();
     hidePopup();
     Q_EMIT suggestionSelected(chosen);
 }

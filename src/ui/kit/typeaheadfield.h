@@ -20,6 +20,8 @@ class TypeAheadField : public QLineEdit {
 public:
     using SuggestionsCallback = std::function<QStringList(const QString& query)>;
     using Filter = std::function<bool(const QString& item, const QString& query)>;
+    // A second line under a suggestion; an empty text shows the suggestion alone.
+    using SubtitleCallback = std::function<QString(const QString& item)>;
 
     static constexpr int kDefaultDelayMs = 300;
 
@@ -34,6 +36,7 @@ public:
     // When on (the default), an empty query lists every item.
     void setShowAllOnEmpty(bool showAll);
     void setDelay(int milliseconds);
+    void setSubtitleCallback(SubtitleCallback callback);
 
     // What the list shows now (empty when it shows the "No items found!" or error row).
     QStringList suggestions() const { return _suggestions; }
@@ -65,6 +68,7 @@ private:
     SuggestionsCallback _callback;
     QStringList _items;
     Filter _filter;
+    SubtitleCallback _subtitle;
     bool _showAllOnEmpty = true;
     QStringList _suggestions;
     QTimer _delay;

@@ -1,8 +1,11 @@
 #include "ui/shell/routes.h"
 
+#include "core/config/services.h"
 #include "ui/calc/calcmenus.h"
+#include "ui/dict/dictselect.h"
 #include "ui/guides/routeofpresc.h"
 #include "ui/kit/page.h"
+#include "ui/mindmaps/uniquemindmapsearchpage.h"
 
 namespace tolvanex {
 
@@ -27,6 +30,14 @@ QList<NamedRoute> namedRoutes() {
         {QStringLiteral("/pediatric_dosage_calculator"),
          [](Services&) {
              return new ped_calc_route_main;
+         }},
+        {QStringLiteral("/mindmap_search_page"),
+         [](Services& s) {
+             return new UniqueMindmapSearchPage(s.http());
+         }},
+        {QStringLiteral("/dict_rps"),
+         [](Services&) {
+             return new dictselect;
          }},
         {QStringLiteral("/WebBox"),
          [](Services&) {

@@ -8,6 +8,7 @@
 #include "testhttpserver.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -77,10 +78,12 @@ private Q_SLOTS:
     void packageAddress();
     void allowedUrls_data();
     void allowedUrls();
+    void packageCheck();
 
     void managerDownloadsIntoAMissingFolder();
     void managerKeepsOldPackageOnFailure_data();
     void managerKeepsOldPackageOnFailure();
+    void managerClosedMidDownloadKeepsOldPackage();
     void managerWithoutUsableAddress_data();
     void managerWithoutUsableAddress();
     void managerAsksBeforeReplacing();
@@ -96,7 +99,8 @@ private:
         TestEnv env{QString(), [this](AppConfig& c) {
                         c.dataWebBase = server.baseUrl();
                     }};
-        HttpClient http;
+        HttpClient& http = env.services().http();
+        QByteArray config;
         explicit Repo(const QByteArray& packagePlain = packageOf(3)) {
             QVERIFY(listening);
             setAddress(server.url(kPackagePath).toString());
@@ -106,7 +110,6 @@ private:
             config = json::dump(Json{{"ds_ver", "3"}, {"mindmaps", address.toStdString()}});
             server.setBody(kConfigPath, config, "application/json");
         }
-        QByteArray config;
     };
 
     // Runs "Download" to its end; the status it ended with ("(still running)" when it did not end).
@@ -276,9 +279,21 @@ void TestMindmaps::allowedUrls() {
     QCOMPARE(mindmaps::isAllowedPackageUrl(QUrl(url, QUrl::StrictMode)), allowed);
 }
 
+void TestMindmaps::packageCheck() {
+    TestEnv env;
+    QString error;
+    QVERIFY(isMindmapPackageFile(encipher(packageOf(2)), &error));
+    for (const QByteArray& bad :
+         {QByteArray("<html>Not found</html>"), encipher("[1]"), encipher("{\"a\":")}) {
+        error.clear();
+        QVERIFY(!isMindmapPackageFile(bad, &error));
+        QVERIFY(!error.isEmpty());
+    }
+}
+
 void TestMindmaps::managerDownloadsIntoAMissingFolder() {
     Repo repo(packageOf(3));
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     QSignalSpy asked(&manager, &MindmapPackageManager::replaceConfirmationNeeded);
     QCOMPARE(manager.status(), QString("Ready to download"));
     QCOMPARE(download(manager), QString("Saved successfully!"));
@@ -319,7 +334,7 @@ void TestMindmaps::managerKeepsOldPackageOnFailure() {
     const QByteArray old = packageOf(2);
     QVERIFY(writeFile(mindmaps::packagePath(), old));
 
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     connect(&manager, &MindmapPackageManager::replaceConfirmationNeeded, &manager,
             &MindmapPackageManager::downloadFile);
     const QString ended = download(manager);
@@ -327,6 +342,30 @@ void TestMindmaps::managerKeepsOldPackageOnFailure() {
     QCOMPARE(readFile(mindmaps::packagePath()), old);
     QVERIFY(!QFile::exists(mindmaps::downloadPath() + ".part"));
     QVERIFY(!manager.isBusy());
+}
+
+void TestMindmaps::managerClosedMidDownloadKeepsOldPackage() {
+    Repo repo(packageOf(40));
+    TestHttpServer::Behaviour slow;
+    slow.chunkBytes = 64;
+    slow.chunkDelayMs = 20;
+    repo.server.setBehaviour(kPackagePath, slow);
+    const QByteArray old = packageOf(2);
+    QVERIFY(writeFile(mindmaps::packagePath(), old));
+
+    auto* manager = new MindmapPackageManager(repo.http);
+    connect(manager, &MindmapPackageManager::replaceConfirmationNeeded, manager,
+            &MindmapPackageManager::downloadFile);
+    QPointer<MindmapPackageManager> alive(manager);
+    // The page closes as soon as part of the body is on disk.
+    connect(manager, &MindmapPackageManager::changed, manager, [manager] {
+        if (manager->progress() > 0)
+            manager->deleteLater();
+    });
+    manager->confirmDownload();
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000);
+    QCOMPARE(readFile(mindmaps::packagePath()), old);
+    QCOMPARE(QDir(mindmaps::folder()).entryList(QDir::Files), QStringList{"merged_texts.json"});
 }
 
 void TestMindmaps::managerWithoutUsableAddress_data() {
@@ -355,7 +394,7 @@ void TestMindmaps::managerWithoutUsableAddress() {
     }
     const QByteArray old = packageOf(2);
     QVERIFY(writeFile(mindmaps::packagePath(), old));
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     QSignalSpy asked(&manager, &MindmapPackageManager::replaceConfirmationNeeded);
     QCOMPARE(download(manager), status);
     QCOMPARE(asked.count(), 0);
@@ -367,7 +406,7 @@ void TestMindmaps::managerAsksBeforeReplacing() {
     Repo repo(packageOf(4));
     QVERIFY(QDir().mkpath(mindmaps::folder() + "/keep"));
     QVERIFY(writeFile(mindmaps::folder() + "/notes.txt", "mine"));
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     QSignalSpy asked(&manager, &MindmapPackageManager::replaceConfirmationNeeded);
     manager.confirmDownload();
     QVERIFY(asked.wait(10000));
@@ -385,7 +424,7 @@ void TestMindmaps::managerAsksBeforeReplacing() {
 
 void TestMindmaps::managerIgnoresTapWhileFetching() {
     Repo repo;
-    MindmapPackageManager manager(&repo.http);
+    MindmapPackageManager manager(repo.http);
     manager.confirmDownload();
     QVERIFY(manager.isBusy());
     manager.confirmDownload();
@@ -396,8 +435,7 @@ void TestMindmaps::managerIgnoresTapWhileFetching() {
 
 void TestMindmaps::managerDeletesFilesOnly() {
     TestEnv env;
-    HttpClient http;
-    MindmapPackageManager manager(&http);
+    MindmapPackageManager manager(env.services().http());
     QCOMPARE(manager.prepareDelete(), MindmapPackageManager::FolderState::Missing);
     QCOMPARE(manager.status(), QString("Ready to download"));
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// The search block of the pages that search one text per item (mind maps, dictionaries): the search
+// controls with "General Search: " and Start / Anywhere, and below them a type-ahead field whose
+// trailing search-off button takes the keyboard focus away, which closes the suggestions.
+
+#include "core/common/searchmode.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tolvanex {
+
+class SearchControls;
+class TypeAheadField;
+
+struct TitleSearch {
+    SearchControls* controls = nullptr;
+    TypeAheadField* field = nullptr;
+};
+
+// fromBeginning: where the Start / Anywhere choice starts.
+TitleSearch makeTitleSearch(QWidget* parent, const QString& fieldName, const QString& label,
+                            bool fromBeginning = true);
+
+} // namespace tolvanex

@@ -1,0 +1,177 @@
+#include "ui/dict/dictionarypage.h"
+
+#include "ui/common/searchcontrols.h"
+#include "ui/common/searchhelpdialog.h"
+#include "ui/common/titlesearch.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/typeaheadfield.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+SearchHelpContent wordPartsHelp() {
+    return {QStringLiteral("Search Help"),
+            {{QStringLiteral("🔍 General Search (Enabled)"),
+              {QStringLiteral("• Searches across all medical terms, their types, and definitions"),
+               QStringLiteral("• Shows results where any part matches your search term"),
+               QStringLiteral("• Example: Searching \"cardio\" finds terms related to cardiology")}},
+             {QStringLiteral("🎯 Specific Search (Disabled)"),
+              {QStringLiteral("• \"Start\" option:"),
+               QStringLiteral("    - Finds terms that begin with your search term"),
+               QStringLiteral(
+                   "    - Example: \"Hyper\" finds \"Hypertension\" but not \"Pulmonary Hypertension\""),
+               QStringLiteral("• \"Anywhere\" option:"),
+               QStringLiteral("    - Finds terms containing your term anywhere"),
+               QStringLiteral(
+                   "    - Example: \"Hyper\" finds both \"Hypertension\" and \"Pulmonary Hypertension\"")}},
+             {QStringLiteral("💡 Search Tips:"),
+              {QStringLiteral("• Try both formal and common terms (e.g., \"MI\" or \"heart attack\")"),
+               QStringLiteral("• For medications, try both generic and brand names"),
+               QStringLiteral("• Use word roots (e.g., \"hepato-\" for liver-related terms)")}}}};
+}
+
+SearchHelpContent abbreviationsHelp() {
+    return {QStringLiteral("Search Help"),
+            {{QStringLiteral("🔍 General Search (Enabled)"),
+              {QStringLiteral("• Searches across all abbreviations and their meanings"),
+               QStringLiteral("• Shows results where any part matches your search term"),
+               QStringLiteral("• Example: Searching \"cardio\" finds abbreviations related to cardiology")}},
+             {QStringLiteral("🎯 Specific Search (Disabled)"),
+              {QStringLiteral("• \"Start\" option:"),
+               QStringLiteral("    - Finds abbreviations that begin with your search term"),
+               QStringLiteral("    - Example: \"BP\" finds \"BP\" but not \"JBP\""),
+               QStringLiteral("• \"Anywhere\" option:"),
+               QStringLiteral("    - Finds abbreviations containing your term anywhere"),
+               QStringLiteral("    - Example: \"BP\" finds both \"BP\" and \"JBP\"")}},
+             {QStringLiteral("💡 Tips for Searching:"),
+              {QStringLiteral("• Try both the abbreviation and full term (e.g., \"CXR\" or \"chest x-ray\")"),
+               QStringLiteral("• For medications, try both generic and brand names"),
+               QStringLiteral("• Common prefixes/suffixes:"),
+               QStringLiteral("   - \"q\" for frequency (q.d., q.i.d.)"),
+               QStringLiteral("   - \"h\" for time (h.s., q.h.)"),
+               QStringLiteral("   - \"IV\" for intravenous routes")}}}};
+}
+
+} // namespace
+
+DictionaryPage::DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* parent)
+    : Page(parent)
+    , _kind(kind)
+    , _assetPath(std::move(assetPath))
+    , _dictData(kind) {
+    const bool words = kind == DictionaryKind::WordParts;
+    setObjectName(words ? "dict_rps" : "dict_abbr");
+    setTitle(words ? QStringLiteral("Medical Words Type") : QStringLiteral("Medical Abbreviations"));
+    auto* help = new QToolButton(this);
+    help->setObjectName("helpButton");
+    help->setIcon(Icons::material("help_outline"));
+    help->setAutoRaise(true);
+    connect(help, &QToolButton::clicked, this, &DictionaryPage::_showHelp);
+    addAppBarButton(help);
+
+    auto* body = new QWidget;
+    auto* lay = new QVBoxLayout(body);
+    lay->setContentsMargins(16, 8, 16, 16);
+
+    const TitleSearch search =
+        makeTitleSearch(body, QStringLiteral("dictionarySearch"), QStringLiteral("Search"));
+    _controls = search.controls;
+    _field = search.field;
+    _field->setSuggestionsCallback([this](const QString& query) { return suggestionsFor(query); });
+    _field->setSubtitleCallback([this](const QString& term) {
+        const int i = _dictData.indexOf(term);
+        return i < 0 ? QString() : _dictData.subtitle(i, _controls->mode().generalSearch);
+    });
+    connect(_field, &TypeAheadField::suggestionSelected, this, &DictionaryPage::choose);
+    lay->addWidget(_controls);
+
+    _panel = new QLabel(body);
+    _panel->setObjectName("entryPanel");
+    _panel->setTextFormat(Qt::RichText);
+    _panel->setWordWrap(true);
+    _panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    _panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont panelFont = _panel->font();
+    panelFont.setPixelSize(14);
+    _panel->setFont(panelFont);
+    _panel->hide();
+    lay->addSpacing(16);
+    lay->addWidget(_panel);
+    lay->addStretch(1);
+    setBody(body);
+
+    // The page shows at once and finds nothing until its dictionary has arrived.
+    QTimer::singleShot(0, this, &DictionaryPage::loadJson);
+}
+
+DictionaryPage::~DictionaryPage() = default;
+
+void DictionaryPage::loadJson() {
+    try {
+        _dictData = MedicalDictionary::load(_kind, _assetPath);
+    } catch (const std::exception& e) {
+        // The page stays usable with an empty dictionary.
+        SnackBar::showMessage(this, kLoadErrorPrefix + QString::fromUtf8(e.what()), kLoadErrorMs);
+    }
+}
+
+QStringList DictionaryPage::suggestionsFor(const QString& query) const {
+    const SearchMode& mode = _controls->mode();
+    QStringList out;
+    for (int i : _dictData.search(query, mode.generalSearch, mode.searchFromBeginning))
+        out << _dictData.at(i).term;
+    return out;
+}
+
+void DictionaryPage::choose(const QString& term) {
+    _selected = _dictData.indexOf(term);
+    _selectedTerm = _selected < 0 ? QString() : term;
+    _showEntry();
+}
+
+void DictionaryPage::_showEntry() {
+    if (_selected < 0 || !_dictData.hasPanel(_selected)) {
+        _panel->hide();
+        return;
+    }
+    const DictionaryEntry& e = _dictData.at(_selected);
+    const QString accent = Theme::current().dark ? QStringLiteral("#FBC02D") : QStringLiteral("#F9A825");
+    const auto text = [](const QString& s) {
+        return s.toHtmlEscaped().replace('\n', "<br>");
+    };
+    QString html = QStringLiteral("<span style='color:%1'>%2</span>").arg(accent, text(e.term));
+    if (_kind == DictionaryKind::WordParts) {
+        html += QStringLiteral("<br><br><br><b style='color:%1'>Type: </b>%2<br>"
+                               "<b style='color:%1'>Definition: </b>%3<br>")
+                    .arg(accent, text(e.type), text(e.definition));
+    } else {
+        html += QStringLiteral("<br><br>%1<br>").arg(text(e.meaning));
+    }
+    _panel->setText(html);
+    _panel->show();
+}
+
+void DictionaryPage::_showHelp() {
+    SearchHelpDialog::showHelp(this,
+                               _kind == DictionaryKind::WordParts ? wordPartsHelp() : abbreviationsHelp());
+}
+
+dict_rps::dict_rps(QWidget* parent, QString assetPath)
+    : DictionaryPage(DictionaryKind::WordParts, std::move(assetPath), parent) {}
+dict_rps::~dict_rps() = default;
+
+dict_abbr::dict_abbr(QWidget* parent, QString assetPath)
+    : DictionaryPage(DictionaryKind::Abbreviations, std::move(assetPath), parent) {}
+dict_abbr::~dict_abbr() = default;
+
+} // namespace tolvanex
