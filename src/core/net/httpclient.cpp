@@ -39,7 +39,15 @@ QNetworkRequest HttpClient::request(const QUrl& url) {
 }
 
 void HttpClient::get(const QUrl& url, QObject* context, std::function<void(const HttpResponse&)> done) {
-    _watch(_manager->get(request(url)), context, std::move(done));
+    QNetworkReply* reply = _manager->get(request(url));
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (!*tooLarge && (received > kMaxDocumentBytes || total > kMaxDocumentBytes)) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    _watch(reply, context, std::move(done), std::move(tooLarge));
 }
 
 void HttpClient::head(const QUrl& url, QObject* context, std::function<void(const HttpResponse&)> done) {
@@ -64,17 +72,22 @@ HttpResponse HttpClient::responseOf(QNetworkReply* reply) {
     return response;
 }
 
-void HttpClient::_watch(QNetworkReply* reply, QObject* context,
-                        std::function<void(const HttpResponse&)> done) {
+void HttpClient::_watch(QNetworkReply* reply, QObject* context, std::function<void(const HttpResponse&)> done,
+                        std::shared_ptr<bool> tooLarge) {
     // The reply is freed whatever becomes of the context; a context that goes first abandons the request
     // without hearing of it.
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     const auto delivery =
-        connect(reply, &QNetworkReply::finished, context ? context : this, [reply, done = std::move(done)] {
-            HttpResponse response = responseOf(reply);
-            response.body = reply->readAll();
-            done(response);
-        });
+        connect(reply, &QNetworkReply::finished, context ? context : this,
+                [reply, done = std::move(done), tooLarge = std::move(tooLarge)] {
+                    HttpResponse response = responseOf(reply);
+                    if (tooLarge && *tooLarge)
+                        response.error =
+                            QStringLiteral("The answer is larger than %1 bytes").arg(kMaxDocumentBytes);
+                    else
+                        response.body = reply->readAll();
+                    done(response);
+                });
     if (context) {
         connect(context, &QObject::destroyed, reply, [reply, delivery] {
             QObject::disconnect(delivery);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -40,8 +41,12 @@ public:
 
     // done runs once on the UI thread with the whole answer, unless context is gone by then (the request
     // is then abandoned). An HTTP error status is not a network error: it comes back in status.
+    // get is for small documents read whole on the UI thread (set.json, info.json): an answer announced
+    // or grown past kMaxDocumentBytes is abandoned and comes back as an error, so no remote file can
+    // stall the window. Data files go through the streaming downloader instead.
     void get(const QUrl& url, QObject* context, std::function<void(const HttpResponse&)> done);
     void head(const QUrl& url, QObject* context, std::function<void(const HttpResponse&)> done);
+    static constexpr qint64 kMaxDocumentBytes = 1024 * 1024;
 
     // Sends a GET whose body the caller reads as it arrives. The caller owns the reply.
     QNetworkReply* sendStreamed(const QNetworkRequest& request);
@@ -55,7 +60,8 @@ public:
     static HttpResponse responseOf(QNetworkReply* reply);
 
 private:
-    void _watch(QNetworkReply* reply, QObject* context, std::function<void(const HttpResponse&)> done);
+    void _watch(QNetworkReply* reply, QObject* context, std::function<void(const HttpResponse&)> done,
+                std::shared_ptr<bool> tooLarge = {});
 
     QNetworkAccessManager* _manager;
 };

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void versionValidators();
 
     void requestOfGoneContextIsDropped();
+    void redirectsNeverLessSafe();
     void serverAnswers_data();
     void serverAnswers();
     void serverKeepsToItsFolder();
@@ -380,6 +382,17 @@ void TestNet::fetchRemoteConfig_data() {
                                    << "^Error fetching remote config: remote config must be a JSON object";
     QTest::newRow("no answer") << QByteArray("{}") << Behaviour{.dropBeforeBody = true} << false
                                << "^Error fetching remote config: .+";
+    // A valid document, but far larger than any configuration: it is abandoned, never parsed on the UI
+    // thread, whether or not its length was announced.
+    const QByteArray huge = QByteArray(2 * HttpClient::kMaxDocumentBytes, ' ') + R"({"ds_ver":"12"})";
+    QTest::newRow("too large") << huge << Behaviour{} << false
+                               << "^Error fetching remote config: The answer is larger than 1048576 bytes$";
+    QTest::newRow("too large, no length")
+        << huge << Behaviour{.omitContentLength = true} << false
+        << "^Error fetching remote config: The answer is larger than 1048576 bytes$";
+    QTest::newRow("just under the limit")
+        << QByteArray(HttpClient::kMaxDocumentBytes - 15, ' ') + R"({"ds_ver":"12"})" << Behaviour{} << true
+        << QString();
 }
 
 void TestNet::fetchRemoteConfig() {
@@ -404,6 +417,16 @@ void TestNet::fetchRemoteConfig() {
     QCOMPARE(config.has_value(), yields);
     if (yields)
         QCOMPARE(QString::fromStdString((*config)["ds_ver"].get<std::string>()), QString("12"));
+}
+
+void TestNet::redirectsNeverLessSafe() {
+    // Every request of the program, whole or streamed, follows a redirect only when it is no less safe:
+    // an https address never continues over plain http.
+    for (const char* address : {"https://example.org/set.json", "http://127.0.0.1:1/ds/ds_3.json"}) {
+        const QNetworkRequest request = HttpClient::request(QUrl(address));
+        QCOMPARE(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
+                 int(QNetworkRequest::NoLessSafeRedirectPolicy));
+    }
 }
 
 void TestNet::readVersion_data() {
