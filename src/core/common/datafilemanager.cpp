@@ -36,9 +36,9 @@ void DataFileManager::_onDownloadEnded(const DataFileDownloadResult& result) {
     _isDownloading = false;
     if (!result.ok) {
         if (!result.cancelled)
-            Q_EMIT snackBar(kErrorSnack, kErrorSnackMs);
+            Q_EMIT snackBar(_failureSnack(result.error), kErrorSnackMs);
         _downloadFailed = true;
-        _statusText = kFailedText + result.error;
+        _statusText = _failureStatus(result.error);
         return _finish();
     }
     _progress = 1; // also when the answer announced no length
@@ -50,6 +50,14 @@ void DataFileManager::_onDownloadEnded(const DataFileDownloadResult& result) {
 void DataFileManager::cancelDownload() {
     if (_download)
         _download->cancel();
+}
+
+void DataFileManager::_fail(const QString& reason) {
+    _isDownloading = false;
+    _downloadFailed = true;
+    _statusText = _failureStatus(reason);
+    Q_EMIT snackBar(_failureSnack(reason), kErrorSnackMs);
+    _finish();
 }
 
 void DataFileManager::_finish() {

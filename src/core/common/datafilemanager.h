@@ -85,6 +85,14 @@ protected:
     virtual void _onDownloadSucceeded(const DataFileDownloadResult& result) { Q_UNUSED(result); }
     // Ends the action: the buttons are enabled again.
     void _finish();
+    // Ends the action as failed: "Retry Download", the status line and the snack bar below.
+    void _fail(const QString& reason);
+    // What a failure shows; by default "Download failed: <reason>" and the snack bar "Error".
+    virtual QString _failureStatus(const QString& reason) const { return kFailedText + reason; }
+    virtual QString _failureSnack(const QString& reason) const {
+        Q_UNUSED(reason);
+        return kErrorSnack;
+    }
     void _update() { Q_EMIT changed(); }
 
     QNetworkAccessManager* _network;

@@ -16,10 +16,6 @@ class QNetworkAccessManager;
 
 namespace tolvanex {
 
-class FileDownloader;
-class HttpClient;
-struct DownloadOutcome;
-
 class QuestionFileManager : public DataFileManager {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(QuestionFileManager)
@@ -27,8 +23,6 @@ public:
     // network: not owned; it must outlive a download that goes on after the manager is gone. Null: each
     // download has a network manager of its own.
     explicit QuestionFileManager(QNetworkAccessManager* network = nullptr, QObject* parent = nullptr);
-    // A running download goes on to its end and still replaces the bank when it is whole.
-    ~QuestionFileManager() override;
 
     DataFileManagerTexts texts() const override;
     bool showsDeleteButton() const override { return !_downloadedFile.isEmpty(); }
@@ -45,20 +39,14 @@ public:
     static inline const QString kNothingToDeleteText = QStringLiteral("No file found to delete.");
     static constexpr int kSnackMs = 4000;
 
+protected:
+    void _onDownloadSucceeded(const DataFileDownloadResult& result) override;
+    QString _failureSnack(const QString& reason) const override { return QStringLiteral("Error: ") + reason; }
+
 private:
     void _checkIfFileExists();
-    void _onDownloaded(const DownloadOutcome& outcome);
-    void _onChecked(const QString& error);
-    void _fail(const QString& error);
 
-    QPointer<HttpClient> _job; // the running download's client; owns its FileDownloader
-    QPointer<FileDownloader> _downloader;
     QString _downloadedFile;
-    LatestResult<QString> _install{this}; // the check and replacement of a finished download
 };
-
-// The end of a download on a worker: the partial file is checked as a question bank and, when whole,
-// replaces target. Returns the failure's text, empty on success; a failed check removes the partial file.
-QString installDownloadedQuestionFile(const QString& partial, const QString& target);
 
 } // namespace tolvanex

@@ -19,10 +19,6 @@ class QNetworkAccessManager;
 
 namespace tolvanex {
 
-class FileDownloader;
-class HttpClient;
-struct DownloadOutcome;
-
 class PrescriptionsFileManager : public DataFileManager {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PrescriptionsFileManager)
@@ -30,8 +26,6 @@ public:
     // network: the manager used for the download (not owned). Null: the download has one of its own.
     explicit PrescriptionsFileManager(PrescriptionCountry country, QNetworkAccessManager* network = nullptr,
                                       QObject* parent = nullptr);
-    // A running download is abandoned; the stored file stays as it was.
-    ~PrescriptionsFileManager() override;
 
     PrescriptionCountry country() const { return _country; }
     DataFileManagerTexts texts() const override;
@@ -53,20 +47,19 @@ public:
     static inline const QString kDeleteFailedText = QStringLiteral("Failed to delete file");
     static constexpr int kSnackMs = 4000;
 
+protected:
+    void _onDownloadSucceeded(const DataFileDownloadResult& result) override;
+    // The Part's failure line carries no reason.
+    QString _failureStatus(const QString& reason) const override {
+        Q_UNUSED(reason);
+        return kFailedText;
+    }
+
 private:
     void _checkIfFileExists();
-    void _onDownloadFinished(const DownloadOutcome& outcome);
-    void _fail();
-    void _update() { Q_EMIT changed(); }
 
     PrescriptionCountry _country;
-    QNetworkAccessManager* _network;
-    QPointer<HttpClient> _job; // the running download's client; owns its FileDownloader
     QString _downloadedFile;
 };
-
-// Moves a downloaded body at path onto the country's stored file once it reads as a prescription file.
-// Fails with the reason when it does not (the body is then removed and the stored file left alone).
-Status storeDownloadedPrescriptions(PrescriptionCountry country, const QString& path);
 
 } // namespace tolvanex

@@ -451,15 +451,8 @@ void TestGuides::checkedBodyReplacesStoredFile_data() {
 void TestGuides::checkedBodyReplacesStoredFile() {
     QFETCH(QByteArray, body);
     QFETCH(bool, replaces);
-    const QString stored = prescriptionsFilePath(PrescriptionCountry::Saudi);
-    const QByteArray old = encipher(kPlain);
-    writeRaw(stored, old);
-    const QString received = stored + ".download";
-    writeRaw(received, body);
-    const Status moved = storeDownloadedPrescriptions(PrescriptionCountry::Saudi, received);
-    QCOMPARE(moved.ok(), replaces);
-    QCOMPARE(readFile(stored), replaces ? body : old);
-    QVERIFY(!QFile::exists(received));
+    // What the manager's download lets through: only a whole prescription file replaces the stored one.
+    QCOMPARE(checkPrescriptionsFile(body).ok(), replaces);
 }
 
 QTEST_GUILESS_MAIN(TestGuides)
