@@ -120,6 +120,14 @@ QWidget* DrugSelectionPage::_buildBody() {
 }
 
 void DrugSelectionPage::loadJsonData() {
+    // The category page opens only one of the known category lists, whatever globalCalcNames holds.
+    if (!_spec.nameList && !dose::categoryCalculatorFile(globalCalcNames)) {
+        SnackBar::showMessage(this,
+                              QStringLiteral("An error occurred: Exception: Invalid globalCalcNames: ") +
+                                  globalCalcNames);
+        _showSuggestions();
+        return;
+    }
     try {
         if (_spec.checkedCalcFile)
             json::requireObject(dose::readEncryptedAsset(dose::calcNamesPath(_spec.checkedCalcFile)),

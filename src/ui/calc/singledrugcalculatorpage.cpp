@@ -4,7 +4,9 @@
 #include "ui/calc/agetoweightselector.h"
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/glowingiconbutton.h"
 
@@ -91,6 +93,29 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     _ageButton->setObjectName(QStringLiteral("ageButton"));
     weightRow->addWidget(_ageButton);
     column->addLayout(weightRow);
+    if (_session->spec().age == dose::AgeUse::Fields) {
+        auto* ageRow = new QHBoxLayout;
+        _years = _ageField(QStringLiteral("Patient Age in years"), QStringLiteral("yearsField"));
+        _months = _ageField(QStringLiteral("Patient Age in months"), QStringLiteral("monthsField"));
+        connect(_years, &QLineEdit::textEdited, this, [this](const QString& text) {
+            const QString kept = _session->typeYears(text);
+            if (kept != text)
+                _years->setText(kept);
+        });
+        connect(_months, &QLineEdit::textEdited, this, [this](const QString& text) {
+            const QString kept = _session->typeMonths(text);
+            if (kept != text)
+                _months->setText(kept);
+        });
+        for (QLineEdit* field : {_years, _months}) {
+            auto* fieldColumn = new QVBoxLayout;
+            fieldColumn->setSpacing(Spacing::xxs);
+            fieldColumn->addWidget(new QLabel(field->placeholderText()));
+            fieldColumn->addWidget(field);
+            ageRow->addLayout(fieldColumn, 1);
+        }
+        column->addLayout(ageRow);
+    }
 
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("resultBox"));
@@ -150,6 +175,15 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     return scroll;
 }
 
+QLineEdit* SingleDrugCalculatorPage::_ageField(const QString& label, const QString& name) {
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setPlaceholderText(label);
+    field->setToolTip(label);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    return field;
+}
+
 QPushButton* SingleDrugCalculatorPage::button(const QString& text) const {
     for (QPushButton* b : _buttons)
         if (b->text() == text)
@@ -180,12 +214,22 @@ void SingleDrugCalculatorPage::_openAgeSelector() {
             return;
         self->_session->applyAgeSelection(*selection);
         self->_weight->setText(self->_session->weightText());
+        if (self->_years) {
+            self->_years->setText(self->_session->yearsText());
+            self->_months->setText(self->_session->monthsText());
+        }
         self->_refresh();
     });
 }
 
 void SingleDrugCalculatorPage::_dose() {
     const auto step = _session->pressDose();
+    if (step.newCalculation) {
+        // A fresh page for the same drug, in place of this one: empty fields, the record read again.
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pushReplacement(new SingleDrugCalculatorPage(_session->spec(), _session->drug()));
+        return;
+    }
     if (!step.needsAge) {
         _finishStep(step);
         return;
@@ -236,7 +280,8 @@ void SingleDrugCalculatorPage::_refresh() {
     _age->setVisible(!age.isEmpty());
     _trade->setText(QStringLiteral("Trade Name: ") + shown(drug.tradeName));
     _generic->setText(QStringLiteral("Generic Name: ") + shown(drug.genericName));
-    _progress->setVisible(!_session->loaded());
+    _progress->setVisible(_session->spec().progress && !_session->loaded());
+    _buttons[0]->setText(_session->doseButtonText());
 }
 
 ped_actual_dose_calculation_all_syrup::ped_actual_dose_calculation_all_syrup(QWidget* parent)

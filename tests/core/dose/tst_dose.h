@@ -66,3 +66,16 @@ private Q_SLOTS:
     void bundledCalculatorFiles();
     void loadFailures();
 };
+
+class TestFormRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void syrupFamily_data();
+    void syrupFamily();
+    void oralDrops_data();
+    void oralDrops();
+    void sachets_data();
+    void sachets();
+    void suppositories_data();
+    void suppositories();
+};
