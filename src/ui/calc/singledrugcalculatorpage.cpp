@@ -7,7 +7,6 @@
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
-#include "ui/kit/theme.h"
 #include "ui/shell/glowingiconbutton.h"
 
 #include <QFrame>
@@ -64,8 +63,8 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
+    column->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
+    column->setSpacing(Spacing::l);
 
     auto* weightRow = new QHBoxLayout;
     _weight = new QLineEdit;
@@ -76,7 +75,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     connect(_weight, &QLineEdit::textEdited, this, &SingleDrugCalculatorPage::_typed);
     // The field's label stays above it once a weight is typed.
     auto* weightColumn = new QVBoxLayout;
-    weightColumn->setSpacing(2);
+    weightColumn->setSpacing(Spacing::xxs);
     auto* caption = new QLabel(QStringLiteral("Patient weight in Kg"));
     caption->setObjectName(QStringLiteral("weightCaption"));
     weightColumn->addWidget(caption);
@@ -84,9 +83,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     weightRow->addLayout(weightColumn, 1);
     _age = new QLabel;
     _age->setObjectName(QStringLiteral("ageLabel"));
-    QFont ageFont = _age->font();
-    ageFont.setPixelSize(14);
-    _age->setFont(ageFont);
+    setTextSize(_age, TextSize::body);
     weightRow->addWidget(_age);
     _ageButton =
         new CustomGlowingIconButton(Icons::fontAwesome(FaSolid, 0xf77c), [this] { _openAgeSelector(); });
@@ -119,13 +116,10 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
 
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("resultBox"));
-    const Theme& theme = Theme::current();
     // The result lines are white, amber and yellow: the box is always dark.
-    box->setStyleSheet(
-        QStringLiteral("QFrame#resultBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(QColor(0x21, 0x21, 0x21).name(), theme.primary.name()));
+    setVariant(box, Variant::resultBox);
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(12, 12, 12, 12);
+    boxLayout->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
     _result = new QLabel;
     _result->setObjectName(QStringLiteral("resultText"));
     _result->setTextFormat(Qt::RichText);
@@ -137,7 +131,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     column->addWidget(box);
 
     auto* grid = new QGridLayout;
-    grid->setSpacing(10);
+    grid->setSpacing(Spacing::s);
     const QStringList labels{QStringLiteral("Dose"), QStringLiteral("Precautions"),
                              QStringLiteral("Contraindications"), QStringLiteral("G6PD Deficiency")};
     for (int i = 0; i < labels.size(); ++i) {
