@@ -65,6 +65,8 @@ private Q_SLOTS:
     void colouring();
     void bundledCalculatorFiles();
     void loadFailures();
+    void categoryAndVitaminLoadFailures();
+    void oralDropsCalculateOnce();
 };
 
 class TestFormRules : public QObject {
