@@ -32,14 +32,40 @@ QString CalculatorSession::typeWeight(const QString& text) {
     return _weightText;
 }
 
+QString CalculatorSession::filterAgeText(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^\\d{0,2}"));
+    return pattern.match(text).captured(0);
+}
+
+QString CalculatorSession::typeYears(const QString& text) {
+    _yearsText = filterAgeText(text);
+    _years = _yearsText.toInt();
+    _ageGiven = !_yearsText.isEmpty() || !_monthsText.isEmpty();
+    return _yearsText;
+}
+
+QString CalculatorSession::typeMonths(const QString& text) {
+    _monthsText = filterAgeText(text);
+    _months = _monthsText.toInt();
+    _ageGiven = !_yearsText.isEmpty() || !_monthsText.isEmpty();
+    return _monthsText;
+}
+
 void CalculatorSession::applyAgeSelection(const AgeSelection& selection) {
     _weight = selection.weight;
     _weightText = formatFixed(selection.weight, 1);
     _weightEstimated = true;
-    if (_spec->age == AgeUse::Label) {
+    if (_spec->age != AgeUse::WeightOnly) {
         _years = selection.years;
         _months = selection.months;
+        _yearsText = QString::number(selection.years);
+        _monthsText = QString::number(selection.months);
+        _ageGiven = true;
     }
+}
+
+QString CalculatorSession::doseButtonText() const {
+    return _calculated ? QStringLiteral("New Calculation") : QStringLiteral("Dose");
 }
 
 QString CalculatorSession::ageLabel() const {
@@ -56,7 +82,13 @@ QString CalculatorSession::ageLabel() const {
 
 CalculatorSession::Step CalculatorSession::pressDose() {
     Step step;
+    if (_calculated) {
+        step.newCalculation = true;
+        return step;
+    }
     if (!(_weight > 0)) {
+        // The page that calculates once spends its one calculation on a missing weight too.
+        _calculated = _spec->age == AgeUse::Fields;
         step.alerts << QString::fromLatin1(kInvalidWeight);
         return step;
     }
@@ -79,6 +111,7 @@ CalculatorSession::Step CalculatorSession::continueDose(const std::optional<AgeS
     }
     _years = selection->years;
     _months = selection->months;
+    _ageGiven = true;
     if (_weightEstimated) {
         _weight = selection->weight;
         _weightText = formatFixed(selection->weight, 1);
@@ -91,11 +124,17 @@ CalculatorSession::Step CalculatorSession::_run() {
     in.weight = _weight;
     in.years = _years;
     in.months = _months;
+    in.ageGiven = _ageGiven;
     in.concentration = _drug.concentration;
     const DoseResult r = _spec->rule(_record, in, DoseMode::Page);
     if (r.showResult)
         _result = r.text;
-    return {false, r.alerts};
+    // A missing age does not spend the one calculation: the user types it and presses "Dose" again.
+    if (_spec->age == AgeUse::Fields && !r.askedForAge)
+        _calculated = true;
+    Step step;
+    step.alerts = r.alerts;
+    return step;
 }
 
 void CalculatorSession::showInformation(Info which) {

@@ -32,6 +32,14 @@ public:
     double weight() const { return _weight; }
     QString weightText() const { return _weightText; }
 
+    // The years and months fields of a form that has them: at most two digits each; a field holding a
+    // number (a typed 0 included) counts as an age given.
+    static QString filterAgeText(const QString& text);
+    QString typeYears(const QString& text); // returns the text the field keeps
+    QString typeMonths(const QString& text);
+    QString yearsText() const { return _yearsText; }
+    QString monthsText() const { return _monthsText; }
+
     // The baby button's selection: weight, field text and, where the form keeps one, the age.
     void applyAgeSelection(const AgeSelection& selection);
     int years() const { return _years; }
@@ -41,8 +49,9 @@ public:
     QString ageLabel() const;
 
     struct Step {
-        bool needsAge = false; // open the age selector, then call continueDose with its result
-        QStringList alerts;    // snack bars, each for spec().alertMs
+        bool needsAge = false;       // open the age selector, then call continueDose with its result
+        bool newCalculation = false; // replace the page with a fresh one for the same drug
+        QStringList alerts;          // snack bars, each for spec().alertMs
     };
     Step pressDose();
     // After the selector that "Dose" opened: nothing (cancelled) stops; an age serves the range lookup.
@@ -53,6 +62,9 @@ public:
     void showInformation(Info which);
 
     QString resultText() const { return _result; }
+    // A form that calculates once per page has done so: "Dose" reads "New Calculation".
+    bool calculated() const { return _calculated; }
+    QString doseButtonText() const;
 
 private:
     Step _run();
@@ -66,6 +78,10 @@ private:
     bool _weightEstimated = false; // the weight came from the age selector, not from typing
     int _years = 0;
     int _months = 0;
+    QString _yearsText;
+    QString _monthsText;
+    bool _ageGiven = false;
+    bool _calculated = false;
     QString _result;
 };
 

@@ -1,18 +1,28 @@
 #include "core/dose/doseforms.h"
 
 #include "core/crypto/encrypteddatafile.h"
+#include "core/dose/oraldropsrule.h"
+#include "core/dose/sachetrule.h"
 #include "core/dose/syruprule.h"
-
-#include <array>
 
 namespace tolvanex::dose {
 
 namespace {
 
-const std::array<DoseFormSpec, 1> kForms{{
+const DoseFormSpec kForms[] = {
     {CalcForm::AllSyrup, "ped_actual_dose_calculation_all_syrup", KeyTest::Equal, false, false, 3000,
      AgeUse::Label, &calculateDosageAllSyrup, &syrupNeedsAge},
-}};
+    {CalcForm::SyrupCategory, "ped_actual_dose_calculation_page", KeyTest::Equal, true, true, 1000,
+     AgeUse::WeightOnly, &calculateDosage, nullptr},
+    {CalcForm::Vitamins, "ped_actual_dose_calculation_page_vitamins", KeyTest::Equal, false, true, 1000,
+     AgeUse::WeightOnly, &calculateDosageVitamins, nullptr},
+    {CalcForm::OralDrops, "ped_actual_dose_calculation_page_oral_drops", KeyTest::Equal, true, false, 2000,
+     AgeUse::Fields, &calculateDosageDrops, nullptr, false},
+    {CalcForm::Sachets, "ped_actual_dose_calculation_page_sachets", KeyTest::Equal, true, false, 2000,
+     AgeUse::WeightOnly, &calculateDosageSachets, nullptr, false},
+    {CalcForm::Supp, "ped_actual_dose_calculation_page_supp", KeyTest::Equal, true, false, 2000,
+     AgeUse::WeightOnly, &calculateDosageSupp, nullptr, false},
+};
 
 struct LoadFailure {
     QString text;

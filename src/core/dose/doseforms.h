@@ -17,6 +17,8 @@ namespace tolvanex::dose {
 enum class AgeUse {
     WeightOnly, // the age selector fills the weight; the page keeps no age
     Label,      // the selector's years and months are kept and shown beside the weight (all syrups)
+    Fields,     // years and months fields of their own, filled by the selector too; the page calculates
+                // once, after which "Dose" reads "New Calculation" and opens a fresh page (oral drops)
 };
 
 struct DoseFormSpec {
@@ -29,6 +31,7 @@ struct DoseFormSpec {
     AgeUse age = AgeUse::WeightOnly;
     DoseRule rule = nullptr;
     bool (*needsAge)(const Json& record) = nullptr; // "Dose" asks for the age first when no age is given
+    bool progress = true;                           // a progress indicator while the record loads
 };
 
 // The row of a form, or nullptr while its calculator is not built.

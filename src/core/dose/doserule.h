@@ -21,6 +21,7 @@ struct DoseInputs {
     double weight = 0; // kilograms; a rule requires more than 0
     int years = 0;     // the child's age; 0 and 0 mean no age was given
     int months = 0;
+    bool ageGiven = false; // a years or months field holds a number (a typed 0 counts as given)
     // Drug amount per ml of the preparation, in the unit the record's doses are written in. Absent when
     // the name list gives none or gives no number; a rule that divides by it then shows an error line.
     std::optional<double> concentration;
@@ -31,8 +32,9 @@ struct DoseInputs {
 struct DoseResult {
     // Page mode: false when the rule stopped before computing (the result box stays as it was).
     bool showResult = true;
-    QString text;       // the result lines, "\n" between lines
-    QStringList alerts; // page mode only: the snack-bar messages, in order
+    QString text;             // the result lines, "\n" between lines
+    QStringList alerts;       // page mode only: the snack-bar messages, in order
+    bool askedForAge = false; // page mode: stopped because the doses depend on an age that was not given
 };
 
 using DoseRule = DoseResult (*)(const Json& record, const DoseInputs& inputs, DoseMode mode);

@@ -102,24 +102,32 @@ QString ageBoundText(QString bound) {
     return bound;
 }
 
-QString ageNote(const Json& entry, const QString& lineEnd) {
+QStringList ageNotePieces(const Json& entry) {
+    QStringList pieces;
     if (!entry.is_object() || !entry.contains("age_specific") || entry["age_specific"] != "yes")
-        return QString();
-    QString note = QStringLiteral(",\n Is it Age specific ? : Yes") + lineEnd;
+        return pieces;
+    pieces << QStringLiteral(",\n Is it Age specific ? : Yes");
     if (!entry.contains("age_range") || !entry["age_range"].is_string())
-        return note;
+        return pieces;
     const QString range = json::displayText(entry["age_range"]);
-    note += QStringLiteral(", Age range: ") + range + lineEnd;
-    const QString close = QStringLiteral(")") + lineEnd;
+    pieces << QStringLiteral(", Age range: ") + range;
     if (range.startsWith(QLatin1Char(':'))) {
-        note += QStringLiteral(" (for age below ") + ageBoundText(range.mid(1)) + close;
+        pieces << QStringLiteral(" (for age below ") + ageBoundText(range.mid(1)) + QStringLiteral(")");
     } else if (range.endsWith(QLatin1Char(':'))) {
-        note += QStringLiteral(" (for age older than ") + ageBoundText(range.chopped(1)) + close;
+        pieces << QStringLiteral(" (for age older than ") + ageBoundText(range.chopped(1)) +
+                      QStringLiteral(")");
     } else if (range.contains(QLatin1Char(':'))) {
-        const QStringList pieces = range.split(QLatin1Char(':'));
-        note += QStringLiteral(" (for age in the range of ") + ageBoundText(pieces.at(0)) +
-                QStringLiteral(" and ") + ageBoundText(pieces.at(1)) + close;
+        const QStringList bounds = range.split(QLatin1Char(':'));
+        pieces << QStringLiteral(" (for age in the range of ") + ageBoundText(bounds.at(0)) +
+                      QStringLiteral(" and ") + ageBoundText(bounds.at(1)) + QStringLiteral(")");
     }
+    return pieces;
+}
+
+QString ageNote(const Json& entry, const QString& lineEnd) {
+    QString note;
+    for (const QString& piece : ageNotePieces(entry))
+        note += piece + lineEnd;
     return note;
 }
 

@@ -6,6 +6,7 @@
 #include "core/json/jsonutil.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ QString unitOf(const Json& entry); // a null QString when "unit" is absent, so i
 // ",\n Is it Age specific ? : Yes" and the ", Age range: ..." note of an entry whose "age_specific" is
 // "yes"; empty otherwise. lineEnd closes each piece (the all-drugs copies of some rules end them with "\n").
 QString ageNote(const Json& entry, const QString& lineEnd = QString());
+// The same note as its pieces: the "Yes" line, the age range and its reading in words.
+QStringList ageNotePieces(const Json& entry);
 // "2y" -> "2 years", "6m" -> "6 months", "1y6m" -> "1 years6 months": the bound as the note shows it.
 QString ageBoundText(QString bound);
 

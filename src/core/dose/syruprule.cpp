@@ -1,5 +1,6 @@
 #include "core/dose/syruprule.h"
 
+#include "core/dose/doselimits.h"
 #include "core/dose/dosetext.h"
 #include "core/text/numberformat.h"
 
@@ -30,12 +31,32 @@ QString rangePart(const QString& key, const Json& entry, int ageMonths) {
     return found + QStringLiteral("\n\n");
 }
 
+// What tells the syrup family's rules apart: the all-syrups rule reads range tables, the vitamin rule
+// writes two of its lines in lower case, and the all-drugs copies of the category and vitamin rules end
+// every line and age-note piece with a line break of its own.
+struct SyrupStyle {
+    bool rangeTables = false;
+    bool lowerMlKgSingle = false; // "dose"/"notes" for one number of "ml/kg"
+    bool lowerOtherSpan = false;  // "dose"/"notes" for a span of any other unit
+    bool ownLineBreaks = false;   // in the all-drugs form
+};
+
+QString doseLine(const QString& key, bool lower, const QString& value, const QString& notes) {
+    return key + (lower ? QStringLiteral(": dose: ") : QStringLiteral(": Dose: ")) + value +
+           (lower ? QStringLiteral(" ml, notes: ") : QStringLiteral(" ml, Notes: ")) + notes;
+}
+
+QString spanText(double low, double high) {
+    return ml(low) + QStringLiteral(" to ") + ml(high);
+}
+
 struct EntryOutcome {
     QString text;  // appended to the result
     QString alert; // page mode: a snack bar
 };
 
-EntryOutcome entryLine(const QString& key, const Json& entry, const DoseInputs& in, DoseMode mode) {
+EntryOutcome entryLine(const QString& key, const Json& entry, const DoseInputs& in, DoseMode mode,
+                       const SyrupStyle& style) {
     const QString unit = unitOf(entry);
     const QString notes = notesOf(entry);
     const double w = in.weight;
@@ -47,8 +68,12 @@ EntryOutcome entryLine(const QString& key, const Json& entry, const DoseInputs& 
     };
 
     QString part;
-    if (isRangeEntry(entry)) {
-        part = rangePart(key, entry, in.ageInMonths());
+    if (style.rangeTables && isRangeEntry(entry)) {
+        // The all-drugs page has no age dialog: without an age the lookup would answer for a newborn.
+        if (mode == DoseMode::AllDrugs && !in.ageGiven)
+            part = missingAgeLine(key) + QStringLiteral("\n\n");
+        else
+            part = rangePart(key, entry, in.ageInMonths());
     } else if (unit == QLatin1String("mg")) {
         const DoseText d = parseSingleDose(doseTextOf(entry));
         if (!d.valid)
@@ -56,32 +81,42 @@ EntryOutcome entryLine(const QString& key, const Json& entry, const DoseInputs& 
         if (!usableConcentration(in.concentration))
             part = invalidConcentrationLine(key);
         else
-            part = key + QStringLiteral(": Dose: ") + ml(d.low / *in.concentration) +
-                   QStringLiteral(" ml, Notes: ") + notes;
+            part = doseLine(key, false, ml(d.low / *in.concentration), notes);
     } else {
         const DoseText d = parseDoseText(doseTextOf(entry));
         if (!d.valid)
             return invalid();
         if (unit == QLatin1String("ml/kg")) {
-            if (d.span)
-                part = key + QStringLiteral(": dose: ") + ml(w * d.low) + QStringLiteral(" to ") +
-                       ml(w * d.high) + QStringLiteral(" ml, notes: ") + notes;
-            else
-                part =
-                    key + QStringLiteral(": Dose: ") + ml(w * d.low) + QStringLiteral(" ml, Notes: ") + notes;
+            part = d.span ? doseLine(key, true, spanText(w * d.low, w * d.high), notes)
+                          : doseLine(key, style.lowerMlKgSingle, ml(w * d.low), notes);
         } else if (!usableConcentration(in.concentration)) {
             part = invalidConcentrationLine(key);
         } else {
             const double c = *in.concentration;
-            if (d.span)
-                part = key + QStringLiteral(": Dose: ") + ml(w * d.low / c) + QStringLiteral(" to ") +
-                       ml(w * d.high / c) + QStringLiteral(" ml, Notes: ") + notes;
-            else
-                part = key + QStringLiteral(": dose: ") + ml(w * d.low / c) + QStringLiteral(" ml, notes: ") +
-                       notes;
+            part = d.span
+                       ? doseLine(key, style.lowerOtherSpan, spanText(w * d.low / c, w * d.high / c), notes)
+                       : doseLine(key, true, ml(w * d.low / c), notes);
         }
     }
-    return {part + ageNote(entry) + QStringLiteral("\n\n"), QString()};
+    const bool ownBreaks = style.ownLineBreaks && mode == DoseMode::AllDrugs;
+    const QString lineEnd = ownBreaks ? QStringLiteral("\n") : QString();
+    return {part + lineEnd + ageNote(entry, lineEnd) + QStringLiteral("\n\n"), QString()};
+}
+
+DoseResult runSyrupRule(const Json& record, const DoseInputs& inputs, DoseMode mode,
+                        const SyrupStyle& style) {
+    if (auto stop = checkWeight(inputs, mode))
+        return *stop;
+    DoseResult result;
+    for (const DosingEntry& e : dosingEntries(record)) {
+        if (!e.value->is_object())
+            continue;
+        EntryOutcome out = entryLine(e.key, *e.value, inputs, mode, style);
+        result.text += out.text;
+        if (!out.alert.isEmpty())
+            result.alerts << out.alert;
+    }
+    return result;
 }
 
 } // namespace
@@ -100,18 +135,23 @@ bool syrupNeedsAge(const Json& record) {
 }
 
 DoseResult calculateDosageAllSyrup(const Json& record, const DoseInputs& inputs, DoseMode mode) {
-    if (auto stop = checkWeight(inputs, mode))
-        return *stop;
-    DoseResult result;
-    for (const DosingEntry& e : dosingEntries(record)) {
-        if (!e.value->is_object())
-            continue;
-        EntryOutcome out = entryLine(e.key, *e.value, inputs, mode);
-        result.text += out.text;
-        if (!out.alert.isEmpty())
-            result.alerts << out.alert;
-    }
-    return result;
+    SyrupStyle style;
+    style.rangeTables = true;
+    return runSyrupRule(record, inputs, mode, style);
+}
+
+DoseResult calculateDosage(const Json& record, const DoseInputs& inputs, DoseMode mode) {
+    SyrupStyle style;
+    style.ownLineBreaks = true;
+    return runSyrupRule(record, inputs, mode, style);
+}
+
+DoseResult calculateDosageVitamins(const Json& record, const DoseInputs& inputs, DoseMode mode) {
+    SyrupStyle style;
+    style.lowerMlKgSingle = true;
+    style.lowerOtherSpan = true;
+    style.ownLineBreaks = true;
+    return runSyrupRule(record, inputs, mode, style);
 }
 
 } // namespace tolvanex::dose

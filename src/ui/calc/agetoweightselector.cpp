@@ -1,6 +1,7 @@
 #include "ui/calc/agetoweightselector.h"
 
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -40,10 +41,7 @@ AgeSelectorDialog::AgeSelectorDialog(QWidget* anyWidgetInWindow, Done done)
     column->setSpacing(16);
     auto* title = new QLabel(QStringLiteral("Select Age"));
     title->setObjectName(QStringLiteral("ageSelectorTitle"));
-    QFont f = title->font();
-    f.setPixelSize(20);
-    f.setBold(true);
-    title->setFont(f);
+    setTextSize(title, TextSize::title, QFont::Bold);
     column->addWidget(title);
 
     auto* pickers = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "core/dose/selecteddrugstate.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/featurecard.h"
 
@@ -35,11 +36,8 @@ public:
         auto* text = new QLabel(label);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        QFont f = text->font();
-        f.setPixelSize(18);
-        f.setBold(true);
-        text->setFont(f);
-        text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        setVariant(text, Variant::onDark);
+        setTextSize(text, TextSize::titleSmall, QFont::Bold);
         auto* glow = new QGraphicsDropShadowEffect(text);
         glow->setColor(Theme::current().primaryLight);
         glow->setBlurRadius(16);

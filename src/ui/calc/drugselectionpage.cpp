@@ -10,7 +10,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
-#include "ui/kit/theme.h"
+#include "ui/kit/style.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -24,8 +24,6 @@
 namespace tolvanex {
 
 namespace {
-
-const QColor kAmber700(0xFB, 0xC0, 0x2D); // the toolkit's yellow, shade 700
 
 FavouriteHeartConfig heartConfig(const dose::SelectionPageSpec& spec) {
     FavouriteHeartConfig c;
@@ -100,9 +98,7 @@ QWidget* DrugSelectionPage::_buildBody() {
     _list->setFrameShape(QFrame::NoFrame);
     _list->setSpacing(3);
     // The rows are cards of their own: the list adds no padding or highlight around them.
-    _list->setStyleSheet(
-        QStringLiteral("QListWidget#drugSuggestions { background: transparent; }"
-                       "QListWidget#drugSuggestions::item { padding: 0px; margin: 0px; border: none; }"));
+    setVariant(_list, Variant::cardList);
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = item->data(Qt::UserRole).toInt();
         if (index >= 0 && index < int(_names.size()))
@@ -120,6 +116,14 @@ QWidget* DrugSelectionPage::_buildBody() {
 }
 
 void DrugSelectionPage::loadJsonData() {
+    // The category page opens only one of the known category lists, whatever globalCalcNames holds.
+    if (!_spec.nameList && !dose::categoryCalculatorFile(globalCalcNames)) {
+        SnackBar::showMessage(this,
+                              QStringLiteral("An error occurred: Exception: Invalid globalCalcNames: ") +
+                                  globalCalcNames);
+        _showSuggestions();
+        return;
+    }
     try {
         if (_spec.checkedCalcFile)
             json::requireObject(dose::readEncryptedAsset(dose::calcNamesPath(_spec.checkedCalcFile)),
@@ -151,8 +155,7 @@ void DrugSelectionPage::_showSuggestions() {
 QWidget* DrugSelectionPage::_row(const Json& record) {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("drugRow"));
-    card->setStyleSheet(QStringLiteral("QFrame#drugRow { background: %1; border-radius: 15px; }")
-                            .arg(Theme::current().primaryDark.name()));
+    setVariant(card, Variant::darkCard);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(14, 10, 8, 10);
     auto* names = new QVBoxLayout;
@@ -160,11 +163,11 @@ QWidget* DrugSelectionPage::_row(const Json& record) {
     const QString trade = fieldOrEmpty(record, dose::kTradeName);
     auto* title = new QLabel(trade);
     title->setObjectName(QStringLiteral("tradeName"));
-    title->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 16px; font-weight: bold;").arg(kAmber700.name()));
+    setVariant(title, Variant::amberTitle);
     auto* subtitle = new QLabel(fieldOrEmpty(record, dose::kActiveName));
     subtitle->setObjectName(QStringLiteral("activeName"));
-    subtitle->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
+    setVariant(subtitle, Variant::onDark);
+    setTextSize(subtitle, TextSize::caption);
     names->addWidget(title);
     names->addWidget(subtitle);
     row->addLayout(names, 1);

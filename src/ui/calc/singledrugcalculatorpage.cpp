@@ -4,8 +4,9 @@
 #include "ui/calc/agetoweightselector.h"
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
-#include "ui/kit/theme.h"
+#include "ui/kit/style.h"
 #include "ui/shell/glowingiconbutton.h"
 
 #include <QFrame>
@@ -62,8 +63,8 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
+    column->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
+    column->setSpacing(Spacing::l);
 
     auto* weightRow = new QHBoxLayout;
     _weight = new QLineEdit;
@@ -74,7 +75,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     connect(_weight, &QLineEdit::textEdited, this, &SingleDrugCalculatorPage::_typed);
     // The field's label stays above it once a weight is typed.
     auto* weightColumn = new QVBoxLayout;
-    weightColumn->setSpacing(2);
+    weightColumn->setSpacing(Spacing::xxs);
     auto* caption = new QLabel(QStringLiteral("Patient weight in Kg"));
     caption->setObjectName(QStringLiteral("weightCaption"));
     weightColumn->addWidget(caption);
@@ -82,25 +83,43 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     weightRow->addLayout(weightColumn, 1);
     _age = new QLabel;
     _age->setObjectName(QStringLiteral("ageLabel"));
-    QFont ageFont = _age->font();
-    ageFont.setPixelSize(14);
-    _age->setFont(ageFont);
+    setTextSize(_age, TextSize::body);
     weightRow->addWidget(_age);
     _ageButton =
         new CustomGlowingIconButton(Icons::fontAwesome(FaSolid, 0xf77c), [this] { _openAgeSelector(); });
     _ageButton->setObjectName(QStringLiteral("ageButton"));
     weightRow->addWidget(_ageButton);
     column->addLayout(weightRow);
+    if (_session->spec().age == dose::AgeUse::Fields) {
+        auto* ageRow = new QHBoxLayout;
+        _years = _ageField(QStringLiteral("Patient Age in years"), QStringLiteral("yearsField"));
+        _months = _ageField(QStringLiteral("Patient Age in months"), QStringLiteral("monthsField"));
+        connect(_years, &QLineEdit::textEdited, this, [this](const QString& text) {
+            const QString kept = _session->typeYears(text);
+            if (kept != text)
+                _years->setText(kept);
+        });
+        connect(_months, &QLineEdit::textEdited, this, [this](const QString& text) {
+            const QString kept = _session->typeMonths(text);
+            if (kept != text)
+                _months->setText(kept);
+        });
+        for (QLineEdit* field : {_years, _months}) {
+            auto* fieldColumn = new QVBoxLayout;
+            fieldColumn->setSpacing(Spacing::xxs);
+            fieldColumn->addWidget(new QLabel(field->placeholderText()));
+            fieldColumn->addWidget(field);
+            ageRow->addLayout(fieldColumn, 1);
+        }
+        column->addLayout(ageRow);
+    }
 
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("resultBox"));
-    const Theme& theme = Theme::current();
     // The result lines are white, amber and yellow: the box is always dark.
-    box->setStyleSheet(
-        QStringLiteral("QFrame#resultBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(QColor(0x21, 0x21, 0x21).name(), theme.primary.name()));
+    setVariant(box, Variant::resultBox);
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(12, 12, 12, 12);
+    boxLayout->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
     _result = new QLabel;
     _result->setObjectName(QStringLiteral("resultText"));
     _result->setTextFormat(Qt::RichText);
@@ -112,7 +131,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     column->addWidget(box);
 
     auto* grid = new QGridLayout;
-    grid->setSpacing(10);
+    grid->setSpacing(Spacing::s);
     const QStringList labels{QStringLiteral("Dose"), QStringLiteral("Precautions"),
                              QStringLiteral("Contraindications"), QStringLiteral("G6PD Deficiency")};
     for (int i = 0; i < labels.size(); ++i) {
@@ -150,6 +169,15 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     return scroll;
 }
 
+QLineEdit* SingleDrugCalculatorPage::_ageField(const QString& label, const QString& name) {
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setPlaceholderText(label);
+    field->setToolTip(label);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    return field;
+}
+
 QPushButton* SingleDrugCalculatorPage::button(const QString& text) const {
     for (QPushButton* b : _buttons)
         if (b->text() == text)
@@ -180,12 +208,22 @@ void SingleDrugCalculatorPage::_openAgeSelector() {
             return;
         self->_session->applyAgeSelection(*selection);
         self->_weight->setText(self->_session->weightText());
+        if (self->_years) {
+            self->_years->setText(self->_session->yearsText());
+            self->_months->setText(self->_session->monthsText());
+        }
         self->_refresh();
     });
 }
 
 void SingleDrugCalculatorPage::_dose() {
     const auto step = _session->pressDose();
+    if (step.newCalculation) {
+        // A fresh page for the same drug, in place of this one: empty fields, the record read again.
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pushReplacement(new SingleDrugCalculatorPage(_session->spec(), _session->drug()));
+        return;
+    }
     if (!step.needsAge) {
         _finishStep(step);
         return;
@@ -236,7 +274,8 @@ void SingleDrugCalculatorPage::_refresh() {
     _age->setVisible(!age.isEmpty());
     _trade->setText(QStringLiteral("Trade Name: ") + shown(drug.tradeName));
     _generic->setText(QStringLiteral("Generic Name: ") + shown(drug.genericName));
-    _progress->setVisible(!_session->loaded());
+    _progress->setVisible(_session->spec().progress && !_session->loaded());
+    _buttons[0]->setText(_session->doseButtonText());
 }
 
 ped_actual_dose_calculation_all_syrup::ped_actual_dose_calculation_all_syrup(QWidget* parent)

@@ -29,6 +29,8 @@ public:
 
     const dose::CalculatorSession& session() const { return *_session; }
     QLineEdit* weightField() const { return _weight; }
+    QLineEdit* yearsField() const { return _years; } // nullptr on a form without age fields
+    QLineEdit* monthsField() const { return _months; }
     QLabel* resultLabel() const { return _result; }
     QLabel* ageLabel() const { return _age; }
     CustomGlowingIconButton* ageButton() const { return _ageButton; }
@@ -44,6 +46,7 @@ private:
     QWidget* _buildBody();
     void fetchDrugData();
     void _typed(const QString& text);
+    QLineEdit* _ageField(const QString& label, const QString& name);
     void _openAgeSelector();
     void _dose();
     void _finishStep(const dose::CalculatorSession::Step& step);
@@ -52,6 +55,8 @@ private:
 
     std::unique_ptr<dose::CalculatorSession> _session;
     QLineEdit* _weight = nullptr;
+    QLineEdit* _years = nullptr;
+    QLineEdit* _months = nullptr;
     QLabel* _age = nullptr;
     CustomGlowingIconButton* _ageButton = nullptr;
     QLabel* _result = nullptr;

@@ -58,6 +58,10 @@ inline constexpr char transparent[] = "transparent"; // QScrollArea that lets it
 inline constexpr char search[] = "search";           // QLineEdit: the rounded search field of a page
 inline constexpr char divider[] = "divider";         // QFrame: a hairline in the divider colour
 inline constexpr char roundIcon[] = "roundIcon";     // QToolButton: a round, unfilled icon button
+inline constexpr char resultBox[] = "resultBox"; // QFrame: the always-dark box of a calculator's result lines
+inline constexpr char darkCard[] = "darkCard";   // QFrame: a card in the dark primary colour (list rows)
+inline constexpr char amberTitle[] = "amberTitle"; // QLabel: a bold amber title on a dark card
+inline constexpr char cardList[] = "cardList"; // QListWidget: transparent, rows that are cards of their own
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.

@@ -271,6 +271,12 @@ QPushButton[variant="text"]:pressed { background: @pressTint; }
 QLabel[variant="secondary"] { color: @secondaryText; background: transparent; }
 QLabel[variant="onPrimary"] { color: @onPrimary; background: transparent; }
 QLabel[variant="onDark"] { color: white; background: transparent; }
+QFrame[variant="resultBox"] { background: rgba(33, 33, 33, 255); border: 1px solid @primary; border-radius: 8px; }
+QFrame[variant="darkCard"] { background: @primaryDark; border-radius: 15px; }
+QLabel[variant="amberTitle"] { color: rgba(251, 192, 45, 255); background: transparent; font-size: @bodyLargepx;
+    font-weight: bold; }
+QListWidget[variant="cardList"] { background: transparent; }
+QListWidget[variant="cardList"]::item { padding: 0px; margin: 0px; border: none; }
 QLineEdit[variant="onDark"] { color: white; background: transparent; border: none; padding: 0;
     font-size: @bodyLargepx; }
 *[variant="glassHeader"] { background: rgba(255, 255, 255, 26); color: white; }

@@ -1,4 +1,5 @@
 #include "core/dose/calculatorsession.h"
+#include "core/dose/doselimits.h"
 #include "core/dose/resultlines.h"
 #include "core/dose/syruprule.h"
 #include "tst_dose.h"
@@ -254,4 +255,61 @@ void TestCalculatorSession::loadFailures() {
     // The all-syrups page takes an unset name as "", which matches nothing.
     d.lookupName.reset();
     QCOMPARE(fetchDrugData(allSyrup(), d).error(), QStringLiteral("No dose record found for "));
+}
+
+void TestCalculatorSession::categoryAndVitaminLoadFailures() {
+    SelectedDrug d;
+    d.form = CalcForm::SyrupCategory;
+    d.lookupName = QStringLiteral("Amoxicillin");
+    d.calcNames = QStringLiteral("assets/calc_names/antibiotics.json");
+    const DoseFormSpec& category = *doseFormSpec(CalcForm::SyrupCategory);
+    QVERIFY(fetchDrugData(category, d));
+    // Only the twelve category lists lead to a calculator file, even one that exists under another name.
+    d.calcNames = QStringLiteral("assets/calc_names/calc_sachets.json");
+    QCOMPARE(fetchDrugData(category, d).error(),
+             QStringLiteral("Exception: Invalid globalCalcNames: assets/calc_names/calc_sachets.json"));
+
+    SelectedDrug v;
+    v.form = CalcForm::Vitamins;
+    const DoseFormSpec& vitamins = *doseFormSpec(CalcForm::Vitamins);
+    v.lookupName = QStringLiteral("haemojet syrup");
+    QVERIFY(fetchDrugData(vitamins, v));
+    v.lookupName = QStringLiteral("Iron III Hydroxide Polymaltose"); // found by trade name, not active name
+    QCOMPARE(fetchDrugData(vitamins, v).error(),
+             QStringLiteral(
+                 "Exception: No matching key found for globalDrugName: Iron III Hydroxide Polymaltose"));
+    v.lookupName.reset();
+    QCOMPARE(fetchDrugData(vitamins, v).error(),
+             QStringLiteral("Exception: No matching key found for globalDrugName: "));
+}
+
+void TestCalculatorSession::oralDropsCalculateOnce() {
+    SelectedDrug d;
+    d.form = CalcForm::OralDrops;
+    d.lookupName = QStringLiteral("Cholecalciferol");
+    const DoseFormSpec& drops = *doseFormSpec(CalcForm::OralDrops);
+    const char* record = R"({"By age":{"unit":"","range":{":26":"2 drops","27:":"4 drops"},"notes":""}})";
+
+    // A missing weight spends the one calculation, as the page has always done.
+    CalculatorSession noWeight(drops, d);
+    noWeight.setRecord(J(record));
+    QCOMPARE(noWeight.pressDose().alerts, QStringList{QString::fromLatin1(kInvalidWeight)});
+    QVERIFY(noWeight.calculated());
+    QVERIFY(noWeight.pressDose().newCalculation);
+
+    // A missing age does not: the fields are filled and "Dose" pressed again. Months may pass 11.
+    CalculatorSession s(drops, d);
+    s.setRecord(J(record));
+    s.typeWeight(QStringLiteral("9"));
+    QCOMPARE(s.pressDose().alerts, QStringList{QString::fromLatin1(kMissingAge)});
+    QVERIFY(!s.calculated());
+    QCOMPARE(s.doseButtonText(), QStringLiteral("Dose"));
+    QCOMPARE(s.typeYears(QStringLiteral("1x")), QStringLiteral("1"));
+    QCOMPARE(s.typeMonths(QStringLiteral("150")), QStringLiteral("15"));
+    QVERIFY(s.pressDose().alerts.isEmpty());
+    QCOMPARE(s.resultText(), QStringLiteral("By age: 4 drops, Notes: \n\n\n"));
+    QCOMPARE(s.doseButtonText(), QStringLiteral("New Calculation"));
+    const auto again = s.pressDose();
+    QVERIFY(again.newCalculation && again.alerts.isEmpty());
+    QCOMPARE(s.resultText(), QStringLiteral("By age: 4 drops, Notes: \n\n\n"));
 }

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
     TestSyrupRule syrup;
     TestSelectedDrug selected;
     TestCalculatorSession session;
-    return tolvanex::testmain::run(argc, argv, {&doseText, &syrup, &selected, &session});
+    TestFormRules forms;
+    return tolvanex::testmain::run(argc, argv, {&doseText, &syrup, &selected, &session, &forms});
 }

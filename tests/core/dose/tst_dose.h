@@ -65,4 +65,19 @@ private Q_SLOTS:
     void colouring();
     void bundledCalculatorFiles();
     void loadFailures();
+    void categoryAndVitaminLoadFailures();
+    void oralDropsCalculateOnce();
+};
+
+class TestFormRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void syrupFamily_data();
+    void syrupFamily();
+    void oralDrops_data();
+    void oralDrops();
+    void sachets_data();
+    void sachets();
+    void suppositories_data();
+    void suppositories();
 };

@@ -161,6 +161,7 @@ void TestSyrupRule::rule() {
     in.weight = weight;
     in.years = months / 12;
     in.months = months % 12;
+    in.ageGiven = true;
     if (!std::isnan(conc))
         in.concentration = conc;
     const DoseResult r =

@@ -2,6 +2,7 @@
 // selector, in a real window over the bundled sample data.
 
 #include "core/common/favouritesfile.h"
+#include "core/dose/doselimits.h"
 #include "core/dose/selecteddrugstate.h"
 #include "testenv.h"
 #include "ui/calc/agetoweightselector.h"
@@ -37,6 +38,9 @@ private Q_SLOTS:
     void selectionLoadFailure();
     void favouritesOpenOnTheRootNavigator();
     void doseOnScreen();
+    void formPages_data();
+    void formPages();
+    void oralDropsCalculateOnce();
     void rangeEntryAsksForAge();
     void ageSelectorNeedsAnAge();
 
@@ -52,8 +56,9 @@ AgeSelectorDialog* openSelector(QWidget* any) {
     return dialogs.isEmpty() ? nullptr : qobject_cast<AgeSelectorDialog*>(dialogs.last());
 }
 
-SingleDrugCalculatorPage* openCalculator(TestWindow& w, const char* trade) {
-    auto* selection = DrugSelectionPage::create(dose::SelectionPage::AllSyrup);
+SingleDrugCalculatorPage* openCalculator(TestWindow& w, const char* trade,
+                                         dose::SelectionPage from = dose::SelectionPage::AllSyrup) {
+    auto* selection = DrugSelectionPage::create(from);
     w.nav->push(selection);
     if (!QTest::qWaitFor([&] { return selection->loaded(); }))
         return nullptr;
@@ -67,10 +72,14 @@ SingleDrugCalculatorPage* openCalculator(TestWindow& w, const char* trade) {
     return page;
 }
 
+void typeInto(QLineEdit* field, const QString& text) {
+    field->clear();
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
 void typeWeight(SingleDrugCalculatorPage* page, const QString& text) {
-    page->weightField()->clear();
-    page->weightField()->setFocus();
-    QTest::keyClicks(page->weightField(), text);
+    typeInto(page->weightField(), text);
 }
 
 } // namespace
@@ -148,13 +157,15 @@ void TestCalcPages::selectionWritesAndOpens() {
     QTest::keyClicks(selection->searchField(), QStringLiteral("ibupro"));
     QCOMPARE(selection->shownTradeNames(), QStringList{QStringLiteral("Brufen 100")});
 
-    // A vitamin writes its own variables; its calculator is not built yet, so nothing opens.
+    // A vitamin writes its own variables and opens the vitamin calculator.
     const Json* vitamin = dose::recordByTradeName(selection->nameList(), QStringLiteral("Haemojet Syrup"));
     QVERIFY(vitamin);
     selection->choose(*vitamin);
     QCOMPARE(globalDrugName, std::optional<QString>(QStringLiteral("Haemojet Syrup")));
     QVERIFY(!globalAllSyrupDrugName);
-    QCOMPARE(_w.nav->top(), selection);
+    QCOMPARE(_w.nav->top()->objectName(), QStringLiteral("ped_actual_dose_calculation_page_vitamins"));
+    _w.nav->pop();
+    QTRY_COMPARE(_w.nav->top(), selection);
 
     const Json* syrup = dose::recordByTradeName(selection->nameList(), QStringLiteral("Cetal 250"));
     selection->choose(*syrup);
@@ -199,11 +210,14 @@ void TestCalcPages::favouritesOpenOnTheRootNavigator() {
 }
 
 void TestCalcPages::selectionLoadFailure() {
-    dose::chooseSyrupCategory(QStringLiteral("assets/calc_names/no such list.json"), false);
+    // A name list that exists but is no syrup category is refused like a missing one.
+    dose::chooseSyrupCategory(QStringLiteral("assets/calc_names/sachets.json"), false);
     auto* selection = DrugSelectionPage::create(dose::SelectionPage::SyrupCategory);
     _w.nav->push(selection);
     QTRY_VERIFY(!SnackBar::history(selection).isEmpty());
-    QVERIFY(SnackBar::history(selection).last().startsWith(QStringLiteral("An error occurred: ")));
+    QCOMPARE(SnackBar::history(selection).last(),
+             QStringLiteral(
+                 "An error occurred: Exception: Invalid globalCalcNames: assets/calc_names/sachets.json"));
     QVERIFY(!selection->loaded());
     QVERIFY(selection->shownTradeNames().isEmpty());
 }
@@ -226,6 +240,113 @@ void TestCalcPages::doseOnScreen() {
 
     page->button(QStringLiteral("Precautions"))->click();
     QVERIFY(page->resultLabel()->text().contains(QStringLiteral("Precautions :")));
+}
+
+void TestCalcPages::formPages_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("trade");
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("alertMs");
+
+    using S = dose::SelectionPage;
+    QTest::newRow("syrup category") << int(S::SyrupCategory) << "assets/calc_names/antibiotics.json"
+                                    << "E-Mox 250"
+                                    << "ped_actual_dose_calculation_page"
+                                    << "Dose: 2.5 to 4.5 ml, Notes: every 12 hours" << 1000;
+    QTest::newRow("vitamins") << int(S::AllSyrup) << ""
+                              << "Haemojet Syrup"
+                              << "ped_actual_dose_calculation_page_vitamins"
+                              << "dose: 3.0 to 6.0 ml, notes: elemental iron" << 1000;
+    QTest::newRow("oral drops") << int(S::OralDrops) << ""
+                                << "Adol Drops 100 mg/ml"
+                                << "ped_actual_dose_calculation_page_oral_drops"
+                                << "Single dose: dose: 1.5 ml, notes: every 6 hours" << 2000;
+    QTest::newRow("sachets") << int(S::Sachets) << ""
+                             << "Rehydran"
+                             << "ped_actual_dose_calculation_page_sachets"
+                             << "Rehydration: dose: 2.50 to 4.00 sachets, notes: over 4 hours" << 2000;
+    QTest::newRow("suppositories") << int(S::Supp) << ""
+                                   << "Cetal 100 mg Supp"
+                                   << "ped_actual_dose_calculation_page_supp"
+                                   << "Fever: dose: 2 supp, notes: every 6 hours" << 2000;
+}
+
+void TestCalcPages::formPages() {
+    QFETCH(int, from);
+    QFETCH(QString, category);
+    QFETCH(QString, trade);
+    QFETCH(QString, pageClass);
+    QFETCH(QString, line);
+    QFETCH(int, alertMs);
+    if (!category.isEmpty())
+        dose::chooseSyrupCategory(category, false);
+    SingleDrugCalculatorPage* page =
+        openCalculator(_w, trade.toUtf8().constData(), dose::SelectionPage(from));
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), pageClass);
+    page->button(QStringLiteral("Dose"))->click();
+    QCOMPARE(SnackBar::records(page).last().text,
+             QStringLiteral("Error: Please enter a valid patient weight."));
+    QCOMPARE(SnackBar::records(page).last().durationMs, alertMs);
+
+    // The form that calculates once per page has spent its calculation: a fresh page takes over.
+    QPushButton* again = page->button(QStringLiteral("New Calculation"));
+    QCOMPARE(again != nullptr, from == int(dose::SelectionPage::OralDrops));
+    if (again) {
+        again->click();
+        page = qobject_cast<SingleDrugCalculatorPage*>(_w.nav->top());
+        QVERIFY(page);
+        QTRY_VERIFY(page->session().loaded());
+    }
+    typeWeight(page, QStringLiteral("10"));
+    page->button(QStringLiteral("Dose"))->click();
+    QVERIFY2(page->session().resultText().contains(line), qPrintable(page->session().resultText()));
+}
+
+void TestCalcPages::oralDropsCalculateOnce() {
+    SingleDrugCalculatorPage* page = openCalculator(_w, "Vidrop", dose::SelectionPage::OralDrops);
+    QVERIFY(page);
+    QVERIFY(page->yearsField() && page->monthsField());
+    QVERIFY(!page->ageLabel()->isVisible());
+    const int depth = _w.nav->depth();
+    typeWeight(page, QStringLiteral("9"));
+
+    // Its doses depend on the age: with both fields empty the page asks for it and keeps "Dose".
+    page->button(QStringLiteral("Dose"))->click();
+    QCOMPARE(SnackBar::history(page).last(), QString::fromLatin1(dose::kMissingAge));
+    QVERIFY(page->button(QStringLiteral("Dose")));
+    typeInto(page->yearsField(), QStringLiteral("123"));
+    QCOMPARE(page->yearsField()->text(), QStringLiteral("12"));
+    typeInto(page->yearsField(), QStringLiteral("0")); // a typed 0 is an age
+    page->button(QStringLiteral("Dose"))->click();
+    QVERIFY2(
+        page->session().resultText().contains(QStringLiteral("Prevention: 2 drops (400 IU), Notes: daily")),
+        qPrintable(page->session().resultText()));
+
+    // "New Calculation" puts a fresh page for the same drug in this one's place.
+    page->button(QStringLiteral("New Calculation"))->click();
+    auto* fresh = qobject_cast<SingleDrugCalculatorPage*>(_w.nav->top());
+    QVERIFY(fresh && fresh != page);
+    QCOMPARE(_w.nav->depth(), depth);
+    QCOMPARE(fresh->title(), QStringLiteral("Cholecalciferol"));
+    QVERIFY(fresh->weightField()->text().isEmpty() && fresh->yearsField()->text().isEmpty());
+    QTRY_VERIFY(fresh->session().loaded());
+
+    // The baby button fills the weight and both age fields.
+    fresh->ageButton()->button()->click();
+    AgeSelectorDialog* dialog = openSelector(fresh);
+    QVERIFY(dialog);
+    dialog->yearsPicker()->setCurrentIndex(1);
+    dialog->accept();
+    QTRY_COMPARE(fresh->weightField()->text(), QStringLiteral("9.6"));
+    QCOMPARE(fresh->yearsField()->text(), QStringLiteral("1"));
+    QCOMPARE(fresh->monthsField()->text(), QStringLiteral("0"));
+    fresh->button(QStringLiteral("Dose"))->click();
+    QVERIFY(
+        fresh->session().resultText().contains(QStringLiteral("Prevention: 4 drops (800 IU), Notes: daily")));
+    QVERIFY(fresh->session().resultText().contains(QStringLiteral("Rickets: dose: 15.0 drops")));
 }
 
 void TestCalcPages::rangeEntryAsksForAge() {

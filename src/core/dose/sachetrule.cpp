@@ -1,0 +1,133 @@
+#include "core/dose/sachetrule.h"
+
+#include "core/dose/doselimits.h"
+#include "core/dose/dosetext.h"
+#include "core/text/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace tolvanex::dose {
+
+namespace {
+
+// What one entry adds: nothing and a message for an invalid dose, else its dose part (possibly empty).
+struct EntryPart {
+    bool invalid = false;
+    QString part;
+};
+
+using EntryRule = std::function<EntryPart(const QString& key, const Json& entry, double max)>;
+
+// The walk both rules share: weight first, "Max" out of the entries, an invalid dose as a snack bar on
+// the page or a line of its own in the all-drugs form, then the age note and a blank line per entry.
+DoseResult runUnitRule(const Json& record, const DoseInputs& inputs, DoseMode mode, const EntryRule& rule) {
+    if (auto stop = checkWeight(inputs, mode))
+        return *stop;
+    const std::optional<double> max = recordMax(record);
+    const QString lineEnd = mode == DoseMode::AllDrugs ? QStringLiteral("\n") : QString();
+    DoseResult result;
+    for (const DosingEntry& e : dosingEntries(record, {"Max"})) {
+        if (!e.value->is_object())
+            continue;
+        // Without a usable "Max" the part is worked out against 0 and then replaced by the error line.
+        EntryPart out = rule(e.key, *e.value, max.value_or(0));
+        if (out.invalid) {
+            if (mode == DoseMode::Page)
+                result.alerts << invalidDoseMessage(e.key);
+            else
+                result.text += invalidDoseMessage(e.key) + QStringLiteral("\n");
+            continue;
+        }
+        if (!out.part.isEmpty() && !max)
+            out.part = missingMaxLine(e.key);
+        if (!out.part.isEmpty())
+            out.part += lineEnd;
+        result.text += out.part + ageNote(*e.value, lineEnd) + QStringLiteral("\n\n");
+    }
+    return result;
+}
+
+QString sachets(double value) {
+    return formatFixed(value, 2);
+}
+
+EntryPart sachetEntry(const QString& key, const Json& entry, double max, const DoseInputs& in) {
+    const QString unit = unitOf(entry);
+    const bool perKg = unit == QLatin1String("sachets/kg");
+    const bool perSachet = unit == QLatin1String("sachets");
+    // Only the two sachet units take a range; any other unit is one amount of drug.
+    const DoseText d =
+        perKg || perSachet ? parseDoseText(doseTextOf(entry)) : parseSingleDose(doseTextOf(entry));
+    if (!d.valid)
+        return {true, QString()};
+    if (!perKg && !usableConcentration(in.concentration))
+        return {false, invalidConcentrationLine(key)};
+    // "sachets": w x d / C sachets, the same for every piece of a range as for a single dose.
+    const auto value = [&](double dose) {
+        if (perKg)
+            return in.weight * dose;
+        if (perSachet)
+            return in.weight * dose / *in.concentration;
+        return dose / *in.concentration;
+    };
+    const QString notes = notesOf(entry);
+    const bool lower = perKg || (perSachet && !d.span);
+    const QString head = key + (lower ? QStringLiteral(": dose: ") : QStringLiteral(": Dose: "));
+    const QString tail =
+        (lower ? QStringLiteral(" sachets, notes: ") : QStringLiteral(" sachets, Notes: ")) + notes;
+    if (d.span) {
+        return {false, head + sachets(std::min(value(d.low), max)) + QStringLiteral(" to ") +
+                           sachets(std::min(value(d.high), max)) + tail};
+    }
+    const std::optional<double> v = limitSingleDose(value(d.low), max);
+    if (!v)
+        return {false, maxBelowOneUnitLine(key, max, QStringLiteral("sachet"))};
+    return {false, head + sachets(*v) + tail};
+}
+
+// Whole suppositories: rounded, at least one, and never above "Max" (the largest whole number not
+// above it). Nothing when "Max" is below one suppository.
+std::optional<double> wholeSuppositories(double exact, double max) {
+    const double v = std::max(std::round(exact), 1.0);
+    if (v <= max)
+        return v;
+    const double limited = std::floor(max);
+    if (limited < 1)
+        return std::nullopt;
+    return limited;
+}
+
+EntryPart suppEntry(const QString& key, const Json& entry, double max, const DoseInputs& in) {
+    if (unitOf(entry) != QLatin1String("supp/kg"))
+        return {}; // no dose line and no message: the age note and the blank line still follow
+    const DoseText d = parseDoseText(doseTextOf(entry));
+    if (!d.valid)
+        return {true, QString()};
+    const auto low = wholeSuppositories(in.weight * d.low, max);
+    const auto high = wholeSuppositories(in.weight * d.high, max);
+    if (!low || !high)
+        return {false, maxBelowOneUnitLine(key, max, QStringLiteral("suppository"))};
+    QString value = formatFixed(*low, 0);
+    if (d.span)
+        value += QStringLiteral(" to ") + formatFixed(*high, 0);
+    return {false,
+            key + QStringLiteral(": dose: ") + value + QStringLiteral(" supp, notes: ") + notesOf(entry)};
+}
+
+} // namespace
+
+DoseResult calculateDosageSachets(const Json& record, const DoseInputs& inputs, DoseMode mode) {
+    return runUnitRule(record, inputs, mode, [&](const QString& key, const Json& entry, double max) {
+        return sachetEntry(key, entry, max, inputs);
+    });
+}
+
+DoseResult calculateDosageSupp(const Json& record, const DoseInputs& inputs, DoseMode mode) {
+    return runUnitRule(record, inputs, mode, [&](const QString& key, const Json& entry, double max) {
+        return suppEntry(key, entry, max, inputs);
+    });
+}
+
+} // namespace tolvanex::dose
