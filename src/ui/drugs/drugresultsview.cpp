@@ -43,9 +43,12 @@ QFont secondFont(const QFont& base) {
     return f;
 }
 
-// The cards are dark in every theme, so that the yellow title and the white lines read on them.
+// The cards are dark in every theme, so that the yellow title and the white lines read on them: deep
+// primary on light themes, a step above the page on dark ones.
 QColor cardColor() {
     const Theme& theme = Theme::current();
+    if (theme.dark)
+        return (theme.card.isValid() ? theme.card : theme.surface).lighter(135);
     const QColor base = theme.primaryDark.isValid() ? theme.primaryDark : theme.primary;
     return base.darker(260);
 }

@@ -16,6 +16,7 @@
 #include "ui/kit/loadingbarrier.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/speeddial.h"
+#include "ui/shell/routes.h"
 #include "uitesthelpers.h"
 
 #include <QClipboard>
@@ -129,8 +130,11 @@ void TestDrugSearchPages::countryMenuOpensBothSearches() {
     TestEnv env;
     for (const QSize size : {QSize(500, 780), QSize(1280, 900)}) {
         TestWindow w = makeTestWindow(size);
-        auto* menu = new route_of_drugs_search(env.services());
-        w.nav->push(menu);
+        // The main page's "Drugs search " card pushes this route.
+        w.nav->setRoutes(boundRoutes(namedRoutes(), env.services()));
+        QVERIFY(w.nav->pushNamed("/vesper_eye"));
+        auto* menu = qobject_cast<route_of_drugs_search*>(w.nav->top());
+        QVERIFY(menu);
         QCOMPARE(menu->title(), QString("Search Type"));
         auto* egypt = menu->findChild<GlassMenuTile*>("egyptTile");
         auto* saudi = menu->findChild<GlassMenuTile*>("saudiTile");
