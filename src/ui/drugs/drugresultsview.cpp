@@ -53,6 +53,11 @@ QColor cardColor() {
     return base.darker(260);
 }
 
+// The delegate draws only this model's rows: one look-up per row rather than one per role.
+DrugResultRow rowOf(const QModelIndex& index) {
+    return static_cast<const DrugResultsModel*>(index.model())->rowAt(index.row());
+}
+
 } // namespace
 
 DrugResultsModel::DrugResultsModel(DrugCountry country, QObject* parent)
@@ -121,11 +126,11 @@ DrugResultDelegate::DrugResultDelegate(QListView* view)
 
 DrugResultDelegate::~DrugResultDelegate() = default;
 
-DrugResultDelegate::Layout DrugResultDelegate::_layout(const QRect& row, const QModelIndex& index) const {
+DrugResultDelegate::Layout DrugResultDelegate::_layout(const QRect& row, const DrugResultRow& drug) const {
     Layout l;
-    const bool tradeName = index.data(DrugResultsModel::TradeNameRole).toBool();
-    const bool singleLine = index.data(DrugResultsModel::SingleLineRole).toBool();
-    const QString title = index.data(DrugResultsModel::TitleRole).toString();
+    const bool tradeName = drug.tradeName;
+    const bool singleLine = drug.singleLine;
+    const QString& title = drug.title;
     const QFont base = _view->font();
     const QFontMetrics titleMetrics(titleFont(base));
     const QFontMetrics secondMetrics(secondFont(base));
@@ -135,8 +140,7 @@ DrugResultDelegate::Layout DrugResultDelegate::_layout(const QRect& row, const Q
     qreal chipWidth = 0;
     if (tradeName) {
         const QFontMetrics chipMetrics(secondFont(base));
-        chipWidth =
-            chipMetrics.horizontalAdvance(index.data(DrugResultsModel::PriceRole).toString()) + 2 * kChipPadH;
+        chipWidth = chipMetrics.horizontalAdvance(drug.price) + 2 * kChipPadH;
         textWidth -= chipWidth + Spacing::m;
     }
     textWidth = std::max<qreal>(textWidth, 40);
@@ -144,7 +148,7 @@ DrugResultDelegate::Layout DrugResultDelegate::_layout(const QRect& row, const Q
         singleLine ? titleMetrics.height()
                    : titleMetrics.boundingRect(QRect(0, 0, int(textWidth), 100000), Qt::TextWordWrap, title)
                          .height();
-    const QString second = index.data(DrugResultsModel::SecondLineRole).toString();
+    const QString& second = drug.secondLine;
     const int secondHeight =
         tradeName
             ? Spacing::xxs +
@@ -167,14 +171,15 @@ DrugResultDelegate::Layout DrugResultDelegate::_layout(const QRect& row, const Q
 
 QSize DrugResultDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const int width = _view->viewport()->width();
-    const Layout l = _layout(QRect(0, 0, width, 0), index);
+    const Layout l = _layout(QRect(0, 0, width, 0), rowOf(index));
     return QSize(width, int(std::ceil(l.card.height())) + 2 * kCardMarginV);
 }
 
 void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
-    const Layout l = _layout(option.rect, index);
-    const bool tradeName = index.data(DrugResultsModel::TradeNameRole).toBool();
+    const DrugResultRow drug = rowOf(index);
+    const Layout l = _layout(option.rect, drug);
+    const bool tradeName = drug.tradeName;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     Elevation::paint(*p, l.card, kCardRadius, kCardElevation);
@@ -192,10 +197,10 @@ void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     }
 
     const QFont base = _view->font();
-    const QString title = index.data(DrugResultsModel::TitleRole).toString();
+    const QString& title = drug.title;
     p->setFont(titleFont(base));
     p->setPen(tradeName ? kTradeNameYellow : QColor(Qt::white));
-    if (index.data(DrugResultsModel::SingleLineRole).toBool()) {
+    if (drug.singleLine) {
         const QString elided =
             QFontMetrics(titleFont(base)).elidedText(title, Qt::ElideRight, int(l.title.width()));
         p->drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
@@ -205,12 +210,11 @@ void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     if (tradeName) {
         p->setFont(secondFont(base));
         p->setPen(Qt::white);
-        p->drawText(l.second, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                    index.data(DrugResultsModel::SecondLineRole).toString());
+        p->drawText(l.second, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, drug.secondLine);
         QPainterPath chip;
         chip.addRoundedRect(l.chip, kChipRadius, kChipRadius);
         p->fillPath(chip, kPriceGreen);
-        p->drawText(l.chip, Qt::AlignCenter, index.data(DrugResultsModel::PriceRole).toString());
+        p->drawText(l.chip, Qt::AlignCenter, drug.price);
     }
     p->restore();
 }

@@ -65,7 +65,7 @@ private:
     struct Layout {
         QRectF card, title, second, chip;
     };
-    Layout _layout(const QRect& row, const QModelIndex& index) const;
+    Layout _layout(const QRect& row, const DrugResultRow& drug) const;
 
     QListView* _view;
 };
