@@ -1,7 +1,7 @@
 // The drug search pages' work against the same work done the plain way (the plain matcher per record
-// and groups of copied records): (a) one Egyptian search, from the end of the pause to the groups,
-// (b) one Saudi keystroke, from the text to the groups, (c) the alternatives and similar drugs of one
-// record. The Saudi set is the generated one under the Saudi keys.
+// and groups of copied records): (a) one Egyptian search, from the end of the pause to the rows the
+// list shows, (b) one Saudi keystroke, from the text to those rows, (c) the alternatives and similar
+// drugs of one record. The Saudi set is the generated one under the Saudi keys.
 
 #include "core/common/searchmode.h"
 #include "core/drugs/drugdetails.h"
@@ -124,9 +124,11 @@ void search(benchmark::State& state, DrugCountry country, bool indexed) {
         // Egypt starts from the query normalised before the pause; a Saudi keystroke normalises it.
         const QString query = normalizeDrugQuery(typed);
         if (indexed) {
+            // Up to the rows the result list shows: the groups whose first record has the chooser's field.
             const DrugSearchResult result = _staticPerformSearch({drugs, query, mode});
+            const std::vector<int> rows = visibleGroups(result, mode.dropdownValue);
             groups = size_t(result.size());
-            benchmark::DoNotOptimize(result.groups.records.data());
+            benchmark::DoNotOptimize(rows.data());
         } else {
             const auto result = naiveGroups(*drugs, query, mode);
             groups = result.size();

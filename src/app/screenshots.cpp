@@ -9,6 +9,7 @@
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "screenshots_calcforms_a.h"
+#include "screenshots_drugsearch.h"
 #include "screenshots_exam.h"
 #include "screenshots_mindmapsdict.h"
 #include "ui/calc/agetoweightselector.h"
@@ -129,6 +130,10 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
         ok &= shootCalculatorForms(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
+        ok &= screenshots::shootDrugSearch(
+            services, app.get(), app->navigator(),
+            [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
     if (allRoutes) {
         for (const QString& route : app->navigator()->routeNames()) {
             app->navigator()->pushNamed(route);

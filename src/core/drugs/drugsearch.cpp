@@ -42,6 +42,22 @@ DrugSearchResult _staticPerformSearch(const DrugSearchRequest& request, const st
     return result;
 }
 
+std::vector<int> visibleGroups(const DrugSearchResult& result, const QString& dropdownValue) {
+    std::vector<int> rows;
+    if (!result.drugs || !result.drugs->index)
+        return rows;
+    const SearchIndex& index = *result.drugs->index;
+    const int field = index.fieldIndex(dropdownValue.toStdString());
+    if (field < 0)
+        return rows;
+    rows.reserve(size_t(result.size()));
+    for (int g = 0; g < result.size(); ++g) {
+        if (index.valueAt(result.groups.first(g), field) != SearchIndex::kAbsent)
+            rows.push_back(g);
+    }
+    return rows;
+}
+
 EgyptSearchGate::Step EgyptSearchGate::onText(QStringView text, bool loaded, bool forced) {
     const QString query = normalizeDrugQuery(text);
     if (!loaded)

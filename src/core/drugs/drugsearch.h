@@ -5,8 +5,8 @@
 // field's text, and what a result row shows. Free of state, so the Egyptian page runs it on a worker;
 // the data set is shared, never copied.
 
-#include "core/drugs/drugdataset.h"
 #include "core/common/searchmode.h"
+#include "core/drugs/drugdataset.h"
 #include "core/text/searchindex.h"
 
 #include <QString>
@@ -37,6 +37,10 @@ QString normalizeDrugQuery(QStringView text);
 // when cancel is set while it runs.
 DrugSearchResult _staticPerformSearch(const DrugSearchRequest& request,
                                       const std::atomic_bool* cancel = nullptr);
+
+// The groups a result list shows for the chooser's field, in order: those whose first record has a
+// value for it (a row without one takes no space). A field the set does not index shows none.
+std::vector<int> visibleGroups(const DrugSearchResult& result, const QString& dropdownValue);
 
 // The Egyptian page's steps on each change of the search field, before anything is scheduled.
 class EgyptSearchGate {

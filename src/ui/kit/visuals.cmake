@@ -6,6 +6,7 @@ target_sources(tolvanex_ui PRIVATE
     icons.h icons.cpp
     glyphiconengine.h glyphiconengine.cpp
     flowlayout.h flowlayout.cpp
+    glassmenu.h glassmenu.cpp
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp
     typeaheadfield.h typeaheadfield.cpp)

@@ -3,6 +3,7 @@
 #include "core/config/services.h"
 #include "ui/calc/calcmenus.h"
 #include "ui/dict/dictselect.h"
+#include "ui/drugs/routeofdrugssearch.h"
 #include "ui/guides/routeofpresc.h"
 #include "ui/kit/page.h"
 #include "ui/mindmaps/uniquemindmapsearchpage.h"
@@ -30,6 +31,10 @@ QList<NamedRoute> namedRoutes() {
         {QStringLiteral("/pediatric_dosage_calculator"),
          [](Services&) {
              return new ped_calc_route_main;
+         }},
+        {QStringLiteral("/vesper_eye"),
+         [](Services& s) {
+             return new route_of_drugs_search(s);
          }},
         {QStringLiteral("/mindmap_search_page"),
          [](Services& s) {

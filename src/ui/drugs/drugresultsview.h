@@ -1,0 +1,99 @@
+#pragma once
+
+// The result list of the two drug searches: a model over one search result (the groups point into the
+// shared data set; nothing is copied), a delegate that paints each group as a card from its first
+// record and the chooser's field, and a view that tells a tap from a long press.
+
+#include "core/drugs/drugsearch.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace tolvanex {
+
+class DrugResultsModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DrugResultsModel)
+public:
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        SecondLineRole,
+        PriceRole,
+        TradeNameRole,  // bool: yellow title, second line and price chip
+        SingleLineRole, // bool: the title is cut with an ellipsis
+    };
+
+    explicit DrugResultsModel(DrugCountry country, QObject* parent = nullptr);
+    ~DrugResultsModel() override;
+
+    // A new result, drawn for the chooser's field.
+    void setResult(DrugSearchResult result, const QString& dropdownValue);
+    // The chooser changed: the same groups, drawn for another field.
+    void setField(const QString& dropdownValue);
+    void clear();
+
+    const DrugSearchResult& result() const { return _result; }
+    const QString& field() const { return _field; }
+    // The group a row shows.
+    int groupAt(int row) const { return _rows[size_t(row)]; }
+    DrugResultRow rowAt(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    DrugCountry _country;
+    DrugSearchResult _result;
+    QString _field;
+    std::vector<int> _rows; // visible groups
+};
+
+class DrugResultDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DrugResultDelegate)
+public:
+    explicit DrugResultDelegate(QListView* view);
+    ~DrugResultDelegate() override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct Layout {
+        QRectF card, title, second, chip;
+    };
+    Layout _layout(const QRect& row, const DrugResultRow& drug) const;
+
+    QListView* _view;
+};
+
+class DrugResultsView : public QListView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DrugResultsView)
+public:
+    explicit DrugResultsView(QWidget* parent = nullptr);
+    ~DrugResultsView() override;
+
+Q_SIGNALS:
+    void rowTapped(int row);
+    // Press and hold, or the context-menu click of a desktop.
+    void rowLongPressed(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTimer _hold;
+    QPoint _pressAt;
+    int _pressRow = -1;
+};
+
+} // namespace tolvanex
