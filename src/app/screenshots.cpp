@@ -9,6 +9,7 @@
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "screenshots_calcforms_a.h"
+#include "screenshots_drugdetails.h"
 #include "screenshots_exam.h"
 #include "screenshots_mindmapsdict.h"
 #include "ui/calc/agetoweightselector.h"
@@ -127,6 +128,10 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
             [](const std::function<bool()>& ready) { settle(ready); });
     if (shortName(themeFile) == shortName(MyApp::defaultTheme))
         ok &= shootCalculatorForms(
+            app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
+            [](const std::function<bool()>& ready) { settle(ready); });
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
+        ok &= screenshots::shootDrugDetails(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
     if (allRoutes) {
