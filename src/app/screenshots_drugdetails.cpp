@@ -76,10 +76,12 @@ bool shootDrugDetails(MyApp* app, const ShootDrugs& shoot, const SettleDrugs& se
     const auto shootBoth = [&](const QString& name) {
         ok &= shoot(name + "-500x780");
         app->resize(1280, 900);
-        settle({});
+        for (int i = 0; i < 4; ++i) // the web view lays its document out again on its own time
+            settle({});
         ok &= shoot(name + "-1280x900");
         app->resize(500, 780);
-        settle({});
+        for (int i = 0; i < 4; ++i)
+            settle({});
     };
     const auto open = [&](Page* page) {
         nav->push(page);

@@ -23,6 +23,9 @@ namespace tolvanex {
 
 namespace {
 
+// On a wide window the fields stay together in the middle rather than far from their copy buttons.
+constexpr int kFieldsMaxWidth = 720;
+
 const Json& emptyRecord() {
     static const Json empty = Json::object();
     return empty;
@@ -136,12 +139,21 @@ QWidget* DrugDetailsPage::_egyptFields() {
 
     // The buttons sit below the box, on the page's own background, where the heart's outline shows in
     // every theme.
+    auto* column = new QWidget;
+    column->setMaximumWidth(kFieldsMaxWidth);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(Spacing::s);
+    columnLayout->addWidget(box);
+    columnLayout->addWidget(_controls(true));
     auto* content = new QWidget;
     auto* centred = new QVBoxLayout(content);
     centred->setContentsMargins(0, 0, 0, 0);
-    centred->setSpacing(Spacing::s);
-    centred->addWidget(box);
-    centred->addWidget(_controls(true));
+    auto* across = new QHBoxLayout;
+    across->addStretch(0);
+    across->addWidget(column, 1);
+    across->addStretch(0);
+    centred->addLayout(across);
     centred->addStretch(1);
     return scrolling(content);
 }
