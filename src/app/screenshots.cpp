@@ -10,6 +10,7 @@
 #include "core/storage/statefile.h"
 #include "screenshots_calcforms_a.h"
 #include "screenshots_drugsearch.h"
+#include "screenshots_drugdetails.h"
 #include "screenshots_exam.h"
 #include "screenshots_mindmapsdict.h"
 #include "ui/calc/agetoweightselector.h"
@@ -134,6 +135,9 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
         ok &= screenshots::shootDrugSearch(
             services, app.get(), app->navigator(),
             [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
+        ok &= screenshots::shootDrugDetails(
+            app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
+            [](const std::function<bool()>& ready) { settle(ready); });
     if (allRoutes) {
         for (const QString& route : app->navigator()->routeNames()) {
             app->navigator()->pushNamed(route);

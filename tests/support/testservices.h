@@ -34,6 +34,8 @@ public:
 private:
     static AppConfig adjusted(const Adjust& adjust) {
         AppConfig config = AppConfig::fromBuild();
+        // Pages that embed the image search load it as they open: a test never reaches the internet.
+        config.imageSearchUrl = QStringLiteral("http://127.0.0.1:9/search?tbm=isch&q=");
         if (adjust)
             adjust(config);
         return config;

@@ -1,9 +1,11 @@
 # Egyptian sample products: (active ingredient, category, [(trade name, company, [(form, price E£), ...])]).
+# A form may name its own active ingredient as a third member (combinations list every ingredient).
 # Real trade names, makers and ingredients; prices are plausible, not current.
 EGYPT = [
     ("Paracetamol", "Analgesic & Antipyretic", [
-        ("Panadol", "GlaxoSmithKline", [("500 mg 24 tabs", "39"), ("Extra 24 tabs", "52"), ("Night 20 tabs", "61")]),
-        ("Abimol", "Global Napi", [("500 mg 20 tabs", "18"), ("Extra 20 tabs", "24")]),
+        ("Panadol", "GlaxoSmithKline", [("500 mg 24 tabs", "39"), ("Extra 24 tabs", "52", "Paracetamol, Caffeine"),
+                                        ("Night 20 tabs", "61", "Paracetamol, Diphenhydramine")]),
+        ("Abimol", "Global Napi", [("500 mg 20 tabs", "18"), ("Extra 20 tabs", "24", "Paracetamol, Caffeine")]),
         ("Cetal", "EIPICO", [("500 mg 20 tabs", "15.50"), ("120 mg/5 ml syrup 100 ml", "17")]),
         ("Paramol", "Pharco", [("500 mg 20 tabs", "14")]),
         ("Adol", "Julphar", [("500 mg 24 tabs", "27"), ("120 mg/5 ml susp. 100 ml", "26")]),
@@ -335,3 +337,14 @@ EGYPT_ODD = [
     {"Name": "Betadine 10% antiseptic solution 120 ml", "Active_Ingredient": "Povidone Iodine", "Company": "Nile", "Category": ".", "Price": "41"},
     {"Name": "Skin Clear 1% cream 30 g", "Active_Ingredient": ".", "Company": "Pharco", "Category": "Dermatological", "Price": "25"},
 ]
+
+# Written after the group of that ingredient: the records the pages have rules for (no price, an
+# "Unknown" or non-numeric price, no trade name).
+EGYPT_AFTER = {
+    "Paracetamol": [
+        {"Name": "Panadol Cold & Flu Day 24 caplets", "Active_Ingredient": "Paracetamol, Caffeine, Phenylephrine", "Company": "GlaxoSmithKline", "Category": "Cold & Flu"},
+        {"Name": "Cetal Sinus 20 tabs", "Active_Ingredient": "Paracetamol, Pseudoephedrine", "Company": "EIPICO", "Category": "Cold & Flu", "Price": "Unknown"},
+        {"Name": "Paramol Plus 20 tabs", "Active_Ingredient": "Paracetamol, Caffeine", "Company": "Pharco", "Category": "Analgesic & Antipyretic", "Price": "N/A"},
+        {"Active_Ingredient": "Paracetamol", "Company": "Pharco", "Category": "Analgesic & Antipyretic", "Price": "12"},
+    ],
+}

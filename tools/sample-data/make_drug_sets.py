@@ -9,8 +9,8 @@ import json
 import os
 import sys
 
-from egypt_drugs import EGYPT, EGYPT_ODD
-from saudi_drugs import SAUDI
+from egypt_drugs import EGYPT, EGYPT_AFTER, EGYPT_ODD
+from saudi_drugs import SAUDI, SAUDI_AFTER
 
 DS_VERSION = "3"
 SDS_VERSION = "2"
@@ -20,9 +20,10 @@ def egypt_records():
     out = []
     for ingredient, category, products in EGYPT:
         for trade, company, forms in products:
-            for form, price in forms:
-                out.append({"Name": f"{trade} {form}", "Active_Ingredient": ingredient,
+            for form, price, *own in forms:
+                out.append({"Name": f"{trade} {form}", "Active_Ingredient": own[0] if own else ingredient,
                             "Company": company, "Category": category, "Price": price})
+        out.extend(EGYPT_AFTER.get(ingredient, []))
     out.extend(EGYPT_ODD)
     return out
 
@@ -41,6 +42,7 @@ def saudi_records():
                             "Public price": shown_price, "Legal Status": legal,
                             "Marketing Company": company, "Marketing Country": country,
                             "Product type": product_type})
+        out.extend(SAUDI_AFTER.get(scientific, []))
     return out
 
 

@@ -286,3 +286,29 @@ SAUDI = [
         ("DAPAZIN", "Jamjoom Pharma", "Saudi Arabia", [("10", "mg", "Film-coated tablet", "28", 98.65, "Prescription")]),
     ]),
 ]
+
+# Written after the group of that scientific name, outside the numbering of the generated rows: the
+# combinations with every ingredient, prices with letters around the number, no scientific name, no price.
+def _row(trade, scientific, strength, form, pack, price, company, country, product_type):
+    row = {"Trade Name": trade}
+    if scientific:
+        row["Scientific Name"] = scientific
+    row.update({"Strength": strength, "Strength Unit": "mg", "Pharmaceutical form": form, "Package size": pack})
+    if price is not None:
+        row["Public price"] = price
+    row.update({"Legal Status": "OTC", "Marketing Company": company, "Marketing Country": country,
+                "Product type": product_type})
+    return row
+
+
+SAUDI_AFTER = {
+    "PARACETAMOL": [
+        _row("PANADOL EXTRA", "PARACETAMOL, CAFFEINE", "500/65", "Film-coated tablet", "24", "SAR 11.90",
+             "GlaxoSmithKline", "United Kingdom", "Generic"),
+        _row("PANADOL NIGHT", "PARACETAMOL, DIPHENHYDRAMINE", "500/25", "Film-coated tablet", "20", "13.40 SR",
+             "GlaxoSmithKline", "United Kingdom", "Generic"),
+        _row("HERBAL CALM", None, "250", "Capsule", "30", "19.00", "Tabuk", "Saudi Arabia", "Herbal"),
+        _row("FEVADOL PLUS", "PARACETAMOL, CAFFEINE", "500/65", "Tablet", "20", None, "SPIMACO", "Saudi Arabia",
+             "Generic"),
+    ],
+}

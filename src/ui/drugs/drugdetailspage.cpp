@@ -1,15 +1,263 @@
 #include "ui/drugs/drugdetailspage.h"
 
+#include "core/config/services.h"
 #include "core/drugs/drugdetails.h"
-#include "ui/kit/page.h"
+#include "ui/common/favouriteheart.h"
+#include "ui/drugs/druglistpage.h"
+#include "ui/drugs/imagesearchpage.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace tolvanex {
 
-Page* createDrugDetailsPage(Services&, DrugDataSetPtr dataSet, int record) {
-    auto* page = new Page;
-    if (dataSet && record >= 0 && record < int(dataSet->records.size()))
-        page->setTitle(drugName(dataSet->country, dataSet->records[record]));
-    return page;
+namespace {
+
+// On a wide window the fields stay together in the middle rather than far from their copy buttons.
+constexpr int kFieldsMaxWidth = 720;
+
+const Json& emptyRecord() {
+    static const Json empty = Json::object();
+    return empty;
+}
+
+// The details box is dark in every theme: its labels are amber, its values and icons light.
+QFrame* detailsBox(const char* objectName) {
+    auto* box = new QFrame;
+    box->setObjectName(QString::fromLatin1(objectName));
+    setVariant(box, Variant::detailsBox);
+    return box;
+}
+
+QLabel* label(const QString& text, const char* variant, bool wrap = false) {
+    auto* l = new QLabel(text);
+    setVariant(l, variant);
+    setTextSize(l, TextSize::body);
+    l->setWordWrap(wrap);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QScrollArea* scrolling(QWidget* content) {
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    setVariant(area, Variant::transparent);
+    area->setWidget(content);
+    return area;
+}
+
+} // namespace
+
+CopyButton::CopyButton(const QString& text, QWidget* parent)
+    : QToolButton(parent)
+    , _text(text) {
+    setObjectName("copyButton");
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setIcon(Icons::material(QStringLiteral("content_copy"), kAmber));
+    setIconSize(QSize(20, 20));
+    setToolTip(QStringLiteral("Copy"));
+    connect(this, &QToolButton::clicked, this, [this] {
+        QApplication::clipboard()->setText(_text);
+        SnackBar::showMessage(this, QStringLiteral("Copied"), 500);
+    });
+}
+
+DrugDetailsPage::DrugDetailsPage(Services& services, DrugDataSetPtr dataSet, int record, QWidget* parent)
+    : Page(parent)
+    , _services(services)
+    , _drugs(dataSet ? std::move(dataSet) : emptyDrugDataSet(DrugCountry::Egypt))
+    , _record(record >= 0 && size_t(record) < _drugs->records.size() ? record : -1) {
+    setObjectName("DrugDetailsPage");
+    const bool egypt = _drugs->country == DrugCountry::Egypt;
+    if (egypt)
+        _prepared = egyptDetailsRecord(_record < 0 ? emptyRecord() : _drugs->records[size_t(_record)]);
+    const Json& shown = shownRecord();
+    const QString name = drugName(_drugs->country, shown);
+    setTitle(name);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
+    column->setSpacing(Spacing::s);
+    if (egypt) {
+        column->addWidget(_egyptFields(), 3);
+    } else {
+        auto* upper = new QVBoxLayout;
+        upper->setSpacing(Spacing::s);
+        upper->addWidget(_saudiFields(), 1);
+        upper->addWidget(_controls(false));
+        column->addLayout(upper, 2);
+    }
+    _images = new ImageSearchPage(_services.config().imageSearchUrl, imageSearchQuery(name),
+                                  ImageSearchPage::Shown::Embedded);
+    column->addWidget(_images, egypt ? 2 : 1);
+    setBody(body);
+}
+
+DrugDetailsPage::~DrugDetailsPage() = default;
+
+const Json& DrugDetailsPage::shownRecord() const {
+    if (_drugs->country == DrugCountry::Egypt)
+        return _prepared;
+    return _record < 0 ? emptyRecord() : _drugs->records[size_t(_record)];
+}
+
+QWidget* DrugDetailsPage::_egyptFields() {
+    static const char* const icons[] = {"local_pharmacy", "attach_money", "medical_services", "category",
+                                        "business"};
+    auto* box = detailsBox("detailsBox");
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(Spacing::l, Spacing::m, Spacing::s, Spacing::m);
+    rows->setSpacing(Spacing::xs);
+    const std::vector<DrugDetailRow> fields = egyptDetailRows(_prepared);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(Spacing::s);
+        auto* icon = new QLabel;
+        icon->setPixmap(Icons::materialPixmap(QString::fromLatin1(icons[i]), 20, CopyButton::kAmber,
+                                              devicePixelRatioF()));
+        row->addWidget(icon, 0, Qt::AlignVCenter);
+        row->addWidget(label(fields[i].label, Variant::accent), 0, Qt::AlignVCenter);
+        QLabel* value = label(fields[i].value, Variant::onDark, true);
+        value->setObjectName(QStringLiteral("detailValue%1").arg(i));
+        row->addWidget(value, 1, Qt::AlignVCenter);
+        row->addWidget(new CopyButton(fields[i].value), 0, Qt::AlignVCenter);
+        rows->addLayout(row);
+    }
+
+    // The buttons sit below the box, on the page's own background, where the heart's outline shows in
+    // every theme.
+    auto* column = new QWidget;
+    column->setMaximumWidth(kFieldsMaxWidth);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(Spacing::s);
+    columnLayout->addWidget(box);
+    columnLayout->addWidget(_controls(true));
+    auto* content = new QWidget;
+    auto* centred = new QVBoxLayout(content);
+    centred->setContentsMargins(0, 0, 0, 0);
+    auto* across = new QHBoxLayout;
+    across->addStretch(0);
+    across->addWidget(column, 1);
+    across->addStretch(0);
+    centred->addLayout(across);
+    centred->addStretch(1);
+    return scrolling(content);
+}
+
+QWidget* DrugDetailsPage::_saudiFields() {
+    // The list scrolls inside the box, which stays put.
+    auto* box = detailsBox("detailsBox");
+    auto* frame = new QVBoxLayout(box);
+    frame->setContentsMargins(1, 1, 1, 1);
+    auto* content = new QWidget;
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(Spacing::l, Spacing::s, Spacing::s, Spacing::s);
+    rows->setSpacing(Spacing::s);
+    int i = 0;
+    for (const DrugDetailRow& field : saudiDetailRows(shownRecord())) {
+        auto* row = new QHBoxLayout;
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(Spacing::xxs);
+        texts->addWidget(label(field.label, Variant::accent, true));
+        QLabel* value = label(field.value, Variant::onDark, true);
+        value->setObjectName(QStringLiteral("detailValue%1").arg(i++));
+        texts->addWidget(value);
+        row->addLayout(texts, 1);
+        auto* copy = new QToolButton;
+        copy->setObjectName("copyButton");
+        copy->setAutoRaise(true);
+        copy->setCursor(Qt::PointingHandCursor);
+        copy->setIcon(Icons::material(QStringLiteral("content_copy"), Qt::white));
+        copy->setToolTip(QStringLiteral("Copy"));
+        connect(copy, &QToolButton::clicked, this,
+                [text = field.value] { QApplication::clipboard()->setText(text); });
+        row->addWidget(copy, 0, Qt::AlignVCenter);
+        rows->addLayout(row);
+    }
+    rows->addStretch(1);
+    frame->addWidget(scrolling(content));
+    return box;
+}
+
+QWidget* DrugDetailsPage::_controls(bool similar) {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    if (similar) {
+        auto* b = new QPushButton(QStringLiteral("Similar"));
+        b->setObjectName("similarButton");
+        connect(b, &QPushButton::clicked, this, &DrugDetailsPage::openSimilar);
+        row->addWidget(b);
+        row->addStretch(1);
+    }
+    auto* alternatives = new QPushButton(QStringLiteral("Alternatives"));
+    alternatives->setObjectName("alternativesButton");
+    connect(alternatives, &QPushButton::clicked, this, &DrugDetailsPage::openAlternatives);
+    row->addWidget(alternatives);
+    row->addStretch(1);
+
+    auto* images = new QToolButton;
+    images->setObjectName("imageSearchButton");
+    images->setAutoRaise(true);
+    images->setCursor(Qt::PointingHandCursor);
+    images->setIcon(Icons::material(QStringLiteral("image_search")));
+    images->setIconSize(QSize(24, 24));
+    images->setToolTip(QStringLiteral("Image search"));
+    connect(images, &QToolButton::clicked, this, &DrugDetailsPage::openImageSearch);
+    row->addWidget(images);
+    row->addStretch(1);
+
+    const bool egypt = _drugs->country == DrugCountry::Egypt;
+    const Json& shown = shownRecord();
+    // A record without a trade name has nothing to keep as a favourite.
+    _heart = new FavouriteHeart(egypt ? egyptDrugHeart() : saudiDrugHeart(),
+                                hasDrugName(_drugs->country, shown) ? drugName(_drugs->country, shown)
+                                                                    : QString());
+    _heart->setEnabled(hasDrugName(_drugs->country, shown));
+    row->addWidget(_heart);
+    row->addStretch(1);
+    return bar;
+}
+
+void DrugDetailsPage::openAlternatives() {
+    _openList(QStringLiteral("Alternative Drugs"), drugAlternatives(*_drugs, shownRecord()),
+              kNoAlternativesText);
+}
+
+void DrugDetailsPage::openSimilar() {
+    _openList(QStringLiteral("Similar Drugs"), similarDrugs(*_drugs, shownRecord()), kNoSimilarText);
+}
+
+void DrugDetailsPage::_openList(const QString& title, std::vector<int> records, const QString& noneText) {
+    if (records.empty()) {
+        SnackBar::showMessage(this, noneText, kDrugNoticeMs);
+        return;
+    }
+    Navigator::of(this)->push(new DrugListPage(_services, _drugs, DrugList{title, std::move(records)}));
+}
+
+void DrugDetailsPage::openImageSearch() {
+    Navigator::of(this)->push(new ImageSearchPage(_services.config().imageSearchUrl, _images->encodedQuery(),
+                                                  ImageSearchPage::Shown::OwnPage));
+}
+
+Page* createDrugDetailsPage(Services& services, DrugDataSetPtr dataSet, int record) {
+    return new DrugDetailsPage(services, std::move(dataSet), record);
 }
 
 } // namespace tolvanex

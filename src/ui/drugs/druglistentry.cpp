@@ -1,15 +1,11 @@
 #include "ui/drugs/druglistentry.h"
 
-#include "ui/kit/page.h"
+#include "ui/drugs/druglistpage.h"
 
 namespace tolvanex {
 
-// A titled page until the drug list page lands.
-Page* createDrugListPage(Services&, DrugDataSetPtr, DrugList list) {
-    auto* page = new Page;
-    page->setObjectName("drugListPage");
-    page->setTitle(list.title);
-    return page;
+Page* createDrugListPage(Services& services, DrugDataSetPtr dataSet, DrugList list) {
+    return new DrugListPage(services, std::move(dataSet), std::move(list));
 }
 
 } // namespace tolvanex

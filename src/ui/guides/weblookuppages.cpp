@@ -1,12 +1,10 @@
 #include "ui/guides/weblookuppages.h"
 
 #include "core/guides/weblookup.h"
+#include "ui/common/darkwebview.h"
 #include "ui/kit/icons.h"
 
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace tolvanex {
@@ -22,18 +20,7 @@ WebLookupPage::WebLookupPage(const QString& title, const QUrl& address, const QS
     _view->setObjectName("webView");
 
     // The dark style goes in as soon as each document is ready, so it reaches the first page too.
-    QWebEngineScript dark;
-    dark.setName(QStringLiteral("darkStyle"));
-    dark.setSourceCode(kDarkStyleScript);
-    dark.setInjectionPoint(QWebEngineScript::DocumentReady);
-    dark.setWorldId(QWebEngineScript::ApplicationWorld);
-    dark.setRunsOnSubFrames(false);
-    _view->page()->scripts().insert(dark);
-    if (!scrollScript.isEmpty()) {
-        connect(_view, &QWebEngineView::loadFinished, this, [this, scrollScript](bool) {
-            _view->page()->runJavaScript(scrollScript, QWebEngineScript::ApplicationWorld);
-        });
-    }
+    makeWebViewDark(_view, scrollScript);
 
     auto* body = new QWidget;
     auto* lay = new QVBoxLayout(body);

@@ -62,6 +62,9 @@ inline constexpr char resultBox[] = "resultBox"; // QFrame: the always-dark box 
 inline constexpr char darkCard[] = "darkCard";   // QFrame: a card in the dark primary colour (list rows)
 inline constexpr char amberTitle[] = "amberTitle"; // QLabel: a bold amber title on a dark card
 inline constexpr char cardList[] = "cardList"; // QListWidget: transparent, rows that are cards of their own
+inline constexpr char detailsBox[] = "detailsBox";       // QFrame: always dark, amber outline (drug details)
+inline constexpr char accentOutline[] = "accentOutline"; // QFrame: a thin amber outline (embedded web view)
+inline constexpr char accent[] = "accent";               // QLabel: amber text (labels on a details box)
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.

@@ -295,6 +295,11 @@ QFrame[variant="divider"] { background: @divider; border: none; }
 QToolButton[variant="roundIcon"] { border: none; border-radius: 24px; background: transparent; }
 QToolButton[variant="roundIcon"]:hover { background: @inkHover; }
 QToolButton[variant="roundIcon"]:pressed { background: @inkPress; }
+QFrame[variant="detailsBox"] { background: rgba(33, 33, 33, 255); border: 1px solid rgba(251, 192, 45, 255);
+    border-radius: 15px; }
+QFrame[variant="accentOutline"] { background: transparent; border: 1px solid rgba(251, 192, 45, 255);
+    border-radius: @radiuspx; }
+QLabel[variant="accent"] { color: rgba(251, 192, 45, 255); background: transparent; border: none; }
 )");
     sheet.replace(QStringLiteral("@bodyLarge"), QString::number(TextSize::bodyLarge));
     sheet.replace(QStringLiteral("@titleSmall"), QString::number(TextSize::titleSmall));
