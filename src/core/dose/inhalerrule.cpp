@@ -19,17 +19,18 @@ struct InhalerUnit {
     const char* unit;
     bool perKg;                 // the dose is per kilogram of weight
     const char* word;           // written after the value
+    const char* one;            // one unit, as the error for a Max below it names it
     bool spanLowerCase = false; // its span line reads "dose"/"notes" (every other one "Dose"/"Notes")
 };
 
 // The units with a span form; any other unit is read as one number and named "inhalations".
 constexpr InhalerUnit kUnits[] = {
-    {"inhalations/kg", true, "inhalations", true},
-    {"inhalations", false, "inhalations"},
-    {"actuation", false, "actuation"},
-    {"puffs", false, "puffs"},
-    {"ml/kg", true, "ml"},
-    {"ml", false, "ml"},
+    {"inhalations/kg", true, "inhalations", "inhalation", true},
+    {"inhalations", false, "inhalations", "inhalation"},
+    {"actuation", false, "actuation", "actuation"},
+    {"puffs", false, "puffs", "puff"},
+    {"ml/kg", true, "ml", "ml"},
+    {"ml", false, "ml", "ml"},
 };
 
 const InhalerUnit* knownUnit(const QString& unit) {
@@ -44,9 +45,9 @@ QString noMaxLine(const QString& key) {
     return key + QStringLiteral(": Error: No valid maximum dose (Max) for this drug, dose not calculated.");
 }
 
-QString maxBelowOneLine(const QString& key, double max, const QString& word) {
-    return key + QStringLiteral(": Error: Max ") + n2(max) + QStringLiteral(" is below one unit (1.00 ") +
-           word + QStringLiteral("), dose not calculated.");
+QString maxBelowOneLine(const QString& key, double max, const char* one) {
+    return key + QStringLiteral(": Error: The maximum dose (Max ") + QString::number(max) +
+           QStringLiteral(") is below one ") + QLatin1String(one) + QStringLiteral(", dose not calculated.");
 }
 
 } // namespace
@@ -98,7 +99,7 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
         if (v < 1) {
             // One unit is the smallest dose given; it must not exceed Max either.
             if (*max < 1) {
-                out.line(maxBelowOneLine(key, *max, word), entry);
+                out.line(maxBelowOneLine(key, *max, unit ? unit->one : "inhalation"), entry);
                 continue;
             }
             v = 1;

@@ -75,11 +75,11 @@ void TestInhalerRule::rule_data() {
 
     // No single value goes above Max to reach one unit; a span may stay below one.
     const QString belowOne =
-        QStringLiteral("K: Error: Max 0.50 is below one unit (1.00 %1), dose not calculated.");
-    line("Max below one, puffs", inhaler(members("puffs", "2"), "0.5"), 20, belowOne.arg("puffs"));
+        QStringLiteral("K: Error: The maximum dose (Max 0.5) is below one %1, dose not calculated.");
+    line("Max below one, puffs", inhaler(members("puffs", "2"), "0.5"), 20, belowOne.arg("puff"));
     line("Max below one, small dose", inhaler(members("inhalations/kg", "0.01"), "0.5"), 20,
-         belowOne.arg("inhalations"));
-    line("Max below one, other unit", inhaler(members("vials", "2"), "0.5"), 20, belowOne.arg("inhalations"));
+         belowOne.arg("inhalation"));
+    line("Max below one, other unit", inhaler(members("vials", "2"), "0.5"), 20, belowOne.arg("inhalation"));
     line("Max below one, span", inhaler(members("ml/kg", "0.01-0.05"), "0.5"), 20,
          "K: Dose: 0.20 to 0.50 ml, Notes: N");
     line("Max exactly one", inhaler(members("puffs", "0.5"), "1"), 20, "K: dose: 1.00 puffs, notes: N");
