@@ -1,5 +1,6 @@
 #include "core/dose/inhalerrule.h"
 
+#include "core/dose/doselimits.h"
 #include "core/dose/dosetext.h"
 #include "core/dose/entrylines.h"
 #include "core/text/numberformat.h"
@@ -41,30 +42,12 @@ const InhalerUnit* knownUnit(const QString& unit) {
     return nullptr;
 }
 
-QString noMaxLine(const QString& key) {
-    return key + QStringLiteral(": Error: No valid maximum dose (Max) for this drug, dose not calculated.");
-}
-
-QString maxBelowOneLine(const QString& key, double max, const char* one) {
-    return key + QStringLiteral(": Error: The maximum dose (Max ") + QString::number(max) +
-           QStringLiteral(") is below one ") + QLatin1String(one) + QStringLiteral(", dose not calculated.");
-}
-
 } // namespace
-
-std::optional<double> inhalerMax(const Json& record) {
-    if (!record.is_object() || !record.contains("Max") || !record["Max"].is_number())
-        return std::nullopt;
-    const double max = record["Max"].get<double>();
-    if (!std::isfinite(max) || max <= 0)
-        return std::nullopt;
-    return max;
-}
 
 DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs, DoseMode mode) {
     if (auto stop = checkWeight(inputs, mode))
         return *stop;
-    const std::optional<double> max = inhalerMax(record);
+    const std::optional<double> max = recordMax(record);
     const double w = inputs.weight;
     EntryWriter out(mode);
     for (const DosingEntry& e : dosingEntries(record, {"Max"})) {
@@ -79,7 +62,7 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
             continue;
         }
         if (!max) {
-            out.line(noMaxLine(key), entry);
+            out.line(missingMaxLine(key), entry);
             continue;
         }
         const QString notes = notesOf(entry);
@@ -95,15 +78,13 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
                      entry);
             continue;
         }
-        double v = std::min(factor * d.low, *max);
-        if (v < 1) {
-            // One unit is the smallest dose given; it must not exceed Max either.
-            if (*max < 1) {
-                out.line(maxBelowOneLine(key, *max, unit ? unit->one : "inhalation"), entry);
-                continue;
-            }
-            v = 1;
+        // One unit is the smallest single dose; where Max is below it, no dose can be shown.
+        const std::optional<double> limited = limitSingleDose(factor * d.low, *max);
+        if (!limited) {
+            out.line(maxBelowOneUnitLine(key, *max, QLatin1String(unit ? unit->one : "inhalation")), entry);
+            continue;
         }
+        const double v = *limited;
         if (unit)
             out.line(key + QStringLiteral(": dose: ") + n2(v) + QStringLiteral(" ") + word +
                          QStringLiteral(", notes: ") + notes,

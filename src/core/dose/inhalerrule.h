@@ -7,12 +7,7 @@
 
 #include "core/dose/doserule.h"
 
-#include <optional>
-
 namespace tolvanex::dose {
-
-// The record's "Max": a finite number above 0, or nothing.
-std::optional<double> inhalerMax(const Json& record);
 
 DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs, DoseMode mode);
 

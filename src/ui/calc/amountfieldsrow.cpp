@@ -1,6 +1,7 @@
 #include "ui/calc/amountfieldsrow.h"
 
 #include "core/dose/calculatorsession.h"
+#include "ui/kit/style.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,7 @@ QWidget* amountField(const QString& label, const QString& objectName, QLineEdit*
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(Spacing::xxs);
     auto* caption = new QLabel(label);
     caption->setObjectName(objectName + QStringLiteral("Caption"));
     field = new QLineEdit;
@@ -46,7 +47,7 @@ CalcAmountFields::CalcAmountFields(dose::CalculatorSession& session, QWidget* pa
     setObjectName(QStringLiteral("amountFields"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(Spacing::l);
     _drugAmountBox = amountField(QStringLiteral("Enter amount of drug added to the solvent in ml"),
                                  QStringLiteral("drugAmountField"), _drugAmount,
                                  [this](const QString& t) { return _session.typeDrugAmount(t); });
