@@ -9,6 +9,7 @@
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "screenshots_calcforms_a.h"
+#include "screenshots_calcforms_b.h"
 #include "screenshots_drugsearch.h"
 #include "screenshots_drugdetails.h"
 #include "screenshots_exam.h"
@@ -100,6 +101,10 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     bool ok = save(app.get(), folder, prefix + "main-500x780");
     ok &= shootControls(folder, prefix);
     ok &= shootCalculator(app.get(), folder, prefix);
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme))
+        ok &= screenshots::shootInhalerVialInfusionDoses(
+            app->navigator(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
+            [](const std::function<bool()>& ready) { settle(ready); });
 
     MainPage* home = app->homePage();
     home->drawer()->open();

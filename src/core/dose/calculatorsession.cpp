@@ -32,6 +32,18 @@ QString CalculatorSession::typeWeight(const QString& text) {
     return _weightText;
 }
 
+QString CalculatorSession::typeSolvent(const QString& text) {
+    const QString kept = filterAmountText(text);
+    _solvent = amountOf(kept);
+    return kept;
+}
+
+QString CalculatorSession::typeDrugAmount(const QString& text) {
+    const QString kept = filterAmountText(text);
+    _drugAmount = amountOf(kept);
+    return kept;
+}
+
 QString CalculatorSession::filterAgeText(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^\\d{0,2}"));
     return pattern.match(text).captured(0);
@@ -126,6 +138,8 @@ CalculatorSession::Step CalculatorSession::_run() {
     in.months = _months;
     in.ageGiven = _ageGiven;
     in.concentration = _drug.concentration;
+    in.solventAmount = _solvent;
+    in.drugAmount = _drugAmount;
     const DoseResult r = _spec->rule(_record, in, DoseMode::Page);
     if (r.showResult)
         _result = r.text;

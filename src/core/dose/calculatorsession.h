@@ -5,6 +5,7 @@
 // page binds widgets to it; every form's page is this one session configured by its DoseFormSpec.
 
 #include "core/dose/agetoweight.h"
+#include "core/dose/amountfields.h"
 #include "core/dose/doseforms.h"
 
 #include <QString>
@@ -48,6 +49,11 @@ public:
     // "Age: 1 yr 1 mo", "Age:  7 mo"; empty while there is no age or the form keeps none.
     QString ageLabel() const;
 
+    // The vial and infusion amounts (see amountfields.h): each returns the text its field keeps.
+    QString typeSolvent(const QString& text);
+    QString typeDrugAmount(const QString& text);
+    AmountFields amountFields() const { return amountFieldsFor(_spec->form, _record); }
+
     struct Step {
         bool needsAge = false;       // open the age selector, then call continueDose with its result
         bool newCalculation = false; // replace the page with a fresh one for the same drug
@@ -82,6 +88,8 @@ private:
     QString _monthsText;
     bool _ageGiven = false;
     bool _calculated = false;
+    std::optional<double> _solvent;
+    std::optional<double> _drugAmount;
     QString _result;
 };
 

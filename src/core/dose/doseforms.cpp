@@ -1,9 +1,12 @@
 #include "core/dose/doseforms.h"
 
 #include "core/crypto/encrypteddatafile.h"
+#include "core/dose/infusionrule.h"
+#include "core/dose/inhalerrule.h"
 #include "core/dose/oraldropsrule.h"
 #include "core/dose/sachetrule.h"
 #include "core/dose/syruprule.h"
+#include "core/dose/vialrule.h"
 
 namespace tolvanex::dose {
 
@@ -22,6 +25,14 @@ const DoseFormSpec kForms[] = {
      AgeUse::WeightOnly, &calculateDosageSachets, nullptr, false},
     {CalcForm::Supp, "ped_actual_dose_calculation_page_supp", KeyTest::Equal, true, false, 2000,
      AgeUse::WeightOnly, &calculateDosageSupp, nullptr, false},
+    {CalcForm::Inhaler, "ped_actual_dose_calculation_page_inhaler", KeyTest::Equal, true, false, 2000,
+     AgeUse::WeightOnly, &calculateDosageInhalers, nullptr, false},
+    {CalcForm::Injection, "ped_calc_inj", KeyTest::Equal, true, false, 1000, AgeUse::WeightOnly,
+     &calculateDosageInjections},
+    // Infusions too are found by their exact key: a key that only begins with the lookup name is another
+    // drug.
+    {CalcForm::Infusion, "ped_calc_infusion", KeyTest::Equal, true, false, 1000, AgeUse::WeightOnly,
+     &calculateDosageInfusions},
 };
 
 struct LoadFailure {

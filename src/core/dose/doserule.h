@@ -25,6 +25,10 @@ struct DoseInputs {
     // Drug amount per ml of the preparation, in the unit the record's doses are written in. Absent when
     // the name list gives none or gives no number; a rule that divides by it then shows an error line.
     std::optional<double> concentration;
+    // Vials and infusions: the solvent in ml (a vial's drug dissolved in it, or an infusion's drug
+    // diluted with it) and, for infusions, the ml of drug added to it. Absent or 0 until typed.
+    std::optional<double> solventAmount;
+    std::optional<double> drugAmount;
 
     int ageInMonths() const { return years * 12 + months; }
 };

@@ -51,6 +51,8 @@ namespace dose {
 
 // A name list's "conc": a JSON number, or a text that holds a decimal number. Anything else (another
 // text, absent, null) gives no concentration; 0 and negative values are kept, and the rules refuse them.
+// What the number means is the form's: the drug per ml of a syrup or an infusion's drug, the drug in one
+// vial (whose solvent the user types) or in one ml of an ampoule (vialrule.h, infusionrule.h).
 std::optional<double> readConcentration(const Json& nameListRecord);
 
 // The pages that write SelectedDrugState.

@@ -2,6 +2,7 @@
 
 #include "core/dose/resultlines.h"
 #include "ui/calc/agetoweightselector.h"
+#include "ui/calc/amountfieldsrow.h"
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
@@ -90,6 +91,10 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     _ageButton->setObjectName(QStringLiteral("ageButton"));
     weightRow->addWidget(_ageButton);
     column->addLayout(weightRow);
+    if (dose::hasAmountFields(_session->spec().form)) {
+        _amounts = new CalcAmountFields(*_session);
+        column->addWidget(_amounts);
+    }
     if (_session->spec().age == dose::AgeUse::Fields) {
         auto* ageRow = new QHBoxLayout;
         _years = _ageField(QStringLiteral("Patient Age in years"), QStringLiteral("yearsField"));
@@ -276,6 +281,8 @@ void SingleDrugCalculatorPage::_refresh() {
     _generic->setText(QStringLiteral("Generic Name: ") + shown(drug.genericName));
     _progress->setVisible(_session->spec().progress && !_session->loaded());
     _buttons[0]->setText(_session->doseButtonText());
+    if (_amounts)
+        _amounts->refresh();
 }
 
 ped_actual_dose_calculation_all_syrup::ped_actual_dose_calculation_all_syrup(QWidget* parent)

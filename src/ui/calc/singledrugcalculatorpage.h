@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace tolvanex {
 
+class CalcAmountFields;
 class CircularProgressIndicator;
 class CustomGlowingIconButton;
 
@@ -34,6 +35,7 @@ public:
     QLabel* resultLabel() const { return _result; }
     QLabel* ageLabel() const { return _age; }
     CustomGlowingIconButton* ageButton() const { return _ageButton; }
+    CalcAmountFields* amountFields() const { return _amounts; } // vials and infusions, else nullptr
     QPushButton* button(const QString& text) const;
 
     // The result text as rich text, coloured line by line.
@@ -59,6 +61,7 @@ private:
     QLineEdit* _months = nullptr;
     QLabel* _age = nullptr;
     CustomGlowingIconButton* _ageButton = nullptr;
+    CalcAmountFields* _amounts = nullptr;
     QLabel* _result = nullptr;
     QLabel* _trade = nullptr;
     QLabel* _generic = nullptr;

@@ -1,0 +1,44 @@
+#pragma once
+
+// How the inhaler, vial and infusion rules write their result: the page form ends an entry's line after
+// its notes, the all-drugs form ends the line and each piece of its age note with "\n"; both then close
+// the entry with "\n\n". An invalid dose writes nothing for its entry: a snack bar on the page, an error
+// line in the all-drugs text. The dose values never depend on the form.
+
+#include "core/dose/doserule.h"
+
+namespace tolvanex::dose {
+
+class EntryWriter {
+public:
+    explicit EntryWriter(DoseMode mode)
+        : _mode(mode) {}
+
+    // "Error: Invalid dose value for K."
+    void invalidDose(const QString& key);
+    // The entry's line (a dose, or an error in its place), its age note, then the blank line.
+    void line(const QString& text, const Json& entry);
+    // An entry that shows no dose line but still its age note and the blank line.
+    void withoutLine(const Json& entry);
+
+    DoseResult take() { return std::move(_result); }
+
+private:
+    QString lineEnd() const;
+
+    DoseMode _mode;
+    DoseResult _result;
+};
+
+// A check that stops a rule before any entry: a snack bar on the page, which keeps its result box; the
+// whole result text in the all-drugs form.
+DoseResult stopRule(const QString& message, DoseMode mode);
+
+// An amount typed on a page or a card that a rule may use: present, finite and above 0.
+bool positiveAmount(const std::optional<double>& amount);
+
+// Whether a vial or infusion record asks for a solvent, on its page and on its all-drugs card: every
+// record but one whose "is_vial" is "no" (an ampoule, or an infusion given undiluted).
+bool takesSolvent(const Json& record);
+
+} // namespace tolvanex::dose

@@ -1,0 +1,175 @@
+// The inhaler, vial and infusion calculators on screen: each opened from its selection page over the
+// bundled sample data, with the amount fields the record asks for.
+
+#include "core/dose/selecteddrugstate.h"
+#include "testenv.h"
+#include "ui/calc/amountfieldsrow.h"
+#include "ui/calc/drugselectionpage.h"
+#include "ui/calc/singledrugcalculatorpage.h"
+#include "ui/kit/snackbar.h"
+#include "uitesthelpers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tolvanex;
+
+class TestAmountCalcPages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void doseOnEachPage_data();
+    void doseOnEachPage();
+    void amountFieldsTakeDigitsOnly();
+
+private:
+    std::unique_ptr<TestEnv> _env;
+    TestWindow _w;
+};
+
+namespace {
+
+SingleDrugCalculatorPage* openCalculator(TestWindow& w, dose::SelectionPage from, const QString& trade) {
+    auto* selection = DrugSelectionPage::create(from);
+    w.nav->push(selection);
+    if (!QTest::qWaitFor([&] { return selection->loaded(); }))
+        return nullptr;
+    const Json* record = dose::recordByTradeName(selection->nameList(), trade);
+    if (!record)
+        return nullptr;
+    selection->choose(*record);
+    auto* page = qobject_cast<SingleDrugCalculatorPage*>(w.nav->top());
+    if (!page || !QTest::qWaitFor([&] { return page->session().loaded(); }))
+        return nullptr;
+    return page;
+}
+
+void type(QLineEdit* field, const QString& text) {
+    field->clear();
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+void TestAmountCalcPages::init() {
+    _env = std::make_unique<TestEnv>();
+    dose::resetSelectedDrugState();
+    _w = makeTestWindow();
+}
+
+void TestAmountCalcPages::cleanup() {
+    _w = {};
+    _env.reset();
+}
+
+void TestAmountCalcPages::doseOnEachPage_data() {
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<QString>("trade");
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<int>("alertMs");
+    QTest::addColumn<bool>("drugAmountShown");
+    QTest::addColumn<bool>("solventShown");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("drugAmount");
+    QTest::addColumn<QString>("solvent");
+    QTest::addColumn<QString>("result");
+
+    using S = dose::SelectionPage;
+    QTest::newRow("inhaler")
+        << int(S::Inhalations) << "Ventolin Evohaler"
+        << "ped_actual_dose_calculation_page_inhaler" << 2000 << false << false << "20"
+        << ""
+        << ""
+        << "Acute attack: Dose: 2.00 to 10.00 puffs, Notes: every 20 minutes for the first "
+           "hour\n\nMaintenance: dose: 2.00 puffs, notes: when needed\n\n";
+    // 500 mg in 5 ml: 100 mg per ml.
+    QTest::newRow("vial")
+        << int(S::Injections) << "Ceftriaxone 500 mg Vial"
+        << "ped_calc_inj" << 1000 << false << true << "10"
+        << ""
+        << "5"
+        << "Usual dose: Dose: 5.0 to 7.5 ml, Notes: once daily IV or IM\n\nMeningitis: Dose: "
+           "10.0 ml, Notes: once daily IV, at most 4 g\n\n";
+    QTest::newRow("vial without is_vial") << int(S::Injections) << "Rocephin 1 g Vial"
+                                          << "ped_calc_inj" << 1000 << false << true << "10"
+                                          << ""
+                                          << "10"
+                                          << "Usual dose: Dose: 5.0 ml, Notes: once daily IV\n\n";
+    QTest::newRow("ampoule")
+        << int(S::Injections) << "Gentamicin 80 mg Amp"
+        << "ped_calc_inj" << 1000 << false << false << "12"
+        << ""
+        << ""
+        << "Usual dose: Dose: 1.5 to 2.3 ml, Notes: once daily IV\n\nFixed: dose: 0.5 ml, "
+           "notes: IM, once\n\n";
+    // 5 ml of 40 mg/ml in 45 ml: 4 mg per ml.
+    QTest::newRow("infusion") << int(S::Infusions) << "Dopamine 200 mg/5 ml"
+                              << "ped_calc_infusion" << 1000 << true << true << "10"
+                              << "5"
+                              << "45"
+                              << "Inotrope: Dose: 12.50 to 50.00 mcg/kg/min, Notes: titrate to response\n\n";
+    QTest::newRow("infusion undiluted")
+        << int(S::Infusions) << "Perfalgan 10 mg/ml"
+        << "ped_calc_infusion" << 1000 << true << false << "20"
+        << "4"
+        << ""
+        << "Fever: Dose: 30.00 mg/kg, Notes: every 6 hours, at most 60 mg/kg a "
+           "day\n\n\n\n";
+}
+
+void TestAmountCalcPages::doseOnEachPage() {
+    QFETCH(int, selection);
+    QFETCH(QString, trade);
+    QFETCH(QString, pageClass);
+    QFETCH(int, alertMs);
+    QFETCH(bool, drugAmountShown);
+    QFETCH(bool, solventShown);
+    QFETCH(QString, weight);
+    QFETCH(QString, drugAmount);
+    QFETCH(QString, solvent);
+    QFETCH(QString, result);
+
+    SingleDrugCalculatorPage* page = openCalculator(_w, dose::SelectionPage(selection), trade);
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), pageClass);
+    CalcAmountFields* amounts = page->amountFields();
+    QCOMPARE(amounts != nullptr, pageClass != QLatin1String("ped_actual_dose_calculation_page_inhaler"));
+    if (amounts) {
+        QCOMPARE(amounts->drugAmountField()->isVisibleTo(page), drugAmountShown);
+        QCOMPARE(amounts->solventField()->isVisibleTo(page), solventShown);
+    }
+
+    page->button(QStringLiteral("Dose"))->click();
+    QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Error: Please enter a valid patient weight."));
+    QCOMPARE(SnackBar::records(page).last().durationMs, alertMs);
+
+    type(page->weightField(), weight);
+    if (drugAmountShown)
+        type(amounts->drugAmountField(), drugAmount);
+    if (solventShown)
+        type(amounts->solventField(), solvent);
+    SnackBar::clear(page);
+    page->button(QStringLiteral("Dose"))->click();
+    QCOMPARE(SnackBar::history(page), QStringList());
+    QCOMPARE(page->session().resultText(), result);
+}
+
+void TestAmountCalcPages::amountFieldsTakeDigitsOnly() {
+    SingleDrugCalculatorPage* page =
+        openCalculator(_w, dose::SelectionPage::Infusions, "Midazolam 15 mg/3 ml");
+    QVERIFY(page);
+    QLineEdit* solvent = page->amountFields()->solventField();
+    type(solvent, QStringLiteral("4a9"));
+    QCOMPARE(solvent->text(), QStringLiteral("49"));
+    // A pasted decimal is refused whole rather than read as another number.
+    solvent->setFocus();
+    solvent->selectAll();
+    solvent->insert(QStringLiteral("3.5"));
+    QCOMPARE(solvent->text(), QStringLiteral("49"));
+}
+
+QTEST_MAIN(TestAmountCalcPages)
+#include "tst_amountcalcpages.moc"
