@@ -46,8 +46,8 @@ double LeafletLoader::progress() const {
     return FileDownloader::progressFraction(_received, _announced);
 }
 
-int LeafletLoader::percent() const {
-    return int(std::lround(progress() * 100));
+int LeafletLoader::percentOf(qint64 received, qint64 announced) {
+    return int(std::lround(FileDownloader::progressFraction(received, announced) * 100));
 }
 
 void LeafletLoader::load(const QString& leafletAddress) {
@@ -167,7 +167,8 @@ void LeafletLoader::_drop() {
     QNetworkReply* reply = _reply;
     _reply = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    if (!reply->isFinished())
+        reply->abort();
     reply->deleteLater();
 }
 

@@ -41,7 +41,10 @@ public:
     double progress() const;
     bool lengthKnown() const { return _announced > 0; }
     // The whole percentage the ring shows, 0..100.
-    int percent() const;
+    int percent() const { return percentOf(_received, _announced); }
+    // received over announced as a whole percentage within 0..100: 0 while nothing is announced, and a
+    // body longer than announced (a compressed answer counts its packed length) stops at 100.
+    static int percentOf(qint64 received, qint64 announced);
 
     // After a success: the document's bytes and the address they came from.
     const QByteArray& document() const { return _body; }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -184,6 +185,7 @@ QWidget* LeafletViewerPage::_buildViewer() {
     _stage->setRenderHint(QPainter::SmoothPixmapTransform);
     _view = new QPdfView;
     _view->setObjectName(QStringLiteral("pdfView"));
+    _view->setFrameShape(QFrame::NoFrame);
     _view->setDocument(_document);
     _view->setPageMode(QPdfView::PageMode::MultiPage);
     _view->setZoomMode(QPdfView::ZoomMode::Custom);
@@ -370,7 +372,10 @@ void LeafletViewerPage::_applyZoom() {
         const QSizeF points = _document->pagePointSize(0);
         const qreal pixelsPerPoint = logicalDpiX() / 72.0;
         const QMargins m = _view->documentMargins();
-        const int available = _view->viewport()->width() - m.left() - m.right();
+        // The box's width less the margins and the vertical scroll bar, so that level 1 needs no
+        // horizontal one.
+        const int scrollBar = _view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int available = int(_proxy->size().width()) - m.left() - m.right() - scrollBar - 2;
         if (points.width() > 0 && available > 0)
             fit = available / (points.width() * pixelsPerPoint);
     }
