@@ -91,7 +91,7 @@ void LeafletLoader::_onMetaData() {
         _reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
         return; // followed by the client; the final answer decides
     if (status != 200) {
-        _drop();
+        _drop(false); // the short error body ends by itself
         _attemptFailed(false);
         return;
     }
@@ -161,15 +161,19 @@ void LeafletLoader::_attemptFailed(bool noConnection) {
     Q_EMIT finished(false);
 }
 
-void LeafletLoader::_drop() {
+void LeafletLoader::_drop(bool abort) {
     if (!_reply)
         return;
     QNetworkReply* reply = _reply;
     _reply = nullptr;
     reply->disconnect(this);
-    if (!reply->isFinished())
+    if (reply->isFinished()) {
+        reply->deleteLater();
+        return;
+    }
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    if (abort)
         reply->abort();
-    reply->deleteLater();
 }
 
 QString LeafletLoader::viewerErrorText(const QString& description) {

@@ -65,7 +65,7 @@ private:
     void _onReadyRead();
     void _onFinished();
     void _attemptFailed(bool noConnection);
-    void _drop();
+    void _drop(bool abort = true);
 
     HttpClient& _http;
     QString _fallbackBase;
