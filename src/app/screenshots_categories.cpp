@@ -35,14 +35,6 @@ void pause(int ms) {
     settleUntil([] { return false; }, ms);
 }
 
-int recordNamed(const DrugsPage* page, const QString& trade) {
-    const CategoryDataSetPtr set = page->dataSet();
-    for (int i = 0; set && i < set->size(); ++i)
-        if (categoryText(set->record(i), kTradeNameKey) == trade)
-            return i;
-    return -1;
-}
-
 void typeQuery(DrugsPage* page, const QString& text) {
     page->searchField()->setFocus();
     page->searchField()->setText(text);
@@ -67,7 +59,7 @@ bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, co
     typeQuery(drugs, QStringLiteral("pa"));
     ok &= save(window, prefix + "drug-category-suggestions");
     drugs->searchField()->hidePopup();
-    drugs->chooseRecord(recordNamed(drugs, QStringLiteral("Panadol Extra")));
+    drugs->chooseRecord(drugs->recordNamed(QStringLiteral("Panadol Extra")));
     drugs->searchField()->clearFocus();
     pause(100);
     ok &= save(window, prefix + "drug-category-details");
@@ -80,7 +72,7 @@ bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, co
     typeQuery(products, QStringLiteral("cream"));
     ok &= save(window, prefix + "cosmetics-suggestions");
     products->searchField()->hidePopup();
-    products->chooseRecord(recordNamed(products, QStringLiteral("Avene Cicalfate+ Repair Cream")));
+    products->chooseRecord(products->recordNamed(QStringLiteral("Avene Cicalfate+ Repair Cream")));
     products->searchField()->clearFocus();
     pause(100);
     ok &= save(window, prefix + "cosmetics-details");

@@ -251,6 +251,13 @@ QString DrugsPage::suggestionCopyText(const Json& record) {
     return categoryText(record, kTradeNameKey);
 }
 
+int DrugsPage::recordNamed(const QString& trade) const {
+    for (int i = 0; _set && i < _set->size(); ++i)
+        if (categoryText(_set->record(i), kTradeNameKey) == trade)
+            return i;
+    return -1;
+}
+
 void DrugsPage::chooseRecord(int index) {
     if (!_set || index < 0 || index >= _set->size())
         return;

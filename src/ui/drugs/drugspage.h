@@ -73,6 +73,8 @@ public:
     QPushButton* leafletButton() const { return _leafletButton; }
     std::optional<QString> leafletAddress() const { return _leafletAddress; }
 
+    // The first record whose "Trade Name" reads trade (as the pages show it), or -1.
+    int recordNamed(const QString& trade) const;
     // Choosing a suggestion: the record whose details show.
     void chooseRecord(int index);
     // The text the copy icon of a suggestion copies.

@@ -27,14 +27,6 @@ using namespace tolvanex;
 
 namespace {
 
-int recordNamed(const DrugsPage* page, const QString& trade) {
-    const CategoryDataSetPtr set = page->dataSet();
-    for (int i = 0; set && i < set->size(); ++i)
-        if (categoryText(set->record(i), kTradeNameKey) == trade)
-            return i;
-    return -1;
-}
-
 QStringList shownNames(const DrugsPage* page) {
     QStringList out;
     for (int i : page->shownRecords())
@@ -119,7 +111,7 @@ void tst_categorypages::menuOpensTheChosenCategory() {
     QVERIFY(page && !qobject_cast<cosmetics*>(page));
     QCOMPARE(globalDrugTypeFile, QStringLiteral("assets/vet_drugs.json"));
     QTRY_VERIFY(!page->loading());
-    QVERIFY(recordNamed(page, QStringLiteral("Ivomec 1%")) >= 0); // every bundled category loads
+    QVERIFY(page->recordNamed(QStringLiteral("Ivomec 1%")) >= 0); // every bundled category loads
 }
 
 void tst_categorypages::categoryPageSearchesAndShowsDetails() {
@@ -139,7 +131,7 @@ void tst_categorypages::categoryPageSearchesAndShowsDetails() {
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Augmentin 1 g"));
     QVERIFY(!page->chosenRecord());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center() - QPoint(60, 0));
-    QTRY_COMPARE(page->chosenRecord().value_or(-1), recordNamed(page, QStringLiteral("Augmentin 1 g")));
+    QTRY_COMPARE(page->chosenRecord().value_or(-1), page->recordNamed(QStringLiteral("Augmentin 1 g")));
     QVERIFY(!page->detailKeys().contains(QStringLiteral("PDF Path")));
     QCOMPARE(page->detailKeys().first(), QStringLiteral("Trade Name"));
     QVERIFY(page->leafletButton());
@@ -147,11 +139,11 @@ void tst_categorypages::categoryPageSearchesAndShowsDetails() {
 
     // Records with an empty or no "PDF Path" have no leaflet button.
     for (const char* name : {"Antinal 200 mg", "Flagyl 500 mg"}) {
-        page->chooseRecord(recordNamed(page, QString::fromLatin1(name)));
+        page->chooseRecord(page->recordNamed(QString::fromLatin1(name)));
         QVERIFY2(!page->leafletButton(), name);
     }
     // The button opens the viewer on the record's address.
-    page->chooseRecord(recordNamed(page, QStringLiteral("Augmentin 1 g")));
+    page->chooseRecord(page->recordNamed(QStringLiteral("Augmentin 1 g")));
     QTest::mouseClick(page->leafletButton(), Qt::LeftButton);
     auto* viewer = qobject_cast<LeafletViewerPage*>(w.nav->top());
     QVERIFY(viewer);
@@ -178,7 +170,7 @@ void tst_categorypages::cosmeticsConfiguration() {
     auto* page = new cosmetics(_env->services().config());
     w.nav->push(page);
     QTRY_VERIFY(!page->loading());
-    QVERIFY(recordNamed(page, QStringLiteral("Cetaphil Gentle Skin Cleanser")) >= 0);
+    QVERIFY(page->recordNamed(QStringLiteral("Cetaphil Gentle Skin Cleanser")) >= 0);
     // Found through "Generics", which it never shows.
     type(page->searchField(), QStringLiteral("kojic"));
     QCOMPARE(shownNames(page), QStringList{"Starville Whitening Cream"});
@@ -190,7 +182,7 @@ void tst_categorypages::cosmeticsConfiguration() {
     const Json& record = page->dataSet()->record(*page->chosenRecord());
     QCOMPARE(page->findChildren<QFrame*>(QStringLiteral("detailDivider")).size(), int(record.size()) - 1);
     // A product without a trade name: an empty card title, "null" copied.
-    const int nameless = recordNamed(page, QStringLiteral("null"));
+    const int nameless = page->recordNamed(QStringLiteral("null"));
     QVERIFY(nameless >= 0);
     QCOMPARE(DrugsPage::suggestionCopyText(page->dataSet()->record(nameless)), QStringLiteral("null"));
 }
