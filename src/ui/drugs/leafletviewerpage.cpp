@@ -298,9 +298,10 @@ void LeafletViewerPage::_showProgress() {
     if (!_loader->isLoading())
         return;
     const bool known = _loader->lengthKnown();
-    _ring->setVisible(known);
-    _busy->setVisible(!known && _loader->status() == LeafletLoader::kLoadingText);
-    _ring->setVisible(known || !_busy->isVisible());
+    // A body of unknown length turns the ring into the busy indicator.
+    const bool busy = !known && _loader->status() == LeafletLoader::kLoadingText;
+    _ring->setVisible(!busy);
+    _busy->setVisible(busy);
     _ring->setFraction(_loader->progress());
     // Without an announced length no fraction can be worked out: the received size shows instead.
     _percent->setText(known || _loader->received() == 0
