@@ -10,6 +10,7 @@
 #include "core/storage/statefile.h"
 #include "screenshots_calcforms_a.h"
 #include "screenshots_calcforms_b.h"
+#include "screenshots_categories.h"
 #include "screenshots_drugsearch.h"
 #include "screenshots_drugdetails.h"
 #include "screenshots_exam.h"
@@ -128,6 +129,10 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     ok &= save(app.get(), folder, prefix + "main-1920x1080");
     app->resize(500, 780);
     settle();
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
+        ok &= screenshots::shootDrugCategories(
+            services, app.get(), app->navigator(),
+            [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= shootExamPages(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },

@@ -5,6 +5,8 @@
 //
 //   make-card-pictures <output folder>
 
+#include "picturekit.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -19,11 +21,9 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace cardpictures {
 
-constexpr int kSize = 512;
-
-QColor hsl(int h, int s, int l, int a = 255) {
+QColor hsl(int h, int s, int l, int a) {
     return QColor::fromHsl(h, s, l, a);
 }
 
@@ -657,7 +657,9 @@ void drip(QPainter& p) {
     p.drawRoundedRect(QRectF(236, 330, 40, 60), 10, 10);
 }
 
-} // namespace
+} // namespace cardpictures
+
+using namespace cardpictures;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -668,12 +670,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    struct Picture {
-        const char* name;
-        int hue;
-        void (*paint)(QPainter&);
-    };
-    const Picture pictures[] = {
+    std::vector<Picture> pictures = {
         {"presc", 205, prescription}, {"calc", 260, calculator},    {"vesper_eye", 175, drugSearch},
         {"lab", 150, laboratory},     {"mindmaps", 285, mindMap},   {"web", 215, globe},
         {"drugs", 330, drugs},        {"med_dict", 25, dictionary}, {"default", 195, fallback},
@@ -681,6 +678,9 @@ int main(int argc, char** argv) {
         {"supp", 45, suppository},    {"inhalation", 210, inhaler}, {"sachets", 160, sachets},
         {"Drips", 195, drip},
     };
+    // The drug-category menu's tiles come after the others, so the seeds above stay as they were.
+    for (const Picture& pic : categoryPictures())
+        pictures.push_back(pic);
     quint32 seed = 7;
     for (const Picture& pic : pictures) {
         const QImage img = compose(pic.hue, seed++, pic.paint);

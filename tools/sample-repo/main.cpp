@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     server.serveDirectory(QStringLiteral("/refs/heads/main/"), root);
     // set.json through the code-hosting service's web form, as the mind-map manager asks for it.
     server.serveDirectory(QStringLiteral("/raw/refs/heads/main/"), root);
+    // The second leaflet repository, as the default build setting names it.
+    server.serveDirectory(QStringLiteral("/leaf2/main/"), QDir(root).filePath(QStringLiteral("leaf2")));
     if (!server.listen(static_cast<quint16>(port))) {
         err << "sample-repo: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;

@@ -3,9 +3,11 @@
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <exception>
 
@@ -106,7 +108,9 @@ void TypeAheadField::_ensureList() {
     _list = new QListWidget(host);
     _list->setObjectName(QStringLiteral("typeAheadSuggestions"));
     _list->setFocusPolicy(Qt::NoFocus);
-    _list->setUniformItemSizes(!_subtitle); // rows with a second line are taller
+    _list->setUniformItemSizes(_delegate ? _uniformRows : !_subtitle); // rows with a second line are taller
+    if (_delegate)
+        _list->setItemDelegate(_delegate);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -128,6 +132,7 @@ void TypeAheadField::_ensureList() {
     Elevation::apply(_list, 4, 8);
     _list->hide();
     connect(_list, &QListWidget::itemClicked, this, &TypeAheadField::_choose);
+    _list->viewport()->installEventFilter(this);
     host->installEventFilter(this);
 }
 
@@ -135,6 +140,21 @@ void TypeAheadField::setSubtitleCallback(SubtitleCallback callback) {
     _subtitle = std::move(callback);
     if (_list)
         _list->setUniformItemSizes(!_subtitle);
+}
+
+void TypeAheadField::setItemDelegate(QAbstractItemDelegate* delegate, bool uniformRows) {
+    if (delegate)
+        delegate->setParent(this);
+    _delegate = delegate;
+    _uniformRows = uniformRows;
+    if (_list) {
+        _list->setItemDelegate(delegate);
+        _list->setUniformItemSizes(delegate ? uniformRows : !_subtitle);
+    }
+}
+
+void TypeAheadField::setRowPressFilter(RowPressFilter filter) {
+    _rowPressFilter = std::move(filter);
 }
 
 void TypeAheadField::_fill(const QStringList& suggestions, const QString& message) {
@@ -204,8 +224,10 @@ void TypeAheadField::_choose(QListWidgetItem* item) {
     // A row with a second line keeps its suggestion apart from its text.
     const QVariant suggestion = item->data(Qt::UserRole);
     const QString chosen = suggestion.isValid() ? suggestion.toString() : item->text();
+    const int row = _list->row(item);
     hidePopup();
     Q_EMIT suggestionSelected(chosen);
+    Q_EMIT suggestionRowSelected(row);
 }
 
 void TypeAheadField::keyPressEvent(QKeyEvent* event) {
@@ -259,6 +281,21 @@ void TypeAheadField::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TypeAheadField::eventFilter(QObject* watched, QEvent* event) {
+    if (_rowPressFilter && _list && watched == _list->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick)) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QListWidgetItem* item = _list->itemAt(pos);
+        if (item && (item->flags() & Qt::ItemIsEnabled)) {
+            const int row = _list->row(item);
+            const QRect box = _list->visualItemRect(item);
+            // The press decides; its release and double click go with it.
+            if (event->type() == QEvent::MouseButtonPress)
+                _pressTaken = _rowPressFilter(row, pos, box);
+            if (_pressTaken)
+                return true;
+        }
+    }
     if (watched == _listWindow && event->type() == QEvent::Resize && isPopupVisible())
         _place();
     return QLineEdit::eventFilter(watched, event);

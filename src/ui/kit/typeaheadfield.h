@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <functional>
 
+class QAbstractItemDelegate;
+
 namespace tolvanex {
 
 // A one-line text field with a list of suggestions below it. The page gives the rule: either a
@@ -37,6 +39,13 @@ public:
     void setShowAllOnEmpty(bool showAll);
     void setDelay(int milliseconds);
     void setSubtitleCallback(SubtitleCallback callback);
+    // Rows painted by the page's own delegate (the field takes ownership); uniformRows: every row has
+    // the delegate's one height, which keeps long lists quick.
+    void setItemDelegate(QAbstractItemDelegate* delegate, bool uniformRows = true);
+    // A press on a row that the page takes for itself (a copy icon on the row) instead of choosing it:
+    // return true to keep the row from being chosen. rowRect is the row's box in the list.
+    using RowPressFilter = std::function<bool(int row, const QPoint& pos, const QRect& rowRect)>;
+    void setRowPressFilter(RowPressFilter filter);
 
     // What the list shows now (empty when it shows the "No items found!" or error row).
     QStringList suggestions() const { return _suggestions; }
@@ -50,6 +59,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void suggestionSelected(const QString& suggestion);
+    // The same choice by its row in suggestions(), for pages whose suggestions may repeat a text.
+    void suggestionRowSelected(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -69,6 +80,10 @@ private:
     QStringList _items;
     Filter _filter;
     SubtitleCallback _subtitle;
+    QAbstractItemDelegate* _delegate = nullptr;
+    bool _uniformRows = true;
+    RowPressFilter _rowPressFilter;
+    bool _pressTaken = false;
     bool _showAllOnEmpty = true;
     QStringList _suggestions;
     QTimer _delay;

@@ -32,6 +32,12 @@ FeatureCard::FeatureCard(const QString& label, const QString& route, QWidget* pa
 
 FeatureCard::~FeatureCard() = default;
 
+void FeatureCard::setPicture(const QString& assetPath) {
+    _picture = assetPath;
+    _scaled = QPixmap();
+    update();
+}
+
 QString FeatureCard::pictureFor(const QString& label) {
     static const QList<QPair<QString, QString>> pictures = {
         {QStringLiteral("Prescriptions"), QStringLiteral("assets/icons/presc.jfif")},

@@ -3,6 +3,7 @@
 #include "core/config/services.h"
 #include "ui/calc/calcmenus.h"
 #include "ui/dict/dictselect.h"
+#include "ui/drugs/drugtypepage.h"
 #include "ui/drugs/routeofdrugssearch.h"
 #include "ui/guides/routeofpresc.h"
 #include "ui/kit/page.h"
@@ -31,6 +32,10 @@ QList<NamedRoute> namedRoutes() {
         {QStringLiteral("/pediatric_dosage_calculator"),
          [](Services&) {
              return new ped_calc_route_main;
+         }},
+        {QStringLiteral("/drugs"),
+         [](Services& s) {
+             return new DrugTypePage(s.http(), s.config());
          }},
         {QStringLiteral("/vesper_eye"),
          [](Services& s) {

@@ -338,6 +338,11 @@ void TestCrypto::buildEnciphersWithItsOwnKey() {
     for (QDirIterator it(built, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString rel = QDir(built).relativeFilePath(it.next());
         const QByteArray content = readFile(it.filePath());
+        if (rel.startsWith(QLatin1String("leaf/")) || rel.startsWith(QLatin1String("leaf2/"))) {
+            // Leaflets are PDF documents locked with the leaflet password, not data files.
+            QVERIFY2(content.startsWith("%PDF-"), qPrintable(rel));
+            continue;
+        }
         const QByteArray original =
             QFile::exists(source + rel) ? readFile(source + rel) : readFile(generated + rel);
         QVERIFY2(!original.isEmpty(), qPrintable(rel));

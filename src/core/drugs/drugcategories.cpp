@@ -1,0 +1,151 @@
+#include "core/drugs/drugcategories.h"
+
+#include "core/crypto/encrypteddatafile.h"
+#include "core/text/textmatcher.h"
+
+#include <QUrl>
+#include <exception>
+
+namespace tolvanex {
+
+namespace {
+
+const std::vector<std::string>& indexedFields() {
+    static const std::vector<std::string> fields = {kTradeNameKey, kGenericsKey, kRegistrationKey};
+    return fields;
+}
+
+QString resourcePath(const QString& assetPath) {
+    return assetPath.startsWith(QLatin1String("assets/")) ? QStringLiteral(":/") + assetPath : assetPath;
+}
+
+// The text a field is searched as: absent or null fields read "null", like every other view of them.
+QString searchedText(const SearchIndex& index, int record, int field) {
+    const SearchIndex::ValueId value = index.valueAt(record, field);
+    if (value == SearchIndex::kAbsent)
+        return QStringLiteral("null");
+    const std::string_view text = index.valueText(value);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+const std::vector<DrugCategory>& drugCategories() {
+    static const std::vector<DrugCategory> categories = {
+        {"Human ", "assets/human_pharm.json", "assets/icons/human.jfif", false},
+        {"Veterinary", "assets/vet_drugs.json", "assets/icons/vet.jfif", false},
+        {"Herbals", "assets/herbal_medicine.json", "assets/icons/herbal.jfif", false},
+        {"Cosmetics", kCosmeticsAsset, "assets/icons/cosmotics.jfif", true},
+        {"Supplements", "assets/dietary_supplement.json", "assets/icons/diet_supplement.jfif", false},
+        {"Complementary", "assets/complementary.json", "assets/icons/complementary.jfif", false},
+        {"Biological", "assets/biological_drugs.json", "assets/icons/biological.jfif", false},
+        {"Biocides", "assets/biocides.json", "assets/icons/biocide.jfif", false},
+    };
+    return categories;
+}
+
+CategoryDataSetPtr parseCategoryRecords(QByteArrayView jsonText) {
+    auto set = std::make_shared<CategoryDataSet>();
+    set->records = json::parse(std::string_view(jsonText.data(), size_t(jsonText.size())));
+    json::requireArray(set->records, "category list");
+    for (const Json& record : set->records)
+        if (!record.is_object())
+            throw JsonError(std::string("category list holds an element that is not an object"));
+    set->index = SearchIndex::build(MatcherVariant::Ordered, set->records, indexedFields());
+    return set;
+}
+
+Result<CategoryDataSetPtr> loadCategoryAsset(const QString& assetPath) {
+    try {
+        return parseCategoryRecords(_decryptJsonBytes(json::readBytes(resourcePath(assetPath))));
+    } catch (const DecryptError& e) {
+        return Failure{e.message()};
+    } catch (const std::exception& e) {
+        return Failure{QString::fromUtf8(e.what())};
+    }
+}
+
+QString categoryText(const Json& record, const std::string& key) {
+    if (!record.is_object())
+        return QStringLiteral("null");
+    const auto it = record.find(key);
+    return it == record.end() ? QStringLiteral("null") : json::textForm(*it);
+}
+
+std::vector<int> categorySuggestions(const CategoryDataSet& set, const QString& query, const SearchMode& mode,
+                                     const std::vector<std::string>& generalFields) {
+    std::vector<int> out;
+    const int count = set.size();
+    if (query.isEmpty()) {
+        out.resize(size_t(count));
+        for (int i = 0; i < count; ++i)
+            out[size_t(i)] = i;
+        return out;
+    }
+    const SearchIndex& index = *set.index;
+    const SearchIndex::Query prepared = index.prepare(query);
+    if (prepared.isEmpty())
+        return out; // blanks or punctuation alone match nothing
+    const bool nullMatches = OrderedMatcher::_isFlexibleMatch(u"null", query);
+    auto matches = [&](int record, int field) {
+        return index.valueAt(record, field) == SearchIndex::kAbsent ? nullMatches
+                                                                    : index.matches(record, field, prepared);
+    };
+
+    if (mode.generalSearch) {
+        std::vector<int> fields;
+        for (const std::string& key : generalFields)
+            if (const int f = index.fieldIndex(key); f >= 0)
+                fields.push_back(f);
+        for (int r = 0; r < count; ++r)
+            for (int f : fields)
+                if (matches(r, f)) {
+                    out.push_back(r);
+                    break;
+                }
+        return out;
+    }
+    const int field = index.fieldIndex(mode.dropdownValue.toStdString());
+    if (field < 0)
+        return out;
+    const QChar first = query.at(0).toLower();
+    for (int r = 0; r < count; ++r) {
+        if (!matches(r, field))
+            continue;
+        if (mode.searchFromBeginning && !searchedText(index, r, field).toLower().startsWith(first))
+            continue;
+        out.push_back(r);
+    }
+    return out;
+}
+
+QString encodeUriComponent(const QString& text) {
+    // QUrl's encoder keeps the unreserved characters (letters, digits, - . _ ~); the component form
+    // also keeps ! * ' ( ).
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!*'()")));
+}
+
+std::optional<QString> _generateRawLink(const QString& pdfPath, const QString& rawBase) {
+    if (pdfPath.isEmpty())
+        return std::nullopt;
+    const QString name = pdfPath.mid(pdfPath.lastIndexOf(QLatin1Char('\\')) + 1);
+    // Every name is encoded, with or without "_": a "#", "?", "%" or "/" in it stays part of the name.
+    return rawBase + QStringLiteral("main/leaf/") + encodeUriComponent(name);
+}
+
+std::optional<QString> leafletLinkFor(const Json& record, const QString& rawBase) {
+    if (!record.is_object())
+        return std::nullopt;
+    const auto it = record.find(kPdfPathKey);
+    if (it == record.end() || it->is_null())
+        return std::nullopt;
+    return _generateRawLink(json::displayText(*it), rawBase);
+}
+
+QString leafletFallbackUrl(const QString& leafletAddress, const QString& fallbackBase) {
+    const QString segment = leafletAddress.mid(leafletAddress.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = QUrl::fromPercentEncoding(segment.toUtf8());
+    return fallbackBase + QStringLiteral("main/") + encodeUriComponent(name);
+}
+
+} // namespace tolvanex

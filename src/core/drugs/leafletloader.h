@@ -1,0 +1,85 @@
+#pragma once
+
+// Fetches a leaflet PDF into memory for the leaflet viewer: one attempt at the leaflet address and, when
+// that fails, one at the second leaflet repository. Progress is the received length over the announced
+// one, kept within 0..1; an answer without a length (or a length of 0) shows no fraction at all. Nothing
+// is written to disk, and the bytes are handed to the viewer as they came, so nothing is fetched twice.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkReply;
+
+namespace tolvanex {
+
+class HttpClient;
+
+class LeafletLoader : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LeafletLoader)
+public:
+    static inline const QString kConnectingText = QStringLiteral("Connecting...");
+    static inline const QString kLoadingText = QStringLiteral("Loading Document...");
+    static inline const QString kNoConnectionText =
+        QStringLiteral("No internet connection. Please check your network settings.");
+    static inline const QString kFailedText = QStringLiteral("Failed to load the file. Please try again.");
+
+    LeafletLoader(HttpClient& http, QString fallbackBase, QObject* parent = nullptr);
+    ~LeafletLoader() override; // a running attempt is abandoned
+
+    // Starts afresh from the leaflet address (a running attempt is dropped).
+    void load(const QString& leafletAddress);
+
+    bool isLoading() const { return _loading; }
+    QString status() const { return _status; }
+    qint64 received() const { return _received; }
+    qint64 announced() const { return _announced; }
+    // received / announced within [0, 1]; 0 while the length is unknown.
+    double progress() const;
+    bool lengthKnown() const { return _announced > 0; }
+    // The whole percentage the ring shows, 0..100.
+    int percent() const { return percentOf(_received, _announced); }
+    // received over announced as a whole percentage within 0..100: 0 while nothing is announced, and a
+    // body longer than announced (a compressed answer counts its packed length) stops at 100.
+    static int percentOf(qint64 received, qint64 announced);
+
+    // After a success: the document's bytes and the address they came from.
+    const QByteArray& document() const { return _body; }
+    QUrl documentUrl() const { return _url; }
+    // After both attempts failed: the text the page shows.
+    QString errorText() const { return _error; }
+
+    // The viewer's failure description mapped to the text the page shows.
+    static QString viewerErrorText(const QString& description);
+
+Q_SIGNALS:
+    void changed();         // status or progress moved
+    void finished(bool ok); // the load has ended, well or badly
+
+private:
+    void _attempt(const QUrl& url);
+    void _onMetaData();
+    void _onReadyRead();
+    void _onFinished();
+    void _attemptFailed(bool noConnection);
+    void _drop(bool abort = true);
+
+    HttpClient& _http;
+    QString _fallbackBase;
+    QString _address;
+    bool _onFallback = false;
+    QPointer<QNetworkReply> _reply;
+    bool _accepted = false;
+    bool _loading = false;
+    QString _status = kConnectingText;
+    qint64 _received = 0;
+    qint64 _announced = 0;
+    QByteArray _body;
+    QUrl _url;
+    QString _error;
+};
+
+} // namespace tolvanex

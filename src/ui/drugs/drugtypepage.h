@@ -1,0 +1,33 @@
+#pragma once
+
+// The drug-category menu: eight picture tiles, one per category database. A tile sets
+// globalDrugTypeFile and opens the category page (the cosmetics page for "Cosmetics") on the navigator
+// that holds the menu.
+
+#include "ui/kit/page.h"
+
+namespace tolvanex {
+
+class CalcMenuGrid;
+class HttpClient;
+struct AppConfig;
+
+class DrugTypePage : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DrugTypePage)
+public:
+    DrugTypePage(HttpClient& http, const AppConfig& config, QWidget* parent = nullptr);
+    ~DrugTypePage() override;
+
+    CalcMenuGrid* grid() const { return _grid; }
+
+private:
+    QWidget* _createMenuItem(const QString& label, const QString& asset, const QString& picture,
+                             bool cosmetics);
+
+    HttpClient& _http;
+    const AppConfig& _config;
+    CalcMenuGrid* _grid = nullptr;
+};
+
+} // namespace tolvanex

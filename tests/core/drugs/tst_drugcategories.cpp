@@ -1,0 +1,306 @@
+// The drug-category rules: the type-ahead suggestions, the leaflet addresses and their fallback, the
+// loader of a category asset, and the leaflet download with its fallback and progress.
+
+#include "core/drugs/drugcategories.h"
+#include "core/drugs/leafletloader.h"
+#include "core/net/httpclient.h"
+#include "testcipher.h"
+#include "testhttpserver.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tolvanex;
+
+Q_DECLARE_METATYPE(tolvanex::SearchMode)
+
+namespace {
+
+const char* const kRecords = R"json([
+    {"Trade Name": "Augmentin 1 g", "Generics": "Amoxicillin 875 mg + Clavulanic acid 125 mg", "Registration No": "10311/2012", "PDF Path": "D:\\L\\Augmentin 1g.pdf"},
+    {"Trade Name": "Amoclawin", "Generics": "Clavulanic acid + Amoxicillin", "Registration No": "20455/2019"},
+    {"Trade Name": " Panadol", "Generics": "Paracetamol", "Registration No": 12478},
+    {"Trade Name": "Panadol Extra", "Generics": null, "Registration No": "12479/2016"},
+    {"Generics": "Zinc oxide", "Registration No": "C-1/2021"}
+])json";
+
+QStringList tradeNames(const CategoryDataSet& set, const std::vector<int>& rows) {
+    QStringList out;
+    for (int r : rows)
+        out << categoryText(set.record(r), kTradeNameKey);
+    return out;
+}
+
+SearchMode fieldMode(const char* field, bool start) {
+    SearchMode m = SearchMode::startingAt(QString::fromLatin1(field));
+    m.generalSearch = false;
+    m.searchFromBeginning = start;
+    return m;
+}
+
+} // namespace
+
+class tst_drugcategories : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void suggestions_data();
+    void suggestions();
+    void cosmeticsOrderFindsByGenerics();
+    void recordShapes();
+    void leafletLinks_data();
+    void leafletLinks();
+    void fallbackEncodesOnce_data();
+    void fallbackEncodesOnce();
+    void percentStaysWithinBounds();
+    void viewerErrorTexts_data();
+    void viewerErrorTexts();
+    void leafletFromPrimary();
+    void leafletFallsBackOnce();
+    void leafletFailureTexts();
+    void leafletWithoutLength();
+};
+
+void tst_drugcategories::suggestions_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<SearchMode>("mode");
+    QTest::addColumn<QStringList>("expected");
+    const SearchMode general = SearchMode::startingAt(QString::fromLatin1(kTradeNameKey));
+    QTest::newRow("empty lists all") << QString() << general
+                                     << QStringList{"Augmentin 1 g", "Amoclawin", " Panadol", "Panadol Extra",
+                                                    "null"};
+    QTest::newRow("blanks list none") << QStringLiteral("   ") << general << QStringList{};
+    QTest::newRow("general by generics")
+        << QStringLiteral("amox clav") << general << QStringList{"Augmentin 1 g"};
+    // A number is searched as its text; five digits forgive one slip, as any word does.
+    QTest::newRow("general by number")
+        << QStringLiteral("12478") << general << QStringList{" Panadol", "Panadol Extra"};
+    // A missing or null field reads "null", in searching as everywhere else.
+    QTest::newRow("missing reads null")
+        << QStringLiteral("null") << general << QStringList{"Panadol Extra", "null"};
+    QTest::newRow("anywhere in generics") << QStringLiteral("amox") << fieldMode(kGenericsKey, false)
+                                          << QStringList{"Augmentin 1 g", "Amoclawin"};
+    QTest::newRow("start in generics")
+        << QStringLiteral("amox") << fieldMode(kGenericsKey, true) << QStringList{"Augmentin 1 g"};
+    QTest::newRow("start with a leading blank")
+        << QStringLiteral(" pan") << fieldMode(kTradeNameKey, true) << QStringList{" Panadol"};
+    QTest::newRow("start without the blank")
+        << QStringLiteral("pan") << fieldMode(kTradeNameKey, true) << QStringList{"Panadol Extra"};
+}
+
+void tst_drugcategories::suggestions() {
+    QFETCH(QString, query);
+    QFETCH(SearchMode, mode);
+    QFETCH(QStringList, expected);
+    const CategoryDataSetPtr set = parseCategoryRecords(kRecords);
+    const std::vector<std::string> fields = {kTradeNameKey, kGenericsKey, kRegistrationKey};
+    QCOMPARE(tradeNames(*set, categorySuggestions(*set, query, mode, fields)), expected);
+}
+
+void tst_drugcategories::cosmeticsOrderFindsByGenerics() {
+    const CategoryDataSetPtr set = parseCategoryRecords(kRecords);
+    const SearchMode general = SearchMode::startingAt(QString::fromLatin1(kTradeNameKey));
+    QCOMPARE(tradeNames(*set, categorySuggestions(*set, QStringLiteral("zinc"), general,
+                                                  {kTradeNameKey, kRegistrationKey, kGenericsKey})),
+             QStringList{"null"});
+}
+
+void tst_drugcategories::recordShapes() {
+    QVERIFY_THROWS_EXCEPTION(JsonError, parseCategoryRecords(R"({"Trade Name": "x"})"));
+    QVERIFY_THROWS_EXCEPTION(JsonError, parseCategoryRecords(R"([{"Trade Name": "x"}, 3])"));
+    QCOMPARE(parseCategoryRecords("[]")->size(), 0);
+
+    // A real encrypted file loads; a missing one and a broken one fail with their messages.
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.json"));
+    QVERIFY(testcipher::writeFile(good, testcipher::encipher(kRecords)));
+    const Result<CategoryDataSetPtr> loaded = loadCategoryAsset(good);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+    QCOMPARE(loaded.value()->size(), 5);
+    QVERIFY(!loadCategoryAsset(dir.filePath(QStringLiteral("missing.json"))).ok());
+    const QString broken = dir.filePath(QStringLiteral("broken.json"));
+    QVERIFY(testcipher::writeFile(broken, "QUJD"));
+    const Result<CategoryDataSetPtr> failed = loadCategoryAsset(broken);
+    QVERIFY(!failed.ok());
+    QVERIFY(!failed.error().isEmpty());
+}
+
+void tst_drugcategories::leafletLinks_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("address"); // empty: no address
+    const QString base = QStringLiteral("http://repo/main/leaf/");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("no backslash") << QStringLiteral("Brufen.pdf") << base + "Brufen.pdf";
+    QTest::newRow("underscore and blank")
+        << QStringLiteral("D:\\L\\Panadol Extra_500.pdf") << base + "Panadol%20Extra_500.pdf";
+    // Without "_" the name is encoded too: the request is the same, and nothing in the name can change it.
+    QTest::newRow("blank, no underscore")
+        << QStringLiteral("D:\\L\\Augmentin 1g.pdf") << base + "Augmentin%201g.pdf";
+    QTest::newRow("hash and question mark") << QStringLiteral("C:\\x\\a#b?c.pdf") << base + "a%23b%3Fc.pdf";
+    QTest::newRow("percent and slash") << QStringLiteral("C:\\x\\50%/b.pdf") << base + "50%25%2Fb.pdf";
+    QTest::newRow("kept marks") << QStringLiteral("it's(1)!~*.pdf") << base + "it's(1)!~*.pdf";
+    QTest::newRow("arabic") << QStringLiteral("\u062F.pdf") << base + "%D8%AF.pdf";
+}
+
+void tst_drugcategories::leafletLinks() {
+    QFETCH(QString, path);
+    QFETCH(QString, address);
+    const std::optional<QString> link = _generateRawLink(path, QStringLiteral("http://repo/"));
+    QCOMPARE(link.value_or(QString()), address);
+    // A record without the key, or with null, has no leaflet either.
+    QVERIFY(!leafletLinkFor(Json::parse(R"({"Trade Name": "x"})"), QStringLiteral("http://repo/")));
+    QVERIFY(!leafletLinkFor(Json::parse(R"({"PDF Path": null})"), QStringLiteral("http://repo/")));
+}
+
+void tst_drugcategories::fallbackEncodesOnce_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("fallback");
+    const QString base = QStringLiteral("http://second/main/");
+    QTest::newRow("blank") << QStringLiteral("D:\\Panadol Extra_500.pdf") << base + "Panadol%20Extra_500.pdf";
+    QTest::newRow("literal percent twenty") << QStringLiteral("a%20b.pdf") << base + "a%2520b.pdf";
+    QTest::newRow("hash") << QStringLiteral("a#b.pdf") << base + "a%23b.pdf";
+}
+
+void tst_drugcategories::fallbackEncodesOnce() {
+    QFETCH(QString, path);
+    QFETCH(QString, fallback);
+    const QString address = *_generateRawLink(path, QStringLiteral("http://repo/"));
+    QCOMPARE(leafletFallbackUrl(address, QStringLiteral("http://second/")), fallback);
+}
+
+void tst_drugcategories::percentStaysWithinBounds() {
+    QCOMPARE(LeafletLoader::percentOf(0, 0), 0);
+    QCOMPARE(LeafletLoader::percentOf(5000, 0), 0); // no length announced: no division
+    QCOMPARE(LeafletLoader::percentOf(5000, -1), 0);
+    QCOMPARE(LeafletLoader::percentOf(505, 1000), 51);
+    QCOMPARE(LeafletLoader::percentOf(1000, 1000), 100);
+    QCOMPARE(LeafletLoader::percentOf(1500, 1000), 100); // a longer body stops at 100
+}
+
+void tst_drugcategories::viewerErrorTexts_data() {
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("404 before password")
+        << QStringLiteral("HTTP 404 and Invalid password")
+        << QStringLiteral("File not found (404). Please check the file URL.");
+    QTest::newRow("password") << QStringLiteral("Invalid password")
+                              << QStringLiteral("The provided password is incorrect. Please try again.");
+    QTest::newRow("structure") << QStringLiteral("Invalid PDF structure")
+                               << QStringLiteral(
+                                      "The PDF file is invalid or corrupted. Please check the file.");
+    QTest::newRow("case counts") << QStringLiteral("invalid password")
+                                 << QStringLiteral(
+                                        "An unexpected error occurred: invalid password. Please try again. ");
+}
+
+void tst_drugcategories::viewerErrorTexts() {
+    QFETCH(QString, description);
+    QFETCH(QString, text);
+    QCOMPARE(LeafletLoader::viewerErrorText(description), text);
+}
+
+void tst_drugcategories::leafletFromPrimary() {
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    const QByteArray pdf(40000, 'p');
+    server.setBody(QStringLiteral("/main/leaf/a#b?c%d.pdf"), pdf);
+    HttpClient http;
+    LeafletLoader loader(http, server.baseUrl() + "second/");
+    QList<int> percents;
+    connect(&loader, &LeafletLoader::changed, &loader, [&] { percents << loader.percent(); });
+    QSignalSpy done(&loader, &LeafletLoader::finished);
+    loader.load(*_generateRawLink(QStringLiteral("C:\\a#b?c%d.pdf"), server.baseUrl()));
+    QVERIFY(done.wait());
+    QCOMPARE(done.first().first().toBool(), true);
+    QCOMPARE(loader.document(), pdf);
+    QCOMPARE(loader.percent(), 100);
+    QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+    QCOMPARE(server.requests().size(), 1); // the name reached the server whole, and once
+}
+
+void tst_drugcategories::leafletFallsBackOnce() {
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    server.setBody(QStringLiteral("/second/main/Concor 5_mg.pdf"), "%PDF-fallback");
+    HttpClient http;
+    LeafletLoader loader(http, server.baseUrl() + "second/");
+    QSignalSpy done(&loader, &LeafletLoader::finished);
+    loader.load(*_generateRawLink(QStringLiteral("D:\\L\\Concor 5_mg.pdf"), server.baseUrl()));
+    QVERIFY(done.wait());
+    QCOMPARE(done.first().first().toBool(), true);
+    QCOMPARE(loader.document(), QByteArray("%PDF-fallback"));
+    QCOMPARE(loader.documentUrl().toString(QUrl::FullyEncoded),
+             server.baseUrl() + "second/main/Concor%205_mg.pdf");
+    QCOMPARE(server.requestCount(QStringLiteral("/main/leaf/Concor 5_mg.pdf")), 1);
+    QCOMPARE(server.requestCount(QStringLiteral("/second/main/Concor 5_mg.pdf")), 1);
+}
+
+void tst_drugcategories::leafletFailureTexts() {
+    // Neither repository holds it.
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    HttpClient http;
+    {
+        LeafletLoader loader(http, server.baseUrl() + "second/");
+        QSignalSpy done(&loader, &LeafletLoader::finished);
+        loader.load(server.baseUrl() + "main/leaf/none.pdf");
+        QVERIFY(done.wait());
+        QCOMPARE(loader.errorText(), LeafletLoader::kFailedText);
+        QCOMPARE(server.requests().size(), 2); // the fallback once, no more
+    }
+    // A broken body on the fallback is a failure, not a connection problem.
+    server.setBody(QStringLiteral("/second/main/cut.pdf"), QByteArray(10000, 'x'));
+    TestHttpServer::Behaviour cut;
+    cut.cutAfterBytes = 100;
+    server.setBehaviour(QStringLiteral("/second/main/cut.pdf"), cut);
+    {
+        LeafletLoader loader(http, server.baseUrl() + "second/");
+        QSignalSpy done(&loader, &LeafletLoader::finished);
+        loader.load(server.baseUrl() + "main/leaf/cut.pdf");
+        QVERIFY(done.wait());
+        QCOMPARE(loader.errorText(), LeafletLoader::kFailedText);
+        QVERIFY(loader.document().isEmpty());
+    }
+    // Nobody listens on either address.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString dead = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+    LeafletLoader loader(http, dead + "second/");
+    QSignalSpy done(&loader, &LeafletLoader::finished);
+    loader.load(dead + "main/leaf/x.pdf");
+    QVERIFY(done.wait());
+    QCOMPARE(loader.errorText(), LeafletLoader::kNoConnectionText);
+}
+
+void tst_drugcategories::leafletWithoutLength() {
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    server.setBody(QStringLiteral("/main/leaf/x.pdf"), QByteArray(30000, 'x'));
+    TestHttpServer::Behaviour behaviour;
+    behaviour.omitContentLength = true;
+    behaviour.chunkBytes = 4000;
+    server.setBehaviour(QStringLiteral("/main/leaf/x.pdf"), behaviour);
+    HttpClient http;
+    LeafletLoader loader(http, server.baseUrl() + "second/");
+    QList<int> percents;
+    qint64 lastReceived = 0;
+    connect(&loader, &LeafletLoader::changed, &loader, [&] {
+        percents << loader.percent();
+        lastReceived = qMax(lastReceived, loader.received());
+    });
+    QSignalSpy done(&loader, &LeafletLoader::finished);
+    loader.load(server.baseUrl() + "main/leaf/x.pdf");
+    QVERIFY(done.wait());
+    QCOMPARE(loader.document().size(), 30000);
+    QVERIFY(!loader.lengthKnown());
+    QCOMPARE(lastReceived, 30000);
+    for (int p : percents)
+        QCOMPARE(p, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_drugcategories)
+#include "tst_drugcategories.moc"
