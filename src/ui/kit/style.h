@@ -52,7 +52,7 @@ inline constexpr char secondary[] = "secondary";     // QLabel: secondary text c
 inline constexpr char onDark[] = "onDark";           // QLabel, QLineEdit: white text on glass or a dark bar
 inline constexpr char glassHeader[] = "glassHeader"; // the header strip of a frosted dialog
 inline constexpr char glassTitle[] = "glassTitle";   // QLabel: the title in a frosted dialog's header
-inline constexpr char glassList[] = "glassList";     // QListWidget on frosted glass
+inline constexpr char glassList[] = "glassList";     // QListWidget, QTreeWidget on frosted glass
 inline constexpr char onPrimary[] = "onPrimary";     // QLabel on the primary colour (app bars)
 inline constexpr char transparent[] = "transparent"; // QScrollArea that lets its parent show through
 inline constexpr char search[] = "search";           // QLineEdit: the rounded search field of a page
@@ -62,6 +62,14 @@ inline constexpr char resultBox[] = "resultBox"; // QFrame: the always-dark box 
 inline constexpr char darkCard[] = "darkCard";   // QFrame: a card in the dark primary colour (list rows)
 inline constexpr char amberTitle[] = "amberTitle"; // QLabel: a bold amber title on a dark card
 inline constexpr char cardList[] = "cardList"; // QListWidget: transparent, rows that are cards of their own
+// The clinical guides' frames in amber (yellow 700): the treatment box (radius 15), the lab panel
+// (radius 10) and the reading dialog's text box (radius 10, the border at half strength).
+inline constexpr char amberFrame[] = "amberFrame";           // QFrame, radius 15
+inline constexpr char amberPanel[] = "amberPanel";           // QFrame, radius 10
+inline constexpr char amberPanelSoft[] = "amberPanelSoft";   // QScrollArea, radius 10, see-through
+inline constexpr char outlineStrip[] = "outlineStrip";       // any widget: grey hairline, radius 8 (toolbars)
+inline constexpr char glassBar[] = "glassBar";               // any widget: white at 30 % (dialog header bars)
+inline constexpr char transparentText[] = "transparentText"; // QTextBrowser without fill or frame
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <exception>
 
 namespace tolvanex {
@@ -19,6 +21,21 @@ constexpr int kGap = 4;
 bool containsIgnoringCase(const QString& item, const QString& query) {
     return item.contains(query, Qt::CaseInsensitive);
 }
+
+constexpr int kRowActionWidth = 36;
+
+// Draws a row's icon at its end, where the row action's button sits.
+class TrailingIconDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Right;
+        option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
 
 } // namespace
 
@@ -126,6 +143,8 @@ void TypeAheadField::_ensureList() {
                  theme.text.name(QColor::HexArgb), hover.name(QColor::HexArgb),
                  theme.secondaryText.name(QColor::HexArgb)));
     Elevation::apply(_list, 4, 8);
+    _list->setItemDelegate(new TrailingIconDelegate(_list));
+    _list->viewport()->installEventFilter(this);
     _list->hide();
     connect(_list, &QListWidget::itemClicked, this, &TypeAheadField::_choose);
     host->installEventFilter(this);
@@ -135,6 +154,24 @@ void TypeAheadField::setSubtitleCallback(SubtitleCallback callback) {
     _subtitle = std::move(callback);
     if (_list)
         _list->setUniformItemSizes(!_subtitle);
+}
+
+void TypeAheadField::setRowAction(RowAction action) {
+    _rowAction = std::move(action);
+}
+
+QRect TypeAheadField::rowActionRect(int row) const {
+    if (!_list || !_rowAction.run || row < 0 || row >= _suggestions.size())
+        return {};
+    const QRect r = _list->visualItemRect(_list->item(row));
+    return QRect(r.right() - kRowActionWidth, r.top(), kRowActionWidth, r.height());
+}
+
+bool TypeAheadField::triggerRowAction(int row) {
+    if (!_rowAction.run || row < 0 || row >= _suggestions.size())
+        return false;
+    _rowAction.run(_suggestions.at(row));
+    return true;
 }
 
 void TypeAheadField::_fill(const QStringList& suggestions, const QString& message) {
@@ -155,6 +192,12 @@ void TypeAheadField::_fill(const QStringList& suggestions, const QString& messag
                 row->setData(Qt::UserRole, suggestions[i]);
                 if (!subtitle.isEmpty())
                     row->setText(suggestions[i] + QLatin1Char('\n') + subtitle);
+            }
+        }
+        if (_rowAction.run) {
+            for (int i = 0; i < _list->count(); ++i) {
+                _list->item(i)->setIcon(_rowAction.icon);
+                _list->item(i)->setToolTip(_rowAction.toolTip);
             }
         }
     }
@@ -261,6 +304,18 @@ void TypeAheadField::focusOutEvent(QFocusEvent* event) {
 bool TypeAheadField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _listWindow && event->type() == QEvent::Resize && isPopupVisible())
         _place();
+    // A tap on a row's icon runs its action instead of choosing the row.
+    if (_list && watched == _list->viewport() && _rowAction.run &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick)) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int row = _list->row(_list->itemAt(at));
+        if (rowActionRect(row).contains(at)) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                triggerRowAction(row);
+            return true;
+        }
+    }
     return QLineEdit::eventFilter(watched, event);
 }
 

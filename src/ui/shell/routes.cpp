@@ -4,6 +4,7 @@
 #include "ui/calc/calcmenus.h"
 #include "ui/dict/dictselect.h"
 #include "ui/drugs/routeofdrugssearch.h"
+#include "ui/guides/labpage.h"
 #include "ui/guides/routeofpresc.h"
 #include "ui/kit/page.h"
 #include "ui/mindmaps/uniquemindmapsearchpage.h"
@@ -39,6 +40,10 @@ QList<NamedRoute> namedRoutes() {
         {QStringLiteral("/mindmap_search_page"),
          [](Services& s) {
              return new UniqueMindmapSearchPage(s.http());
+         }},
+        {QStringLiteral("/lab"),
+         [](Services&) {
+             return new lab;
          }},
         {QStringLiteral("/dict_rps"),
          [](Services&) {
