@@ -10,6 +10,7 @@
 #include "ui/guides/labpresetspage.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
 #include "ui/kit/typeaheadfield.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ void closeDialogs(QWidget* window) {
 bool shootConditionsAndLab(QWidget* window, Navigator* nav, const SaveShot& save, const QString& prefix) {
     bool ok = true;
     QApplication::setActiveWindow(window); // the suggestions show only under the keyboard focus
+    SnackBar::clear(window);               // what earlier shots left on screen
 
     auto* conditions = new Conditions;
     nav->push(conditions);

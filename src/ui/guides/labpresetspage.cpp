@@ -95,7 +95,11 @@ AlertDialog* lab_presets::_showJsonContent(const QString& path) {
         cursor.insertText(value + QStringLiteral("\n\n"), body);
     }
     text->moveCursor(QTextCursor::Start);
-    text->setMinimumHeight(qMin(480, int(text->document()->size().height()) + 8));
+    // The dialog takes the room the report needs, up to most of the window; longer reports scroll.
+    const int width = qMin(400, window()->width() - 2 * Spacing::xxl - 2 * Spacing::xl);
+    text->document()->setTextWidth(width);
+    text->setMinimumSize(
+        width, qMin(int(window()->height() * 0.6), int(text->document()->size().height()) + Spacing::s));
     auto* dialog = AlertDialog::showAlert(this, labReportTitle(path), text, {QStringLiteral("Close")});
     dialog->setObjectName("labReportDialog");
     return dialog;
