@@ -7,6 +7,7 @@
 #include "ui/common/searchcontrols.h"
 #include "ui/common/titlesearch.h"
 #include "ui/guides/categorysearchdialog.h"
+#include "ui/guides/guidewidgets.h"
 #include "ui/guides/prescriptionbutton.h"
 #include "ui/guides/treatmentview.h"
 #include "ui/guides/weblookuppages.h"
@@ -29,17 +30,6 @@
 #include <QVBoxLayout>
 
 namespace tolvanex {
-
-namespace {
-
-QWidget* centred(QWidget* child) {
-    auto* box = new QWidget;
-    auto* lay = new QVBoxLayout(box);
-    lay->addWidget(child, 0, Qt::AlignCenter);
-    return box;
-}
-
-} // namespace
 
 ConditionsScreen::ConditionsScreen(ConditionsPtr conditions, QWidget* parent)
     : QWidget(parent)
@@ -95,20 +85,6 @@ QStringList ConditionsScreen::suggestionsFor(const QString& query) const {
     return _conditions->suggestions(query, generalSearch(), globalConditionSearchFromBeginning);
 }
 
-QToolButton* ConditionsScreen::_iconButton(const QString& icon, const QString& toolTip,
-                                           const QString& accessibleName, const char* name) {
-    auto* b = new QToolButton;
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(Icons::material(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setToolTip(toolTip);
-    b->setAccessibleName(accessibleName);
-    b->setMinimumSize(40, 40);
-    return b;
-}
-
 QWidget* ConditionsScreen::_buildActionRow() {
     _actionStrip = new QWidget;
     _actionStrip->setObjectName("conditionsActions");
@@ -116,14 +92,14 @@ QWidget* ConditionsScreen::_buildActionRow() {
     row->setContentsMargins(Spacing::xs, Spacing::xxs, Spacing::xs, Spacing::xxs);
     row->setSpacing(Spacing::xs);
 
-    auto* disclaimer = _iconButton(QStringLiteral("warning"), QStringLiteral("Disclaimer"),
-                                   QStringLiteral("Disclaimer"), "disclaimerButton");
+    auto* disclaimer = guideIconButton(QStringLiteral("warning"), QStringLiteral("Disclaimer"),
+                                       QStringLiteral("Disclaimer"), "disclaimerButton");
     connect(disclaimer, &QToolButton::clicked, this, &ConditionsScreen::showDisclaimer);
-    auto* info = _iconButton(QStringLiteral("info"), QStringLiteral("More Info."),
-                             QStringLiteral("More Info."), "moreInfoButton");
+    auto* info = guideIconButton(QStringLiteral("info"), QStringLiteral("More Info."),
+                                 QStringLiteral("More Info."), "moreInfoButton");
     connect(info, &QToolButton::clicked, this, &ConditionsScreen::openMoreInfo);
-    auto* images = _iconButton(QStringLiteral("image_search"), QString(), QStringLiteral("Image search"),
-                               "imageSearchButton");
+    auto* images = guideIconButton(QStringLiteral("image_search"), QString(), QStringLiteral("Image search"),
+                                   "imageSearchButton");
     connect(images, &QToolButton::clicked, this, &ConditionsScreen::openImageSearch);
     auto* favourites = new QPushButton(QStringLiteral("Favorites"));
     favourites->setObjectName("favoritesButton");
@@ -233,7 +209,7 @@ Conditions::Conditions(QWidget* parent)
     : Page(parent) {
     setObjectName("Conditions");
     setTitle(QStringLiteral("Conditions"));
-    setBody(centred(new CircularProgressIndicator));
+    setBody(centredBody(new CircularProgressIndicator));
     // The load starts once the page stands, so its error dialog has a window to show in.
     QTimer::singleShot(0, this, &Conditions::_load);
 }
@@ -260,7 +236,7 @@ void Conditions::_load() {
     text->setObjectName("loadError");
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    setBody(centred(text));
+    setBody(centredBody(text));
     Q_EMIT loaded(false);
 }
 

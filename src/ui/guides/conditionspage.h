@@ -54,8 +54,6 @@ public:
 
 private:
     QWidget* _buildActionRow();
-    QToolButton* _iconButton(const QString& icon, const QString& toolTip, const QString& accessibleName,
-                             const char* name);
     void _select(const QString& name);
 
     ConditionsPtr _conditions;

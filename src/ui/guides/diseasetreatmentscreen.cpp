@@ -3,6 +3,7 @@
 #include "ui/common/favouritesdialog.h"
 #include "ui/common/searchcontrols.h"
 #include "ui/common/titlesearch.h"
+#include "ui/guides/guidewidgets.h"
 #include "ui/guides/prescriptionbutton.h"
 #include "ui/guides/readingdialog.h"
 #include "ui/guides/treatmentview.h"
@@ -137,15 +138,8 @@ QWidget* DiseaseTreatmentScreen::_buildToolbar() {
 
 QToolButton* DiseaseTreatmentScreen::_toolButton(const QString& icon, const QString& toolTip,
                                                  const char* name) {
-    auto* b = new QToolButton;
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(Icons::material(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setToolTip(toolTip);
-    b->setAccessibleName(toolTip.isEmpty() ? QStringLiteral("Image search") : toolTip);
-    b->setMinimumSize(40, 40);
+    QToolButton* b =
+        guideIconButton(icon, toolTip, toolTip.isEmpty() ? QStringLiteral("Image search") : toolTip, name);
     _toolbarLayout->addWidget(b);
     return b;
 }
