@@ -14,6 +14,7 @@
 #include "screenshots_drugsearch.h"
 #include "screenshots_drugdetails.h"
 #include "screenshots_exam.h"
+#include "screenshots_guides2.h"
 #include "screenshots_mindmapsdict.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/calcmenus.h"
@@ -158,6 +159,10 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     }
     if (guides)
         ok &= shootGuides(services, app.get(), folder, prefix);
+    if (guides)
+        ok &= screenshots::shootConditionsAndLab(
+            app.get(), app->navigator(),
+            [&](QWidget* w, const QString& name) { return save(w, folder, name); }, prefix);
     return ok;
 }
 

@@ -20,13 +20,19 @@ TitleSearch makeTitleSearch(QWidget* parent, const QString& fieldName, const QSt
     s.field->setObjectName(fieldName);
     s.controls->setSearchField(s.field);
     s.field->setPlaceholderText(label);
-    TypeAheadField* field = s.field;
-    QAction* unfocus = field->addAction(Icons::material("search_off"), QLineEdit::TrailingPosition);
-    QObject::connect(unfocus, &QAction::triggered, field, [field] {
-        field->clearFocus();
-        field->hidePopup();
-    });
+    addSearchOffAction(s.field);
     return s;
+}
+
+QAction* addSearchOffAction(TypeAheadField* field) {
+    QAction* unfocus = field->addAction(Icons::material("search_off"), QLineEdit::TrailingPosition);
+    unfocus->setObjectName("searchOffAction");
+    unfocus->setToolTip(QStringLiteral("Close suggestions"));
+    QObject::connect(unfocus, &QAction::triggered, field, [field] {
+        field->hidePopup();
+        field->clearFocus();
+    });
+    return unfocus;
 }
 
 } // namespace tolvanex

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QAction;
 class QWidget;
 
 namespace tolvanex {
@@ -19,6 +20,10 @@ struct TitleSearch {
     SearchControls* controls = nullptr;
     TypeAheadField* field = nullptr;
 };
+
+// The trailing search-off button of a search field: it takes the keyboard focus away, which closes the
+// suggestions; the typed text stays.
+QAction* addSearchOffAction(TypeAheadField* field);
 
 // fromBeginning: where the Start / Anywhere choice starts.
 TitleSearch makeTitleSearch(QWidget* parent, const QString& fieldName, const QString& label,

@@ -1,6 +1,10 @@
 #include "ui/guides/diseasetreatmentscreen.h"
 
+#include "ui/common/favouritesdialog.h"
 #include "ui/common/searchcontrols.h"
+#include "ui/common/titlesearch.h"
+#include "ui/guides/guidewidgets.h"
+#include "ui/guides/prescriptionbutton.h"
 #include "ui/guides/readingdialog.h"
 #include "ui/guides/treatmentview.h"
 #include "ui/guides/weblookuppages.h"
@@ -8,11 +12,14 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/typeaheadfield.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,14 +70,7 @@ DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, Pres
                                   diseaseSelection(_country).globalDiseaseSearchFromBeginning);
     });
     // Takes the focus away from the field, which closes the suggestions; the text stays.
-    QAction* unfocus =
-        _field->addAction(Icons::material(QStringLiteral("search_off")), QLineEdit::TrailingPosition);
-    unfocus->setObjectName("searchOffAction");
-    unfocus->setToolTip(QStringLiteral("Close suggestions"));
-    connect(unfocus, &QAction::triggered, this, [this] {
-        _field->hidePopup();
-        _field->clearFocus();
-    });
+    addSearchOffAction(_field);
     connect(_field, &TypeAheadField::suggestionSelected, this, &DiseaseTreatmentScreen::chooseCondition);
     _controls->setSearchField(_field); // the rounded outlined look
     _field->setPlaceholderText(QStringLiteral("Search Conditions"));
@@ -97,10 +97,7 @@ QWidget* DiseaseTreatmentScreen::_buildToolbar() {
     auto* strip = new QWidget;
     strip->setObjectName("diseaseToolbar");
     strip->setAttribute(Qt::WA_StyledBackground);
-    QColor border(Qt::gray);
-    border.setAlphaF(0.3);
-    strip->setStyleSheet(QStringLiteral("#diseaseToolbar { border: 1px solid %1; border-radius: 8px; }")
-                             .arg(border.name(QColor::HexArgb)));
+    setVariant(strip, Variant::outlineStrip);
     _toolbarLayout = new QHBoxLayout(strip);
     _toolbarLayout->setContentsMargins(4, 2, 4, 2);
     _toolbarLayout->setSpacing(4);
@@ -114,6 +111,14 @@ QWidget* DiseaseTreatmentScreen::_buildToolbar() {
     connect(instructions, &QToolButton::clicked, this, &DiseaseTreatmentScreen::showInstructions);
     auto* images = _toolButton(QStringLiteral("image_search"), QString(), "imageSearchButton");
     connect(images, &QToolButton::clicked, this, &DiseaseTreatmentScreen::openImageSearch);
+    auto* favourites = new QPushButton(QStringLiteral("Favorites"));
+    favourites->setObjectName("favoritesButton");
+    favourites->setCursor(Qt::PointingHandCursor);
+    connect(favourites, &QPushButton::clicked, this, &DiseaseTreatmentScreen::openFavourites);
+    _toolbarLayout->addWidget(favourites);
+    _heart = new PrescriptionButton(PrescriptionButton::forCountry(_country),
+                                    diseaseSelection(_country).globalSelectedDisease);
+    _toolbarLayout->addWidget(_heart);
 
     // Sideways scrolling when the window is narrower than the strip.
     auto* scroll = new QScrollArea;
@@ -133,15 +138,8 @@ QWidget* DiseaseTreatmentScreen::_buildToolbar() {
 
 QToolButton* DiseaseTreatmentScreen::_toolButton(const QString& icon, const QString& toolTip,
                                                  const char* name) {
-    auto* b = new QToolButton;
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(Icons::material(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setToolTip(toolTip);
-    b->setAccessibleName(toolTip.isEmpty() ? QStringLiteral("Image search") : toolTip);
-    b->setMinimumSize(40, 40);
+    QToolButton* b =
+        guideIconButton(icon, toolTip, toolTip.isEmpty() ? QStringLiteral("Image search") : toolTip, name);
     _toolbarLayout->addWidget(b);
     return b;
 }
@@ -149,6 +147,27 @@ QToolButton* DiseaseTreatmentScreen::_toolButton(const QString& icon, const QStr
 void DiseaseTreatmentScreen::chooseCondition(const QString& name) {
     diseaseSelection(_country).globalSelectedDisease = name;
     searchTreatment(name);
+    _heart->setName(name);
+}
+
+void DiseaseTreatmentScreen::openFavourites() {
+    const FavouritesFile file(prescriptionFileInfo(_country).favouritesFile);
+    auto* dialog = FavouritesDialog::showFavourites(
+        this, file, [screen = QPointer<DiseaseTreatmentScreen>(this)](const QString& name) {
+            if (screen)
+                screen->chooseFavourite(name);
+        });
+    dialog->setObjectName("prescriptionFavouritesDialog");
+}
+
+void DiseaseTreatmentScreen::chooseFavourite(const QString& name) {
+    searchTreatment(name);
+    const std::optional<QString> key = findConditionKey(*_prescriptions, name);
+    if (!key)
+        return;
+    _view->setTreatmentText(_prescriptions->text(*key));
+    diseaseSelection(_country).globalSelectedDisease = name;
+    _heart->setName(name);
 }
 
 void DiseaseTreatmentScreen::searchTreatment(const QString& name) {

@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace tolvanex {
 
+class PrescriptionButton;
 class SearchControls;
 class TreatmentView;
 class TypeAheadField;
@@ -44,10 +45,16 @@ public:
     void showInstructions();
     void showDisclaimer();
     void openImageSearch();
+    // "Favorites": the family's stored names; choosing one shows its prescription.
+    void openFavourites();
+    // A favourite was chosen: its prescription without the header line, and it becomes the selected
+    // condition; one the file lacks shows the "not found." line and leaves the selection alone.
+    void chooseFavourite(const QString& name);
 
     TypeAheadField* searchField() const { return _field; }
     SearchControls* searchControls() const { return _controls; }
     TreatmentView* treatmentView() const { return _view; }
+    PrescriptionButton* heart() const { return _heart; }
     // The toolbar's row, for the controls that later features add to it.
     QHBoxLayout* toolbarLayout() const { return _toolbarLayout; }
 
@@ -64,6 +71,7 @@ private:
     TypeAheadField* _field = nullptr;
     TreatmentView* _view = nullptr;
     QHBoxLayout* _toolbarLayout = nullptr;
+    PrescriptionButton* _heart = nullptr;
 };
 
 } // namespace tolvanex

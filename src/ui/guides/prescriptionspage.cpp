@@ -3,6 +3,7 @@
 #include "core/config/services.h"
 #include "ui/common/searchhelpdialog.h"
 #include "ui/guides/diseasetreatmentscreen.h"
+#include "ui/guides/guidewidgets.h"
 #include "ui/guides/prescriptionsmanagers.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/circularprogressindicator.h"
@@ -18,13 +19,6 @@
 namespace tolvanex {
 
 namespace {
-
-QWidget* centred(QWidget* child) {
-    auto* box = new QWidget;
-    auto* lay = new QVBoxLayout(box);
-    lay->addWidget(child, 0, Qt::AlignCenter);
-    return box;
-}
 
 // where: "" for Egypt, "Saudi " for Saudi Arabia.
 SearchHelpContent prescriptionSearchHelp(const QString& where, const QString& featuresHeading) {
@@ -77,7 +71,7 @@ PrescriptionsPageBase::PrescriptionsPageBase(Services& services, PrescriptionCou
     addActionButton(Icons::material(QStringLiteral("help_outline")), QStringLiteral("Search Help"), [this] {
         showSearchHelp();
     })->setObjectName("searchHelpButton");
-    setBody(centred(new CircularProgressIndicator));
+    setBody(centredBody(new CircularProgressIndicator));
     // The loads start once the page stands, so their messages have a window to show in; a page
     // replaced or closed first runs none of them.
     QTimer::singleShot(0, this, &PrescriptionsPageBase::_load);
@@ -108,7 +102,7 @@ void PrescriptionsPageBase::_load() {
         error->setObjectName("loadError");
         error->setTextFormat(Qt::PlainText);
         error->setWordWrap(true);
-        setBody(centred(error));
+        setBody(centredBody(error));
         return;
     }
     _screen = new DiseaseTreatmentScreen(_country, prescriptions, instructions, info);

@@ -1,7 +1,7 @@
 #include "ui/guides/readingdialog.h"
 
-#include "ui/guides/treatmentview.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +15,6 @@ namespace {
 
 const QColor kGlass(255, 255, 255, 26);  // white at 10 %
 const QColor kBorder(255, 255, 255, 77); // white at 30 %
-const QColor kHeader(255, 255, 255, 77); // white at 30 %
 constexpr int kRadius = 10;
 constexpr int kMarginH = 20; // to the window's left and right edges, not full screen
 constexpr int kMarginV = 40; // to its top and bottom
@@ -58,8 +57,7 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
     auto* bar = new QWidget(root);
     bar->setObjectName("readingHeader");
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(
-        QStringLiteral("#readingHeader { background: %1; }").arg(kHeader.name(QColor::HexArgb)));
+    setVariant(bar, Variant::glassBar);
     bar->setFixedHeight(kHeaderHeight);
     auto* bl = new QHBoxLayout(bar);
     bl->setContentsMargins(16, 0, 8, 0);
@@ -95,14 +93,8 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A 0.5 border: a one-pixel line at half strength.
-    QColor border = TreatmentView::kYellow700;
-    border.setAlphaF(0.5);
-    scroll->setStyleSheet(
-        QStringLiteral(
-            "#readingScroll { border: 1px solid %1; border-radius: 10px; background: transparent; }")
-            .arg(border.name(QColor::HexArgb)));
+    setVariant(scroll, Variant::amberPanelSoft);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
     _text = new QLabel(text);
     _text->setObjectName("readingText");
     _text->setTextFormat(Qt::PlainText);
@@ -110,7 +102,6 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
     _text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     _text->setContentsMargins(8, 8, 8, 8);
-    _text->setStyleSheet(QStringLiteral("#readingText { background: transparent; }"));
     QFont f = _text->font();
     f.setPixelSize(16);
     _text->setFont(f);

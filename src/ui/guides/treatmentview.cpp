@@ -1,5 +1,7 @@
 #include "ui/guides/treatmentview.h"
 
+#include "core/guides/conditions.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QTextBrowser>
@@ -8,28 +10,18 @@
 
 namespace tolvanex {
 
-namespace {
-
-constexpr int kInnerMargin = 8;
-constexpr int kRadius = 15;
-
-} // namespace
-
-TreatmentView::TreatmentView(QWidget* parent)
+TreatmentView::TreatmentView(QWidget* parent, LineRule rule)
     : QFrame(parent)
+    , _rule(rule)
     , _browser(new QTextBrowser(this)) {
     setObjectName("treatmentView");
-    setStyleSheet(
-        QStringLiteral(
-            "#treatmentView { border: 1px solid %1; border-radius: %2px; background: transparent; }")
-            .arg(kYellow700.name(QColor::HexArgb))
-            .arg(kRadius));
+    setVariant(this, Variant::amberFrame);
     auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(kInnerMargin, kInnerMargin, kInnerMargin, kInnerMargin);
+    lay->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     _browser->setObjectName("treatmentText");
     _browser->setFrameShape(QFrame::NoFrame);
     _browser->setOpenLinks(false);
-    _browser->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; }"));
+    setVariant(_browser, Variant::transparentText);
     _browser->viewport()->setAutoFillBackground(false);
     _browser->document()->setDocumentMargin(0);
     lay->addWidget(_browser);
@@ -46,7 +38,8 @@ QTextCharFormat TreatmentView::lineFormat(TreatmentLineKind kind, const Theme& t
     QTextCharFormat f;
     switch (kind) {
     case TreatmentLineKind::Prescribed:
-        f.setForeground(kYellow700);
+        // Yellow 700 reads on dark pages; on light ones it is deepened towards a brown amber.
+        f.setForeground(readableTint(kYellow700, theme.background, theme.dark));
         f.setFontWeight(QFont::Normal);
         break;
     case TreatmentLineKind::Heading:
@@ -62,9 +55,20 @@ QTextCharFormat TreatmentView::lineFormat(TreatmentLineKind kind, const Theme& t
     QFont font;
     font.setPixelSize(kind == TreatmentLineKind::Prescribed ? 15
                       : kind == TreatmentLineKind::Heading  ? 17
-                                                            : 14);
+                                                            : TextSize::body);
     font.setWeight(static_cast<QFont::Weight>(f.fontWeight()));
     font.setItalic(f.fontItalic());
+    f.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    return f;
+}
+
+QTextCharFormat TreatmentView::panelFormat(bool heading, const QColor& background) {
+    const Theme& theme = Theme::current();
+    QTextCharFormat f;
+    f.setForeground(heading ? readableTint(kYellow700, background, theme.dark)
+                            : (theme.dark ? QColor(Qt::white) : theme.text));
+    QFont font;
+    font.setPixelSize(heading ? TextSize::title : TextSize::titleSmall);
     f.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
     return f;
 }
@@ -73,7 +77,8 @@ void TreatmentView::setTreatmentText(const QString& text) {
     _text = text;
     QTextDocument* doc = _browser->document();
     doc->clear();
-    const QList<TreatmentLine> lines = treatmentLines(text);
+    const QList<TreatmentLine> lines =
+        _rule == LineRule::Conditions ? conditionLines(text) : treatmentLines(text);
     setVisible(!lines.isEmpty());
     QTextCursor cursor(doc);
     const Theme& theme = Theme::current();

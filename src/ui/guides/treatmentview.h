@@ -1,8 +1,10 @@
 #pragma once
 
-// The treatment view of the disease screen: the chosen condition's prescription as one rich text, each
-// line styled by how it begins (prescribed items, headings, the rest), in a rounded box with a yellow
-// border that scrolls when the text is taller than the view. An empty text shows nothing at all.
+// The treatment view of the clinical guides: a chosen condition's prescription or treatment options as
+// one rich text, each line styled by its kind (prescribed items, headings, the rest), in a rounded box
+// with an amber border that scrolls when the text is taller than the view. An empty text shows nothing
+// at all. The prescription pages and the conditions page split their texts into lines by rules of their
+// own (treatmentLines, conditionLines).
 
 #include "core/guides/diseasetreatment.h"
 
@@ -19,7 +21,9 @@ class TreatmentView : public QFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TreatmentView)
 public:
-    explicit TreatmentView(QWidget* parent = nullptr);
+    enum class LineRule { Prescriptions, Conditions };
+
+    explicit TreatmentView(QWidget* parent = nullptr, LineRule rule = LineRule::Prescriptions);
     ~TreatmentView() override;
 
     void setTreatmentText(const QString& text);
@@ -28,13 +32,17 @@ public:
 
     // Yellow 700, as the prescribed lines and the frames of the guides use it.
     static inline const QColor kYellow700 = QColor::fromRgba(0xFFFBC02D);
-    // How a line of each kind is drawn under theme. Prescribed lines are yellow at 15 px, headings bold
-    // italic at 17 px in dark grey, the rest white at 14 px; on a light theme the white lines take the
-    // theme's text colour and on a dark theme the headings a light grey, so that no line is drawn in the
-    // background's own tone.
+    // How a line of each kind is drawn under theme. Prescribed lines are amber at 15 px, headings bold
+    // italic at 17 px in dark grey, the rest white at 14 px. So that every line reads on the page's own
+    // background: on a light theme the amber is deepened until it reads and the white lines take the
+    // theme's text colour; on a dark theme the headings take a light grey.
     static QTextCharFormat lineFormat(TreatmentLineKind kind, const Theme& theme);
+    // The lab panel and the lab reports: amber headings at 20 px over white texts at 18 px, with the
+    // same care for light themes, on the given background.
+    static QTextCharFormat panelFormat(bool heading, const QColor& background);
 
 private:
+    LineRule _rule;
     QString _text;
     QTextBrowser* _browser;
 };

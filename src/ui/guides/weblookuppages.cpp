@@ -41,6 +41,11 @@ InfoSearchPageConditions::InfoSearchPageConditions(const QString& address, QWidg
     setObjectName("InfoSearchPageConditions");
 }
 
+InfoSearchPageConditions::InfoSearchPageConditions(const QUrl& address, QWidget* parent)
+    : WebLookupPage(infoSearchTitle(address.toString(QUrl::FullyEncoded)), address, QString(), parent) {
+    setObjectName("InfoSearchPageConditions");
+}
+
 InfoSearchPageConditions::~InfoSearchPageConditions() = default;
 
 ImageSearchPagePres::ImageSearchPagePres(const QString& name, QWidget* parent)

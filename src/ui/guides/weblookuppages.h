@@ -38,6 +38,8 @@ class InfoSearchPageConditions : public WebLookupPage {
 public:
     // address: the whole search address; the title shows it as given.
     explicit InfoSearchPageConditions(const QString& address, QWidget* parent = nullptr);
+    // An address already built whole (its query percent-encoded); the title shows it in full.
+    explicit InfoSearchPageConditions(const QUrl& address, QWidget* parent = nullptr);
     ~InfoSearchPageConditions() override;
 };
 

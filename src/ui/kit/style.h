@@ -52,7 +52,7 @@ inline constexpr char secondary[] = "secondary";     // QLabel: secondary text c
 inline constexpr char onDark[] = "onDark";           // QLabel, QLineEdit: white text on glass or a dark bar
 inline constexpr char glassHeader[] = "glassHeader"; // the header strip of a frosted dialog
 inline constexpr char glassTitle[] = "glassTitle";   // QLabel: the title in a frosted dialog's header
-inline constexpr char glassList[] = "glassList";     // QListWidget on frosted glass
+inline constexpr char glassList[] = "glassList";     // QListWidget, QTreeWidget on frosted glass
 inline constexpr char onPrimary[] = "onPrimary";     // QLabel on the primary colour (app bars)
 inline constexpr char transparent[] = "transparent"; // QScrollArea that lets its parent show through
 inline constexpr char search[] = "search";           // QLineEdit: the rounded search field of a page
@@ -65,6 +65,14 @@ inline constexpr char cardList[] = "cardList"; // QListWidget: transparent, rows
 inline constexpr char detailsBox[] = "detailsBox";       // QFrame: always dark, amber outline (drug details)
 inline constexpr char accentOutline[] = "accentOutline"; // QFrame: a thin amber outline (embedded web view)
 inline constexpr char accent[] = "accent";               // QLabel: amber text (labels on a details box)
+// The clinical guides' frames in amber (yellow 700): the treatment box (radius 15), the lab panel
+// (radius 10) and the reading dialog's text box (radius 10, the border at half strength).
+inline constexpr char amberFrame[] = "amberFrame";           // QFrame, radius 15
+inline constexpr char amberPanel[] = "amberPanel";           // QFrame, radius 10
+inline constexpr char amberPanelSoft[] = "amberPanelSoft";   // QScrollArea, radius 10, see-through
+inline constexpr char outlineStrip[] = "outlineStrip";       // any widget: grey hairline, radius 8 (toolbars)
+inline constexpr char glassBar[] = "glassBar";               // any widget: white at 30 % (dialog header bars)
+inline constexpr char transparentText[] = "transparentText"; // QTextBrowser without fill or frame
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.

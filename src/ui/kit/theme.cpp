@@ -79,15 +79,6 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Coloured text (links, tabs, flat buttons) in the theme's hue that still reads on the background:
-// light primaries such as yellow are darkened, dark ones lightened on dark themes.
-QColor readableTint(const QColor& tint, const QColor& background, bool darkTheme) {
-    QColor c = tint;
-    for (int step = 0; step < 10 && contrast(c, background) < 4.5; ++step)
-        c = mix(c, darkTheme ? Qt::white : Qt::black, 0.15);
-    return c;
-}
-
 // A translucent colour flattened onto its background: palette roles look wrong when see-through.
 QColor over(const QColor& top, const QColor& bottom) {
     return mix(bottom, QColor(top.red(), top.green(), top.blue()), top.alphaF());
@@ -286,6 +277,10 @@ QListWidget[variant="glassList"] { background: transparent; border: 1px solid rg
     border-radius: @radiuspx; color: white; font-size: @bodyLargepx; padding: 4px 8px; }
 QListWidget[variant="glassList"]::item { padding: 12px 8px; border-radius: 6px; }
 QListWidget[variant="glassList"]::item:hover { background: rgba(255, 255, 255, 20); }
+QTreeWidget[variant="glassList"] { background: transparent; border: 1px solid rgba(255, 255, 255, 77);
+    border-radius: @radiuspx; color: white; font-size: @bodyLargepx; padding: 4px 8px; }
+QTreeWidget[variant="glassList"]::item { padding: 8px 4px; }
+QTreeWidget[variant="glassList"]::item:hover { background: rgba(255, 255, 255, 20); }
 QScrollArea[variant="transparent"], QScrollArea[variant="transparent"] > QWidget > QWidget {
     background: transparent; }
 QLineEdit[variant="search"] { border: 1px solid @secondaryText; border-radius: 22px; padding: 0 16px;
@@ -300,6 +295,17 @@ QFrame[variant="detailsBox"] { background: rgba(33, 33, 33, 255); border: 1px so
 QFrame[variant="accentOutline"] { background: transparent; border: 1px solid rgba(251, 192, 45, 255);
     border-radius: @radiuspx; }
 QLabel[variant="accent"] { color: rgba(251, 192, 45, 255); background: transparent; border: none; }
+QFrame[variant="amberFrame"] { border: 1px solid rgba(251, 192, 45, 255); border-radius: 15px;
+    background: transparent; }
+QFrame[variant="amberPanel"] { border: 1px solid rgba(251, 192, 45, 255); border-radius: 10px;
+    background: transparent; }
+QScrollArea[variant="amberPanelSoft"] { border: 1px solid rgba(251, 192, 45, 128); border-radius: 10px;
+    background: transparent; }
+QScrollArea[variant="amberPanelSoft"] > QWidget, QScrollArea[variant="amberPanelSoft"] > QWidget > QWidget {
+    background: transparent; }
+*[variant="outlineStrip"] { border: 1px solid rgba(128, 128, 128, 77); border-radius: 8px; }
+*[variant="glassBar"] { background: rgba(255, 255, 255, 77); }
+QTextBrowser[variant="transparentText"] { background: transparent; border: none; }
 )");
     sheet.replace(QStringLiteral("@bodyLarge"), QString::number(TextSize::bodyLarge));
     sheet.replace(QStringLiteral("@titleSmall"), QString::number(TextSize::titleSmall));
@@ -352,6 +358,19 @@ void Theme::setCurrent(const Theme& theme) {
         QApplication::setStyle(fusion);
     QApplication::setPalette(theme.palette());
     app->setStyleSheet(theme.styleSheet());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    return contrast(a, b);
+}
+
+// Links, tabs and flat buttons use it too: light primaries such as yellow are darkened, dark ones
+// lightened on dark themes.
+QColor readableTint(const QColor& tint, const QColor& background, bool darkTheme) {
+    QColor c = tint;
+    for (int step = 0; step < 10 && contrast(c, background) < 4.5; ++step)
+        c = mix(c, darkTheme ? Qt::white : Qt::black, 0.15);
+    return c;
 }
 
 } // namespace tolvanex

@@ -59,4 +59,10 @@ struct Theme {
     static QColor parseColor(const QString& text);
 };
 
+// The contrast ratio of two colours (1 to 21), as accessibility guidelines define it.
+double contrastRatio(const QColor& a, const QColor& b);
+// Coloured text in tint's hue that still reads on background (at least 4.5:1): darkened towards black
+// on a light theme, lightened towards white on a dark one; tint itself when it already reads.
+QColor readableTint(const QColor& tint, const QColor& background, bool darkTheme);
+
 } // namespace tolvanex

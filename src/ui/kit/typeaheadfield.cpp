@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <exception>
 
 namespace tolvanex {
@@ -21,6 +22,21 @@ constexpr int kGap = 4;
 bool containsIgnoringCase(const QString& item, const QString& query) {
     return item.contains(query, Qt::CaseInsensitive);
 }
+
+constexpr int kRowActionWidth = 36;
+
+// Draws a row's icon at its end, where the row action's button sits.
+class TrailingIconDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Right;
+        option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
 
 } // namespace
 
@@ -130,6 +146,9 @@ void TypeAheadField::_ensureList() {
                  theme.text.name(QColor::HexArgb), hover.name(QColor::HexArgb),
                  theme.secondaryText.name(QColor::HexArgb)));
     Elevation::apply(_list, 4, 8);
+    // A page's own delegate paints its rows; the default one leaves room for a row action's icon.
+    if (!_delegate)
+        _list->setItemDelegate(new TrailingIconDelegate(_list));
     _list->hide();
     connect(_list, &QListWidget::itemClicked, this, &TypeAheadField::_choose);
     _list->viewport()->installEventFilter(this);
@@ -157,6 +176,24 @@ void TypeAheadField::setRowPressFilter(RowPressFilter filter) {
     _rowPressFilter = std::move(filter);
 }
 
+void TypeAheadField::setRowAction(RowAction action) {
+    _rowAction = std::move(action);
+}
+
+QRect TypeAheadField::rowActionRect(int row) const {
+    if (!_list || !_rowAction.run || row < 0 || row >= _suggestions.size())
+        return {};
+    const QRect r = _list->visualItemRect(_list->item(row));
+    return QRect(r.right() - kRowActionWidth, r.top(), kRowActionWidth, r.height());
+}
+
+bool TypeAheadField::triggerRowAction(int row) {
+    if (!_rowAction.run || row < 0 || row >= _suggestions.size())
+        return false;
+    _rowAction.run(_suggestions.at(row));
+    return true;
+}
+
 void TypeAheadField::_fill(const QStringList& suggestions, const QString& message) {
     _ensureList();
     _suggestions = suggestions;
@@ -175,6 +212,12 @@ void TypeAheadField::_fill(const QStringList& suggestions, const QString& messag
                 row->setData(Qt::UserRole, suggestions[i]);
                 if (!subtitle.isEmpty())
                     row->setText(suggestions[i] + QLatin1Char('\n') + subtitle);
+            }
+        }
+        if (_rowAction.run) {
+            for (int i = 0; i < _list->count(); ++i) {
+                _list->item(i)->setIcon(_rowAction.icon);
+                _list->item(i)->setToolTip(_rowAction.toolTip);
             }
         }
     }
@@ -298,6 +341,18 @@ bool TypeAheadField::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == _listWindow && event->type() == QEvent::Resize && isPopupVisible())
         _place();
+    // A tap on a row's icon runs its action instead of choosing the row.
+    if (_list && watched == _list->viewport() && _rowAction.run &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick)) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int row = _list->row(_list->itemAt(at));
+        if (rowActionRect(row).contains(at)) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                triggerRowAction(row);
+            return true;
+        }
+    }
     return QLineEdit::eventFilter(watched, event);
 }
 

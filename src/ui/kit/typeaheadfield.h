@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -24,6 +25,13 @@ public:
     using Filter = std::function<bool(const QString& item, const QString& query)>;
     // A second line under a suggestion; an empty text shows the suggestion alone.
     using SubtitleCallback = std::function<QString(const QString& item)>;
+    // A small icon button at the end of every suggestion row (the lab page's copy icon): a tap on it
+    // runs the action with that row's suggestion and does not choose it.
+    struct RowAction {
+        QIcon icon;
+        QString toolTip;
+        std::function<void(const QString& suggestion)> run;
+    };
 
     static constexpr int kDefaultDelayMs = 300;
 
@@ -46,6 +54,11 @@ public:
     // return true to keep the row from being chosen. rowRect is the row's box in the list.
     using RowPressFilter = std::function<bool(int row, const QPoint& pos, const QRect& rowRect)>;
     void setRowPressFilter(RowPressFilter filter);
+    void setRowAction(RowAction action);
+    // Runs the row action of the shown suggestion row (as a tap on its icon does); false without one.
+    bool triggerRowAction(int row);
+    // Where a row's icon button sits, in the list viewport's coordinates; empty without a row action.
+    QRect rowActionRect(int row) const;
 
     // What the list shows now (empty when it shows the "No items found!" or error row).
     QStringList suggestions() const { return _suggestions; }
@@ -84,6 +97,7 @@ private:
     bool _uniformRows = true;
     RowPressFilter _rowPressFilter;
     bool _pressTaken = false;
+    RowAction _rowAction;
     bool _showAllOnEmpty = true;
     QStringList _suggestions;
     QTimer _delay;

@@ -5,6 +5,7 @@
 #include "ui/dict/dictselect.h"
 #include "ui/drugs/drugtypepage.h"
 #include "ui/drugs/routeofdrugssearch.h"
+#include "ui/guides/labpage.h"
 #include "ui/guides/routeofpresc.h"
 #include "ui/kit/page.h"
 #include "ui/mindmaps/uniquemindmapsearchpage.h"
@@ -44,6 +45,10 @@ QList<NamedRoute> namedRoutes() {
         {QStringLiteral("/mindmap_search_page"),
          [](Services& s) {
              return new UniqueMindmapSearchPage(s.http());
+         }},
+        {QStringLiteral("/lab"),
+         [](Services&) {
+             return new lab;
          }},
         {QStringLiteral("/dict_rps"),
          [](Services&) {

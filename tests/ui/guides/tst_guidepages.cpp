@@ -13,6 +13,7 @@
 #include "ui/guides/weblookuppages.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
 #include "ui/kit/typeaheadfield.h"
 #include "uitesthelpers.h"
 
@@ -163,8 +164,15 @@ void TestGuidePages::chosenConditionIsStyled() {
     }
     QCOMPARE(texts.mid(0, 5), (QStringList{"Treatment for Pneumonia:", "", "# Antibiotic",
                                            "   R/ Augmentin 1 g tab", "1 tab every 12 hours"}));
-    QCOMPARE(colours.at(3), QColor::fromRgba(0xFFFBC02D));
-    QCOMPARE(colours.at(2), QColor::fromRgba(0xFF3F3D3D)); // the test theme is light
+    // Amber on a light page is deepened in its own hue until it reads (4.5:1 on the background).
+    const Theme& theme = Theme::current();
+    QCOMPARE(colours.at(3),
+             TreatmentView::lineFormat(TreatmentLineKind::Prescribed, theme).foreground().color());
+    QVERIFY(!theme.dark);
+    QVERIFY2(contrastRatio(colours.at(3), theme.background) >= 4.5, qPrintable(colours.at(3).name()));
+    QVERIFY(qAbs(colours.at(3).hslHue() - TreatmentView::kYellow700.hslHue()) <= 3);
+    QVERIFY(contrastRatio(TreatmentView::kYellow700, theme.background) < 4.5); // the fault it mends
+    QCOMPARE(colours.at(2), QColor::fromRgba(0xFF3F3D3D));                     // the test theme is light
     QCOMPARE(colours.at(4), colours.at(0));
     QVERIFY(colours.at(0) != colours.at(3));
 }

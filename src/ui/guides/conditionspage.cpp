@@ -1,0 +1,247 @@
+#include "ui/guides/conditionspage.h"
+
+#include "core/crypto/encrypteddatafile.h"
+#include "core/guides/categories.h"
+#include "core/guides/guideassets.h"
+#include "ui/common/favouritesdialog.h"
+#include "ui/common/searchcontrols.h"
+#include "ui/common/titlesearch.h"
+#include "ui/guides/categorysearchdialog.h"
+#include "ui/guides/guidewidgets.h"
+#include "ui/guides/prescriptionbutton.h"
+#include "ui/guides/treatmentview.h"
+#include "ui/guides/weblookuppages.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
+#include "ui/kit/typeaheadfield.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+ConditionsScreen::ConditionsScreen(ConditionsPtr conditions, QWidget* parent)
+    : QWidget(parent)
+    , _conditions(std::move(conditions)) {
+    setObjectName("ConditionsScreen");
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::s);
+    lay->setSpacing(0);
+
+    SearchControlsConfig config;
+    config.switchLabel = QStringLiteral("General Search");
+    config.radioLabels = SearchControlsConfig::RadioLabels::BeforeButton;
+    config.fieldChooser = SearchControlsConfig::FieldChooser::None;
+    config.initial.searchFromBeginning = globalConditionSearchFromBeginning;
+    _controls = new SearchControls(config, this);
+    auto refresh = [this] {
+        globalConditionSearchFromBeginning = _controls->mode().searchFromBeginning;
+        if (_field->isPopupVisible())
+            _field->refreshSuggestions();
+    };
+    connect(_controls, &SearchControls::redrawRequested, this, refresh);
+    connect(_controls, &SearchControls::searchRequested, this, refresh);
+    lay->addWidget(_controls);
+    lay->addSpacing(Spacing::l);
+
+    _field = new TypeAheadField;
+    _field->setObjectName("conditionSearch");
+    _field->setSuggestionsCallback([this](const QString& query) { return suggestionsFor(query); });
+    addSearchOffAction(_field);
+    connect(_field, &TypeAheadField::suggestionSelected, this, &ConditionsScreen::chooseCondition);
+    _controls->setSearchField(_field);
+    _field->setPlaceholderText(QStringLiteral("Search Conditions"));
+    _field->setAccessibleName(QStringLiteral("Search Conditions"));
+    lay->addSpacing(Spacing::l);
+
+    _view = new TreatmentView(this, TreatmentView::LineRule::Conditions);
+    lay->addWidget(_view, 1);
+    lay->addSpacing(Spacing::l);
+    lay->addWidget(_buildActionRow());
+}
+
+ConditionsScreen::~ConditionsScreen() = default;
+
+bool ConditionsScreen::generalSearch() const {
+    return _controls->mode().generalSearch;
+}
+
+QString ConditionsScreen::treatmentText() const {
+    return _view->treatmentText();
+}
+
+QStringList ConditionsScreen::suggestionsFor(const QString& query) const {
+    return _conditions->suggestions(query, generalSearch(), globalConditionSearchFromBeginning);
+}
+
+QWidget* ConditionsScreen::_buildActionRow() {
+    _actionStrip = new QWidget;
+    _actionStrip->setObjectName("conditionsActions");
+    auto* row = new QHBoxLayout(_actionStrip);
+    row->setContentsMargins(Spacing::xs, Spacing::xxs, Spacing::xs, Spacing::xxs);
+    row->setSpacing(Spacing::xs);
+
+    auto* disclaimer = guideIconButton(QStringLiteral("warning"), QStringLiteral("Disclaimer"),
+                                       QStringLiteral("Disclaimer"), "disclaimerButton");
+    connect(disclaimer, &QToolButton::clicked, this, &ConditionsScreen::showDisclaimer);
+    auto* info = guideIconButton(QStringLiteral("info"), QStringLiteral("More Info."),
+                                 QStringLiteral("More Info."), "moreInfoButton");
+    connect(info, &QToolButton::clicked, this, &ConditionsScreen::openMoreInfo);
+    auto* images = guideIconButton(QStringLiteral("image_search"), QString(), QStringLiteral("Image search"),
+                                   "imageSearchButton");
+    connect(images, &QToolButton::clicked, this, &ConditionsScreen::openImageSearch);
+    auto* favourites = new QPushButton(QStringLiteral("Favorites"));
+    favourites->setObjectName("favoritesButton");
+    favourites->setCursor(Qt::PointingHandCursor);
+    connect(favourites, &QPushButton::clicked, this, &ConditionsScreen::openFavourites);
+    auto* categories = new QPushButton(QStringLiteral("Show Categories"));
+    categories->setObjectName("showCategoriesButton");
+    categories->setCursor(Qt::PointingHandCursor);
+    connect(categories, &QPushButton::clicked, this, &ConditionsScreen::showCategories);
+    _heart = new PrescriptionButton(PrescriptionButton::forConditions(), globalSelectedCondition);
+
+    // Spread evenly over the row's width; narrower windows scroll the row sideways.
+    row->addStretch(1);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{disclaimer, info, images, favourites, categories, _heart}) {
+        row->addWidget(w);
+        row->addStretch(1);
+    }
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("conditionsActionsScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    setVariant(scroll, Variant::transparent);
+    scroll->setWidget(_actionStrip);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setFixedHeight(_actionStrip->sizeHint().height() + Spacing::s);
+    return scroll;
+}
+
+void ConditionsScreen::_select(const QString& name) {
+    globalSelectedCondition = name;
+    _heart->setName(name);
+}
+
+void ConditionsScreen::chooseCondition(const QString& name) {
+    _select(name);
+    searchTreatment(name);
+}
+
+void ConditionsScreen::searchTreatment(const QString& name) {
+    _view->setTreatmentText(conditionTreatmentText(*_conditions, name));
+}
+
+void ConditionsScreen::chooseFavourite(const QString& name) {
+    const std::optional<QString> key = _conditions->findKey(name);
+    if (!key) {
+        searchTreatment(name);
+        return;
+    }
+    _select(name);
+    _view->setTreatmentText(_conditions->text(*key));
+}
+
+void ConditionsScreen::chooseFromCategory(const QString& name) {
+    // The category file names keys of the treatment file; a name it lacks reads "not found.".
+    _select(name);
+    const std::optional<QString> key = _conditions->findKey(name);
+    _view->setTreatmentText(key ? _conditions->text(*key) : conditionTreatmentText(*_conditions, name));
+}
+
+void ConditionsScreen::showDisclaimer() {
+    auto* dialog =
+        AlertDialog::showAlert(this, kDisclaimerTitle, kConditionsDisclaimerText, {QStringLiteral("OK")});
+    dialog->setObjectName("disclaimerDialog");
+}
+
+void ConditionsScreen::openMoreInfo() {
+    if (globalSelectedCondition.isEmpty()) {
+        SnackBar::showMessage(this, kSelectConditionFirstText, kSelectDiseaseFirstMs);
+        return;
+    }
+    if (Navigator* nav = Navigator::of(this))
+        nav->push(new InfoSearchPageConditions(conditionInfoSearchUrl(globalSelectedCondition)));
+}
+
+void ConditionsScreen::openImageSearch() {
+    if (globalSelectedCondition.isEmpty()) {
+        SnackBar::showMessage(this, kSelectDiseaseFirstText, kSelectDiseaseFirstMs);
+        return;
+    }
+    if (Navigator* nav = Navigator::of(this))
+        nav->push(new ImageSearchPagePres(globalSelectedCondition));
+}
+
+void ConditionsScreen::openFavourites() {
+    const FavouritesFile file(QString::fromLatin1(kConditionsFavouritesFile));
+    auto* dialog = FavouritesDialog::showFavourites(
+        this, file, [screen = QPointer<ConditionsScreen>(this)](const QString& name) {
+            if (screen)
+                screen->chooseFavourite(name);
+        });
+    dialog->setObjectName("conditionFavouritesDialog");
+}
+
+CategorySearchDialog* ConditionsScreen::showCategories() {
+    return showCategorySearchDialog(loadCategories(), this,
+                                    [screen = QPointer<ConditionsScreen>(this)](const QString& name) {
+                                        if (screen)
+                                            screen->chooseFromCategory(name);
+                                    });
+}
+
+Conditions::Conditions(QWidget* parent)
+    : Page(parent) {
+    setObjectName("Conditions");
+    setTitle(QStringLiteral("Conditions"));
+    setBody(centredBody(new CircularProgressIndicator));
+    // The load starts once the page stands, so its error dialog has a window to show in.
+    QTimer::singleShot(0, this, &Conditions::_load);
+}
+
+Conditions::~Conditions() = default;
+
+void Conditions::_load() {
+    QString error;
+    try {
+        auto conditions = std::make_shared<const ConditionsData>(ConditionsData::load());
+        _screen = new ConditionsScreen(std::move(conditions));
+        setBody(_screen);
+        Q_EMIT loaded(true);
+        return;
+    } catch (const JsonError& e) {
+        error = e.message();
+    } catch (const DecryptError& e) {
+        error = e.message();
+    }
+    auto* dialog = AlertDialog::showAlert(this, kErrorTitle, QStringLiteral("Error loading data: ") + error,
+                                          {kCloseText});
+    dialog->setObjectName("conditionsErrorDialog");
+    auto* text = new QLabel(QStringLiteral("Error: ") + exceptionText(QStringLiteral("Error loading data")));
+    text->setObjectName("loadError");
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    setBody(centredBody(text));
+    Q_EMIT loaded(false);
+}
+
+Page* createConditionsPage(Services&) {
+    return new Conditions;
+}
+
+} // namespace tolvanex

@@ -1,0 +1,31 @@
+#include "ui/guides/guidewidgets.h"
+
+#include "ui/kit/icons.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+QWidget* centredBody(QWidget* child) {
+    auto* box = new QWidget;
+    auto* lay = new QVBoxLayout(box);
+    lay->addWidget(child, 0, Qt::AlignCenter);
+    return box;
+}
+
+QToolButton* guideIconButton(const QString& icon, const QString& toolTip, const QString& accessibleName,
+                             const char* objectName) {
+    auto* b = new QToolButton;
+    b->setObjectName(QLatin1String(objectName));
+    b->setIcon(Icons::material(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(toolTip);
+    b->setAccessibleName(accessibleName);
+    b->setMinimumSize(40, 40);
+    return b;
+}
+
+} // namespace tolvanex

@@ -1,0 +1,222 @@
+#include "ui/guides/labpage.h"
+
+#include "core/crypto/encrypteddatafile.h"
+#include "ui/common/favouritesdialog.h"
+#include "ui/common/searchcontrols.h"
+#include "ui/common/searchhelpdialog.h"
+#include "ui/common/titlesearch.h"
+#include "ui/guides/labpresetspage.h"
+#include "ui/guides/treatmentview.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/typeaheadfield.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+SearchHelpContent labSearchHelpContent() {
+    return {
+        QStringLiteral("Lab Search Help"),
+        {{QStringLiteral("🔍 General Search (Enabled)"),
+          {QStringLiteral("• Searches across all lab item names and their values"),
+           QStringLiteral("• Shows results where any part matches your search term"),
+           QStringLiteral("• Example: Searching \"glucose\" finds all lab items containing \"glucose\" in "
+                          "name or values")}},
+         {QStringLiteral("🎯 Specific Search (Disabled)"),
+          {QStringLiteral("• \"Start\" option:"),
+           QStringLiteral("    - Finds lab items where the name begins with your search term"),
+           QStringLiteral("    - Example: \"Hem\" finds \"Hemoglobin\" but not \"Glycohemoglobin\""),
+           QStringLiteral("• \"Anywhere\" option:"),
+           QStringLiteral("    - Finds lab items containing your term anywhere in the name"),
+           QStringLiteral("    - Example: \"Hem\" finds both \"Hemoglobin\" and \"Glycohemoglobin\"")}},
+         {QStringLiteral("💡 Lab Features:"),
+          {QStringLiteral("• Save favorite lab items using the heart icon"),
+           QStringLiteral("• Access saved lab items from the Favorites button"),
+           QStringLiteral("• View detailed lab item information and reference ranges"),
+           QStringLiteral("• Copy lab item names to clipboard with the copy icon")}}}};
+}
+
+FavouriteHeartConfig LabButton::config() {
+    FavouriteHeartConfig c;
+    c.fileName = QString::fromLatin1(kLabFavouritesFile);
+    c.addedText = QStringLiteral("This lab item has been added to your favorites!");
+    c.removedText = QStringLiteral("This lab item has been removed from your favorites!");
+    c.durationMs = lab::kFavouriteMs;
+    c.readErrorPrefix = QStringLiteral("Error: ");
+    c.readErrorMs = 2000;
+    c.saveErrorPrefix = QStringLiteral("Error updating favorites: ");
+    c.saveErrorMs = lab::kFavouriteMs;
+    return c;
+}
+
+LabButton::LabButton(const QString& itemName, QWidget* parent)
+    : FavouriteHeart(config(), itemName, parent) {
+    setObjectName("LabButton");
+}
+
+LabButton::~LabButton() = default;
+
+lab::lab(QWidget* parent)
+    : Page(parent) {
+    setObjectName("lab");
+    setTitle(QStringLiteral("Lab"));
+    addActionButton(Icons::material(QStringLiteral("help_outline")), QStringLiteral("Lab Search Help"),
+                    [this] { showLabSearchHelp(); })
+        ->setObjectName("labHelpButton");
+
+    auto* body = new QWidget;
+    auto* lay = new QVBoxLayout(body);
+    lay->setContentsMargins(Spacing::l, Spacing::s, Spacing::l, Spacing::s);
+    lay->setSpacing(Spacing::m);
+    const TitleSearch search =
+        makeTitleSearch(body, QStringLiteral("labSearch"), QStringLiteral("Search lab items"));
+    _controls = search.controls;
+    _field = search.field;
+    _field->setAccessibleName(QStringLiteral("Search lab items"));
+    _field->setSuggestionsCallback([this](const QString& query) { return suggestionsFor(query); });
+    _field->setRowAction(
+        {Icons::material(QStringLiteral("content_copy")), QStringLiteral("Copy"), [](const QString& name) {
+             QGuiApplication::clipboard()->setText(name);
+         }});
+    connect(_field, &TypeAheadField::suggestionSelected, this, &lab::chooseItem);
+    auto refresh = [this] {
+        if (_field->isPopupVisible())
+            _field->refreshSuggestions();
+    };
+    connect(_controls, &SearchControls::redrawRequested, this, refresh);
+    connect(_controls, &SearchControls::searchRequested, this, refresh);
+    lay->addWidget(_controls);
+
+    auto* frame = new QFrame;
+    frame->setObjectName("labPanel");
+    setVariant(frame, Variant::amberPanel);
+    auto* fl = new QVBoxLayout(frame);
+    fl->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
+    _panel = new QTextBrowser(frame);
+    _panel->setObjectName("labPanelText");
+    _panel->setFrameShape(QFrame::NoFrame);
+    _panel->setOpenLinks(false);
+    setVariant(_panel, Variant::transparentText);
+    _panel->viewport()->setAutoFillBackground(false);
+    _panel->document()->setDocumentMargin(0);
+    fl->addWidget(_panel);
+    lay->addWidget(frame, 1);
+
+    auto* bar = new QWidget;
+    bar->setObjectName("labBar");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    setVariant(bar, Variant::outlineStrip);
+    auto* bl = new QHBoxLayout(bar);
+    bl->setContentsMargins(Spacing::xs, Spacing::xxs, Spacing::xs, Spacing::xxs);
+    bl->setSpacing(Spacing::s);
+    auto* reports = new QPushButton(QStringLiteral("Lab Reports"));
+    reports->setObjectName("labReportsButton");
+    reports->setCursor(Qt::PointingHandCursor);
+    connect(reports, &QPushButton::clicked, this, &lab::openLabReports);
+    auto* favourites = new QPushButton(QStringLiteral("Favorites"));
+    favourites->setObjectName("favoritesButton");
+    favourites->setCursor(Qt::PointingHandCursor);
+    connect(favourites, &QPushButton::clicked, this, &lab::openFavorites);
+    _heart = new LabButton(selectedLabItem);
+    bl->addWidget(reports);
+    bl->addWidget(favourites);
+    bl->addWidget(_heart);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("labBarScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    setVariant(scroll, Variant::transparent);
+    scroll->setWidget(bar);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    scroll->setFixedHeight(bar->sizeHint().height() + 2);
+    lay->addWidget(scroll, 0, Qt::AlignHCenter);
+    setBody(body);
+
+    _showPanel();
+    // The page shows at once; its data arrive with the next turn of the event loop.
+    QTimer::singleShot(0, this, &lab::_loadJson);
+}
+
+lab::~lab() = default;
+
+void lab::_loadJson() {
+    QString error;
+    try {
+        _labData = LabData::load();
+        Q_EMIT loaded(true);
+        if (_field->isPopupVisible())
+            _field->refreshSuggestions();
+        return;
+    } catch (const JsonError& e) {
+        error = e.message();
+    } catch (const DecryptError& e) {
+        error = e.message();
+    }
+    SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + error);
+    Q_EMIT loaded(false);
+}
+
+QStringList lab::suggestionsFor(const QString& query) const {
+    const SearchMode& mode = _controls->mode();
+    QStringList out;
+    for (int i : _labData.search(query, mode.generalSearch, mode.searchFromBeginning))
+        out << _labData.names().at(i);
+    return out;
+}
+
+void lab::chooseItem(const QString& name) {
+    selectedLabItem = name;
+    _selectedItemFields = _labData.fields(name);
+    _heart->setName(name);
+    _showPanel();
+}
+
+void lab::_showPanel() {
+    const LabPanel p = labPanel(selectedLabItem, _selectedItemFields);
+    QTextDocument* doc = _panel->document();
+    doc->clear();
+    QTextCursor cursor(doc);
+    cursor.insertText(p.heading + QLatin1Char('\n'),
+                      TreatmentView::panelFormat(true, Theme::current().background));
+    const QTextCharFormat body = TreatmentView::panelFormat(false, Theme::current().background);
+    for (const auto& [field, value] : p.fields)
+        cursor.insertText(field + QStringLiteral(": ") + value + QStringLiteral("\n\n"), body);
+    _panel->moveCursor(QTextCursor::Start);
+}
+
+void lab::openFavorites() {
+    const FavouritesFile file(QString::fromLatin1(kLabFavouritesFile));
+    auto* dialog =
+        FavouritesDialog::showFavourites(this, file, [page = QPointer<lab>(this)](const QString& name) {
+            if (page)
+                page->chooseItem(name);
+        });
+    dialog->setObjectName("labFavouritesDialog");
+}
+
+void lab::openLabReports() {
+    if (Navigator* nav = Navigator::of(this))
+        nav->push(new lab_presets);
+}
+
+void lab::showLabSearchHelp() {
+    SearchHelpDialog::showHelp(this, labSearchHelpContent());
+}
+
+} // namespace tolvanex

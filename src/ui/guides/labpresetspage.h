@@ -1,0 +1,46 @@
+#pragma once
+
+// The lab report presets (lab_presets): ten ready-made reports as frosted tiles, four columns when the
+// page is wider than 800 logical pixels and two otherwise. A tap reads and decrypts that report afresh
+// and shows its headings and texts in a dialog; a report that cannot be read is reported in a snack bar.
+
+#include "ui/kit/page.h"
+
+#include <QStringList>
+
+class QGridLayout;
+
+namespace tolvanex {
+
+class AlertDialog;
+class GlassMenuTile;
+
+class lab_presets : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(lab_presets)
+public:
+    explicit lab_presets(QWidget* parent = nullptr);
+    ~lab_presets() override;
+
+    const QStringList& reportFiles() const { return _reportFiles; }
+    int columnCount() const { return _columns; }
+    QList<GlassMenuTile*> tiles() const { return _tiles; }
+    // Reads the report and opens its dialog; null (and a snack bar) when it cannot be read.
+    AlertDialog* _showJsonContent(const QString& path);
+
+    // Four columns above this width, two at or below it.
+    static constexpr int kWideWidth = 800;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _layTiles(int columns);
+
+    QStringList _reportFiles;
+    QList<GlassMenuTile*> _tiles;
+    QGridLayout* _grid = nullptr;
+    int _columns = 0;
+};
+
+} // namespace tolvanex
