@@ -24,6 +24,9 @@
 #include <QToolButton>
 #include <QWebEngineView>
 #include <cstdio>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace tolvanex::screenshots {
 
@@ -90,6 +93,11 @@ bool shootBrowser(Services& services, QWidget* window, Navigator* nav, const Sav
                               {QStringLiteral("Aminopenicillin antibacterial."),
                                QStringLiteral("Sample text for the screenshots, not a drug reference.")}),
                    "text/html; charset=utf-8");
+    // The engine refuses to start its sandbox for the root user; the pictures show local pages only.
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
     AppConfig config = services.config();
     config.startPage = server.baseUrl();
     config.webSearchUrl = server.baseUrl() + QStringLiteral("search?q=");

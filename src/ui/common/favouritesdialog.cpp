@@ -147,19 +147,21 @@ void FavouritesDialog::_fill() {
         text->setWordWrap(true);
         text->setTextFormat(Qt::PlainText);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
         setVariant(text, Variant::onDark);
         setTextSize(text, TextSize::bodyLarge);
         auto* remove = new QToolButton(row);
         remove->setObjectName("deleteButton");
         remove->setIcon(Icons::material(QStringLiteral("delete"), Qt::white));
         remove->setIconSize(QSize(22, 22));
+        remove->setFixedSize(36, 36);
         remove->setToolTip(QStringLiteral("Delete"));
         remove->setAccessibleName(QStringLiteral("Delete ") + name);
         remove->setCursor(Qt::PointingHandCursor);
         rl->addWidget(text, 1);
         rl->addWidget(remove, 0, Qt::AlignVCenter);
         connect(remove, &QToolButton::clicked, this, [this, name] { _config.onDelete(name); });
-        item->setSizeHint(QSize(0, qMax(row->sizeHint().height(), 48)));
+        item->setSizeHint(QSize(0, qMax(row->sizeHint().height(), 56)));
         _list->setItemWidget(item, row);
     }
 }

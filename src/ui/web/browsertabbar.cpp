@@ -82,7 +82,7 @@ public:
         f.setPixelSize(TextSize::caption);
         setFont(f);
         const int textWidth = QFontMetrics(f).horizontalAdvance(look.title);
-        _area = qMin(kItemTextArea, 16 + Spacing::xs + textWidth);
+        _area = qMin(kItemTextArea, 16 + Spacing::xs + textWidth + 2);
         lay->itemAt(0)->spacerItem()->changeSize(_area, 0);
         setFixedHeight(36);
     }
@@ -166,8 +166,10 @@ DesktopTabStrip::~DesktopTabStrip() = default;
 
 void DesktopTabStrip::setTabs(const QList<TabLook>& tabs) {
     auto* lay = static_cast<QHBoxLayout*>(_row->layout());
-    for (QWidget* item : std::as_const(_items))
+    for (QWidget* item : std::as_const(_items)) {
+        item->hide(); // gone from the strip at once, deleted once control is back in the event loop
         item->deleteLater();
+    }
     _items.clear();
     const bool closable = tabs.size() > 1;
     for (int i = 0; i < tabs.size(); ++i) {
@@ -286,6 +288,30 @@ QString CompactTabBar::positionText() const {
 
 namespace {
 
+// The card's close badge: a small dark circle with a white cross.
+class CloseBadge : public QToolButton {
+public:
+    explicit CloseBadge(QWidget* parent)
+        : QToolButton(parent) {
+        setObjectName("closeBadge");
+        setAccessibleName(QStringLiteral("Close tab"));
+        setToolTip(accessibleName());
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isDown() ? QColor(0, 0, 0, 0xE6) : kBadge);
+        p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+        p.drawPixmap(5, 5,
+                     Icons::materialPixmap(QStringLiteral("close"), 14, Qt::white, devicePixelRatioF()));
+    }
+};
+
 // A tab's card: header with icon and title, the preview below, a close badge at the top right.
 class TabCard : public QWidget {
 public:
@@ -295,10 +321,7 @@ public:
         setObjectName("tabCard");
         setAccessibleName(look.title);
         setCursor(Qt::PointingHandCursor);
-        badge = iconButton(QStringLiteral("close"), Qt::white, 14, QStringLiteral("Close tab"), this);
-        badge->setObjectName("closeBadge");
-        badge->setFixedSize(24, 24);
-        badge->setAutoRaise(false);
+        badge = new CloseBadge(this);
         _headerRing = ring(12, Theme::current().text, this);
         _headerRing->setVisible(look.loading);
         _previewRing = ring(16, Qt::white, this);
@@ -343,9 +366,8 @@ protected:
             const QSizeF shot = QSizeF(_look.screenshot.size()) / _look.screenshot.devicePixelRatio();
             const qreal scale = qMax(preview.width() / shot.width(), preview.height() / shot.height());
             const QSizeF drawn = shot * scale;
-            // Covers the area from the page's top, as a page is read from its top.
-            p.drawPixmap(QRectF(preview.left() + (preview.width() - drawn.width()) / 2, preview.top(),
-                                drawn.width(), drawn.height()),
+            // Covers the area from the page's top left corner, where a page begins.
+            p.drawPixmap(QRectF(preview.left(), preview.top(), drawn.width(), drawn.height()),
                          _look.screenshot, QRectF(QPointF(0, 0), QSizeF(_look.screenshot.size())));
         } else {
             p.fillRect(preview, tabColor(_look.url));
@@ -487,8 +509,10 @@ TabOverviewSheet::~TabOverviewSheet() = default;
 
 void TabOverviewSheet::setTabs(const QList<TabLook>& tabs) {
     _header->setText(QStringLiteral("Tabs (%1)").arg(tabs.size()));
-    for (TabCard* card : std::as_const(_grid->cards))
+    for (TabCard* card : std::as_const(_grid->cards)) {
+        card->hide();
         card->deleteLater();
+    }
     _grid->cards.clear();
     for (int i = 0; i < tabs.size(); ++i) {
         auto* card = new TabCard(tabs[i], _grid);

@@ -1,6 +1,7 @@
 #include "ui/web/webviewpage.h"
 
 #include "core/config/services.h"
+#include "core/platform/clock.h"
 #include "core/platform/urllauncher.h"
 #include "core/web/bookmarks.h"
 #include "core/web/browserstyle.h"
@@ -35,6 +36,8 @@
 namespace tolvanex {
 
 namespace {
+
+constexpr int kFirstScreenshotDelayMs = 300;
 
 // The toolbar's ground: black, as the buttons on it are white.
 class BlackBar : public QWidget {
@@ -273,8 +276,12 @@ QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
         const WebViewTab* t = _tabs.find(id);
         if (_isCurrent(id))
             _urlField->setText(t->displayUrl);
+        // The first picture once the finished page has been drawn.
         if (!t->hasScreenshot)
-            _captureTabScreenshot(id);
+            _services.clock().after(kFirstScreenshotDelayMs, this, [this, id] {
+                if (const WebViewTab* tab = _tabs.find(id); tab && !tab->hasScreenshot)
+                    _captureTabScreenshot(id);
+            });
         if (globalWebDarkMode && _isCurrent(id))
             _runStyleScript(id, true);
         _refresh();
