@@ -8,6 +8,7 @@
 #include "core/interactions/interactionmemory.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "screenshots_browser.h"
 #include "screenshots_calcforms_a.h"
 #include "screenshots_calcforms_b.h"
 #include "screenshots_categories.h"
@@ -125,6 +126,11 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     ok &= screenshots::shootMindmapsAndDictionaries(
         services, app.get(), app->navigator(),
         [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
+
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
+        ok &= screenshots::shootBrowser(
+            services, app.get(), app->navigator(),
+            [&](QWidget* window, const QString& name) { return save(window, folder, name); }, folder, prefix);
 
     app->resize(1920, 1080);
     ok &= save(app.get(), folder, prefix + "main-1920x1080");

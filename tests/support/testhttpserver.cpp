@@ -159,7 +159,10 @@ std::optional<TestHttpServer::Resource> TestHttpServer::_find(const QString& pat
     }
     if (!best)
         return std::nullopt;
-    const QString relative = path.mid(best->first.size());
+    QString relative = path.mid(best->first.size());
+    // A folder's address serves its index page, as web servers do.
+    if (relative.isEmpty() || relative.endsWith(u'/'))
+        relative += QStringLiteral("index.html");
     // Nothing outside the served folder: no "..", no absolute paths, no back-slashes.
     if (relative.isEmpty() || relative.contains(u'\\') || relative.split(u'/').contains(QStringLiteral("..")))
         return std::nullopt;

@@ -51,7 +51,8 @@ public:
                  const QByteArray& contentType = "application/octet-stream");
     void removeBody(const QString& path);
     // Serves the files below folder under urlPrefix ("/main/" serves folder/set.json as /main/set.json).
-    // The longest matching prefix wins; paths that leave the folder are not found.
+    // The longest matching prefix wins; paths that leave the folder are not found. A folder's address
+    // ("/", "/docs/") serves its index.html.
     void serveDirectory(const QString& urlPrefix, const QString& folder);
 
     void setBehaviour(const QString& path, const Behaviour& behaviour);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -66,7 +67,7 @@ QWidget* FavouritesDialog::_buildContent() {
     QHBoxLayout* bl = FrostedDialog::headerRow(bar);
     bl->setContentsMargins(Spacing::l, Spacing::xs, Spacing::l, Spacing::xs);
     auto* heart = new QLabel(bar);
-    heart->setPixmap(Icons::materialPixmap("favorite", 24, Qt::white, devicePixelRatioF()));
+    heart->setPixmap(Icons::materialPixmap(_config.headerIcon, 24, Qt::white, devicePixelRatioF()));
     _search = new QLineEdit(bar);
     _search->setObjectName("favouritesSearch");
     _search->setPlaceholderText(QStringLiteral("Search"));
@@ -129,8 +130,39 @@ void FavouritesDialog::_fill() {
             if (label.isNull())
                 label = QStringLiteral("N/A");
         }
-        auto* item = new QListWidgetItem(label, _list);
+        if (!_config.onDelete) {
+            auto* item = new QListWidgetItem(label, _list);
+            item->setData(Qt::UserRole, name);
+            continue;
+        }
+        // The row draws its own text so that it wraps clear of the delete button; a click beside the
+        // button reaches the list as a click on the row.
+        auto* item = new QListWidgetItem(_list);
         item->setData(Qt::UserRole, name);
+        item->setData(Qt::AccessibleTextRole, label);
+        auto* row = new QWidget;
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(Spacing::s, Spacing::xs, 0, Spacing::xs);
+        auto* text = new QLabel(label, row);
+        text->setWordWrap(true);
+        text->setTextFormat(Qt::PlainText);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        setVariant(text, Variant::onDark);
+        setTextSize(text, TextSize::bodyLarge);
+        auto* remove = new QToolButton(row);
+        remove->setObjectName("deleteButton");
+        remove->setIcon(Icons::material(QStringLiteral("delete"), Qt::white));
+        remove->setIconSize(QSize(22, 22));
+        remove->setFixedSize(36, 36);
+        remove->setToolTip(QStringLiteral("Delete"));
+        remove->setAccessibleName(QStringLiteral("Delete ") + name);
+        remove->setCursor(Qt::PointingHandCursor);
+        rl->addWidget(text, 1);
+        rl->addWidget(remove, 0, Qt::AlignVCenter);
+        connect(remove, &QToolButton::clicked, this, [this, name] { _config.onDelete(name); });
+        item->setSizeHint(QSize(0, qMax(row->sizeHint().height(), 56)));
+        _list->setItemWidget(item, row);
     }
 }
 

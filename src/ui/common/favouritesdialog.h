@@ -22,6 +22,11 @@ struct FavouritesDialogConfig {
     // Set: the dialog has a "Show Active Names" switch (off at first); while it is on each row shows
     // activeName(name), "N/A" for a null text. The filter always works on the names themselves.
     std::function<QString(const QString& name)> activeName;
+    // The Material icon at the head of the search bar.
+    QString headerIcon = QStringLiteral("favorite");
+    // Set: every row ends in a delete button (a trash icon, objectName "deleteButton") that calls this
+    // with the row's name; the dialog stays open, the caller closes it when it is done.
+    std::function<void(const QString& name)> onDelete;
 };
 
 class FavouritesDialog : public FrostedDialog {

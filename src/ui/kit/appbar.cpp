@@ -52,6 +52,20 @@ void AppBar::setCenterTitle(bool center) {
     _layoutChildren();
 }
 
+void AppBar::setTitleWidget(QWidget* widget) {
+    if (_titleWidget == widget)
+        return;
+    if (_titleWidget)
+        _titleWidget->deleteLater();
+    _titleWidget = widget;
+    if (widget) {
+        widget->setParent(this);
+        widget->show();
+    }
+    _title->setVisible(!widget);
+    _layoutChildren();
+}
+
 void AppBar::setLeading(QAbstractButton* button) {
     if (_leading == button)
         return;
@@ -196,6 +210,11 @@ void AppBar::_layoutChildren() {
     const bool noActions = right == w - edgePadding;
     const int titleLeft = left + titleSpacing;
     const int titleRight = noActions ? w - titleSpacing : right - titleSpacing / 2;
+    if (_titleWidget) {
+        const int h = qMin(barHeight, qMax(buttonSize, _titleWidget->sizeHint().height()));
+        _titleWidget->setGeometry(titleLeft, (barHeight - h) / 2, qMax(0, titleRight - titleLeft), h);
+        return;
+    }
     if (_centerTitle) {
         // Centred on the whole bar while it fits between the buttons, else pushed aside.
         const int want = _title->sizeHint().width();

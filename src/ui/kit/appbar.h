@@ -28,6 +28,10 @@ public:
     void setTitle(const QString& title);
     bool centerTitle() const { return _centerTitle; }
     void setCenterTitle(bool center);
+    // A widget in the title's place (the bar takes ownership), such as an address field; nullptr brings
+    // the text title back. It gets the title's area, vertically centred at its size hint's height.
+    void setTitleWidget(QWidget* widget);
+    QWidget* titleWidget() const { return _titleWidget; }
 
     // The bar takes ownership; nullptr removes the leading button.
     void setLeading(QAbstractButton* button);
@@ -53,6 +57,7 @@ private:
     void _applyColors();
 
     QLabel* _title = nullptr;
+    QPointer<QWidget> _titleWidget;
     QPointer<QAbstractButton> _leading;
     QList<QPointer<QAbstractButton>> _actions;
     bool _centerTitle = false;

@@ -66,6 +66,8 @@ void BottomSheet::setContent(QWidget* content) {
 }
 
 int BottomSheet::_sheetHeight() const {
+    if (_heightFraction > 0)
+        return qMax(handleArea, int(height() * qMin<qreal>(_heightFraction, 1.0)));
     const int want = panel()->layout()->sizeHint().height();
     return qMax(handleArea, qMin(want, height() * 9 / 16));
 }

@@ -18,6 +18,9 @@ public:
     // The sheet takes ownership; its height is the content's size hint, at most 9/16 of the window.
     void setContent(QWidget* content);
     QWidget* content() const { return _content; }
+    // A sheet of a fixed share of the window's height (0 < fraction <= 1) instead of its content's size
+    // hint; 0 brings the size hint back.
+    void setHeightFraction(qreal fraction) { _heightFraction = fraction; }
 
 protected:
     void layoutPanel() override;
@@ -31,6 +34,7 @@ private:
 
     QWidget* _content = nullptr;
     QVariantAnimation* _anim = nullptr;
+    qreal _heightFraction = 0;
     qreal _shown = 1; // 0 hidden below the edge, 1 fully up
     int _dragStartY = -1;
     qreal _dragStartShown = 1;

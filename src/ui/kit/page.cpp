@@ -66,6 +66,10 @@ void Page::setCenterTitle(bool center) {
     _appBar->setCenterTitle(center);
 }
 
+void Page::setTitleWidget(QWidget* widget) {
+    _appBar->setTitleWidget(widget);
+}
+
 void Page::setAppBarVisible(bool visible) {
     _appBar->setVisible(visible);
     _shadow->setVisible(visible);

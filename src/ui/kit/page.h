@@ -28,6 +28,8 @@ public:
     QString title() const;
     void setTitle(const QString& title);
     void setCenterTitle(bool center);
+    // A widget in the app bar's title place (see AppBar::setTitleWidget).
+    void setTitleWidget(QWidget* widget);
     void setAppBarVisible(bool visible);
     // A custom leading button (the page takes ownership). nullptr restores the default: the back arrow
     // while the page's navigator has a page below this one.

@@ -270,6 +270,8 @@ QListWidget[variant="cardList"] { background: transparent; }
 QListWidget[variant="cardList"]::item { padding: 0px; margin: 0px; border: none; }
 QLineEdit[variant="onDark"] { color: white; background: transparent; border: none; padding: 0;
     font-size: @bodyLargepx; }
+QLineEdit[variant="onPrimary"] { color: @onPrimary; background: transparent; border: none; padding: 0;
+    font-size: @bodyLargepx; selection-background-color: @onPrimary; selection-color: @primary; }
 *[variant="glassHeader"] { background: rgba(255, 255, 255, 26); color: white; }
 QLabel[variant="glassTitle"] { color: white; background: transparent; font-size: @titleSmallpx;
     font-weight: 500; }

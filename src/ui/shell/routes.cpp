@@ -9,6 +9,7 @@
 #include "ui/guides/routeofpresc.h"
 #include "ui/kit/page.h"
 #include "ui/mindmaps/uniquemindmapsearchpage.h"
+#include "ui/web/webviewpage.h"
 
 namespace tolvanex {
 
@@ -33,6 +34,10 @@ QList<NamedRoute> namedRoutes() {
         {QStringLiteral("/pediatric_dosage_calculator"),
          [](Services&) {
              return new ped_calc_route_main;
+         }},
+        {QStringLiteral("/web_view"),
+         [](Services& s) {
+             return new WebViewPage(s);
          }},
         {QStringLiteral("/drugs"),
          [](Services& s) {

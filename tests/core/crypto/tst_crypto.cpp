@@ -329,7 +329,8 @@ void TestCrypto::buildEnciphersWithItsOwnKey() {
     QCOMPARE(decryptDataFile(readFile(TOLVANEX_ENCIPHERED_DIR "/sample.json"), build.dataKey, build.dataIv),
              fixture("sample.json"));
 
-    // The sample repository: set.json and info.json stay readable, everything else is enciphered. The
+    // The sample repository: set.json, info.json and the browser's start page (index.html with its icon)
+    // stay readable, everything else is enciphered. The
     // readable sources are in the fixture folder, or drawn by the build (the mind-map package).
     const QString built = QStringLiteral(TOLVANEX_SAMPLE_REPO_DIR);
     const QString source = QStringLiteral(TOLVANEX_SOURCE_DIR "/tests/fixtures/repo/");
@@ -346,7 +347,8 @@ void TestCrypto::buildEnciphersWithItsOwnKey() {
         const QByteArray original =
             QFile::exists(source + rel) ? readFile(source + rel) : readFile(generated + rel);
         QVERIFY2(!original.isEmpty(), qPrintable(rel));
-        if (rel == "set.json" || rel == "info.json")
+        static const QStringList readable = {"set.json", "info.json", "index.html", "favicon.png"};
+        if (readable.contains(rel))
             QCOMPARE(content, original);
         else
             QCOMPARE(decryptDataFile(content, build.dataKey, build.dataIv), original);

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void serverAnswers_data();
     void serverAnswers();
     void serverKeepsToItsFolder();
+    void serverAnswersAFolderWithItsIndex();
 
 private:
     DownloadOutcome _download(const DownloadRequest& request);
@@ -623,6 +624,22 @@ void TestNet::serverKeepsToItsFolder() {
         QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll()).contains("\r\n\r\n"), 10000);
         QVERIFY2(answer.startsWith("HTTP/1.1 404"), answer.constData());
         QVERIFY(!answer.contains("secret"));
+    }
+}
+
+void TestNet::serverAnswersAFolderWithItsIndex() {
+    writeFile(_env->root() + "/repo/index.html", "<p>start</p>");
+    writeFile(_env->root() + "/repo/docs/index.html", "<p>docs</p>");
+    _server->serveDirectory("/", _env->root() + "/repo");
+    for (const auto& [path, body] : {std::pair<QString, QByteArray>{"/", "<p>start</p>"},
+                                     std::pair<QString, QByteArray>{"/docs/", "<p>docs</p>"}}) {
+        std::unique_ptr<QNetworkReply> reply(_manager->get(HttpClient::request(_server->url(path))));
+        QSignalSpy done(reply.get(), &QNetworkReply::finished);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(HttpClient::responseOf(reply.get()).status, 200);
+        QCOMPARE(reply->readAll(), body);
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(),
+                 QString("text/html; charset=utf-8"));
     }
 }
 

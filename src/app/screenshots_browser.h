@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tolvanex {
+class Navigator;
+class Services;
+} // namespace tolvanex
+
+namespace tolvanex::screenshots {
+
+using SaveShot = std::function<bool(QWidget* window, const QString& name)>;
+
+// The web browser against a local server playing the start page and two sites: three tabs in the wide
+// strip and the narrow overview, the menu, the bookmark dialogs, dark mode and the website list.
+// folder receives the shots that are put together by hand (the menu is a window of its own).
+bool shootBrowser(Services& services, QWidget* window, Navigator* nav, const SaveShot& save,
+                  const QString& folder, const QString& prefix);
+
+} // namespace tolvanex::screenshots

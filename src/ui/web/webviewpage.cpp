@@ -1,0 +1,608 @@
+#include "ui/web/webviewpage.h"
+
+#include "core/config/services.h"
+#include "core/platform/clock.h"
+#include "core/platform/urllauncher.h"
+#include "core/web/bookmarks.h"
+#include "core/web/browserstyle.h"
+#include "core/web/webaddress.h"
+#include "ui/common/favouritesdialog.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/appbar.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
+#include "ui/kit/theme.h"
+#include "ui/web/browserprofile.h"
+#include "ui/web/browsertabbar.h"
+#include "ui/web/websitelistpage.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineCookieStore>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int kFirstScreenshotDelayMs = 300;
+
+// The toolbar's ground: black, as the buttons on it are white.
+class BlackBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+};
+
+QToolButton* makeToolbarButton(const QString& objectName, const QString& icon, const QString& label,
+                               QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setAccessibleName(label);
+    b->setToolTip(label);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setIconSize(QSize(24, 24));
+    b->setMinimumSize(40, 40);
+    if (!icon.isEmpty())
+        b->setIcon(Icons::material(icon, Qt::white));
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, Qt::white);
+    b->setPalette(pal);
+    return b;
+}
+
+} // namespace
+
+WebViewPage::WebViewPage(Services& services, QWidget* parent)
+    : Page(parent)
+    , _services(services)
+    , _profile(acquireBrowserProfile())
+    , _tabs(services.clock()) {
+    setObjectName("WebViewPage");
+
+    _urlField = new QLineEdit;
+    _urlField->setObjectName("urlField");
+    _urlField->setAccessibleName(QStringLiteral("URL input field"));
+    _urlField->setPlaceholderText(QStringLiteral("Enter URL or search term"));
+    _urlField->setClearButtonEnabled(false);
+    setVariant(_urlField, Variant::onPrimary);
+    QPalette pal = _urlField->palette();
+    QColor hint = Theme::current().onPrimary;
+    hint.setAlphaF(0.7);
+    pal.setColor(QPalette::PlaceholderText, hint);
+    _urlField->setPalette(pal);
+    connect(_urlField, &QLineEdit::returnPressed, this, [this] { navigateToUrl(_urlField->text()); });
+    setTitleWidget(_urlField);
+
+    QToolButton* go = addActionButton(Icons::material(QStringLiteral("arrow_forward")),
+                                      QStringLiteral("Navigate to the entered URL or search"),
+                                      [this] { navigateToUrl(_urlField->text()); });
+    go->setObjectName("navigateButton");
+
+    _menu = new QMenu(this);
+    _menu->setObjectName("browserMenu");
+    const QList<std::pair<int, QString>> items = {{1, QStringLiteral("New Tab")},
+                                                  {2, QStringLiteral("Clear all cookies")},
+                                                  {3, QStringLiteral("Clear cache (includes cookies)")}};
+    for (const auto& [value, label] : items) {
+        QAction* a = _menu->addAction(label);
+        a->setData(value);
+        connect(a, &QAction::triggered, this, [this, value = value] { chooseMenuItem(value); });
+    }
+    _menuButton =
+        addActionButton(Icons::material(QStringLiteral("more_vert")), QStringLiteral("Menu"), [this] {
+            _menu->popup(_menuButton->mapToGlobal(
+                QPoint(_menuButton->width() - _menu->sizeHint().width(), _menuButton->height())));
+        });
+    _menuButton->setObjectName("menuButton");
+
+    auto* body = new QWidget;
+    auto* lay = new QVBoxLayout(body);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(_buildTabBars());
+    auto* area = new QWidget(body);
+    area->setObjectName("tabArea");
+    _viewStack = new QStackedLayout(area);
+    _viewStack->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(area, 1);
+    lay->addWidget(_buildToolbar());
+    setBody(body);
+
+    _addInitialTab();
+}
+
+WebViewPage::~WebViewPage() {
+    if (_overview)
+        _overview->dismiss();
+    // Every page of the profile goes before the profile may.
+    for (TabView& tv : _views)
+        delete tv.view;
+    _views.clear();
+    _profile.reset();
+}
+
+QWidget* WebViewPage::_buildTabBars() {
+    _tabBars = new QStackedWidget;
+    _tabBars->setObjectName("tabBars");
+    _tabBars->setFixedHeight(DesktopTabStrip::barHeight);
+    _strip = new DesktopTabStrip;
+    _compactBar = new CompactTabBar;
+    _tabBars->addWidget(_compactBar);
+    _tabBars->addWidget(_strip);
+    connect(_strip, &DesktopTabStrip::switchRequested, this, &WebViewPage::switchTab);
+    connect(_strip, &DesktopTabStrip::closeRequested, this, &WebViewPage::closeTabByIndex);
+    connect(_strip, &DesktopTabStrip::addRequested, this, &WebViewPage::addNewTab);
+    connect(_compactBar, &CompactTabBar::overviewRequested, this, &WebViewPage::showMobileTabOverview);
+    return _tabBars;
+}
+
+QWidget* WebViewPage::_buildToolbar() {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("browserToolbar");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true); // at least as wide as the page; scrolls when narrower
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVariant(scroll, Variant::transparent);
+    _toolbar = new BlackBar;
+    auto* row = new QHBoxLayout(_toolbar);
+    row->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
+    row->setSpacing(0);
+    struct Button {
+        const char* name;
+        const char* icon;
+        const char* label;
+        void (WebViewPage::*action)();
+    };
+    const Button buttons[] = {
+        {"backButton", "arrow_back", "Navigate back", &WebViewPage::goBack},
+        {"forwardButton", "arrow_forward", "Navigate forward", &WebViewPage::goForward},
+        {"reloadButton", "refresh", "Reload page", &WebViewPage::reload},
+        {"addBookmarkButton", "bookmark", "Add bookmark", &WebViewPage::addBookmark},
+        {"addTabButton", "add", "Add new tab", &WebViewPage::addNewTab},
+        {"externalButton", "open_in_browser", "Open in external browser",
+         &WebViewPage::openInExternalBrowser},
+        {"darkModeButton", "brightness_6", "Toggle dark mode", &WebViewPage::toggleDarkMode},
+        {"bookmarksButton", "", "Show bookmarks", &WebViewPage::showBookmarksDialog},
+        {"websiteListButton", "list", "Open website list", &WebViewPage::openWebsiteList},
+    };
+    row->addStretch(1);
+    for (const Button& b : buttons) {
+        QToolButton* button = makeToolbarButton(QString::fromLatin1(b.name), QString::fromLatin1(b.icon),
+                                                QString::fromLatin1(b.label), _toolbar);
+        if (!*b.icon) {
+            button->setText(QStringLiteral("Bookmarks"));
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        connect(button, &QToolButton::clicked, this, [this, action = b.action] { (this->*action)(); });
+        row->addWidget(button);
+        row->addStretch(1);
+    }
+    scroll->setWidget(_toolbar);
+    scroll->setFixedHeight(_toolbar->sizeHint().height());
+    return scroll;
+}
+
+QToolButton* WebViewPage::toolbarButton(const QString& objectName) const {
+    return _toolbar->findChild<QToolButton*>(objectName);
+}
+
+QWebEngineView* WebViewPage::webView(const QString& tabId) const {
+    return _views.value(tabId).view;
+}
+
+QWebEngineView* WebViewPage::currentWebView() const {
+    const WebViewTab* tab = _tabs.current();
+    return tab ? webView(tab->id) : nullptr;
+}
+
+TabOverviewSheet* WebViewPage::tabOverview() const {
+    return _overview && _overview->isOpen() ? _overview.data() : nullptr;
+}
+
+QPixmap WebViewPage::screenshot(const QString& tabId) const {
+    return _views.value(tabId).screenshot;
+}
+
+QIcon WebViewPage::siteIcon(const QString& tabId) const {
+    return _views.value(tabId).icon;
+}
+
+bool WebViewPage::_isCurrent(const QString& tabId) const {
+    const WebViewTab* tab = _tabs.current();
+    return tab && tab->id == tabId;
+}
+
+void WebViewPage::_addInitialTab() {
+    const WebViewTab& tab = _tabs.addInitialTab(_services.config().startPage);
+    _createWebView(tab);
+    _updateUrlControllerForCurrentTab();
+    _refresh();
+}
+
+void WebViewPage::addNewTab() {
+    const WebViewTab* tab = _tabs.addNewTab();
+    if (!tab) {
+        SnackBar::showMessage(this, kTabLimitText, kTabLimitMs);
+        return;
+    }
+    _createWebView(*tab);
+    _updateUrlControllerForCurrentTab();
+    _refresh();
+}
+
+QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
+    const QString id = tab.id;
+    auto* view = new QWebEngineView;
+    view->setObjectName("webView");
+    view->setProperty("tabId", id);
+    auto* page = new BrowserWebPage(_profile.get(), view);
+    view->setPage(page);
+    _views.insert(id, TabView{view, page, {}, {}});
+    _viewStack->addWidget(view);
+
+    connect(view, &QWebEngineView::loadStarted, this, [this, id] {
+        if (_tabs.loadStarted(id, QString()))
+            _refresh();
+    });
+    connect(view, &QWebEngineView::urlChanged, this, [this, id](const QUrl& url) {
+        WebViewTab* t = _tabs.find(id);
+        if (!t || url.isEmpty())
+            return;
+        t->setUrl(url.toString());
+        if (_isCurrent(id))
+            _urlField->setText(t->displayUrl);
+        _refresh();
+    });
+    connect(view, &QWebEngineView::loadFinished, this, [this, id, view](bool ok) {
+        if (!_tabs.loadStopped(id, view->url().isEmpty() ? QString() : view->url().toString()))
+            return;
+        const WebViewTab* t = _tabs.find(id);
+        if (_isCurrent(id))
+            _urlField->setText(t->displayUrl);
+        // The first picture once the finished page has been drawn.
+        if (!t->hasScreenshot)
+            _services.clock().after(kFirstScreenshotDelayMs, this, [this, id] {
+                if (const WebViewTab* tab = _tabs.find(id); tab && !tab->hasScreenshot)
+                    _captureTabScreenshot(id);
+            });
+        if (globalWebDarkMode && _isCurrent(id))
+            _runStyleScript(id, true);
+        _refresh();
+        Q_EMIT tabLoadFinished(id, ok);
+    });
+    connect(view, &QWebEngineView::titleChanged, this, [this, id](const QString& title) {
+        if (_tabs.titleChanged(id, title))
+            _refresh();
+    });
+    // The site icon is the engine's own: whatever the page declares, fetched and decoded by the engine.
+    connect(view, &QWebEngineView::iconChanged, this, [this, id](const QIcon& icon) {
+        if (!_views.contains(id))
+            return;
+        _views[id].icon = icon;
+        _refresh();
+    });
+    connect(page, &QWebEnginePage::iconUrlChanged, this, [this, id](const QUrl& url) {
+        if (WebViewTab* t = _tabs.find(id))
+            t->faviconUrl = url.toString();
+    });
+    connect(page, &BrowserWebPage::outsideOpenRequested, this, &WebViewPage::_onOutsideOpen);
+
+    if (WebViewTab* t = _tabs.find(id)) {
+        t->isInitialized = true;
+        view->load(QUrl(t->url));
+    }
+    return view;
+}
+
+void WebViewPage::_updateUrlControllerForCurrentTab() {
+    const WebViewTab* tab = _tabs.current();
+    _urlField->setText(tab ? tab->displayUrl : QString());
+}
+
+void WebViewPage::switchTab(int index) {
+    if (!_tabs.isValidIndex(index))
+        return;
+    if (_tabs.shouldCaptureOnLeave(index))
+        _captureTabScreenshot(_tabs.current()->id);
+    _tabs.switchTo(index);
+    _updateUrlControllerForCurrentTab();
+    _refresh();
+}
+
+void WebViewPage::closeTabByIndex(int index) {
+    const BrowserTabs::Closed closed = _tabs.close(index);
+    if (!closed.closed)
+        return;
+    const TabView tv = _views.take(closed.id);
+    delete tv.view;
+    if (closed.wasCurrent)
+        _updateUrlControllerForCurrentTab();
+    _refresh();
+}
+
+void WebViewPage::navigateToUrl(const QString& text) {
+    const QString target = web::addressForInput(text, _services.config().webSearchUrl);
+    if (target.isEmpty())
+        return;
+    WebViewTab* tab = _tabs.current();
+    if (!tab)
+        return;
+    _tabs.navigateCurrent(target);
+    _urlField->setText(target);
+    const QUrl url(target);
+    QWebEngineView* view = currentWebView();
+    if (view && tab->isInitialized) {
+        if (url.isValid())
+            view->load(url);
+        else
+            _tabs.loadRequestFailed(tab->id);
+    }
+    _urlField->clearFocus();
+    _refresh();
+}
+
+void WebViewPage::goBack() {
+    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoBack())
+        v->back();
+}
+
+void WebViewPage::goForward() {
+    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoForward())
+        v->forward();
+}
+
+void WebViewPage::reload() {
+    if (QWebEngineView* v = currentWebView())
+        v->reload();
+}
+
+void WebViewPage::_captureTabScreenshot(const QString& tabId) {
+    const WebViewTab* tab = _tabs.find(tabId);
+    if (!tab || tab->url == web::kBlankPage || !_views.contains(tabId))
+        return;
+    TabView& tv = _views[tabId];
+    // A hidden view has nothing on screen to take.
+    if (!tv.view || !tv.view->isVisible())
+        return;
+    const QPixmap shot = tv.view->grab();
+    if (shot.isNull())
+        return;
+    tv.screenshot = shot;
+    _tabs.screenshotTaken(tabId);
+}
+
+void WebViewPage::_runStyleScript(const QString& tabId, bool dark) {
+    const TabView tv = _views.value(tabId);
+    if (tv.page)
+        tv.page->runJavaScript(dark ? web::kDarkStyleScript : web::kLightStyleScript,
+                               QWebEngineScript::ApplicationWorld);
+}
+
+void WebViewPage::toggleDarkMode() {
+    globalWebDarkMode = !globalWebDarkMode;
+    for (const WebViewTab& tab : _tabs.tabs())
+        if (tab.isInitialized)
+            _runStyleScript(tab.id, globalWebDarkMode);
+    _refresh();
+}
+
+void WebViewPage::openInExternalBrowser() {
+    const web::ExternalTarget target = web::externalOpenTarget(_urlField->text());
+    if (target.action == web::ExternalOpen::Nothing)
+        return;
+    UrlLauncher& launcher = _services.urlLauncher();
+    if (target.action == web::ExternalOpen::Open && launcher.canLaunch(target.url) &&
+        launcher.launch(target.url))
+        return;
+    SnackBar::showMessage(this, web::kExternalOpenFailed, kExternalFailedMs);
+}
+
+void WebViewPage::_onOutsideOpen(const QUrl& url) {
+    // One question at a time: a page that keeps asking gets no pile of dialogs.
+    if (_askingOutside)
+        return;
+    _askingOutside = true;
+    QPointer<WebViewPage> self(this);
+    AlertDialog::showAlert(
+        this, QStringLiteral("Open in another application?"),
+        QStringLiteral("This page wants to open \"%1\" in another application.").arg(url.toDisplayString()),
+        {QStringLiteral("Cancel"), QStringLiteral("Open")}, [self, url](int choice) {
+            if (!self)
+                return;
+            self->_askingOutside = false;
+            UrlLauncher& launcher = self->_services.urlLauncher();
+            // A failing check or launch is ignored: the navigation stays cancelled.
+            if (choice == 1 && launcher.canLaunch(url))
+                launcher.launch(url);
+        });
+}
+
+void WebViewPage::_confirm(std::function<void()> onYes) {
+    QPointer<WebViewPage> self(this);
+    AlertDialog::showAlert(this, QStringLiteral("Confirmation"), QStringLiteral("Are you sure?"),
+                           {QStringLiteral("Yes"), QStringLiteral("No")},
+                           [self, onYes = std::move(onYes)](int choice) {
+                               if (self && choice == 0)
+                                   onYes();
+                           });
+}
+
+void WebViewPage::chooseMenuItem(int value) {
+    switch (value) {
+    case 1:
+        addNewTab();
+        break;
+    case 2:
+        _confirm([this] {
+            _profile->cookieStore()->deleteAllCookies();
+            Q_EMIT browsingDataCleared(2);
+        });
+        break;
+    case 3:
+        _confirm([this] {
+            if (!currentWebView())
+                return;
+            // The tabs share one profile: its cache and, as the label says, its cookies.
+            _profile->clearHttpCache();
+            _profile->cookieStore()->deleteAllCookies();
+            Q_EMIT browsingDataCleared(3);
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+void WebViewPage::addBookmark() {
+    const WebViewTab* tab = _tabs.current();
+    if (!tab)
+        return;
+    const bookmarks::Candidate candidate = bookmarks::candidateFor(_urlField->text(), tab->url);
+    if (!candidate.refusal.isEmpty()) {
+        SnackBar::showMessage(this, candidate.refusal, bookmarks::kMessageMs);
+        return;
+    }
+    Result<Json> saved = bookmarks::load();
+    if (!saved) // an unreadable file: no dialog, and nothing written over it
+        return;
+    if (bookmarks::containsAddress(saved.value(), candidate.address)) {
+        SnackBar::showMessage(this, bookmarks::kAlreadySaved, bookmarks::kMessageMs);
+        return;
+    }
+    QString proposed = tab->title;
+    if (proposed == QLatin1String("New Tab")) {
+        QWebEngineView* view = currentWebView();
+        proposed = view ? view->title() : QString();
+    }
+    auto* field = new QLineEdit(proposed);
+    field->setObjectName("bookmarkNameField");
+    field->setPlaceholderText(QStringLiteral("Enter bookmark name"));
+    QPointer<QLineEdit> name(field);
+    QPointer<WebViewPage> self(this);
+    AlertDialog* dialog = AlertDialog::showAlert(
+        this, QStringLiteral("Add Bookmark"), field, {QStringLiteral("Cancel"), QStringLiteral("Save")},
+        [self, name, address = candidate.address](int choice) {
+            if (!self || choice != 1 || !name)
+                return;
+            const bookmarks::SaveResult r = bookmarks::add(name->text(), address);
+            SnackBar::showMessage(self, r.message(), bookmarks::kMessageMs);
+        });
+    dialog->setObjectName("addBookmarkDialog");
+    field->setFocus();
+    field->selectAll();
+}
+
+void WebViewPage::showBookmarksDialog() {
+    Result<Json> loaded = bookmarks::load();
+    if (!loaded)
+        return;
+    const Json saved = std::move(loaded).value();
+    auto dialogRef = std::make_shared<QPointer<FavouritesDialog>>();
+    QPointer<WebViewPage> self(this);
+    FavouritesDialogConfig config;
+    config.headerIcon = QStringLiteral("bookmark");
+    config.onDelete = [self, dialogRef](const QString& name) {
+        if (!self)
+            return;
+        AlertDialog* ask = AlertDialog::showAlert(
+            self, QStringLiteral("Delete Bookmark"),
+            QStringLiteral("Are you sure you want to delete the bookmark \"%1\"?").arg(name),
+            {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [dialogRef, name](int choice) {
+                // When the file cannot be written the bookmark stays, and so does the list.
+                if (choice == 1 && bookmarks::remove(name).ok() && *dialogRef)
+                    (*dialogRef)->dismiss();
+            });
+        ask->setObjectName("deleteBookmarkDialog");
+    };
+    auto* dialog = new FavouritesDialog(
+        this, bookmarks::names(saved),
+        [self, saved](const QString& name) {
+            if (self)
+                self->navigateToUrl(bookmarks::addressOf(saved, name));
+        },
+        config);
+    dialog->setObjectName("bookmarksDialog");
+    *dialogRef = dialog;
+    dialog->open();
+}
+
+void WebViewPage::openWebsiteList() {
+    Navigator* nav = Navigator::of(this);
+    if (!nav)
+        return;
+    QPointer<WebViewPage> self(this);
+    nav->push(new WebsiteListPage, [self](const QVariant& result) {
+        if (self && result.isValid())
+            self->navigateToUrl(result.toString());
+    });
+}
+
+void WebViewPage::showMobileTabOverview() {
+    if (tabOverview())
+        return;
+    _overview = new TabOverviewSheet(this);
+    _overview->setTabs(_looks());
+    connect(_overview, &TabOverviewSheet::switchRequested, this, &WebViewPage::switchTab);
+    connect(_overview, &TabOverviewSheet::closeRequested, this, &WebViewPage::closeTabByIndex);
+    connect(_overview, &TabOverviewSheet::addRequested, this, &WebViewPage::addNewTab);
+    connect(_overview, &ModalOverlay::finished, this, [this] { _refresh(); });
+    _overview->open();
+}
+
+QList<TabLook> WebViewPage::_looks() const {
+    QList<TabLook> looks;
+    const auto& tabs = _tabs.tabs();
+    for (int i = 0; i < int(tabs.size()); ++i) {
+        const WebViewTab& t = tabs[size_t(i)];
+        const TabView tv = _views.value(t.id);
+        TabLook look;
+        look.title = t.url == web::kBlankPage ? QStringLiteral("New Tab") : t.title;
+        look.url = t.url;
+        look.loading = t.isLoading;
+        look.current = i == _tabs.currentIndex();
+        look.siteIcon = tv.icon;
+        look.screenshot = tv.screenshot;
+        looks << look;
+    }
+    return looks;
+}
+
+void WebViewPage::_refresh() {
+    const QList<TabLook> looks = _looks();
+    _strip->setTabs(looks);
+    _compactBar->setTabs(looks);
+    if (_overview && _overview->isOpen())
+        _overview->setTabs(looks);
+    if (QWebEngineView* v = currentWebView(); v && _viewStack->currentWidget() != v)
+        _viewStack->setCurrentWidget(v);
+    Q_EMIT tabsChanged();
+}
+
+void WebViewPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    const bool compact = width() < compactBelow;
+    if (compact != _compact ||
+        _tabBars->currentWidget() != (compact ? static_cast<QWidget*>(_compactBar) : _strip)) {
+        _compact = compact;
+        _tabBars->setCurrentWidget(compact ? static_cast<QWidget*>(_compactBar) : _strip);
+    }
+}
+
+} // namespace tolvanex

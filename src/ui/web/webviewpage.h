@@ -1,0 +1,130 @@
+#pragma once
+
+// The in-app web browser: an address and search bar in the app bar, up to ten tabs each with its own web
+// view (all alive while their tabs are, so switching never reloads), a tab bar (a strip when the page is
+// at least 768 px wide, else a compact bar with an overview of cards), a toolbar, a menu, dark mode,
+// bookmarks and the website list. It works as a root route and as the first page of a nested navigator:
+// everything it opens goes on the navigator that holds it.
+
+#include "core/web/browsertabs.h"
+#include "ui/kit/page.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+#include <QPointer>
+#include <memory>
+
+class QLineEdit;
+class QMenu;
+class QStackedLayout;
+class QStackedWidget;
+class QToolButton;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace tolvanex {
+
+class BrowserWebPage;
+class CompactTabBar;
+class DesktopTabStrip;
+class Services;
+class TabOverviewSheet;
+struct TabLook;
+
+class WebViewPage : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WebViewPage)
+public:
+    // Below this width the page uses the compact tab bar.
+    static constexpr int compactBelow = 768;
+    static inline const QString kTabLimitText = QStringLiteral("Maximum tab limit reached (10)");
+    static constexpr int kTabLimitMs = 2000;
+    static constexpr int kExternalFailedMs = 4000;
+
+    explicit WebViewPage(Services& services, QWidget* parent = nullptr);
+    ~WebViewPage() override;
+
+    const BrowserTabs& tabs() const { return _tabs; }
+    QWebEngineView* webView(const QString& tabId) const;
+    QWebEngineView* currentWebView() const;
+    QPixmap screenshot(const QString& tabId) const;
+    QIcon siteIcon(const QString& tabId) const;
+    QLineEdit* addressField() const { return _urlField; }
+    QToolButton* toolbarButton(const QString& objectName) const;
+    QToolButton* menuButton() const { return _menuButton; }
+    QMenu* menu() const { return _menu; }
+    bool isCompact() const { return _compact; }
+    DesktopTabStrip* desktopTabStrip() const { return _strip; }
+    CompactTabBar* compactTabBar() const { return _compactBar; }
+    TabOverviewSheet* tabOverview() const; // the open overview, else null
+    QWebEngineProfile* profile() const { return _profile.get(); }
+
+    // The page's operations, as the toolbar, the menu and the tab bar call them.
+    void navigateToUrl(const QString& text);
+    void addNewTab();
+    void switchTab(int index);
+    void closeTabByIndex(int index);
+    void goBack();
+    void goForward();
+    void reload();
+    void toggleDarkMode();
+    void openInExternalBrowser();
+    void addBookmark();
+    void showBookmarksDialog();
+    void openWebsiteList();
+    void showMobileTabOverview();
+    // The menu's items by their values: 1 "New Tab", 2 "Clear all cookies", 3 "Clear cache (includes
+    // cookies)"; 2 and 3 ask first.
+    void chooseMenuItem(int value);
+
+Q_SIGNALS:
+    // After every change of the tabs, the current tab or a tab's fields.
+    void tabsChanged();
+    // A tab's page finished loading (ok as the engine said), after the page has handled it.
+    void tabLoadFinished(const QString& tabId, bool ok);
+    // A cookie or cache clearing the user confirmed has been started.
+    void browsingDataCleared(int menuValue);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct TabView {
+        QWebEngineView* view = nullptr;
+        BrowserWebPage* page = nullptr;
+        QPixmap screenshot;
+        QIcon icon;
+    };
+
+    void _addInitialTab();
+    QWebEngineView* _createWebView(const WebViewTab& tab);
+    void _updateUrlControllerForCurrentTab();
+    void _captureTabScreenshot(const QString& tabId);
+    void _runStyleScript(const QString& tabId, bool dark);
+    void _onOutsideOpen(const QUrl& url);
+    void _refresh();
+    QList<TabLook> _looks() const;
+    QWidget* _buildToolbar();
+    QWidget* _buildTabBars();
+    bool _isCurrent(const QString& tabId) const;
+    void _confirm(std::function<void()> onYes);
+
+    Services& _services;
+    std::shared_ptr<QWebEngineProfile> _profile;
+    BrowserTabs _tabs;
+    QHash<QString, TabView> _views;
+    QLineEdit* _urlField = nullptr;
+    QToolButton* _menuButton = nullptr;
+    QMenu* _menu = nullptr;
+    QStackedWidget* _tabBars = nullptr;
+    DesktopTabStrip* _strip = nullptr;
+    CompactTabBar* _compactBar = nullptr;
+    QStackedLayout* _viewStack = nullptr;
+    QWidget* _toolbar = nullptr;
+    QPointer<TabOverviewSheet> _overview;
+    bool _compact = true;
+    bool _askingOutside = false;
+};
+
+} // namespace tolvanex
