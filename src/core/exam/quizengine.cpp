@@ -1,6 +1,7 @@
 #include "core/exam/quizengine.h"
 
 #include "core/exam/examstate.h"
+#include "core/exam/quizstats.h"
 #include "core/storage/statefile.h"
 
 #include <algorithm>
@@ -236,7 +237,7 @@ void QuizEngine::_updateStats(bool correct) {
             _saveIncorrectQuestions();
         }
     }
-    stats["lastSession"] = json::toStd(_clock.now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    stats["lastSession"] = json::toStd(sessionTime(_clock.now()));
     _saveStats();
 }
 
@@ -470,6 +471,16 @@ void QuizEngine::settleOutOfRange() {
     _selectedAnswer.reset();
     _questionHistory.clear();
     Q_EMIT changed();
+}
+
+void QuizEngine::_resetStats(bool resetUntimed, bool resetTimed) {
+    const QDateTime now = _clock.now();
+    if (resetUntimed)
+        _quizStats = resetStatsMap(false, now);
+    if (resetTimed)
+        _timedStats = resetStatsMap(true, now);
+    Q_EMIT changed();
+    _saveStats();
 }
 
 void QuizEngine::stopTimers() {

@@ -103,6 +103,8 @@ public:
     void _endBreak();
     void _resetProgress();
     void settleOutOfRange();
+    // The statistics dialog's resets: fresh maps stamped with the time of the reset, both files written.
+    void _resetStats(bool resetUntimed, bool resetTimed);
 
     // --- what the clock calls ---
     void countdownTick();
