@@ -149,8 +149,12 @@ OptionTint QuizEngine::optionTint(const QString& key) const {
 }
 
 int QuizEngine::reviewableCount() const {
-    return static_cast<int>(std::count_if(_incorrectQuestions.begin(), _incorrectQuestions.end(),
-                                          [this](int p) { return _questions->contains(p); }));
+    return validCount(_incorrectQuestions);
+}
+
+int QuizEngine::validCount(const std::vector<int>& positions) const {
+    return static_cast<int>(
+        std::count_if(positions.begin(), positions.end(), [this](int p) { return _questions->contains(p); }));
 }
 
 bool QuizEngine::isMarked() const {

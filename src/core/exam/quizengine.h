@@ -80,6 +80,8 @@ public:
     const std::vector<int>& flaggedQuestions() const { return _flaggedQuestions; }
     // How many wrongly answered positions name a question of this bank ("Review Incorrect" badge).
     int reviewableCount() const;
+    // How many entries of a stored list name a question of this bank.
+    int validCount(const std::vector<int>& positions) const;
     bool isMarked() const; // the current question
     const Json& quizStats() const { return _quizStats; }
     const Json& timedStats() const { return _timedStats; }
