@@ -29,8 +29,8 @@ QLabel* whiteLabel(const QString& text, int px, QFont::Weight weight = QFont::No
                    QWidget* parent = nullptr) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
-    setVariant(l, Variant::onDark);
     setTextSize(l, px, weight);
+    setVariant(l, Variant::onDark);
     return l;
 }
 
@@ -164,13 +164,17 @@ QuizStatsDialog::QuizStatsDialog(QWidget* anyWidgetInWindow, QuizEngine& engine)
     _menu = new QToolButton(content);
     _menu->setObjectName(QStringLiteral("statsMenuButton"));
     _menu->setIcon(Icons::material(QStringLiteral("more_vert"), Qt::white));
-    _menu->setPopupMode(QToolButton::InstantPopup);
+    _menu->setCursor(Qt::PointingHandCursor);
     auto* menu = new QMenu(_menu);
+    menu->setObjectName(QStringLiteral("statsMenu"));
     for (const ResetEntry& e : kResets) {
         QAction* a = menu->addAction(QString::fromLatin1(e.label));
         connect(a, &QAction::triggered, this, [this, r = e.reset] { chooseReset(r); });
     }
-    _menu->setMenu(menu);
+    connect(_menu, &QToolButton::clicked, menu, [this, menu] {
+        menu->popup(_menu->mapToGlobal(
+            QPoint(_menu->width() - menu->sizeHint().width(), -menu->sizeHint().height())));
+    });
     bottom->addWidget(_menu);
     lay->addLayout(bottom);
     setContent(content);

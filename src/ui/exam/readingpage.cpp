@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -261,6 +262,101 @@ QWidget* coverWith(QWidget* parent, QWidget* panel) {
     return cover;
 }
 
+// A row of the bookmarks drawer: a circle with the number, "Q n" over the question cut to two lines,
+// and a remove button; the current question's row is tinted.
+class BookmarkRow : public QWidget {
+public:
+    static constexpr int kHeight = 64;
+    static constexpr int kCircle = 32;
+
+    BookmarkRow(int position, QString question, bool current, QWidget* parent)
+        : QWidget(parent)
+        , _position(position)
+        , _question(std::move(question))
+        , _current(current) {
+        setObjectName(QStringLiteral("bookmarkRow_%1").arg(position));
+        setProperty("current", current);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(kHeight);
+        setToolTip(_question);
+        remove = new QToolButton(this);
+        remove->setObjectName(QStringLiteral("removeBookmark_%1").arg(position));
+        remove->setIcon(Icons::material(QStringLiteral("close"), Theme::current().secondaryText));
+        remove->setIconSize(QSize(18, 18));
+        remove->setToolTip(QStringLiteral("Remove bookmark"));
+    }
+    QToolButton* remove = nullptr;
+    std::function<void()> onTap;
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        remove->setGeometry(width() - 36, (height() - 32) / 2, 32, 32);
+    }
+    void paintEvent(QPaintEvent*) override {
+        const Theme& theme = Theme::current();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (_current || underMouse()) {
+            QPainterPath bg;
+            bg.addRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 8, 8);
+            p.fillPath(bg, withAlpha(accent(), _current ? 14 : 6));
+        }
+        const QRectF circle(Spacing::s, (height() - kCircle) / 2.0, kCircle, kCircle);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_current ? accent() : withAlpha(accent(), 15));
+        p.drawEllipse(circle);
+        QFont f = font();
+        f.setPixelSize(TextSize::caption);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(_current ? QColor(Qt::white) : accent());
+        p.drawText(circle, Qt::AlignCenter, QString::number(_position + 1));
+
+        const qreal x = circle.right() + Spacing::m;
+        const qreal w = width() - x - 40;
+        QFont title = font();
+        title.setPixelSize(TextSize::body);
+        title.setBold(true);
+        p.setFont(title);
+        p.setPen(theme.text);
+        const QFontMetricsF tm(title);
+        p.drawText(QRectF(x, 8, w, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Q%1").arg(_position + 1));
+        QFont sub = font();
+        sub.setPixelSize(TextSize::caption);
+        p.setFont(sub);
+        p.setPen(theme.secondaryText);
+        const QFontMetricsF sm(sub);
+        // Two lines at most, the second cut with an ellipsis.
+        QTextLayout layout(_question, sub);
+        layout.beginLayout();
+        qreal y = 8 + tm.height() + 2;
+        for (int line = 0; line < 2; ++line) {
+            QTextLine l = layout.createLine();
+            if (!l.isValid())
+                break;
+            l.setLineWidth(w);
+            QString text = _question.mid(l.textStart(), l.textLength());
+            if (line == 1 && l.textStart() + l.textLength() < _question.size())
+                text = sm.elidedText(_question.mid(l.textStart()), Qt::ElideRight, w);
+            p.drawText(QRectF(x, y, w, sm.height()), Qt::AlignLeft | Qt::AlignVCenter, text.trimmed());
+            y += sm.height();
+        }
+        layout.endLayout();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
+            onTap();
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+
+private:
+    int _position;
+    QString _question;
+    bool _current;
+};
+
 } // namespace
 
 ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* parent)
@@ -383,8 +479,13 @@ void ReadingPage::_saveBookmarks() {
 // --- the list ---
 
 void ReadingPage::_rebuildCards() {
-    for (QWidget* card : std::as_const(_cards))
-        delete card;
+    // Later: a card's own button may be what asked for the rebuild.
+    for (QWidget* card : std::as_const(_cards)) {
+        _listLayout->removeWidget(card);
+        card->hide();
+        card->setParent(nullptr);
+        card->deleteLater();
+    }
     _cards.clear();
     _displayed = _window.displayed(_bookmarks.sorted(), _showOnlyBookmarks);
     for (size_t i = 0; i < _displayed.size(); ++i) {
@@ -883,8 +984,13 @@ void BookmarksDrawer::refresh() {
     _clearAll->setEnabled(!marks.isEmpty());
     if (!_open && !isVisible())
         return; // built when it opens
+    // Later: a row's own button may be what asked for the refresh.
     while (QLayoutItem* item = _listLayout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
         delete item;
     }
     const Theme& theme = Theme::current();
@@ -909,50 +1015,13 @@ void BookmarksDrawer::refresh() {
         return;
     }
     for (int p : _rows) {
-        const bool current = p == _page->currentIndex();
-        auto* row = new QPushButton(_list);
-        row->setObjectName(QStringLiteral("bookmarkRow_%1").arg(p));
-        row->setFlat(true);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setProperty("current", current);
-        row->setMinimumHeight(60);
-        auto* rl = new QHBoxLayout(row);
-        rl->setContentsMargins(Spacing::s, Spacing::s, Spacing::xs, Spacing::s);
-        rl->setSpacing(Spacing::m);
-        auto* circle = new Badge(QString::number(p + 1), row);
-        circle->inverted = !current; // the current row's circle is filled
-        setTextSize(circle, TextSize::caption, QFont::Bold);
-        circle->setFixedSize(32, 32);
-        rl->addWidget(circle, 0, Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel* title = textLabel(QStringLiteral("Q%1").arg(p + 1), row, TextSize::body, QFont::Bold);
-        texts->addWidget(title);
-        const QString question = questionText(bank.records[static_cast<size_t>(p)]);
-        QLabel* sub = textLabel(question, row, TextSize::caption);
-        setVariant(sub, Variant::secondary);
-        sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2 + 2);
-        sub->setToolTip(question);
-        texts->addWidget(sub);
-        rl->addLayout(texts, 1);
-        auto* remove = new QToolButton(row);
-        remove->setObjectName(QStringLiteral("removeBookmark_%1").arg(p));
-        remove->setIcon(Icons::material(QStringLiteral("close"), theme.secondaryText));
-        remove->setIconSize(QSize(18, 18));
-        remove->setToolTip(QStringLiteral("Remove bookmark"));
-        connect(remove, &QToolButton::clicked, _page, [page = _page, p] { page->_toggleBookmark(p); });
-        rl->addWidget(remove, 0, Qt::AlignVCenter);
-        if (current) {
-            row->setAutoFillBackground(true);
-            QPalette rp = row->palette();
-            rp.setColor(QPalette::Button, withAlpha(accent(), 12));
-            rp.setColor(QPalette::Window, withAlpha(accent(), 12));
-            row->setPalette(rp);
-        }
-        connect(row, &QPushButton::clicked, this, [this, p] {
+        auto* row = new BookmarkRow(p, questionText(bank.records[static_cast<size_t>(p)]),
+                                    p == _page->currentIndex(), _list);
+        connect(row->remove, &QToolButton::clicked, _page, [page = _page, p] { page->_toggleBookmark(p); });
+        row->onTap = [this, p] {
             _page->_jumpToQuestionIndex(p);
             close();
-        });
+        };
         _listLayout->addWidget(row);
     }
     _listLayout->addStretch(1);
