@@ -124,13 +124,19 @@ bool shootExamPages(MyApp* app, const Shoot& shoot, const Settle& settle) {
 
     page->toggleReadingMode();
     ReadingPage* reading = page->readingPage();
-    ok &= shoot("reading-continue");
+    // A first picture lays out the page's covers; the second shows them as the user sees them.
+    const auto shootLaidOut = [&](const QString& name) {
+        app->grab();
+        settle({});
+        return shoot(name);
+    };
+    ok &= shootLaidOut("reading-continue");
     reading->_continueFromLastPosition();
     settle([&] { return !reading->isAutoScrolling(); });
     ok &= shoot("reading-midway");
     reading->openBookmarksDrawer();
     settle({});
-    ok &= shoot("reading-bookmarks-drawer");
+    ok &= shootLaidOut("reading-bookmarks-drawer");
     reading->drawer()->close();
     app->navigator()->popToFirst();
     closeDialogs(app, settle);
