@@ -12,17 +12,6 @@ namespace tolvanex {
 
 namespace {
 
-std::optional<Json> readDocument(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    try {
-        return json::parse(file.readAll());
-    } catch (const JsonError&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<qint64> integerValue(const Json& v) {
     if (!v.is_number_integer())
         return std::nullopt;
@@ -80,7 +69,7 @@ ReadingResume resumeFrom(const std::optional<qint64>& stored, int count) {
 }
 
 std::optional<qint64> readReadingProgress(const QString& path) {
-    const std::optional<Json> document = readDocument(path);
+    const std::optional<Json> document = examstate::readJsonFile(path);
     if (!document || !document->is_object())
         return std::nullopt;
     const auto it = document->find("currentIndex");
@@ -118,7 +107,7 @@ bool ReadingBookmarks::toggle(int p) {
 
 void ReadingBookmarks::load(const QString& path) {
     _order.clear();
-    const std::optional<Json> document = readDocument(path);
+    const std::optional<Json> document = examstate::readJsonFile(path);
     if (!document || !document->is_object())
         return;
     const auto it = document->find("bookmarks");

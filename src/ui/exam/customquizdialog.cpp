@@ -17,15 +17,6 @@ namespace tolvanex {
 
 namespace {
 
-QLabel* textLabel(const QString& text, QWidget* parent, int px = TextSize::body,
-                  QFont::Weight w = QFont::Normal) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    setTextSize(l, px, w);
-    return l;
-}
-
 // A check-box row: an icon, a title over a subtitle, and the box at the end; disabled without
 // questions to include.
 struct IncludeRow {
@@ -44,8 +35,8 @@ IncludeRow includeRow(const QString& title, int count, const QString& iconName, 
     lay->addWidget(icon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel* t = textLabel(title, row, TextSize::body, QFont::Medium);
-    QLabel* sub = textLabel(QStringLiteral("%1 questions available").arg(count), row, TextSize::caption);
+    QLabel* t = examLabel(title, row, TextSize::body, QFont::Medium);
+    QLabel* sub = examLabel(QStringLiteral("%1 questions available").arg(count), row, TextSize::caption);
     setVariant(sub, Variant::secondary);
     texts->addWidget(t);
     texts->addWidget(sub);
@@ -71,7 +62,7 @@ CustomQuizDialog::CustomQuizDialog(Args args, QWidget* parent)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    _number = textLabel(QString(), this, TextSize::body, QFont::Bold);
+    _number = examLabel(QString(), this, TextSize::body, QFont::Bold);
     _number->setObjectName(QStringLiteral("numberText"));
     lay->addWidget(_number);
     lay->addSpacing(Spacing::s);
@@ -81,7 +72,7 @@ CustomQuizDialog::CustomQuizDialog(Args args, QWidget* parent)
         _redraw();
     });
     lay->addWidget(_slider);
-    QLabel* hint = textLabel(QStringLiteral("Choose between 5 and %1 questions").arg(_steps.max), this,
+    QLabel* hint = examLabel(QStringLiteral("Choose between 5 and %1 questions").arg(_steps.max), this,
                              TextSize::caption);
     hint->setObjectName(QStringLiteral("rangeHint"));
     setVariant(hint, Variant::secondary);
@@ -94,7 +85,7 @@ CustomQuizDialog::CustomQuizDialog(Args args, QWidget* parent)
     auto* cl = new QVBoxLayout(card);
     cl->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
     cl->setSpacing(Spacing::s);
-    cl->addWidget(textLabel(QStringLiteral("Include Questions:"), card, TextSize::body, QFont::Bold));
+    cl->addWidget(examLabel(QStringLiteral("Include Questions:"), card, TextSize::body, QFont::Bold));
     const IncludeRow flagged =
         includeRow(QStringLiteral("Flagged Questions"), _args.flaggedCount, QStringLiteral("flagIcon"), card);
     const IncludeRow incorrect = includeRow(QStringLiteral("Incorrect Questions"), _args.incorrectCount,
@@ -124,7 +115,7 @@ CustomQuizDialog::CustomQuizDialog(Args args, QWidget* parent)
         setVariant(line, Variant::divider);
         lay->addWidget(line);
         lay->addSpacing(Spacing::s);
-        lay->addWidget(textLabel(QStringLiteral("Quick Actions:"), this, TextSize::body, QFont::Bold));
+        lay->addWidget(examLabel(QStringLiteral("Quick Actions:"), this, TextSize::body, QFont::Bold));
         lay->addSpacing(Spacing::m);
         auto* quick = new QHBoxLayout;
         quick->setSpacing(Spacing::s);

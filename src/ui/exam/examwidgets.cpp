@@ -6,9 +6,12 @@
 #include "ui/kit/theme.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace tolvanex {
 
@@ -20,11 +23,6 @@ constexpr int kChipPadV = 8;
 constexpr int kChipGap = 6;
 constexpr int kThumb = 10; // thumb radius
 constexpr int kTrackInset = 12;
-
-QColor alpha(QColor c, int percent) {
-    c.setAlpha(percent * 255 / 100);
-    return c;
-}
 
 QFont chipFont(const QFont& base) {
     QFont f = base;
@@ -48,6 +46,32 @@ QColor correctColour() {
 
 QColor wrongColour() {
     return QColor(0xf4, 0x43, 0x36);
+}
+
+QColor withAlpha(QColor c, int percent) {
+    c.setAlpha(percent * 255 / 100);
+    return c;
+}
+
+QLabel* examLabel(const QString& text, QWidget* parent, int pixelSize, QFont::Weight weight) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    setTextSize(l, pixelSize, weight);
+    return l;
+}
+
+QScrollArea* transparentColumn(QWidget* parent, QWidget*& body, QVBoxLayout*& column, int spacing) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    setVariant(scroll, Variant::transparent);
+    body = new QWidget;
+    column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    scroll->setWidget(body);
+    return scroll;
 }
 
 ColourChip::ColourChip(const QColor& color, const QString& icon, const QString& label, int count,
@@ -78,8 +102,8 @@ void ColourChip::paintEvent(QPaintEvent*) {
     QPainterPath pill;
     pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
     p.fillPath(pill, Theme::current().card);
-    p.fillPath(pill, alpha(_color, underMouse() ? 18 : 10));
-    p.setPen(QPen(alpha(_color, 30), 1));
+    p.fillPath(pill, withAlpha(_color, underMouse() ? 18 : 10));
+    p.setPen(QPen(withAlpha(_color, 30), 1));
     p.drawPath(pill);
 
     qreal x = kChipPadH;
@@ -97,7 +121,7 @@ void ColourChip::paintEvent(QPaintEvent*) {
         const QRectF badge(x, height() / 2.0 - 9, QFontMetrics(p.font()).horizontalAdvance(n) + 12, 18);
         QPainterPath b;
         b.addRoundedRect(badge, 9, 9);
-        p.fillPath(b, alpha(_color, 20));
+        p.fillPath(b, withAlpha(_color, 20));
         p.drawText(badge, Qt::AlignCenter, n);
     }
 }
@@ -155,18 +179,18 @@ void SnapSlider::paintEvent(QPaintEvent*) {
     const QRectF t = _track();
     const double at = t.left() + _steps.fraction(_value) * t.width();
     p.setPen(Qt::NoPen);
-    p.setBrush(alpha(active, 25));
+    p.setBrush(withAlpha(active, 25));
     p.drawRoundedRect(t, 2, 2);
     p.setBrush(active);
     p.drawRoundedRect(QRectF(t.left(), t.top(), at - t.left(), t.height()), 2, 2);
     // The stops, as the ticks of a divided slider.
     for (int k = 0; k <= _steps.divisions; ++k) {
         const double x = t.left() + _steps.fraction(_steps.stopAt(k)) * t.width();
-        p.setBrush(x <= at ? alpha(theme.onPrimary, 70) : alpha(active, 60));
+        p.setBrush(x <= at ? withAlpha(theme.onPrimary, 70) : withAlpha(active, 60));
         p.drawEllipse(QPointF(x, t.center().y()), 1.5, 1.5);
     }
     if (hasFocus()) {
-        p.setBrush(alpha(active, 20));
+        p.setBrush(withAlpha(active, 20));
         p.drawEllipse(QPointF(at, t.center().y()), kThumb + 8, kThumb + 8);
     }
     p.setBrush(_steps.max > _steps.min && isEnabled() ? active : theme.secondaryText);

@@ -7,7 +7,12 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QWidget>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace tolvanex {
 
@@ -84,5 +89,12 @@ private:
 // The green and red of answers: correct and wrong.
 QColor correctColour();
 QColor wrongColour();
+// c at percent opacity.
+QColor withAlpha(QColor c, int percent);
+
+// A plain-text, word-wrapping label at a type size and weight.
+QLabel* examLabel(const QString& text, QWidget* parent, int pixelSize, QFont::Weight weight = QFont::Normal);
+// A frameless, see-through scroll area holding a column; body and column are set to its content.
+QScrollArea* transparentColumn(QWidget* parent, QWidget*& body, QVBoxLayout*& column, int spacing);
 
 } // namespace tolvanex

@@ -26,19 +26,6 @@ namespace {
 constexpr int kWideWidth = 600;
 constexpr int kBadge = 26;
 
-QLabel* textLabel(const QString& text, QWidget* parent, int px, QFont::Weight w = QFont::Normal) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    setTextSize(l, px, w);
-    return l;
-}
-
-QColor withAlpha(QColor c, int percent) {
-    c.setAlpha(percent * 255 / 100);
-    return c;
-}
-
 // One option on a card. Front: a framed box with "K. text". Back: a round badge with the key, then
 // the text; the correct option tinted green with a check at its end.
 class ChoiceBox : public QWidget {
@@ -53,7 +40,7 @@ public:
         auto* lay = new QHBoxLayout(this);
         lay->setContentsMargins(back ? Spacing::m + kBadge + Spacing::m : Spacing::m, Spacing::s,
                                 correct ? Spacing::m + 20 + Spacing::s : Spacing::m, Spacing::s);
-        _text = textLabel(back ? choice.text : choice.key + QStringLiteral(". ") + choice.text, this, px,
+        _text = examLabel(back ? choice.text : choice.key + QStringLiteral(". ") + choice.text, this, px,
                           correct ? QFont::Bold : QFont::Normal);
         if (correct)
             setVariant(_text, Variant::success);
@@ -162,91 +149,51 @@ void FlashcardCard::show(const Json* question, bool answerSide, bool wide, bool 
 }
 
 QWidget* FlashcardCard::_buildFlashcardFront(const Json& question, bool wide) {
+    return _buildSide(question, wide, false);
+}
+
+QWidget* FlashcardCard::_buildFlashcardBack(const Json& question, bool wide) {
+    return _buildSide(question, wide, true);
+}
+
+// Both sides: an icon and a heading, the question and its options (scrolling when they do not fit), and
+// the hint. The answer side is green, its question a step smaller, and it sets the correct option apart.
+QWidget* FlashcardCard::_buildSide(const Json& question, bool wide, bool back) {
     auto* side = new QWidget;
-    side->setObjectName(QStringLiteral("questionSide"));
+    side->setObjectName(back ? QStringLiteral("answerSide") : QStringLiteral("questionSide"));
     auto* lay = new QVBoxLayout(side);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(Spacing::m);
     const Theme& theme = Theme::current();
-    const QColor accent = theme.dark ? theme.primaryLight : theme.primary;
-    const int iconSize = wide ? 48 : 36;
+    const QColor colour = back ? correctColour() : (theme.dark ? theme.primaryLight : theme.primary);
     auto* icon = new QLabel(side);
-    icon->setPixmap(
-        Icons::materialPixmap(QStringLiteral("help_outline"), iconSize, accent, devicePixelRatioF()));
+    icon->setPixmap(Icons::materialPixmap(back ? QStringLiteral("lightbulb") : QStringLiteral("help_outline"),
+                                          wide ? 48 : 36, colour, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     lay->addWidget(icon);
-    QLabel* heading = textLabel(QStringLiteral("Question"), side, wide ? 18 : 16, QFont::Bold);
-    setVariant(heading, Variant::primary);
+    QLabel* heading = examLabel(back ? QStringLiteral("Answer") : QStringLiteral("Question"), side,
+                                wide ? 18 : 16, QFont::Bold);
+    setVariant(heading, back ? Variant::success : Variant::primary);
     heading->setAlignment(Qt::AlignCenter);
     lay->addWidget(heading);
 
-    auto* scroll = new QScrollArea(side);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    setVariant(scroll, Variant::transparent);
-    auto* body = new QWidget;
-    auto* bl = new QVBoxLayout(body);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->setSpacing(Spacing::s);
-    QLabel* text = textLabel(questionText(question), body, wide ? 18 : 16, QFont::Medium);
+    QVBoxLayout* bl = nullptr;
+    QWidget* body = nullptr;
+    lay->addWidget(transparentColumn(side, body, bl, Spacing::s), 1);
+    const int questionPx = back ? (wide ? 16 : 14) : (wide ? 18 : 16);
+    QLabel* text = examLabel(questionText(question), body, questionPx, QFont::Medium);
     text->setObjectName(QStringLiteral("cardQuestion"));
     text->setAlignment(Qt::AlignCenter);
     bl->addWidget(text);
     bl->addSpacing(Spacing::s);
+    const std::optional<QString> correct = back ? correctAnswer(question) : std::nullopt;
     for (const QuestionChoice& c : questionChoices(question))
-        bl->addWidget(new ChoiceBox(c, false, false, wide ? 15 : 13, body));
+        bl->addWidget(new ChoiceBox(c, back, correct && *correct == c.key, wide ? 15 : 13, body));
     bl->addStretch(1);
-    scroll->setWidget(body);
-    lay->addWidget(scroll, 1);
 
-    QLabel* hint = textLabel(QStringLiteral("Tap to reveal answer"), side, TextSize::body);
-    QFont f = hint->font();
-    f.setItalic(true);
-    hint->setFont(f);
-    setVariant(hint, Variant::secondary);
-    hint->setAlignment(Qt::AlignCenter);
-    lay->addWidget(hint);
-    return side;
-}
-
-QWidget* FlashcardCard::_buildFlashcardBack(const Json& question, bool wide) {
-    auto* side = new QWidget;
-    side->setObjectName(QStringLiteral("answerSide"));
-    auto* lay = new QVBoxLayout(side);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(Spacing::m);
-    const int iconSize = wide ? 48 : 36;
-    auto* icon = new QLabel(side);
-    icon->setPixmap(
-        Icons::materialPixmap(QStringLiteral("lightbulb"), iconSize, correctColour(), devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignCenter);
-    lay->addWidget(icon);
-    QLabel* heading = textLabel(QStringLiteral("Answer"), side, wide ? 18 : 16, QFont::Bold);
-    setVariant(heading, Variant::success);
-    heading->setAlignment(Qt::AlignCenter);
-    lay->addWidget(heading);
-
-    auto* scroll = new QScrollArea(side);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    setVariant(scroll, Variant::transparent);
-    auto* body = new QWidget;
-    auto* bl = new QVBoxLayout(body);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->setSpacing(Spacing::s);
-    QLabel* text = textLabel(questionText(question), body, wide ? 16 : 14, QFont::Medium);
-    text->setObjectName(QStringLiteral("cardQuestion"));
-    text->setAlignment(Qt::AlignCenter);
-    bl->addWidget(text);
-    bl->addSpacing(Spacing::s);
-    const std::optional<QString> correct = correctAnswer(question);
-    for (const QuestionChoice& c : questionChoices(question))
-        bl->addWidget(new ChoiceBox(c, true, correct && *correct == c.key, wide ? 15 : 13, body));
-    bl->addStretch(1);
-    scroll->setWidget(body);
-    lay->addWidget(scroll, 1);
-
-    QLabel* hint = textLabel(QStringLiteral("Tap to show question"), side, TextSize::body);
+    QLabel* hint =
+        examLabel(back ? QStringLiteral("Tap to show question") : QStringLiteral("Tap to reveal answer"),
+                  side, TextSize::body);
     QFont f = hint->font();
     f.setItalic(true);
     hint->setFont(f);
@@ -294,9 +241,9 @@ FlashcardsView::FlashcardsView(FlashcardSession& session, QuizRandom& random, Ho
     auto* header = new QHBoxLayout;
     auto* counts = new QVBoxLayout;
     counts->setSpacing(0);
-    _count = textLabel(QString(), this, TextSize::bodyLarge, QFont::Bold);
+    _count = examLabel(QString(), this, TextSize::bodyLarge, QFont::Bold);
     _count->setObjectName(QStringLiteral("cardCount"));
-    _flaggedOnlyText = textLabel(QStringLiteral("Flagged Cards Only"), this, TextSize::caption);
+    _flaggedOnlyText = examLabel(QStringLiteral("Flagged Cards Only"), this, TextSize::caption);
     _flaggedOnlyText->setObjectName(QStringLiteral("flaggedCardsOnly"));
     setVariant(_flaggedOnlyText, Variant::warning);
     counts->addWidget(_count);
@@ -468,13 +415,13 @@ CustomFlashcardSessionDialog::CustomFlashcardSessionDialog(int totalCards, QWidg
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(Spacing::s);
-    _text = textLabel(QString(), this, TextSize::body, QFont::Bold);
+    _text = examLabel(QString(), this, TextSize::body, QFont::Bold);
     _text->setObjectName(QStringLiteral("numberText"));
     lay->addWidget(_text);
     _slider = new SnapSlider(_steps, _numberOfCards, this);
     lay->addWidget(_slider);
     QLabel* hint =
-        textLabel(QStringLiteral("Choose between 5 and %1 cards").arg(_steps.max), this, TextSize::caption);
+        examLabel(QStringLiteral("Choose between 5 and %1 cards").arg(_steps.max), this, TextSize::caption);
     hint->setObjectName(QStringLiteral("rangeHint"));
     setVariant(hint, Variant::secondary);
     lay->addWidget(hint);

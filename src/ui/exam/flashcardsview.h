@@ -94,6 +94,7 @@ protected:
 private:
     QWidget* _buildFlashcardFront(const Json& question, bool wide);
     QWidget* _buildFlashcardBack(const Json& question, bool wide);
+    QWidget* _buildSide(const Json& question, bool wide, bool back);
 
     QWidget* _side = nullptr;
     QLabel* _old = nullptr; // the side that fades out

@@ -31,10 +31,6 @@ namespace {
 
 constexpr int kWideWidth = 600;
 
-QColor withAlpha(QColor c, int alphaPercent) {
-    c.setAlpha(alphaPercent * 255 / 100);
-    return c;
-}
 
 void setPixelSize(QWidget* w, int px, bool bold = false) {
     QFont f = w->font();

@@ -143,16 +143,7 @@ QuizStatsDialog::QuizStatsDialog(QWidget* anyWidgetInWindow, QuizEngine& engine)
     lay->addWidget(whiteLabel(QStringLiteral("Quiz Statistics"), _wide ? TextSize::headline : TextSize::title,
                               QFont::Bold, content));
 
-    auto* scroll = new QScrollArea(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    setVariant(scroll, Variant::transparent);
-    _sections = new QWidget;
-    _sectionsLayout = new QVBoxLayout(_sections);
-    _sectionsLayout->setContentsMargins(0, 0, 0, 0);
-    _sectionsLayout->setSpacing(Spacing::l);
-    scroll->setWidget(_sections);
-    lay->addWidget(scroll, 1);
+    lay->addWidget(transparentColumn(content, _sections, _sectionsLayout, Spacing::l), 1);
 
     auto* bottom = new QHBoxLayout;
     auto* close = new QPushButton(QStringLiteral("Close"), content);

@@ -35,11 +35,6 @@ constexpr int kToggleSnackMs = 1000;
 constexpr int kClearedSnackMs = 4000;
 constexpr int kDialMargin = 16;
 
-QColor withAlpha(QColor c, int percent) {
-    c.setAlpha(percent * 255 / 100);
-    return c;
-}
-
 QColor accent() {
     const Theme& t = Theme::current();
     return t.dark ? t.primaryLight : t.primary;
@@ -47,14 +42,6 @@ QColor accent() {
 
 QColor orange() {
     return QColor(0xff, 0x98, 0x00);
-}
-
-QLabel* textLabel(const QString& text, QWidget* parent, int px, QFont::Weight w = QFont::Normal) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    setTextSize(l, px, w);
-    return l;
 }
 
 // A pill with an icon and a text, painted in one colour.
@@ -104,7 +91,7 @@ public:
         setProperty("correct", correct);
         auto* lay = new QHBoxLayout(this);
         lay->setContentsMargins(32, 2, 0, 2);
-        QLabel* text = textLabel(c.text, this, px, correct ? QFont::Bold : QFont::Normal);
+        QLabel* text = examLabel(c.text, this, px, correct ? QFont::Bold : QFont::Normal);
         if (correct)
             setVariant(text, Variant::success);
         lay->addWidget(text, 1);
@@ -375,7 +362,7 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(Spacing::l, Spacing::m, Spacing::l, Spacing::m);
     hl->setSpacing(Spacing::s);
-    _position = textLabel(QString(), header, TextSize::bodyLarge, QFont::Bold);
+    _position = examLabel(QString(), header, TextSize::bodyLarge, QFont::Bold);
     _position->setObjectName(QStringLiteral("readingPosition"));
     _position->setWordWrap(false);
     hl->addWidget(_position);
@@ -419,7 +406,7 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     auto* nl = new QVBoxLayout(noticePanel);
     nl->setContentsMargins(Spacing::xxl, Spacing::xl, Spacing::xxl, Spacing::xl);
     nl->addWidget(new CircularProgressIndicator(noticePanel), 0, Qt::AlignHCenter);
-    _noticeText = textLabel(QString(), noticePanel, TextSize::body);
+    _noticeText = examLabel(QString(), noticePanel, TextSize::body);
     _noticeText->setAlignment(Qt::AlignCenter);
     nl->addWidget(_noticeText);
     _notice = coverWith(this, noticePanel);
@@ -432,8 +419,8 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     pl->setContentsMargins(Spacing::xxl, Spacing::xl, Spacing::xxl, Spacing::l);
     pl->setSpacing(Spacing::l);
     pl->addWidget(
-        textLabel(QStringLiteral("Continue Reading?"), promptPanel, TextSize::title, QFont::Medium));
-    _promptText = textLabel(QString(), promptPanel, TextSize::body);
+        examLabel(QStringLiteral("Continue Reading?"), promptPanel, TextSize::title, QFont::Medium));
+    _promptText = examLabel(QString(), promptPanel, TextSize::body);
     _promptText->setObjectName(QStringLiteral("continueText"));
     pl->addWidget(_promptText);
     auto* actions = new QHBoxLayout;
@@ -522,7 +509,7 @@ QWidget* ReadingPage::_buildQuestionCard(int position) {
     setTextSize(badge, _wide ? 14 : 12, QFont::Bold);
     card->badge = badge;
     top->addWidget(badge, 0, Qt::AlignTop);
-    QLabel* text = textLabel(questionText(record), card, _wide ? 18 : 16, QFont::Medium);
+    QLabel* text = examLabel(questionText(record), card, _wide ? 18 : 16, QFont::Medium);
     text->setObjectName(QStringLiteral("questionText"));
     top->addWidget(text, 1);
     auto* mark = new QToolButton(card);
@@ -538,7 +525,7 @@ QWidget* ReadingPage::_buildQuestionCard(int position) {
     auto* cl = new QVBoxLayout(choices);
     cl->setContentsMargins(Spacing::m, Spacing::s, Spacing::m, Spacing::s);
     cl->setSpacing(Spacing::xs);
-    QLabel* heading = textLabel(QStringLiteral("Choices:"), choices, _wide ? 16 : 14, QFont::Bold);
+    QLabel* heading = examLabel(QStringLiteral("Choices:"), choices, _wide ? 16 : 14, QFont::Bold);
     setVariant(heading, Variant::secondary);
     cl->addWidget(heading);
     const std::optional<QString> correct = correctAnswer(record);
@@ -883,7 +870,7 @@ BookmarksDrawer::BookmarksDrawer(ReadingPage* page)
     auto* icon = new QLabel(_panel);
     icon->setPixmap(Icons::materialPixmap(QStringLiteral("bookmark"), 24, accent(), devicePixelRatioF()));
     header->addWidget(icon);
-    _title = textLabel(QString(), _panel, TextSize::titleSmall, QFont::Bold);
+    _title = examLabel(QString(), _panel, TextSize::titleSmall, QFont::Bold);
     _title->setObjectName(QStringLiteral("bookmarksTitle"));
     header->addWidget(_title, 1);
     auto* close = new QToolButton(_panel);
@@ -911,16 +898,7 @@ BookmarksDrawer::BookmarksDrawer(ReadingPage* page)
     connect(_clearAll, &QPushButton::clicked, _page, &ReadingPage::_clearAllBookmarks);
     lay->addWidget(_clearAll);
 
-    auto* scroll = new QScrollArea(_panel);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    setVariant(scroll, Variant::transparent);
-    _list = new QWidget;
-    _listLayout = new QVBoxLayout(_list);
-    _listLayout->setContentsMargins(0, 0, 0, 0);
-    _listLayout->setSpacing(Spacing::xs);
-    scroll->setWidget(_list);
-    lay->addWidget(scroll, 1);
+    lay->addWidget(transparentColumn(_panel, _list, _listLayout, Spacing::xs), 1);
 
     _slide->setDuration(kDurationMs);
     _slide->setEasingCurve(QEasingCurve::OutCubic);
@@ -1003,7 +981,7 @@ void BookmarksDrawer::refresh() {
                                               devicePixelRatioF()));
         icon->setAlignment(Qt::AlignCenter);
         el->addWidget(icon);
-        QLabel* text = textLabel(marks.isEmpty() ? QStringLiteral("No bookmarks yet")
+        QLabel* text = examLabel(marks.isEmpty() ? QStringLiteral("No bookmarks yet")
                                                  : QStringLiteral("No matching bookmarks"),
                                  empty, TextSize::bodyLarge);
         text->setObjectName(QStringLiteral("bookmarksEmpty"));
