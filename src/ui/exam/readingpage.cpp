@@ -587,7 +587,12 @@ void ReadingPage::_rebuildSpeedDial() {
     if (_dial && shape == _dialShape)
         return;
     const bool wasVisible = !_dial || _dial->isVisible();
-    delete _dial;
+    if (_dial) {
+        // Later: the old dial's own action may be what changed its shape.
+        _dial->close();
+        _dial->hide();
+        _dial->deleteLater();
+    }
     _dialShape = shape;
     _dial = new SpeedDial(this);
     _dial->setIcon(Icons::material(QStringLiteral("menu"), Qt::white));

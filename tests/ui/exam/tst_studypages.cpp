@@ -82,6 +82,15 @@ template <typename T = AlertDialog> T* topDialog(QWidget* window) {
     return dialogs.isEmpty() ? nullptr : qobject_cast<T*>(dialogs.last());
 }
 
+// The shown one of the widgets of a name (one that is being replaced may still linger, hidden).
+template <typename T> T* shownChild(QWidget* parent, const QString& name) {
+    for (T* w : parent->findChildren<T*>(name)) {
+        if (w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
 QString fileText(const QString& name) {
     QFile f(Paths::inDocuments(name));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -347,9 +356,14 @@ void TestStudyPages::bookmarksDrawerAndView() {
     QTRY_VERIFY(!reading->isAutoScrolling());
     QCOMPARE(reading->findChild<QLabel*>("bookmarkCount")->text(), QStringLiteral("4"));
 
-    reading->openBookmarksDrawer();
+    // The speed dial opens the drawer.
+    reading->speedDial()->open();
+    auto* panelAction = shownChild<QAbstractButton>(reading, "speedDialChild0");
+    QVERIFY(panelAction);
+    QCOMPARE(panelAction->accessibleName(), QStringLiteral("Bookmarks Panel"));
+    panelAction->click();
     BookmarksDrawer* drawer = reading->drawer();
-    QVERIFY(drawer->isOpen());
+    QTRY_VERIFY(drawer->isOpen());
     QCOMPARE(drawer->rows(), (std::vector<int>{3, 7, 12})); // 120 names no question here
     QCOMPARE(drawer->findChild<QLabel*>("bookmarksTitle")->text(), QStringLiteral("Bookmarks (3)"));
     drawer->searchField()->setText(QStringLiteral("ASPIRIN"));
@@ -381,8 +395,14 @@ void TestStudyPages::bookmarksDrawerAndView() {
     QCOMPARE(reading->currentIndex(), 3);
     QCOMPARE(reading->displayedPositions(), (std::vector<int>{3, 5, 7, 12}));
     QVERIFY(reading->findChild<QWidget*>("bookmarksOnlyChip")->isVisible());
-    // Turning it off returns the window around the current question.
-    reading->_toggleShowOnlyBookmarks();
+    // Turning it off, from the dial's "Show All", returns the window around the current question.
+    SpeedDial* dial = reading->speedDial();
+    dial->open();
+    auto* showAll = shownChild<QAbstractButton>(reading, "speedDialChild1");
+    QVERIFY(showAll);
+    QCOMPARE(showAll->accessibleName(), QStringLiteral("Show All"));
+    showAll->click();
+    QTRY_VERIFY(!reading->showOnlyBookmarks());
     QCOMPARE(reading->readingWindow().start(), 0);
     QCOMPARE(reading->displayedPositions().size(), size_t(19));
 
