@@ -1,6 +1,7 @@
 #include "core/exam/bankrecord.h"
 
 #include "core/exam/examstate.h"
+#include "core/exam/reading.h"
 #include "core/storage/statefile.h"
 
 #include <QCryptographicHash>
@@ -94,11 +95,39 @@ std::optional<Json> remapPositionList(const Json& content, const PositionMap& ma
     return out;
 }
 
+namespace {
+
+// reading_bookmarks.json: its "bookmarks" list moves; the rest stays.
+std::optional<Json> remapBookmarks(const Json& content, const PositionMap& map) {
+    if (!content.is_object() || !content.contains("bookmarks"))
+        return std::nullopt;
+    std::optional<Json> moved = remapPositionList(content["bookmarks"], map);
+    if (!moved)
+        return std::nullopt;
+    Json out = content;
+    out["bookmarks"] = std::move(*moved);
+    return out;
+}
+
+// reading_progress.json: the current question moves with its text; where it is gone, reading starts
+// at the top again.
+std::optional<Json> remapProgress(const Json& content, const PositionMap& map) {
+    if (!content.is_object() || !content.contains("currentIndex") ||
+        !content["currentIndex"].is_number_integer())
+        return std::nullopt;
+    const std::optional<Json> moved = remapPositionList(Json::array({content["currentIndex"]}), map);
+    Json out = content;
+    out["currentIndex"] = moved && !moved->empty() ? (*moved)[0].get<int>() : 0;
+    return out;
+}
+
+} // namespace
+
 const std::vector<StoredPositionsFile>& storedPositionsFiles() {
     static const std::vector<StoredPositionsFile> files = {
-        {examstate::kFlaggedFile, remapPositionList},
-        {examstate::kIncorrectFile, remapPositionList},
-        {examstate::kMarkedFile, remapPositionList},
+        {examstate::kFlaggedFile, remapPositionList}, {examstate::kIncorrectFile, remapPositionList},
+        {examstate::kMarkedFile, remapPositionList},  {kReadingBookmarksFile, remapBookmarks},
+        {kReadingProgressFile, remapProgress},
     };
     return files;
 }

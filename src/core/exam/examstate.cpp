@@ -9,9 +9,7 @@
 
 namespace tolvanex::examstate {
 
-namespace {
-
-std::optional<Json> readJson(const QString& path) {
+std::optional<Json> readJsonFile(const QString& path) {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -22,14 +20,12 @@ std::optional<Json> readJson(const QString& path) {
     }
 }
 
-} // namespace
-
 QString pathOf(const QString& fileName, const QString& folder) {
     return (folder.isEmpty() ? Paths::documents() : folder) + QLatin1Char('/') + fileName;
 }
 
 std::optional<std::vector<int>> readPositionList(const QString& path) {
-    const std::optional<Json> document = readJson(path);
+    const std::optional<Json> document = readJsonFile(path);
     if (!document || !document->is_array())
         return std::nullopt;
     std::vector<int> positions;
@@ -59,7 +55,7 @@ bool writePositionList(const QString& path, const std::vector<int>& positions) {
 }
 
 std::optional<Json> readStats(const QString& path) {
-    std::optional<Json> document = readJson(path);
+    std::optional<Json> document = readJsonFile(path);
     if (!document || !document->is_object())
         return std::nullopt;
     return document;

@@ -20,6 +20,9 @@ inline const QString kTimedStatsFile = QStringLiteral("timed_stats.json");
 // folder + "/" + fileName; an empty folder means the documents folder.
 QString pathOf(const QString& fileName, const QString& folder = QString());
 
+// A state file's JSON document: nullopt when missing, unreadable or not JSON.
+std::optional<Json> readJsonFile(const QString& path);
+
 // A JSON list of integers (positions in the question list). nullopt when the file is missing, unreadable,
 // not JSON, not a list or holds anything but integers that fit an int.
 std::optional<std::vector<int>> readPositionList(const QString& path);

@@ -1,6 +1,7 @@
 #include "core/exam/quizengine.h"
 
 #include "core/exam/examstate.h"
+#include "core/exam/quizstats.h"
 #include "core/storage/statefile.h"
 
 #include <algorithm>
@@ -148,8 +149,12 @@ OptionTint QuizEngine::optionTint(const QString& key) const {
 }
 
 int QuizEngine::reviewableCount() const {
-    return static_cast<int>(std::count_if(_incorrectQuestions.begin(), _incorrectQuestions.end(),
-                                          [this](int p) { return _questions->contains(p); }));
+    return validCount(_incorrectQuestions);
+}
+
+int QuizEngine::validCount(const std::vector<int>& positions) const {
+    return static_cast<int>(
+        std::count_if(positions.begin(), positions.end(), [this](int p) { return _questions->contains(p); }));
 }
 
 bool QuizEngine::isMarked() const {
@@ -236,7 +241,7 @@ void QuizEngine::_updateStats(bool correct) {
             _saveIncorrectQuestions();
         }
     }
-    stats["lastSession"] = json::toStd(_clock.now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    stats["lastSession"] = json::toStd(sessionTime(_clock.now()));
     _saveStats();
 }
 
@@ -470,6 +475,16 @@ void QuizEngine::settleOutOfRange() {
     _selectedAnswer.reset();
     _questionHistory.clear();
     Q_EMIT changed();
+}
+
+void QuizEngine::_resetStats(bool resetUntimed, bool resetTimed) {
+    const QDateTime now = _clock.now();
+    if (resetUntimed)
+        _quizStats = resetStatsMap(false, now);
+    if (resetTimed)
+        _timedStats = resetStatsMap(true, now);
+    Q_EMIT changed();
+    _saveStats();
 }
 
 void QuizEngine::stopTimers() {

@@ -80,6 +80,8 @@ public:
     const std::vector<int>& flaggedQuestions() const { return _flaggedQuestions; }
     // How many wrongly answered positions name a question of this bank ("Review Incorrect" badge).
     int reviewableCount() const;
+    // How many entries of a stored list name a question of this bank.
+    int validCount(const std::vector<int>& positions) const;
     bool isMarked() const; // the current question
     const Json& quizStats() const { return _quizStats; }
     const Json& timedStats() const { return _timedStats; }
@@ -103,6 +105,8 @@ public:
     void _endBreak();
     void _resetProgress();
     void settleOutOfRange();
+    // The statistics dialog's resets: fresh maps stamped with the time of the reset, both files written.
+    void _resetStats(bool resetUntimed, bool resetTimed);
 
     // --- what the clock calls ---
     void countdownTick();

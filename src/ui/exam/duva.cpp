@@ -6,6 +6,7 @@
 #include "ui/common/datafilemanagerpage.h"
 #include "ui/exam/enhancedquestionslist.h"
 #include "ui/exam/quizpage.h"
+#include "ui/exam/readingpage.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
@@ -37,18 +38,22 @@ Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
     setObjectName("duva");
     setTitle(QStringLiteral("DUVA Questions"));
 
-    auto* manager = new QPushButton(QStringLiteral("Manager"));
+    auto* manager = new QToolButton(this);
     manager->setObjectName("managerButton");
-    manager->setFlat(true);
+    manager->setText(QStringLiteral("Manager"));
+    manager->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    manager->setAutoRaise(true);
     manager->setCursor(Qt::PointingHandCursor);
-    manager->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; padding: 6px 10px; }")
-                               .arg(Theme::current().onPrimary.name()));
-    connect(manager, &QPushButton::clicked, this, &Duva::openManager);
+    connect(manager, &QToolButton::clicked, this, &Duva::openManager);
     addAppBarButton(manager);
     _quizToggle =
         addActionButton(Icons::material("quiz"), QStringLiteral("Quiz Mode"), [this] { toggleQuizMode(); });
     _quizToggle->setObjectName("quizModeButton");
     _quizToggle->setEnabled(false);
+    _readingToggle = addActionButton(Icons::material("chrome_reader_mode"), QStringLiteral("Reading Mode"),
+                                     [this] { toggleReadingMode(); });
+    _readingToggle->setObjectName("readingModeButton");
+    _readingToggle->setEnabled(false);
 
     _stack = new QStackedWidget;
     auto* loading = new QWidget;
@@ -69,6 +74,10 @@ Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
 
 Duva::~Duva() = default;
 
+ReadingPage* Duva::readingPage() const {
+    return _reading;
+}
+
 void Duva::_startLoad() {
     // Decryption, parsing and the state files' reconciliation run on a worker; a page closed meanwhile
     // hears nothing of it.
@@ -81,17 +90,18 @@ void Duva::_onLoaded(const QuestionBankLoad& load) {
         if (load.fileMissing)
             SnackBar::showMessage(this, kNotFoundSnack, 5000);
         AlertDialog::showAlert(this, QStringLiteral("Error"),
-                          QStringLiteral("Error loading questions: ") + load.error +
-                              QStringLiteral(". Download the questions file from the manager."),
-                          {QStringLiteral("Close")}, [self = QPointer<Duva>(this)](int) {
-                              if (self)
-                                  self->_showFailure();
-                          });
+                               QStringLiteral("Error loading questions: ") + load.error +
+                                   QStringLiteral(". Download the questions file from the manager."),
+                               {QStringLiteral("Close")}, [self = QPointer<Duva>(this)](int) {
+                                   if (self)
+                                       self->_showFailure();
+                               });
         return;
     }
     _questions = load.bank;
     _questionsLoaded = true;
     _quizToggle->setEnabled(true);
+    _readingToggle->setEnabled(true);
     // Read once the stored positions are known to refer to this bank.
     _loadFlaggedQuestions();
     _showMode();
@@ -122,6 +132,15 @@ void Duva::toggleQuizMode() {
     if (!_questionsLoaded)
         return;
     _isQuizMode = !_isQuizMode;
+    _isReadingMode = false;
+    _showMode();
+}
+
+void Duva::toggleReadingMode() {
+    if (!_questionsLoaded)
+        return;
+    _isReadingMode = !_isReadingMode;
+    _isQuizMode = false;
     _showMode();
 }
 
@@ -135,10 +154,17 @@ void Duva::_showMode() {
         _stack->removeWidget(_quiz);
         _quiz->deleteLater();
     }
+    if (_reading) {
+        _stack->removeWidget(_reading);
+        _reading->deleteLater();
+    }
     QWidget* shown = nullptr;
     if (_isQuizMode) {
         _quiz = new QuizPage(_questions);
         shown = _quiz;
+    } else if (_isReadingMode) {
+        _reading = new ReadingPage(_questions);
+        shown = _reading;
     } else {
         _list = new EnhancedQuestionsList(_questions, _flaggedQuestions,
                                           [this](int position, bool flag) { onFlagToggle(position, flag); });
@@ -148,6 +174,8 @@ void Duva::_showMode() {
     _stack->setCurrentWidget(shown);
     _quizToggle->setIcon(Icons::material(_isQuizMode ? "list" : "quiz"));
     _quizToggle->setToolTip(_isQuizMode ? QStringLiteral("View List") : QStringLiteral("Quiz Mode"));
+    _readingToggle->setIcon(Icons::material(_isReadingMode ? "list" : "chrome_reader_mode"));
+    _readingToggle->setToolTip(_isReadingMode ? QStringLiteral("View List") : QStringLiteral("Reading Mode"));
 }
 
 void Duva::openManager() {

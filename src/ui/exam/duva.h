@@ -1,7 +1,8 @@
 #pragma once
 
 // The exam page "DUVA Questions": loads the question bank once per opening (after 500 ms, on a worker),
-// keeps the flagged questions, and shows the question list or the quiz page below its app bar. Its
+// keeps the flagged questions, and shows the question list, the quiz page or the reading page below its
+// app bar. Its
 // "Manager" button replaces it by the question file manager; leaving it is confirmed.
 
 #include "core/common/latestresult.h"
@@ -20,6 +21,7 @@ namespace tolvanex {
 
 class EnhancedQuestionsList;
 class QuizPage;
+class ReadingPage;
 
 class Duva : public Page {
     Q_OBJECT
@@ -33,13 +35,16 @@ public:
 
     bool questionsLoaded() const { return _questionsLoaded; }
     bool isQuizMode() const { return _isQuizMode; }
+    bool isReadingMode() const { return _isReadingMode; }
     const std::vector<int>& flaggedQuestions() const { return _flaggedQuestions; }
     EnhancedQuestionsList* questionList() const { return _list; }
     QuizPage* quizPage() const { return _quiz; }
+    ReadingPage* readingPage() const;
 
     // The question list's flag callback.
     void onFlagToggle(int position, bool flag);
     void toggleQuizMode();
+    void toggleReadingMode();
     void openManager();
 
     // The exit confirmation.
@@ -63,13 +68,16 @@ private:
     QuestionBankPtr _questions;
     bool _questionsLoaded = false;
     bool _isQuizMode = false;
+    bool _isReadingMode = false;
     std::vector<int> _flaggedQuestions;
 
     QStackedWidget* _stack = nullptr;
     QLabel* _error = nullptr;
     QToolButton* _quizToggle = nullptr;
+    QToolButton* _readingToggle = nullptr;
     QPointer<EnhancedQuestionsList> _list;
     QPointer<QuizPage> _quiz;
+    QPointer<ReadingPage> _reading;
 };
 
 } // namespace tolvanex

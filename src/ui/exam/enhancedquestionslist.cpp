@@ -1,9 +1,11 @@
 #include "ui/exam/enhancedquestionslist.h"
 
 #include "core/exam/questionlistmodel.h"
+#include "ui/exam/flashcardsview.h"
 #include "ui/exam/questiondetailspage.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -133,17 +135,25 @@ protected:
 EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vector<int> flaggedQuestions,
                                              FlagToggle onFlagToggle, QWidget* parent)
     : QWidget(parent)
-    , _onFlagToggle(std::move(onFlagToggle)) {
+    , _onFlagToggle(std::move(onFlagToggle))
+    , _flashcards(questions) {
     setObjectName("enhancedQuestionsList");
     const Theme& theme = Theme::current();
+    const bool hasQuestions = questions && questions->size() > 0;
     _model = new QuestionListModel(std::move(questions), _random, this);
     _model->setFlagged(std::move(flaggedQuestions));
 
-    auto* lay = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _views = new QStackedWidget(this);
+    outer->addWidget(_views);
+    _listView = new QWidget;
+    _views->addWidget(_listView);
+    auto* lay = new QVBoxLayout(_listView);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    auto* header = new QWidget(this);
+    auto* header = new QWidget(_listView);
     header->setObjectName("listHeader");
     auto* hl = new QVBoxLayout(header);
     hl->setContentsMargins(12, 12, 12, 8);
@@ -163,17 +173,23 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     hl->addWidget(_search);
 
     auto* chips = new QHBoxLayout;
+    chips->setSpacing(Spacing::s);
+    _flashcardsChip =
+        new QPushButton(Icons::material("style", theme.dark ? theme.primaryLight : theme.primary, 16),
+                        QStringLiteral("Flashcards"), header);
+    _flashcardsChip->setObjectName("flashcardsChip");
+    _flashcardsChip->setCheckable(true);
+    _flashcardsChip->setCursor(Qt::PointingHandCursor);
+    _flashcardsChip->setEnabled(hasQuestions);
+    setVariant(_flashcardsChip, Variant::chip);
+    connect(_flashcardsChip, &QPushButton::clicked, this, [this](bool on) { setFlashcardChip(on); });
+    chips->addWidget(_flashcardsChip);
     _flaggedOnly = new QPushButton(Icons::material("flag", QColor(0xe5, 0x39, 0x35), 16),
                                    QStringLiteral("Flagged Only"), header);
     _flaggedOnly->setObjectName("flaggedOnlyChip");
     _flaggedOnly->setCheckable(true);
     _flaggedOnly->setCursor(Qt::PointingHandCursor);
-    _flaggedOnly->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { background: transparent; color: %3; border: 1px solid %1; border-radius: 14px;"
-            " padding: 5px 12px; }"
-            "QPushButton:checked { background: %2; }")
-            .arg(theme.divider.name(), theme.primaryLight.name(), theme.text.name()));
+    setVariant(_flaggedOnly, Variant::chip);
     connect(_flaggedOnly, &QPushButton::clicked, this, [this] { _model->_toggleFlaggedOnly(); });
     chips->addWidget(_flaggedOnly);
     chips->addStretch(1);
@@ -181,17 +197,17 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     counts->setSpacing(0);
     _shown = new QLabel(header);
     _shown->setObjectName("shownCount");
-    _shown->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
+    setVariant(_shown, Variant::secondary);
     _flaggedCount = new QLabel(header);
     _flaggedCount->setObjectName("flaggedCount");
-    _flaggedCount->setStyleSheet(QStringLiteral("color: #fb8c00;"));
+    setVariant(_flaggedCount, Variant::warning);
     counts->addWidget(_shown, 0, Qt::AlignRight);
     counts->addWidget(_flaggedCount, 0, Qt::AlignRight);
     chips->addLayout(counts);
     hl->addLayout(chips);
     lay->addWidget(header);
 
-    _stack = new QStackedWidget(this);
+    _stack = new QStackedWidget(_listView);
     auto* view = new QuestionListView;
     _view = view;
     _view->setObjectName("questionList");
@@ -233,7 +249,7 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     _emptyTitle->setFont(tf);
     _emptyHint = new QLabel(empty);
     _emptyHint->setObjectName("emptyHint");
-    _emptyHint->setStyleSheet(QStringLiteral("color: %1;").arg(theme.secondaryText.name()));
+    setVariant(_emptyHint, Variant::secondary);
     for (QLabel* l : {icon, _emptyTitle, _emptyHint}) {
         l->setAlignment(Qt::AlignCenter);
         el->addWidget(l);
@@ -250,6 +266,46 @@ EnhancedQuestionsList::~EnhancedQuestionsList() = default;
 
 void EnhancedQuestionsList::setFlaggedQuestions(std::vector<int> flagged) {
     _model->setFlagged(std::move(flagged));
+    if (_flashcardsView)
+        _flashcardsView->redraw();
+}
+
+void EnhancedQuestionsList::setFlashcardChip(bool selected) {
+    if (selected)
+        _flashcards._startFlashcardSession(_model->flagged(), _random);
+    else
+        _flashcards.setFlashcardMode(false);
+    _showFlashcardsOrList();
+}
+
+void EnhancedQuestionsList::_showFlashcardsOrList() {
+    _flashcardsChip->setChecked(_flashcards.isFlashcardMode());
+    if (!_flashcards.isShown()) {
+        _views->setCurrentWidget(_listView);
+        return;
+    }
+    if (!_flashcardsView) {
+        FlashcardsView::Hooks hooks;
+        hooks.flagged = [this]() -> const std::vector<int>& {
+            return _model->flagged();
+        };
+        hooks.onFlagToggle = [this](int position, bool flag) {
+            if (_onFlagToggle)
+                _onFlagToggle(position, flag); // the exam page saves and hands the flags back
+        };
+        hooks.backToList = [this] {
+            _flashcards.setFlashcardMode(false);
+            _showFlashcardsOrList();
+        };
+        hooks.sessionChanged = [this] {
+            _showFlashcardsOrList();
+        };
+        _flashcardsView = new FlashcardsView(_flashcards, _random, std::move(hooks));
+        _views->addWidget(_flashcardsView);
+    } else {
+        _flashcardsView->redraw();
+    }
+    _views->setCurrentWidget(_flashcardsView);
 }
 
 void EnhancedQuestionsList::filterQuestions(const QString& text) {

@@ -3,6 +3,7 @@
 // The question list of the exam page: a search field with a shuffle button, the "Flagged Only" filter,
 // a flag per question and paging; a tap on a question opens its details page.
 
+#include "core/exam/flashcards.h"
 #include "core/exam/questionbank.h"
 #include "core/exam/quizclock.h"
 
@@ -17,6 +18,7 @@ class QStackedWidget;
 
 namespace tolvanex {
 
+class FlashcardsView;
 class QuestionListModel;
 
 class EnhancedQuestionsList : public QWidget {
@@ -38,8 +40,14 @@ public:
     void _toggleFlag(int row);
     void openDetails(int row);
 
+    // The flashcards: the "Flashcards" chip starts a session (or leaves flashcard mode).
+    const FlashcardSession& flashcards() const { return _flashcards; }
+    void setFlashcardChip(bool selected);
+    FlashcardsView* flashcardsView() const { return _flashcardsView; }
+
 private:
     void _updateHeader();
+    void _showFlashcardsOrList();
 
     SystemQuizRandom _random;
     QuestionListModel* _model = nullptr;
@@ -52,6 +60,11 @@ private:
     QListView* _view = nullptr;
     QLabel* _emptyTitle = nullptr;
     QLabel* _emptyHint = nullptr;
+    QPushButton* _flashcardsChip = nullptr;
+    QStackedWidget* _views = nullptr; // the list, or the flashcards
+    QWidget* _listView = nullptr;
+    FlashcardsView* _flashcardsView = nullptr;
+    FlashcardSession _flashcards;
 };
 
 } // namespace tolvanex

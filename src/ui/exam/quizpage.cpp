@@ -2,16 +2,22 @@
 
 #include "core/exam/quizengine.h"
 #include "core/exam/timerquizclock.h"
+#include "ui/exam/customquizdialog.h"
+#include "ui/exam/examwidgets.h"
+#include "ui/exam/quizstatsdialog.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/flowlayout.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -25,10 +31,6 @@ namespace {
 
 constexpr int kWideWidth = 600;
 
-QString rgba(QColor c, int alphaPercent) {
-    c.setAlpha(alphaPercent * 255 / 100);
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 void setPixelSize(QWidget* w, int px, bool bold = false) {
     QFont f = w->font();
@@ -67,10 +69,27 @@ public:
         connect(radio, &QRadioButton::clicked, this, [this] { _choose(_key); });
     }
     QString key() const { return _key; }
+    void setTint(OptionTint tint) {
+        if (tint == _tint)
+            return;
+        _tint = tint;
+        setProperty("tint", int(tint));
+        update();
+    }
     QRadioButton* radio;
     QLabel* text_;
 
 protected:
+    void paintEvent(QPaintEvent*) override {
+        if (_tint == OptionTint::None)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 8, 8);
+        p.fillPath(path, withAlpha(_tint == OptionTint::Correct ? correctColour() : wrongColour(), 30));
+    }
+
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton)
             _choose(_key);
@@ -79,6 +98,7 @@ protected:
 private:
     QString _key;
     std::function<void(const QString&)> _choose;
+    OptionTint _tint = OptionTint::None;
 };
 
 } // namespace
@@ -98,6 +118,9 @@ QuizPage::QuizPage(QuestionBankPtr questions, QWidget* parent)
         _stack->addWidget(w);
     setBody(_stack);
 
+    auto* stats = addActionButton(Icons::material("analytics"), QStringLiteral("Show Statistics"),
+                                  [this] { showStats(); });
+    stats->setObjectName("showStatisticsButton");
     auto* reset = addActionButton(Icons::material("refresh"), QStringLiteral("Reset Progress"),
                                   [this] { showResetDialog(); });
     reset->setObjectName("resetProgressButton");
@@ -143,7 +166,7 @@ QWidget* QuizPage::_buildBreakScreen() {
     auto* take = label(QStringLiteral("Take a %1 minute break").arg(QuizEngine::kBreakMinutes), w, 16);
     auto* next = label(
         QStringLiteral("Next break after %1 more questions").arg(QuizEngine::kAnswersBetweenBreaks), w, 14);
-    next->setStyleSheet(QStringLiteral("color: grey;"));
+    setVariant(next, Variant::secondary);
     for (QLabel* l : {title, take, next}) {
         l->setAlignment(Qt::AlignCenter);
         lay->addWidget(l);
@@ -159,7 +182,6 @@ QWidget* QuizPage::_buildBreakScreen() {
 }
 
 QWidget* QuizPage::_buildQuestionScreen() {
-    const Theme& theme = Theme::current();
     auto* w = new QWidget;
     w->setObjectName("quizQuestion");
     auto* lay = new QVBoxLayout(w);
@@ -171,7 +193,7 @@ QWidget* QuizPage::_buildQuestionScreen() {
     th->setContentsMargins(0, 0, 0, 0);
     _remaining = label(QString(), _timerHeader, 14, true);
     _remaining->setObjectName("remainingTime");
-    _remaining->setStyleSheet(QStringLiteral("color: %1;").arg(theme.error.name()));
+    setVariant(_remaining, Variant::error);
     _counter = label(QString(), _timerHeader, 14, true);
     _counter->setObjectName("questionCounter");
     th->addWidget(_remaining);
@@ -211,14 +233,8 @@ QWidget* QuizPage::_buildQuestionScreen() {
     _next = new QPushButton(Icons::material("arrow_forward", Qt::white), QStringLiteral("Next"), w);
     _next->setObjectName("nextButton");
     _next->setLayoutDirection(Qt::RightToLeft); // the arrow after the text
-    const QString buttonStyle =
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
-                       " padding: 10px; font-weight: 600; }"
-                       "QPushButton:disabled { background: %2; color: %3; }");
-    _previous->setStyleSheet(buttonStyle.arg(QColor(0x1e, 0x88, 0xe5).name(), rgba(theme.secondaryText, 25),
-                                             theme.secondaryText.name()));
-    _next->setStyleSheet(buttonStyle.arg(QColor(0x43, 0xa0, 0x47).name(), rgba(theme.secondaryText, 25),
-                                         theme.secondaryText.name()));
+    setVariant(_previous, Variant::infoFilled);
+    setVariant(_next, Variant::successFilled);
     for (QPushButton* b : {_previous, _next}) {
         b->setCursor(Qt::PointingHandCursor);
         buttons->addWidget(b, 1);
@@ -230,10 +246,7 @@ QWidget* QuizPage::_buildQuestionScreen() {
     _moreOptions = new QPushButton(w);
     _moreOptions->setObjectName("moreOptionsButton");
     _moreOptions->setCursor(Qt::PointingHandCursor);
-    _moreOptions->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 16px;"
-                       " padding: 8px; }")
-            .arg(rgba(theme.primary, 12), rgba(theme.primary, 35)));
+    setVariant(_moreOptions, Variant::glassy);
     connect(_moreOptions, &QPushButton::clicked, this, &QuizPage::_toggleSpeedDial);
     lay->addWidget(_moreOptions);
 
@@ -246,19 +259,8 @@ QWidget* QuizPage::_buildQuestionScreen() {
 
 QWidget* QuizPage::_buildSpeedDialOption(const QColor& color, const QString& icon, const QString& label,
                                          std::function<void()> action, int count) {
-    auto* chip = new QPushButton(Icons::material(icon, color, 18), label);
-    chip->setObjectName(QStringLiteral("chip_") + QString(label).remove(QLatin1Char(' ')));
-    chip->setCursor(Qt::PointingHandCursor);
-    chip->setIconSize(QSize(18, 18));
-    QString text = label;
-    if (count >= 0)
-        text += QStringLiteral("  %1").arg(count);
-    chip->setText(text);
-    chip->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 18px;"
-                       " padding: 7px 14px; color: %3; font-size: 14px; font-weight: 500; }")
-            .arg(rgba(color, 10), rgba(color, 30), color.name()));
-    connect(chip, &QPushButton::clicked, this, [this, action = std::move(action)] {
+    auto* chip = new ColourChip(color, icon, label, count);
+    connect(chip, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
         action();
         // The panel closes after every chip, whatever the action did.
         _isSpeedDialOpen = false;
@@ -297,6 +299,8 @@ void QuizPage::_rebuildSpeedDial() {
         add(_buildSpeedDialOption(
             QColor(0xfb, 0x8c, 0x00), "error_outline", "Review Incorrect", [&e] { e._startReviewMode(); },
             e.reviewableCount()));
+    add(_buildSpeedDialOption(QColor(0x1e, 0x88, 0xe5), "quiz", "Custom Quiz",
+                              [this] { _showCustomQuizDialog(); }));
     add(_buildSpeedDialOption(QColor(0x8e, 0x24, 0xaa), "flash_on", "5-min Review",
                               [&e] { e._startQuickReview(); }));
     add(_buildSpeedDialOption(QColor(0xf4, 0x51, 0x1e), "directions_run", "Marathon",
@@ -354,13 +358,7 @@ void QuizPage::_redraw() {
     for (QWidget* w : _optionRows) {
         auto* row = static_cast<OptionRow*>(w);
         row->radio->setChecked(e.selectedAnswer() == row->key());
-        const OptionTint tint = e.optionTint(row->key());
-        const QString fill = tint == OptionTint::Correct ? rgba(QColor(0x4c, 0xaf, 0x50), 30)
-                             : tint == OptionTint::Wrong ? rgba(QColor(0xf4, 0x43, 0x36), 30)
-                                                         : QStringLiteral("transparent");
-        row->setStyleSheet(QStringLiteral("OptionRow, QFrame#%1 { background: %2; border-radius: 8px; }")
-                               .arg(row->objectName(), fill));
-        row->setProperty("tint", int(tint));
+        row->setTint(e.optionTint(row->key()));
     }
     _previous->setEnabled(e.canGoPrevious());
     _next->setEnabled(e.canGoNext());
@@ -373,8 +371,6 @@ void QuizPage::_redraw() {
 }
 
 void QuizPage::showQuizResults(const QuizResults& results) {
-    const Theme& theme = Theme::current();
-    const QColor verdict = results.passed() ? QColor(0x43, 0xa0, 0x47) : QColor(0xe5, 0x39, 0x35);
     auto* content = new QWidget;
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -385,17 +381,12 @@ void QuizPage::showQuizResults(const QuizResults& results) {
         l->setObjectName(QStringLiteral("resultLine%1").arg(i));
         if (results.timed && (i == 2 || i == 3)) {
             setPixelSize(l, i == 2 ? 18 : 20, true);
-            l->setStyleSheet(QStringLiteral("color: %1;").arg(verdict.name()));
+            setVariant(l, results.passed() ? Variant::success : Variant::error);
         }
-        if (results.timed && i == 4) {
-            l->setStyleSheet(
-                QStringLiteral("color: %1; background: %2; border: 1px solid %1; border-radius: 8px;"
-                               " padding: 8px;")
-                    .arg(verdict.name(), rgba(verdict, 10)));
-        }
+        if (results.timed && i == 4)
+            setVariant(l, results.passed() ? Variant::successBox : Variant::errorBox);
         lay->addWidget(l);
     }
-    Q_UNUSED(theme);
     AlertDialog::showAlert(this, results.title(), content, {QStringLiteral("OK")}, [this](int index) {
         // Only "OK" ends a timed quiz; closed any other way it stays on its last question.
         if (index == 0 && _engine->isTimedMode())
@@ -403,16 +394,39 @@ void QuizPage::showQuizResults(const QuizResults& results) {
     });
 }
 
+void QuizPage::showStats() {
+    QuizStatsDialog::showStats(this, *_engine);
+}
+
+void QuizPage::_showCustomQuizDialog() {
+    CustomQuizDialog::Args args;
+    args.currentSettings = _engine->customQuizSettings();
+    args.questionCount = _engine->questions().size();
+    args.flaggedCount = _engine->validCount(_engine->flaggedQuestions());
+    args.incorrectCount = _engine->reviewableCount();
+    QPointer<QuizEngine> engine(_engine);
+    args.onSettingsChanged = [engine](const Json& settings) {
+        if (engine)
+            engine->setCustomQuizSettings(settings);
+    };
+    args.onStart = [engine] {
+        if (engine)
+            engine->_startCustomQuiz();
+    };
+    CustomQuizDialog::showDialog(this, std::move(args));
+}
+
 void QuizPage::showResetDialog() {
-    auto* dialog = AlertDialog::showAlert(this, QStringLiteral("Reset Progress"),
-                                     QStringLiteral("Are you sure you want to reset current progress?"),
-                                     {QStringLiteral("Cancel"), QStringLiteral("Reset")}, [this](int index) {
-                                         if (index != 1)
-                                             return;
-                                         _engine->_resetProgress();
-                                         SnackBar::showMessage(this, kResetDone, 4000);
-                                     });
-    dialog->button(1)->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::current().error.name()));
+    auto* dialog =
+        AlertDialog::showAlert(this, QStringLiteral("Reset Progress"),
+                               QStringLiteral("Are you sure you want to reset current progress?"),
+                               {QStringLiteral("Cancel"), QStringLiteral("Reset")}, [this](int index) {
+                                   if (index != 1)
+                                       return;
+                                   _engine->_resetProgress();
+                                   SnackBar::showMessage(this, kResetDone, 4000);
+                               });
+    setVariant(dialog->button(1), Variant::danger);
 }
 
 void QuizPage::_applyWidth() {

@@ -35,6 +35,9 @@ public:
     void _toggleSpeedDial();
     void showQuizResults(const QuizResults& results);
     void showResetDialog();
+    // The statistics dialog and the custom quiz dialog.
+    void showStats();
+    void _showCustomQuizDialog();
 
     static inline const QString kResetDone = QStringLiteral("Progress reset successfully");
 

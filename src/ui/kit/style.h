@@ -46,10 +46,11 @@ inline constexpr int large = 22;  // rounded search fields
 // The values of the "variant" property the application style sheet knows. A widget without one gets
 // its class's plain look (a QPushButton is filled in the primary colour).
 namespace Variant {
-inline constexpr char filled[] = "filled";           // QPushButton: primary fill, raised height
-inline constexpr char text[] = "text";               // QPushButton: no fill, primary text (dialog actions)
-inline constexpr char secondary[] = "secondary";     // QLabel: secondary text colour
-inline constexpr char onDark[] = "onDark";           // QLabel, QLineEdit: white text on glass or a dark bar
+inline constexpr char filled[] = "filled";       // QPushButton: primary fill, raised height
+inline constexpr char text[] = "text";           // QPushButton: no fill, primary text (dialog actions)
+inline constexpr char secondary[] = "secondary"; // QLabel: secondary text colour
+inline constexpr char onDark[] =
+    "onDark"; // QLabel, QLineEdit, QPushButton: white text on glass or a dark bar
 inline constexpr char glassHeader[] = "glassHeader"; // the header strip of a frosted dialog
 inline constexpr char glassTitle[] = "glassTitle";   // QLabel: the title in a frosted dialog's header
 inline constexpr char glassList[] = "glassList";     // QListWidget, QTreeWidget on frosted glass
@@ -73,6 +74,19 @@ inline constexpr char amberPanelSoft[] = "amberPanelSoft";   // QScrollArea, rad
 inline constexpr char outlineStrip[] = "outlineStrip";       // any widget: grey hairline, radius 8 (toolbars)
 inline constexpr char glassBar[] = "glassBar";               // any widget: white at 30 % (dialog header bars)
 inline constexpr char transparentText[] = "transparentText"; // QTextBrowser without fill or frame
+inline constexpr char chip[] = "chip";         // QPushButton: an outlined pill, light primary when checked
+inline constexpr char outlined[] = "outlined"; // QPushButton: no fill, a primary outline and text
+inline constexpr char outlinedDanger[] = "outlinedDanger"; // QPushButton: the same in the error colour
+inline constexpr char danger[] = "danger";                 // QPushButton: a text button in the error colour
+inline constexpr char successFilled[] = "successFilled";   // QPushButton: filled green, rounded (go on)
+inline constexpr char infoFilled[] = "infoFilled";         // QPushButton: filled blue, rounded (go back)
+inline constexpr char glassy[] = "glassy";         // QPushButton: a faint primary tint with a soft outline
+inline constexpr char success[] = "success";       // QLabel: the success colour
+inline constexpr char error[] = "error";           // QLabel: the error colour
+inline constexpr char warning[] = "warning";       // QLabel: the warning colour
+inline constexpr char primary[] = "primary";       // QLabel: the primary colour (the focus shade on dark)
+inline constexpr char successBox[] = "successBox"; // QLabel: success text in a tinted, outlined box
+inline constexpr char errorBox[] = "errorBox";     // QLabel: error text in a tinted, outlined box
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.

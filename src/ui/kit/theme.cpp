@@ -268,6 +268,9 @@ QLabel[variant="amberTitle"] { color: rgba(251, 192, 45, 255); background: trans
     font-weight: bold; }
 QListWidget[variant="cardList"] { background: transparent; }
 QListWidget[variant="cardList"]::item { padding: 0px; margin: 0px; border: none; }
+QPushButton[variant="onDark"] { color: white; background: transparent; padding: 0 8px; min-width: 48px;
+    min-height: 36px; font-weight: 500; }
+QPushButton[variant="onDark"]:hover { background: rgba(255, 255, 255, 26); }
 QLineEdit[variant="onDark"] { color: white; background: transparent; border: none; padding: 0;
     font-size: @bodyLargepx; }
 QLineEdit[variant="onPrimary"] { color: @onPrimary; background: transparent; border: none; padding: 0;
@@ -308,6 +311,41 @@ QScrollArea[variant="amberPanelSoft"] > QWidget, QScrollArea[variant="amberPanel
 *[variant="outlineStrip"] { border: 1px solid rgba(128, 128, 128, 77); border-radius: 8px; }
 *[variant="glassBar"] { background: rgba(255, 255, 255, 77); }
 QTextBrowser[variant="transparentText"] { background: transparent; border: none; }
+QPushButton[variant="chip"] { color: @text; background: transparent; border: 1px solid @divider;
+    border-radius: 14px; padding: 5px 12px; min-height: 18px; font-weight: 500; }
+QPushButton[variant="chip"]:hover { background: @hoverTint; }
+QPushButton[variant="chip"]:checked { background: @selectTint; border-color: @focus; }
+QPushButton[variant="chip"]:disabled { color: @disabledText; background: transparent; }
+QPushButton[variant="outlined"] { color: @focus; background: transparent; border: 1px solid @focus;
+    border-radius: 8px; padding: 6px 12px; }
+QPushButton[variant="outlined"]:hover { background: @hoverTint; }
+QPushButton[variant="outlinedDanger"] { color: @error; background: transparent; border: 1px solid @error;
+    border-radius: 8px; padding: 6px 12px; }
+QPushButton[variant="outlinedDanger"]:hover { background: @errorTint; }
+QPushButton[variant="outlined"]:disabled, QPushButton[variant="outlinedDanger"]:disabled {
+    color: @disabledText; border-color: @disabledFill; background: transparent; }
+QPushButton[variant="danger"] { color: @error; background: transparent; padding: 0 8px; min-width: 48px;
+    min-height: 36px; font-weight: 500; }
+QPushButton[variant="danger"]:hover, QPushButton[variant="danger"]:focus { background: @errorTint; }
+QPushButton[variant="successFilled"], QPushButton[variant="infoFilled"] { color: white; border: none;
+    border-radius: 12px; padding: 10px; }
+QPushButton[variant="successFilled"] { background: #43A047; }
+QPushButton[variant="successFilled"]:hover { background: #388E3C; }
+QPushButton[variant="infoFilled"] { background: #1E88E5; }
+QPushButton[variant="infoFilled"]:hover { background: #1976D2; }
+QPushButton[variant="successFilled"]:disabled, QPushButton[variant="infoFilled"]:disabled {
+    color: @disabledText; background: @disabledFill; }
+QPushButton[variant="glassy"] { color: @text; background: @hoverTint; border: 1px solid @pressTint;
+    border-radius: 16px; padding: 8px; font-weight: 500; }
+QPushButton[variant="glassy"]:hover { background: @pressTint; }
+QLabel[variant="success"] { color: @success; background: transparent; }
+QLabel[variant="error"] { color: @error; background: transparent; }
+QLabel[variant="warning"] { color: @warning; background: transparent; }
+QLabel[variant="primary"] { color: @focus; background: transparent; }
+QLabel[variant="successBox"] { color: @success; background: @successTint; border: 1px solid @success;
+    border-radius: 8px; padding: 8px; }
+QLabel[variant="errorBox"] { color: @error; background: @errorTint; border: 1px solid @error;
+    border-radius: 8px; padding: 8px; }
 )");
     sheet.replace(QStringLiteral("@bodyLarge"), QString::number(TextSize::bodyLarge));
     sheet.replace(QStringLiteral("@titleSmall"), QString::number(TextSize::titleSmall));
@@ -318,6 +356,11 @@ QTextBrowser[variant="transparentText"] { background: transparent; border: none;
     const QList<std::pair<QString, QColor>> colors = {
         // Longer names first: "@primaryHover" must not be eaten by "@primary".
         {QStringLiteral("@primaryHover"), mix(primary, onPrimary, 0.12)},
+        {QStringLiteral("@successTint"), QColor(success.red(), success.green(), success.blue(), 0x1A)},
+        {QStringLiteral("@errorTint"), QColor(error.red(), error.green(), error.blue(), 0x1A)},
+        {QStringLiteral("@success"), success},
+        {QStringLiteral("@error"), error},
+        {QStringLiteral("@warning"), warning},
         {QStringLiteral("@primaryDark"), primaryDark},
         {QStringLiteral("@primary"), primary},
         {QStringLiteral("@focus"), contrast(tint, surface) >= 2.0 ? tint : palette().color(QPalette::Link)},

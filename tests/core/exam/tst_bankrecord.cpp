@@ -1,5 +1,6 @@
 #include "core/exam/bankrecord.h"
 #include "core/exam/examstate.h"
+#include "core/exam/reading.h"
 #include "examtestdata.h"
 #include "testenv.h"
 #include "tst_exam.h"
@@ -77,4 +78,25 @@ void TestBankRecord::firstLoadKeepsPositions() {
     QCOMPARE(reconcileStoredPositions(*bankOf(3)), BankChange::FirstSeen);
     QCOMPARE(listIn(examstate::kIncorrectFile), (std::vector<int>{2, 0}));
     QCOMPARE(reconcileStoredPositions(*bankOf(3)), BankChange::Same);
+}
+
+void TestBankRecord::readingFilesMoveWithTheirQuestions() {
+    TestEnv env;
+    const auto oldBank = bankOfTexts({"Q0 sepsis", "Q1 asthma", "Q2 gout", "Q3 anaemia"});
+    QCOMPARE(reconcileStoredPositions(*oldBank), BankChange::FirstSeen);
+    store(kReadingBookmarksFile, R"({"bookmarks":[3,0,1],"lastUpdated":"t"})");
+    store(kReadingProgressFile, R"({"currentIndex":3,"lastSaved":"t"})");
+
+    // Q0 sepsis is gone; Q3 anaemia and Q1 asthma move.
+    const auto newBank = bankOfTexts({"Q3 anaemia", "Q2 gout", "Q1 asthma"});
+    QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Replaced);
+    QCOMPARE(readFile(examstate::pathOf(kReadingBookmarksFile)),
+             QByteArray(R"({"bookmarks":[0,2],"lastUpdated":"t"})"));
+    QCOMPARE(readFile(examstate::pathOf(kReadingProgressFile)),
+             QByteArray(R"({"currentIndex":0,"lastSaved":"t"})"));
+
+    // Reading stopped at a question that the next bank lacks: it starts at the top again.
+    store(kReadingProgressFile, R"({"currentIndex":1})");
+    QCOMPARE(reconcileStoredPositions(*bankOfTexts({"Q3 anaemia", "Q1 asthma"})), BankChange::Replaced);
+    QCOMPARE(readFile(examstate::pathOf(kReadingProgressFile)), QByteArray(R"({"currentIndex":0})"));
 }

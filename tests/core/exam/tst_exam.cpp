@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
     TestQuizEngine engine;
     TestQuestionList list;
     TestQuestionFileManager manager;
-    return tolvanex::testmain::run(argc, argv, {&bank, &record, &engine, &list, &manager});
+    TestStudyTools study;
+    return tolvanex::testmain::run(argc, argv, {&bank, &record, &engine, &list, &manager, &study});
 }

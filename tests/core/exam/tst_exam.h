@@ -23,6 +23,7 @@ private Q_SLOTS:
     void duplicateTextsMoveByOccurrence();
     void sameBankTouchesNothing();
     void firstLoadKeepsPositions();
+    void readingFilesMoveWithTheirQuestions();
 };
 
 class TestQuizEngine : public QObject {
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void outOfRangePositionsAreNeverIndexed();
     void feedbackTintsOnlyOutsideTimedQuizzes();
     void resetProgressKeepsStoredLists();
+    void statisticsResets();
     void results_data();
     void results();
     void remainingTimeText_data();
@@ -74,4 +76,22 @@ private Q_SLOTS:
     void downloads_data();
     void downloads();
     void deletes();
+};
+
+class TestStudyTools : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void snapSteps_data();
+    void snapSteps();
+    void snapStepsFromOffAStop();
+    void flashcardSessions();
+    void statsSections_data();
+    void statsSections();
+    void customQuizChoices();
+    void readingWindow_data();
+    void readingWindow();
+    void readingWindowRowsAndJumps();
+    void readingResume_data();
+    void readingResume();
+    void readingBookmarks();
 };

@@ -463,6 +463,37 @@ void TestQuizEngine::resetProgressKeepsStoredLists() {
     QCOMPARE(examstate::counter(q.engine.timedStats(), "totalQuestions"), 10);
 }
 
+void TestQuizEngine::statisticsResets() {
+    TestEnv env;
+    Quiz q(10);
+    q.engine.toggleRandomMode();
+    q.answer(true);
+    q.answer(false);
+    q.engine.startTimedMode();
+    q.answer(true);
+    q.engine.countdownTick();
+    const QByteArray timedBefore = dumped(q.engine.timedStats()); // the tick is written with the next save
+
+    // "Reset Quiz Stats": the untimed map starts again, stamped with the time of the reset; the timed
+    // one stays, and the running quiz goes on counting into it.
+    q.clock.time = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+    q.engine._resetStats(true, false);
+    QCOMPARE(dumped(q.stats(examstate::kQuizStatsFile)),
+             QByteArray(R"({"totalQuestions":0,"correctAnswers":0,"incorrectAnswers":0,)"
+                        R"("lastSession":"2026-03-02T09:00:00.000"})"));
+    QCOMPARE(dumped(q.stats(examstate::kTimedStatsFile)), timedBefore);
+    QVERIFY(q.engine.isTimedMode());
+    QCOMPARE(q.engine.incorrectQuestions(), std::vector<int>{1});
+
+    // "Reset All Stats" and, at once, another answer: each file holds the latest state whole.
+    q.engine._resetStats(true, true);
+    q.answer(false);
+    QCOMPARE(dumped(q.stats(examstate::kTimedStatsFile)), dumped(q.engine.timedStats()));
+    QCOMPARE(examstate::counter(q.stats(examstate::kTimedStatsFile), "totalQuestions"), 1);
+    QCOMPARE(examstate::counter(q.stats(examstate::kTimedStatsFile), "totalTimeSpent"), 0);
+    QCOMPARE(dumped(q.stats(examstate::kQuizStatsFile)), dumped(q.engine.quizStats()));
+}
+
 void TestQuizEngine::results_data() {
     QTest::addColumn<bool>("timed");
     QTest::addColumn<int>("answered");

@@ -61,7 +61,7 @@ void TestExamPages::missingBankIsReportedAndNothingEnabled() {
         page->findChild<QLabel*>("errorText")->text(),
         QStringLiteral(
             "Error: Exception: Failed to load questions. Download the questions file from the manager."));
-    QVERIFY(page->findChild<QPushButton*>("managerButton")->isEnabled());
+    QVERIFY(page->findChild<QAbstractButton*>("managerButton")->isEnabled());
 }
 
 void TestExamPages::listSearchesAndFlagsAreSaved() {

@@ -1,0 +1,159 @@
+#include "core/exam/reading.h"
+
+#include "core/exam/examstate.h"
+#include "core/exam/quizstats.h"
+#include "core/storage/statefile.h"
+
+#include <QFile>
+#include <algorithm>
+#include <limits>
+
+namespace tolvanex {
+
+namespace {
+
+std::optional<qint64> integerValue(const Json& v) {
+    if (!v.is_number_integer())
+        return std::nullopt;
+    if (v.is_number_unsigned()) {
+        const quint64 u = v.get<quint64>();
+        return u > static_cast<quint64>(std::numeric_limits<qint64>::max())
+                   ? std::numeric_limits<qint64>::max()
+                   : static_cast<qint64>(u);
+    }
+    return v.get<qint64>();
+}
+
+} // namespace
+
+void ReadingWindow::setAround(int p) {
+    if (_count <= 0)
+        return;
+    _start = std::clamp(p - kBefore, 0, _count - 1);
+    _end = std::clamp(p + kAfter + 1, 0, _count);
+}
+
+bool ReadingWindow::grow() {
+    if (!canGrow())
+        return false;
+    _end = std::min(_end + kGrowth, _count);
+    return true;
+}
+
+std::vector<int> ReadingWindow::displayed(const std::vector<int>& sortedBookmarks, bool onlyBookmarks) const {
+    std::vector<int> rows;
+    if (onlyBookmarks) {
+        for (int p : sortedBookmarks) {
+            if (contains(p) && p < _count)
+                rows.push_back(p);
+        }
+        return rows;
+    }
+    if (_start >= _count)
+        return rows;
+    rows.reserve(static_cast<size_t>(std::max(0, _end - _start)));
+    for (int p = _start; p < _end; ++p)
+        rows.push_back(p);
+    return rows;
+}
+
+int estimatedOffset(int target, int windowStart, int maxOffset) {
+    const qint64 offset = static_cast<qint64>(target - windowStart) * 400 - 100;
+    return static_cast<int>(std::clamp<qint64>(offset, 0, std::max(0, maxOffset)));
+}
+
+ReadingResume resumeFrom(const std::optional<qint64>& stored, int count) {
+    if (!stored || *stored < 0 || *stored >= count)
+        return {};
+    return {static_cast<int>(*stored), *stored > 0};
+}
+
+std::optional<qint64> readReadingProgress(const QString& path) {
+    const std::optional<Json> document = examstate::readJsonFile(path);
+    if (!document || !document->is_object())
+        return std::nullopt;
+    const auto it = document->find("currentIndex");
+    if (it == document->end())
+        return 0;
+    return integerValue(*it);
+}
+
+bool writeReadingProgress(const QString& path, int current, const QDateTime& now) {
+    Json document = Json::object();
+    document["currentIndex"] = current;
+    document["lastSaved"] = json::toStd(sessionTime(now));
+    return statefile::writeJson(path, document);
+}
+
+std::vector<int> ReadingBookmarks::sorted() const {
+    std::vector<int> out = _order;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool ReadingBookmarks::contains(int p) const {
+    return std::find(_order.begin(), _order.end(), p) != _order.end();
+}
+
+bool ReadingBookmarks::toggle(int p) {
+    const auto it = std::find(_order.begin(), _order.end(), p);
+    if (it != _order.end()) {
+        _order.erase(it);
+        return false;
+    }
+    _order.push_back(p);
+    return true;
+}
+
+void ReadingBookmarks::load(const QString& path) {
+    _order.clear();
+    const std::optional<Json> document = examstate::readJsonFile(path);
+    if (!document || !document->is_object())
+        return;
+    const auto it = document->find("bookmarks");
+    if (it == document->end())
+        return;
+    if (!it->is_array())
+        return;
+    std::vector<int> loaded;
+    for (const Json& v : *it) {
+        const std::optional<qint64> p = integerValue(v);
+        if (!p || *p < std::numeric_limits<int>::min() || *p > std::numeric_limits<int>::max())
+            return; // one bad entry: the whole file reads as empty
+        if (std::find(loaded.begin(), loaded.end(), static_cast<int>(*p)) == loaded.end())
+            loaded.push_back(static_cast<int>(*p));
+    }
+    _order = std::move(loaded);
+}
+
+bool ReadingBookmarks::save(const QString& path, const QDateTime& now) const {
+    Json list = Json::array();
+    for (int p : _order)
+        list.push_back(p);
+    Json document = Json::object();
+    document["bookmarks"] = std::move(list);
+    document["lastUpdated"] = json::toStd(sessionTime(now));
+    return statefile::writeJson(path, document);
+}
+
+std::vector<int> ReadingBookmarks::matching(const QuestionBank& bank, const QString& search) const {
+    const QString needle = search.toLower();
+    std::vector<int> out;
+    for (int p : sorted()) {
+        if (!bank.contains(p))
+            continue; // names no question of this bank
+        if (needle.isEmpty() || bank.searchTexts[static_cast<size_t>(p)].contains(needle)) {
+            out.push_back(p);
+            continue;
+        }
+        for (const QuestionChoice& c : questionChoices(bank.records[static_cast<size_t>(p)])) {
+            if (c.text.toLower().contains(needle)) {
+                out.push_back(p);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace tolvanex

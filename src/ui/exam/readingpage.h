@@ -1,0 +1,164 @@
+#pragma once
+
+// The reading page: every question of the bank as a card with its choices and the correct one, in
+// one list read in file order. The list holds a window of the bank around the reader's position that
+// grows as the reader nears its end; the position is remembered in reading_progress.json and offered
+// again on opening; a jump scrolls to the card itself, by an estimate only where the card is not laid
+// out. Bookmarks (reading_bookmarks.json) are set on the cards, found in a drawer at the end side and
+// can narrow the list to the bookmarked questions; a speed dial opens both.
+
+#include "core/exam/questionbank.h"
+#include "core/exam/reading.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class QVariantAnimation;
+
+namespace tolvanex {
+
+class BookmarksDrawer;
+class SpeedDial;
+
+class ReadingPage : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReadingPage)
+public:
+    static constexpr int kLoadMoreDelayMs = 300;
+    static constexpr int kJumpScrollMs = 800;
+    static constexpr int kTopScrollMs = 500;
+    static constexpr int kNearEnd = 200;
+
+    // folder holds the state files; empty means the documents folder.
+    explicit ReadingPage(QuestionBankPtr questions, QString folder = QString(), QWidget* parent = nullptr);
+    ~ReadingPage() override;
+
+    int currentIndex() const { return _currentIndex; }
+    const ReadingWindow& readingWindow() const { return _window; }
+    bool showContinueDialog() const { return _showContinueDialog; }
+    bool isAutoScrolling() const { return _isAutoScrolling; }
+    bool isLoadingMore() const { return _isLoadingMore; }
+    const ReadingBookmarks& bookmarks() const { return _bookmarks; }
+    bool showOnlyBookmarks() const { return _showOnlyBookmarks; }
+    // The positions the list shows, in order.
+    const std::vector<int>& displayedPositions() const { return _displayed; }
+    QScrollArea* scrollArea() const { return _scroll; }
+    QWidget* cardOf(int position) const { return _cards.value(position); }
+    BookmarksDrawer* drawer() const { return _drawer; }
+    SpeedDial* speedDial() const { return _dial; }
+
+    void _continueFromLastPosition();
+    void _startFromBeginning();
+    void _loadQuestionsAroundIndex(int position);
+    void _jumpToQuestionIndex(int position);
+    void _updateCurrentQuestionIndex(int position);
+    void _loadMoreQuestions();
+    void _toggleBookmark(int position);
+    void _clearAllBookmarks(); // asks first
+    void _toggleShowOnlyBookmarks();
+    void openBookmarksDrawer();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class BookmarksDrawer;
+    void _saveReadingProgress();
+    void _saveBookmarks();
+    void _loadBookmarkedQuestions();
+    void _scrollListener(int value);
+    void _jumpToQuestionWithKey();
+    void _scrollToTarget();
+    void _jumpToQuestionWithEstimation();
+    void _completeAutoScroll();
+    void _animateScroll(int to, int ms, std::function<void()> done);
+    void _clearAllNow();
+
+    void _rebuildCards();
+    void _appendCards(int from);
+    QWidget* _buildQuestionCard(int position);
+    void _refreshCard(int position);
+    void _refreshCardState(QWidget* card, int position);
+    void _redraw(); // header, overlays, dial
+    void _rebuildSpeedDial();
+    void _placeOverlays();
+
+    QuestionBankPtr _questions;
+    QString _folder;
+    ReadingWindow _window;
+    int _currentIndex = 0;
+    bool _showContinueDialog = false;
+    bool _isLoadingMore = false;
+    bool _isAutoScrolling = false;
+    int _targetIndex = -1;
+    ReadingBookmarks _bookmarks;
+    bool _showOnlyBookmarks = false;
+    bool _wide = false;
+    std::vector<int> _displayed;
+
+    QLabel* _position = nullptr;
+    QLabel* _onlyChip = nullptr;
+    QLabel* _countChip = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QWidget* _listBody = nullptr;
+    QVBoxLayout* _listLayout = nullptr;
+    QWidget* _loadingRow = nullptr;
+    QMap<int, QWidget*> _cards;
+    QWidget* _notice = nullptr;
+    QLabel* _noticeText = nullptr;
+    QWidget* _prompt = nullptr;
+    QLabel* _promptText = nullptr;
+    SpeedDial* _dial = nullptr;
+    int _dialShape = -1; // which children the dial was built with
+    BookmarksDrawer* _drawer = nullptr;
+    QVariantAnimation* _scrollAnimation = nullptr;
+};
+
+// The bookmarks drawer at the end side of the reading page: its search, "Clear All Bookmarks" and the
+// matching bookmarks; a tap on a row jumps there and closes the drawer.
+class BookmarksDrawer : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BookmarksDrawer)
+public:
+    static constexpr int kDurationMs = 250;
+
+    explicit BookmarksDrawer(ReadingPage* page);
+
+    bool isOpen() const { return _open; }
+    void open();
+    void close();
+    void refresh();
+    QLineEdit* searchField() const { return _search; }
+    // The listed positions, ascending.
+    const std::vector<int>& rows() const { return _rows; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int _panelWidth() const;
+    void _place(qreal t);
+
+    ReadingPage* _page;
+    QWidget* _panel = nullptr;
+    QLabel* _title = nullptr;
+    QLineEdit* _search = nullptr;
+    QPushButton* _clearAll = nullptr;
+    QWidget* _list = nullptr;
+    QVBoxLayout* _listLayout = nullptr;
+    QVariantAnimation* _slide = nullptr;
+    std::vector<int> _rows;
+    bool _open = false;
+    qreal _t = 0;
+};
+
+} // namespace tolvanex
