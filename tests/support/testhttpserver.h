@@ -33,7 +33,7 @@ public:
         bool headWithoutLength = false; // HEAD answers without Content-Length
         // Non-empty: answers carry "ETag: <etag>", and a range asked with an If-Range other than it is
         // answered whole (200), as for a file that changed.
-        QByteArray etag;
+        QByteArray etag = {};
     };
 
     struct Request {
