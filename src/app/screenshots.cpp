@@ -152,6 +152,7 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
         ok &= screenshots::shootDrugSearch(
             services, app.get(), app->navigator(),
             [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= screenshots::shootDrugDetails(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });

@@ -239,7 +239,10 @@ void TestHttpServer::_answer(QTcpSocket* socket, const Request& request) {
         body = resource->body;
         contentType = resource->contentType;
         const qint64 size = body.size();
-        const auto range = behaviour.ignoreRange ? std::nullopt : parseRange(request.headers.value("range"));
+        const QByteArray ifRange = request.headers.value("if-range");
+        const bool rangeStale = !ifRange.isEmpty() && ifRange != behaviour.etag;
+        const auto range =
+            behaviour.ignoreRange || rangeStale ? std::nullopt : parseRange(request.headers.value("range"));
         if (range && range->first >= size) {
             status = 416;
             body.clear();
@@ -258,6 +261,8 @@ void TestHttpServer::_answer(QTcpSocket* socket, const Request& request) {
     const bool withLength = isHead ? !behaviour.headWithoutLength : !behaviour.omitContentLength;
     if (withLength)
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (!behaviour.etag.isEmpty())
+        head += "ETag: " + behaviour.etag + "\r\n";
     head += "Accept-Ranges: bytes\r\n" + extraHeaders + "Connection: close\r\n\r\n";
     socket->write(head);
     if (isHead) {

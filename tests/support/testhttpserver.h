@@ -31,6 +31,9 @@ public:
         bool ignoreRange = false;    // answer 200 with the whole body even when a range is asked for
         bool omitContentLength = false; // GET answers without Content-Length (the close ends the body)
         bool headWithoutLength = false; // HEAD answers without Content-Length
+        // Non-empty: answers carry "ETag: <etag>", and a range asked with an If-Range other than it is
+        // answered whole (200), as for a file that changed.
+        QByteArray etag = {};
     };
 
     struct Request {

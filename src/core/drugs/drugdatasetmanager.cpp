@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QtConcurrent>
 
 namespace tolvanex {
 
@@ -67,6 +65,7 @@ void DrugDataSetManager::_start(bool checkFirst) {
         return;
     _busy = true;
     const quint64 generation = ++_generation;
+    _completenessCheck.cancel();
     _update();
     RemoteConfig::readVersion(*_versionHttp, drugDataSetInfo(_country).versionKey, this,
                               [this, checkFirst, generation](std::optional<QString> version, QString) {
@@ -88,18 +87,14 @@ void DrugDataSetManager::_onVersion(const QString& version, bool checkFirst) {
 
     // Same version on disk: up to date only when the file is whole (a file cut short by an earlier
     // program or a full disk is fetched again).
-    auto* watcher = new QFutureWatcher<bool>(this);
-    const quint64 generation = _generation;
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, fileName, generation] {
-        watcher->deleteLater();
-        if (generation != _generation)
-            return;
-        if (!watcher->result())
-            return _startDownload(fileName);
-        _statusText = kUpToDateText;
-        _finish();
-    });
-    watcher->setFuture(QtConcurrent::run(isCompleteDrugDataSetFile, _country, target));
+    _completenessCheck.run(
+        [country = _country, target] { return isCompleteDrugDataSetFile(country, target); },
+        [this, fileName](bool complete) {
+            if (!complete)
+                return _startDownload(fileName);
+            _statusText = kUpToDateText;
+            _finish();
+        });
 }
 
 void DrugDataSetManager::_startDownload(const QString& fileName) {

@@ -9,6 +9,7 @@
 // Download" simply starts again.
 
 #include "core/common/datafilemanager.h"
+#include "core/common/latestresult.h"
 #include "core/drugs/drugdataset.h"
 
 #include <QPointer>
@@ -59,7 +60,8 @@ private:
 
     DrugCountry _country;
     HttpClient* _versionHttp;
-    quint64 _generation = 0; // drops a completeness check that an older action started
+    quint64 _generation = 0; // drops the version answer of an action that a restart replaced
+    LatestResult<bool> _completenessCheck{this}; // of the file already on disk
 };
 
 // The bytes of a data-set file decrypt and parse as a list of records; the validator of both managers.

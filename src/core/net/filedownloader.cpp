@@ -124,8 +124,11 @@ bool FileDownloader::start(const DownloadRequest& request) {
         _request.resumeFrom = 0;
 
     QNetworkRequest networkRequest = HttpClient::request(_request.url);
-    if (_request.resumeFrom > 0)
+    if (_request.resumeFrom > 0) {
         networkRequest.setRawHeader("Range", "bytes=" + QByteArray::number(_request.resumeFrom) + "-");
+        if (!_request.ifRange.isEmpty())
+            networkRequest.setRawHeader("If-Range", _request.ifRange);
+    }
     _reply = _http->sendStreamed(networkRequest);
     connect(_reply, &QNetworkReply::readyRead, this, &FileDownloader::_onReadyRead);
     connect(_reply, &QNetworkReply::finished, this, &FileDownloader::_onFinished);

@@ -26,6 +26,9 @@ struct DownloadRequest {
     // file; a 200 answer restarts it from byte 0. A partial file shorter than N cannot be continued: the
     // download then starts afresh without a range.
     qint64 resumeFrom = 0;
+    // With a resume: the server's validator of the file (a strong ETag or Last-Modified), sent as
+    // If-Range so that a changed file comes back whole (200) instead of being continued.
+    QByteArray ifRange;
     bool keepPartialOnFailure = false; // resumable downloads keep their partial file; others remove it
     qint64 expectedTotal = -1; // total size known beforehand (e.g. from HEAD); else the answer decides
     bool allowEmpty = false;   // an empty body is never complete unless allowed

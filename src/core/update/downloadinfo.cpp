@@ -21,20 +21,32 @@ Json recordOf(const QString& version, qint64 totalBytes) {
 
 } // namespace
 
-Json started(const QString& version, qint64 totalBytes, const QDateTime& time) {
+Json started(const QString& version, qint64 totalBytes, const QDateTime& time, const QString& validator) {
     Json j = recordOf(version, totalBytes);
     j["startedAt"] = json::toStd(timestamp(time));
     j["lastByteReceived"] = 0;
     j["status"] = "downloading";
+    if (!validator.isEmpty())
+        j["validator"] = json::toStd(validator);
     return j;
 }
 
-Json inProgress(const QString& version, qint64 received, qint64 totalBytes, const QDateTime& time) {
+Json inProgress(const QString& version, qint64 received, qint64 totalBytes, const QDateTime& time,
+                const QString& validator) {
     Json j = recordOf(version, totalBytes);
     j["lastByteReceived"] = received;
     j["lastUpdated"] = json::toStd(timestamp(time));
     j["status"] = "downloading";
+    if (!validator.isEmpty())
+        j["validator"] = json::toStd(validator);
     return j;
+}
+
+QString validatorOf(const QByteArray& etag, const QByteArray& lastModified) {
+    const QByteArray tag = etag.trimmed();
+    if (tag.size() >= 2 && tag.startsWith('"') && tag.endsWith('"'))
+        return QString::fromLatin1(tag);
+    return QString::fromLatin1(lastModified.trimmed());
 }
 
 Json complete(const QString& version, qint64 fileSize, const QDateTime& time) {
@@ -63,6 +75,8 @@ std::optional<Record> read(const QString& path) {
     r.fileName = field("fileName");
     r.version = field("version");
     r.status = field("status");
+    if (j.contains("validator") && j["validator"].is_string())
+        r.validator = field("validator");
     if (j.contains("lastByteReceived") && j["lastByteReceived"].is_number_integer())
         r.lastByteReceived = j["lastByteReceived"].get<qint64>();
     if (j.contains("totalBytes") && j["totalBytes"].is_number_integer())

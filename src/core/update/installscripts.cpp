@@ -34,6 +34,24 @@ bool isInstallerFileName(QStringView fileName) {
     return fileName == QLatin1String("tolvanex.exe");
 }
 
+bool canHold(const QString& path, QString* why) {
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (path.isEmpty())
+        return refuse(QStringLiteral("the folder path is empty"));
+    if (!path.isValidUtf16())
+        return refuse(QStringLiteral("the folder name holds a character that cannot be written as text"));
+    for (const QChar c : path)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('"'))
+            return refuse(QStringLiteral("the folder name holds a control character or a double quote"));
+    if (scriptPath(path, true).size() > kMaxScriptPath)
+        return refuse(QStringLiteral("the folder path is longer than %1 characters").arg(kMaxScriptPath));
+    return true;
+}
+
 QString scriptPath(const QString& path, bool delayedExpansion) {
     QString out = path;
     out.replace(QLatin1Char('/'), QLatin1Char('\\'));

@@ -24,6 +24,13 @@ QByteArray installNow(const QString& supportPath, const QString& fileName, const
 QByteArray launcher(const QString& supportPath);
 QByteArray autoInstall(const QString& supportPath, const QString& fileName, const QString& programPath);
 
+// Whether a quoted script line can name path exactly. The scripts are UTF-8 and switch the command
+// processor to UTF-8 first, so any language's letters work; a path that is not valid UTF-16 (a lone
+// surrogate), holds a control character or a double quote, or is longer than kMaxScriptPath cannot be
+// written so that cmd.exe reads it back. why (optional) gets a sentence for the user.
+inline constexpr int kMaxScriptPath = 2000; // two paths and a command stay within cmd.exe's 8191
+bool canHold(const QString& path, QString* why = nullptr);
+
 // A path as a quoted script would need it (backslashes; "%" and, with delayed expansion, "!" escaped).
 QString scriptPath(const QString& path, bool delayedExpansion);
 

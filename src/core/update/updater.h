@@ -37,6 +37,9 @@ public:
         Q_UNUSED(fileName);
         done(false);
     }
+    // Empty when this machine can install an update; else the sentence that tells the user why not
+    // (shown instead of starting anything).
+    virtual QString installBlocker() const { return {}; }
     // After a started installation: ends the program, after the short wait that lets the user read why.
     virtual void exitForInstallation() {}
 

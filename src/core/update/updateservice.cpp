@@ -246,7 +246,8 @@ bool UpdateService::_cleanupAllUpdateFiles(const QStringList& keep) {
 bool UpdateService::_createDownloadTracking(const QString& version, qint64 total) {
     QString error;
     if (!QDir().mkpath(_updatesFolder()) ||
-        !statefile::writeJson(_getDownloadInfoFile(), DownloadInfo::started(version, total, _clock.now()),
+        !statefile::writeJson(_getDownloadInfoFile(),
+                              DownloadInfo::started(version, total, _clock.now(), _runningValidator),
                               &error)) {
         print(QStringLiteral("Error creating download tracking: %1").arg(error));
         return false;
@@ -258,8 +259,9 @@ bool UpdateService::_createDownloadTracking(const QString& version, qint64 total
 
 bool UpdateService::_updateDownloadProgress(const QString& version, qint64 received, qint64 total) {
     QString error;
-    if (!statefile::writeJson(_getDownloadInfoFile(),
-                              DownloadInfo::inProgress(version, received, total, _clock.now()), &error)) {
+    if (!statefile::writeJson(
+            _getDownloadInfoFile(),
+            DownloadInfo::inProgress(version, received, total, _clock.now(), _runningValidator), &error)) {
         print(QStringLiteral("Error updating download progress: %1").arg(error));
         return false;
     }

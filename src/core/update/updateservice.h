@@ -51,6 +51,7 @@ public:
     void installNow(const QString& fileName, const QString& version, std::function<void(bool)> done) override;
     void scheduleInstallOnClose(const QString& fileName, std::function<void(bool)> done) override;
     void exitForInstallation() override;
+    QString installBlocker() const override;
 
     // 1 when remote is newer than own, -1 when older, 0 when equal; parts that are no decimal number,
     // and missing parts, count as 0.
@@ -119,6 +120,7 @@ private:
     QPointer<FileDownloader> _downloader;
     QString _runningVersion; // of the running download
     qint64 _runningTotal = 0;
+    QString _runningValidator; // the server's validator of the file being fetched, empty when none
 };
 
 } // namespace tolvanex

@@ -62,6 +62,8 @@ void UpdateService::_startResumableDownload(const QString& version, Done done) {
             return;
         }
         print(QStringLiteral("Total file size: %1 bytes").arg(response.contentLength));
+        _runningValidator =
+            DownloadInfo::validatorOf(response.header("etag"), response.header("last-modified"));
         _onSizeProbe(version, response.contentLength, done);
     });
 }
@@ -87,6 +89,12 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
                 print(QStringLiteral("Size mismatch: tracked total=%1, server=%2. Starting fresh.")
                           .arg(record->totalBytes)
                           .arg(total));
+                QFile::remove(partial);
+            } else if (!record->validator.isEmpty() && record->validator != _runningValidator) {
+                // Same size, but the server now describes another file.
+                print(QStringLiteral("Validator mismatch: tracked %1, server %2. Starting fresh.")
+                          .arg(record->validator,
+                               _runningValidator.isEmpty() ? QStringLiteral("none") : _runningValidator));
                 QFile::remove(partial);
             } else if (record->lastByteReceived > 0 && record->lastByteReceived <= length &&
                        record->lastByteReceived < total) {
@@ -124,6 +132,8 @@ void UpdateService::_sendDownload(qint64 startByte, qint64 total, const QString&
     request.targetPath = _getUpdateFile(installerName);
     request.partialPath = _partialFile();
     request.resumeFrom = startByte;
+    if (startByte > 0)
+        request.ifRange = _runningValidator.toLatin1();
     request.keepPartialOnFailure = true;
     request.expectedTotal = total;
     request.allowEmpty = false;

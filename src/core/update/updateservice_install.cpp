@@ -47,9 +47,23 @@ bool UpdateService::_verifyInstaller(const QString& fileName) {
     return false;
 }
 
+// The scripts name the support folder and the program; a path they cannot hold would make "Install
+// Now" close the program and install nothing.
+QString UpdateService::installBlocker() const {
+    QString why;
+    if (!InstallScripts::canHold(QDir::toNativeSeparators(Paths::applicationSupport()), &why) ||
+        !InstallScripts::canHold(QDir::toNativeSeparators(programPath()), &why))
+        return QStringLiteral("The update cannot be installed from this folder: %1.").arg(why);
+    return {};
+}
+
 // What both ways of installing demand of the downloaded file before anything is started; `action`
 // names the caller in the console lines.
 bool UpdateService::_installerReady(const QString& fileName, const QString& action) {
+    if (const QString blocker = installBlocker(); !blocker.isEmpty()) {
+        print(QStringLiteral("%1 error: %2").arg(action, blocker));
+        return false;
+    }
     // A running download is replacing the update files; nothing of them may be started now.
     if (_isDownloading) {
         print(QStringLiteral("%1 error: a download is in progress").arg(action));

@@ -1,6 +1,7 @@
 #include "ui/interactions/drugsbucketsheet.h"
 
 #include "ui/kit/icons.h"
+#include "ui/kit/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int topRadius = 20;
 const QColor panelColour(0, 0, 0, 153); // black at 60 %
-const QColor amber(0xFF, 0xC1, 0x07);
 
 class GrabHandle : public QWidget {
 public:
@@ -39,20 +39,19 @@ protected:
 QWidget* drugRow(const TradeNameEntry& drug, bool highlighted, QWidget* parent) {
     auto* row = new QFrame(parent);
     row->setObjectName(highlighted ? "bucketRowHighlighted" : "bucketRow");
-    row->setStyleSheet(highlighted ? QStringLiteral("#bucketRowHighlighted { border: 2px solid %1;"
-                                                    " border-radius: 20px; }")
-                                         .arg(amber.name())
-                                   : QString());
+    if (highlighted)
+        setVariant(row, Variant::amberRing);
     auto* lay = new QHBoxLayout(row);
     lay->setContentsMargins(12, 12, 12, 12);
     auto* trade = new QLabel(drug.tradeName, row);
     trade->setWordWrap(true);
-    trade->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(amber.name()));
+    setVariant(trade, Variant::accent);
+    setTextSize(trade, TextSize::body, QFont::Bold);
     auto* active = new QLabel(drug.activeName.isNull() ? QStringLiteral("Unknown") : drug.activeName, row);
     active->setObjectName("bucketActiveName");
     active->setWordWrap(true);
-    active->setStyleSheet(highlighted ? QStringLiteral("color: white; font-size: 14px; font-weight: bold;")
-                                      : QStringLiteral("color: rgba(255, 255, 255, 204); font-size: 14px;"));
+    setVariant(active, highlighted ? Variant::onDark : Variant::onDarkSecondary);
+    setTextSize(active, TextSize::body, highlighted ? QFont::Bold : QFont::Normal);
     lay->addWidget(trade, 1);
     lay->addWidget(active, 2);
     return row;
@@ -93,7 +92,8 @@ DrugsBucketSheet::DrugsBucketSheet(QWidget* anyWidgetInWindow, const TradeNameTo
     auto* heading = new QLabel(QStringLiteral("Drugs Bucket"), panel());
     heading->setObjectName("bucketHeading");
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
+    setVariant(heading, Variant::onDark);
+    setTextSize(heading, TextSize::title, QFont::Bold);
     lay->addSpacing(8);
     lay->addWidget(heading);
     lay->addSpacing(8);
@@ -103,7 +103,8 @@ DrugsBucketSheet::DrugsBucketSheet(QWidget* anyWidgetInWindow, const TradeNameTo
         none->setObjectName("bucketEmpty");
         none->setAlignment(Qt::AlignCenter);
         none->setWordWrap(true);
-        none->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+        setVariant(none, Variant::onDark);
+        setTextSize(none, TextSize::bodyLarge);
         lay->addWidget(none, 1);
         return;
     }
@@ -112,7 +113,7 @@ DrugsBucketSheet::DrugsBucketSheet(QWidget* anyWidgetInWindow, const TradeNameTo
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #bucketRows { background: transparent; }"));
+    setVariant(scroll, Variant::transparent);
     auto* rows = new QWidget;
     rows->setObjectName("bucketRows");
     auto* rl = new QVBoxLayout(rows);

@@ -173,19 +173,8 @@ void AppBar::_applyColors() {
     pal.setColor(QPalette::Button, theme.primary);
     if (pal != palette())
         setPalette(pal);
-    QColor hover = theme.onPrimary;
-    hover.setAlpha(30);
-    QColor pressed = theme.onPrimary;
-    pressed.setAlpha(60);
-    const QString sheet = QString("QToolButton { border: none; border-radius: %1px; background: transparent;"
-                                  " color: %2; padding: 0; }"
-                                  "QToolButton:hover { background: %3; }"
-                                  "QToolButton:pressed { background: %4; }")
-                              .arg(buttonSize / 2)
-                              .arg(theme.onPrimary.name(QColor::HexArgb), hover.name(QColor::HexArgb),
-                                   pressed.name(QColor::HexArgb));
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
+    if (property("variant").toString() != QLatin1String(Variant::appBarButtons))
+        setVariant(this, Variant::appBarButtons);
     if (_title->property("variant").toString() != QLatin1String(Variant::onPrimary))
         setVariant(_title, Variant::onPrimary);
 }

@@ -169,12 +169,9 @@ void SlideInDrawer::_applyPanelPalette() {
     QPalette p = _panelHost->palette();
     p.setColor(QPalette::WindowText, theme.onPrimary);
     _panelHost->setPalette(p);
-    // The application style sheet stops palettes from reaching styled children; name them here.
-    _panelHost->setStyleSheet(
-        QStringLiteral("#slideInDrawerPanel QLabel, #slideInDrawerPanel QCheckBox, "
-                       "#slideInDrawerPanel QRadioButton, #slideInDrawerPanel QToolButton "
-                       "{ color: %1; }")
-            .arg(theme.onPrimary.name(QColor::HexArgb)));
+    // The application style sheet stops palettes from reaching styled children: its variant names them.
+    if (_panelHost->property("variant").toString() != QLatin1String(Variant::onPrimaryPanel))
+        setVariant(_panelHost, Variant::onPrimaryPanel);
 }
 
 void SlideInDrawer::resizeEvent(QResizeEvent* event) {

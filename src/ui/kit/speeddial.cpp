@@ -51,16 +51,7 @@ SpeedDial::SpeedDial(QWidget* parent)
     _main->setGeometry(6, 4, kButtonSize, kButtonSize);
     _main->setIconSize(QSize(26, 26));
     _main->setCursor(Qt::PointingHandCursor);
-    _main->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
-                       "QToolButton:hover { background: %3; }"
-                       "QToolButton:pressed { background: %4; }")
-            .arg(css(theme.primary))
-            .arg(kButtonSize / 2)
-            .arg(css(QColor::fromRgbF(float(theme.primary.redF() * 0.88 + theme.onPrimary.redF() * 0.12),
-                                      float(theme.primary.greenF() * 0.88 + theme.onPrimary.greenF() * 0.12),
-                                      float(theme.primary.blueF() * 0.88 + theme.onPrimary.blueF() * 0.12))))
-            .arg(css(theme.primaryDark)));
+    setVariant(_main, Variant::fab);
     Elevation::apply(_main, 4);
     connect(_main, &QToolButton::clicked, this, &SpeedDial::toggle);
     _icon = Icons::material(QStringLiteral("add"), theme.onPrimary);
@@ -115,8 +106,6 @@ void SpeedDial::_ensureOverlay() {
 QAbstractButton* SpeedDial::addChild(const QIcon& icon, const QString& label, std::function<void()> action,
                                      const QColor& color) {
     _ensureOverlay();
-    const Theme& theme = Theme::current();
-    const QColor fill = color.isValid() ? color : QColor(255, 255, 255, 0xD9);
     auto* button = new QToolButton(_overlay);
     button->setObjectName(QStringLiteral("speedDialChild%1").arg(_children.size()));
     button->setAccessibleName(label);
@@ -124,18 +113,14 @@ QAbstractButton* SpeedDial::addChild(const QIcon& icon, const QString& label, st
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: %3px; }"
-                       "QToolButton:hover { background: %4; }")
-            .arg(css(fill), css(theme.dark ? QColor(255, 255, 255, 0x4D) : QColor(0, 0, 0, 0x2E)))
-            .arg(kButtonSize / 2)
-            .arg(css(fill.lighter(110))));
+    setVariant(button, Variant::fabMini);
+    if (color.isValid()) // a caller's own colour for this entry; the shape stays the variant's
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; } QToolButton:hover { background: %2; }")
+                .arg(css(color), css(color.lighter(110))));
     auto* text = new QLabel(label, _overlay);
     text->setObjectName(QStringLiteral("speedDialLabel%1").arg(_children.size()));
-    text->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 5px 10px; "
-                       "font-weight: 600; }")
-            .arg(css(theme.card), css(theme.text)));
+    setVariant(text, Variant::tag);
     text->adjustSize();
     // Queued: the action may close the page that holds this dial.
     connect(button, &QToolButton::clicked, this, [this, action = std::move(action)] {

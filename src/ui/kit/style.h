@@ -87,6 +87,14 @@ inline constexpr char warning[] = "warning";       // QLabel: the warning colour
 inline constexpr char primary[] = "primary";       // QLabel: the primary colour (the focus shade on dark)
 inline constexpr char successBox[] = "successBox"; // QLabel: success text in a tinted, outlined box
 inline constexpr char errorBox[] = "errorBox";     // QLabel: error text in a tinted, outlined box
+inline constexpr char fab[] = "fab";                 // QToolButton: a round floating button, primary fill
+inline constexpr char fabMini[] = "fabMini";         // QToolButton: a round light button beside a fab
+inline constexpr char tag[] = "tag";                 // QLabel: a small card-coloured tag (speed-dial labels)
+inline constexpr char suggestions[] = "suggestions"; // QListWidget: a floating list of suggestions
+inline constexpr char appBarButtons[] = "appBarButtons";     // a bar on the primary colour: its tool buttons
+inline constexpr char onPrimaryPanel[] = "onPrimaryPanel";   // a panel on the primary colour: its texts
+inline constexpr char onDarkSecondary[] = "onDarkSecondary"; // QLabel: dimmed white text on dark glass
+inline constexpr char amberRing[] = "amberRing"; // QFrame: a rounded amber ring around a row
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.

@@ -346,6 +346,28 @@ QLabel[variant="successBox"] { color: @success; background: @successTint; border
     border-radius: 8px; padding: 8px; }
 QLabel[variant="errorBox"] { color: @error; background: @errorTint; border: 1px solid @error;
     border-radius: 8px; padding: 8px; }
+QToolButton[variant="fab"] { background: @primary; border: none; border-radius: 28px; }
+QToolButton[variant="fab"]:hover { background: @primaryHover; }
+QToolButton[variant="fab"]:pressed { background: @primaryDark; }
+QToolButton[variant="fabMini"] { background: rgba(255, 255, 255, 217); border: 1px solid @fabOutline;
+    border-radius: 28px; }
+QToolButton[variant="fabMini"]:hover { background: rgba(255, 255, 255, 242); }
+QLabel[variant="tag"] { background: @card; color: @text; border-radius: 6px; padding: 5px 10px;
+    font-weight: 600; }
+QListWidget[variant="suggestions"] { background: @surface; border: 1px solid @divider; border-radius: 8px;
+    padding: 4px; }
+QListWidget[variant="suggestions"]::item { color: @text; padding: 8px 10px; border-radius: 6px; }
+QListWidget[variant="suggestions"]::item:selected, QListWidget[variant="suggestions"]::item:hover {
+    background: @suggestionTint; color: @text; }
+QListWidget[variant="suggestions"]::item:disabled { color: @secondaryText; }
+*[variant="appBarButtons"] QToolButton { border: none; border-radius: 24px; background: transparent;
+    color: @onPrimary; padding: 0; }
+*[variant="appBarButtons"] QToolButton:hover { background: @onPrimaryHover; }
+*[variant="appBarButtons"] QToolButton:pressed { background: @onPrimaryPress; }
+*[variant="onPrimaryPanel"] QLabel, *[variant="onPrimaryPanel"] QCheckBox,
+*[variant="onPrimaryPanel"] QRadioButton, *[variant="onPrimaryPanel"] QToolButton { color: @onPrimary; }
+QLabel[variant="onDarkSecondary"] { color: rgba(255, 255, 255, 204); background: transparent; }
+QFrame[variant="amberRing"] { border: 2px solid #FFC107; border-radius: 20px; }
 )");
     sheet.replace(QStringLiteral("@bodyLarge"), QString::number(TextSize::bodyLarge));
     sheet.replace(QStringLiteral("@titleSmall"), QString::number(TextSize::titleSmall));
@@ -364,7 +386,12 @@ QLabel[variant="errorBox"] { color: @error; background: @errorTint; border: 1px 
         {QStringLiteral("@primaryDark"), primaryDark},
         {QStringLiteral("@primary"), primary},
         {QStringLiteral("@focus"), contrast(tint, surface) >= 2.0 ? tint : palette().color(QPalette::Link)},
+        {QStringLiteral("@onPrimaryHover"), QColor(onPrimary.red(), onPrimary.green(), onPrimary.blue(), 30)},
+        {QStringLiteral("@onPrimaryPress"), QColor(onPrimary.red(), onPrimary.green(), onPrimary.blue(), 60)},
         {QStringLiteral("@onPrimary"), onPrimary},
+        {QStringLiteral("@fabOutline"), dark ? QColor(255, 255, 255, 0x4D) : QColor(0, 0, 0, 0x2E)},
+        {QStringLiteral("@suggestionTint"),
+         QColor(tint.red(), tint.green(), tint.blue(), dark ? 0x33 : 0x24)},
         {QStringLiteral("@secondaryText"), secondaryText},
         {QStringLiteral("@text"), fg},
         {QStringLiteral("@surface"), surface},

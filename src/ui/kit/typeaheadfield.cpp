@@ -130,21 +130,7 @@ void TypeAheadField::_ensureList() {
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
-    const Theme& theme = Theme::current();
-    const QColor tint = theme.dark ? theme.primaryLight : theme.primary;
-    const QColor hover(tint.red(), tint.green(), tint.blue(), theme.dark ? 0x33 : 0x24);
-    _list->setStyleSheet(
-        QStringLiteral(
-            "QListWidget#typeAheadSuggestions { background: %1; border: 1px solid %2; border-radius: "
-            "8px; padding: 4px; }"
-            "QListWidget#typeAheadSuggestions::item { color: %3; padding: 8px 10px; border-radius: "
-            "6px; }"
-            "QListWidget#typeAheadSuggestions::item:selected, "
-            "QListWidget#typeAheadSuggestions::item:hover { background: %4; color: %3; }"
-            "QListWidget#typeAheadSuggestions::item:disabled { color: %5; }")
-            .arg(theme.surface.name(QColor::HexArgb), theme.divider.name(QColor::HexArgb),
-                 theme.text.name(QColor::HexArgb), hover.name(QColor::HexArgb),
-                 theme.secondaryText.name(QColor::HexArgb)));
+    setVariant(_list, Variant::suggestions);
     Elevation::apply(_list, 4, 8);
     // A page's own delegate paints its rows; the default one leaves room for a row action's icon.
     if (!_delegate)

@@ -3,6 +3,7 @@
 #include "core/mindmaps/mindmapsmanager.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QLabel>
@@ -62,7 +63,8 @@ UpdateMindmaps::UpdateMindmaps(HttpClient& http, QWidget* parent)
     _warning->setObjectName("downloadWarning");
     _warning->setAlignment(Qt::AlignCenter);
     _warning->setWordWrap(true);
-    _warning->setStyleSheet(QStringLiteral("color: #F44336; font-weight: bold;"));
+    setVariant(_warning, Variant::error);
+    setTextSize(_warning, TextSize::body, QFont::Bold);
     for (QWidget* w :
          {static_cast<QWidget*>(_bar), static_cast<QWidget*>(_progress), static_cast<QWidget*>(_warning)}) {
         lay->addSpacing(kGap);

@@ -101,6 +101,10 @@ AlertDialog* showStartingInstallation(QWidget* page) {
 
 void installNow(QPointer<QWidget> page, QPointer<Updater> updater, const QString& fileName,
                 const QString& version) {
+    if (const QString blocker = updater->installBlocker(); !blocker.isEmpty()) {
+        SnackBar::showMessage(page, blocker, 5000, red);
+        return;
+    }
     QPointer<AlertDialog> waiting = showStartingInstallation(page);
     updater->installNow(fileName, version, [page, updater, waiting](bool started) {
         if (waiting)
@@ -121,6 +125,10 @@ void installNow(QPointer<QWidget> page, QPointer<Updater> updater, const QString
 // The offer promises an installation when the program closes: it is confirmed only once the waiting
 // script really runs, and a failure says so.
 void installLater(QPointer<QWidget> page, Updater* updater, const QString& fileName) {
+    if (const QString blocker = updater->installBlocker(); !blocker.isEmpty()) {
+        SnackBar::showMessage(page, blocker, 5000, red);
+        return;
+    }
     updater->scheduleInstallOnClose(fileName, [page](bool scheduled) {
         if (!page)
             return;

@@ -26,7 +26,7 @@ DrugDataSetLoad waitForLoad(DrugCountry country) {
     QObject page;
     std::optional<DrugDataSetLoad> load;
     startDrugDataSetLoad(country, &page, [&load](const DrugDataSetLoad& l) { load = l; });
-    QTest::qWaitFor([&load] { return load.has_value(); }, 10000);
+    (void)QTest::qWaitFor([&load] { return load.has_value(); }, 10000);
     return load.value_or(DrugDataSetLoad());
 }
 

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void droppedConnectionIsResumedNextTime();
     void progressCountsTheWholeFileAcrossAResume();
     void serverIgnoringRangeRewritesFromStart();
+    void serverValidatorDecidesResume_data();
+    void serverValidatorDecidesResume();
     void trackedSizeMismatchStartsFresh_data();
     void trackedSizeMismatchStartsFresh();
     void nothingDownloadedThatCannotInstall_data();
@@ -90,6 +92,8 @@ private Q_SLOTS:
     void installNowStartsVerifiedInstaller();
     void installNowRefusals_data();
     void installNowRefusals();
+    void supportFolderTheScriptsCannotName_data();
+    void supportFolderTheScriptsCannotName();
     void installLaterStartsOneWaitingScript();
     void installLaterReportsFailure();
     void installLaterRefusesUnsignedInstaller();
@@ -295,6 +299,52 @@ void TestUpdater::serverIgnoringRangeRewritesFromStart() {
     QVERIFY(!r.error);
     QCOMPARE(readAll(updates("tolvanex.exe")), _body);
     QVERIFY(_printed("Resume failed with status: 200. Starting fresh download."));
+}
+
+void TestUpdater::serverValidatorDecidesResume_data() {
+    QTest::addColumn<QByteArray>("firstTag");  // the server's ETag while the first run downloads
+    QTest::addColumn<QByteArray>("secondTag"); // and when the next run resumes
+    QTest::addColumn<bool>("resumes");
+    QTest::addColumn<QByteArray>("ifRange");
+    QTest::newRow("same file") << QByteArray("\"v1\"") << QByteArray("\"v1\"") << true
+                               << QByteArray("\"v1\"");
+    QTest::newRow("replaced by a file of the same size")
+        << QByteArray("\"v1\"") << QByteArray("\"v2\"") << false << QByteArray();
+    QTest::newRow("no validator") << QByteArray() << QByteArray() << true << QByteArray();
+    QTest::newRow("weak tag only") << QByteArray("W/\"v1\"") << QByteArray("W/\"v1\"") << true
+                                   << QByteArray();
+}
+
+// The record keeps the validator the server gave; a resume continues only a file the server still
+// describes the same way, and asks with If-Range so that a change between the probe and the body comes
+// back whole.
+void TestUpdater::serverValidatorDecidesResume() {
+    QFETCH(QByteArray, firstTag);
+    QFETCH(QByteArray, secondTag);
+    QFETCH(bool, resumes);
+    QFETCH(QByteArray, ifRange);
+    TestHttpServer::Behaviour first;
+    first.cutAfterBytes = 120000;
+    first.etag = firstTag;
+    _server.setBehaviour(installerPath, first);
+    QVERIFY(_check().error);
+    const qint64 kept = QFileInfo(updates("tolvanex.exe.part")).size();
+    QVERIFY(kept > 0);
+
+    TestHttpServer::Behaviour second;
+    second.etag = secondTag;
+    _server.setBehaviour(installerPath, second);
+    _server.clearRequests();
+    QVERIFY(!_check().error);
+    QCOMPARE(readAll(updates("tolvanex.exe")), _body);
+    QByteArray range, sentIfRange;
+    for (const auto& q : _server.requests())
+        if (q.method == "GET") {
+            range = q.headers.value("range");
+            sentIfRange = q.headers.value("if-range");
+        }
+    QCOMPARE(range, resumes ? "bytes=" + QByteArray::number(kept) + "-" : QByteArray());
+    QCOMPARE(sentIfRange, ifRange);
 }
 
 void TestUpdater::trackedSizeMismatchStartsFresh_data() {
@@ -545,6 +595,42 @@ void TestUpdater::installNowRefusals() {
     QCOMPARE(QFile::exists(updates("download_info.json")), filesRemain);
     if (!present)
         QVERIFY(_printed("Install file not found: tolvanex.exe"));
+}
+
+void TestUpdater::supportFolderTheScriptsCannotName_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("installs");
+    QTest::newRow("Arabic user name") << QString::fromUtf8("أحمد محمود") << true;
+    QTest::newRow("line break in the name") << QString("bad\nname") << false;
+    QTest::newRow("path longer than a command line")
+        << QStringList(9, QString(250, QLatin1Char('a'))).join(QLatin1Char('/')) << false;
+}
+
+// "Install Now" closes the program: it may only when the scripts can name the folder they install from.
+// A folder they cannot name is refused with a sentence for the user, and nothing is written or started.
+void TestUpdater::supportFolderTheScriptsCannotName() {
+    QFETCH(QString, folder);
+    QFETCH(bool, installs);
+    const QString root = _env->root() + "/" + folder;
+    QVERIFY(QDir().mkpath(root));
+    Paths::redirectForTests(root);
+    _offerCompleted("1.5");
+
+    QCOMPARE(_service->installBlocker().isEmpty(), installs);
+    std::optional<bool> now, later;
+    _service->installNow("tolvanex.exe", "1.5", [&now](bool ok) { now = ok; });
+    QTRY_VERIFY(now.has_value());
+    _service->scheduleInstallOnClose("tolvanex.exe", [&later](bool ok) { later = ok; });
+    QTRY_VERIFY(later.has_value());
+    QCOMPARE(*now, installs);
+    QCOMPARE(*later, installs);
+    QCOMPARE(_commands.starts.size(), installs ? 2 : 0);
+    QCOMPARE(QFile::exists(updates("install_now.bat")), installs);
+    if (!installs) {
+        QVERIFY(_service->installBlocker().startsWith("The update cannot be installed from this folder: "));
+        QVERIFY(_printed("Install now error: " + _service->installBlocker()));
+    }
+    Paths::redirectForTests(_env->root());
 }
 
 void TestUpdater::installLaterStartsOneWaitingScript() {

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void autoInstallScript();
     void scriptPathsAreEscaped_data();
     void scriptPathsAreEscaped();
+    void scriptsHoldOnlyPathsCmdReadsBack_data();
+    void scriptsHoldOnlyPathsCmdReadsBack();
     void installerFileName();
     void commandLineForCmd_data();
     void commandLineForCmd();
@@ -232,6 +234,30 @@ void TestUpdateRules::scriptPathsAreEscaped() {
         QVERIFY(script.contains("\"" + expected + "\\updates\\tolvanex.exe\" /SILENT /NORESTART\n"));
         QVERIFY(script.contains("del /F /Q \"" + expected + "\\updates\\launcher.bat\""));
     }
+}
+
+void TestUpdateRules::scriptsHoldOnlyPathsCmdReadsBack_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("Arabic") << QString::fromUtf8("C:\\Users\\أحمد\\AppData\\Roaming\\Tolvanex") << true;
+    QTest::newRow("percent and bang") << "C:\\Users\\100%!\\x" << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("lone surrogate") << QString("C:\\a") + QChar(0xD800) << false;
+    QTest::newRow("control character") << "C:\\a\tb" << false;
+    QTest::newRow("double quote") << "C:\\a\"b" << false;
+    QTest::newRow("at the length limit") << QString(InstallScripts::kMaxScriptPath, 'a') << true;
+    QTest::newRow("over the length limit") << QString(InstallScripts::kMaxScriptPath + 1, 'a') << false;
+    // Escaping a percent sign doubles it: the limit counts what the script holds.
+    QTest::newRow("escaped over the limit")
+        << QString(InstallScripts::kMaxScriptPath - 1, 'a') + "%" << false;
+}
+
+void TestUpdateRules::scriptsHoldOnlyPathsCmdReadsBack() {
+    QFETCH(QString, path);
+    QFETCH(bool, holds);
+    QString why;
+    QCOMPARE(InstallScripts::canHold(path, &why), holds);
+    QCOMPARE(why.isEmpty(), holds);
 }
 
 void TestUpdateRules::installerFileName() {

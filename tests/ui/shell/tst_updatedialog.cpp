@@ -41,12 +41,14 @@ public:
         done(scheduleResult);
     }
     void exitForInstallation() override { ++exits; }
+    QString installBlocker() const override { return blocker; }
 
     int checks = 0;
     int exits = 0;
     QStringList installs;
     QStringList schedules;
     bool scheduleResult = true;
+    QString blocker;
     std::function<void(bool)> pendingInstall;
 };
 
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void installNowFailedKeepsRunning();
     void installLaterReportsOutcome_data();
     void installLaterReportsOutcome();
+    void blockedInstallSaysWhyAndStartsNothing();
     void pageGoneBeforeAnswerShowsNothing();
     void completionOpensDialogOnlyWhilePageExists();
     void earlierDownloadIsOfferedAtStartup();
@@ -178,6 +181,19 @@ void TestUpdateDialog::installLaterReportsOutcome() {
     QTRY_COMPARE(SnackBar::history(_window.get()), QStringList{text});
     QCOMPARE(SnackBar::records(_window.get())[0].background == QColor(0xF4, 0x43, 0x36), !scheduled);
     QVERIFY(_updater->installs.isEmpty());
+}
+
+void TestUpdateDialog::blockedInstallSaysWhyAndStartsNothing() {
+    _updater->blocker = "The update cannot be installed from this folder: because.";
+    for (int choice : {1, 0}) {
+        showUpdateReadyDialog(_window.get(), _updater.get(), "tolvanex.exe", "1.5");
+        QTest::mouseClick(openDialog(_window.get(), "updateReadyDialog")->button(choice), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog(_window.get(), "updateReadyDialog"));
+    }
+    QTRY_COMPARE(SnackBar::history(_window.get()), QStringList(2, _updater->blocker));
+    QVERIFY(!openDialog(_window.get(), "startingInstallationDialog"));
+    QVERIFY(_updater->installs.isEmpty() && _updater->schedules.isEmpty());
+    QCOMPARE(_updater->exits, 0);
 }
 
 void TestUpdateDialog::pageGoneBeforeAnswerShowsNothing() {
