@@ -144,13 +144,11 @@ InteractionHandOver interactionHandOver(DrugCountry country, const std::vector<J
     for (const Json& record : records) {
         const Json* name = drugValue(record, kind.nameKey);
         const Json* active = drugValue(record, kind.activeKey);
-        std::optional<QString> activeText;
-        if (active)
-            activeText = json::displayText(*active);
-        out.tradeNameToActive.emplace_back(name ? json::displayText(*name) : QString(), activeText);
-        if (activeText && !activeText->isEmpty() && *activeText != QLatin1String(".") &&
-            !out.activeIngredients.contains(*activeText))
-            out.activeIngredients << *activeText;
+        const QString activeText = active ? json::displayText(*active) : QString();
+        out.tradeNameToActive.append({name ? json::displayText(*name) : QString(), activeText});
+        if (!activeText.isEmpty() && activeText != QLatin1String(".") &&
+            !out.activeIngredients.contains(activeText))
+            out.activeIngredients << activeText;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "core/common/result.h"
 #include "core/drugs/drugdataset.h"
+#include "core/interactions/interactionchecker.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>
@@ -65,10 +66,11 @@ Result<void> deleteSet(const QString& path);
 QString namesNotes(const QStringList& names);
 
 // The hand-over to the interaction checker: the active ingredients in set order without empties, "."
-// and repeats, and every record's name mapped to its ingredient value as it stands (null when absent).
+// and repeats, and every record's name mapped to its ingredient value as it stands (a null text when
+// absent).
 struct InteractionHandOver {
     QStringList activeIngredients;
-    std::vector<std::pair<QString, std::optional<QString>>> tradeNameToActive;
+    TradeNameToActive tradeNameToActive;
 };
 InteractionHandOver interactionHandOver(DrugCountry country, const std::vector<Json>& records);
 

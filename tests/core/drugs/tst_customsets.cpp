@@ -137,13 +137,13 @@ private Q_SLOTS:
                                       rec(R"({"Name":"E","Active_Ingredient":"Paracetamol"})")};
         const InteractionHandOver h = interactionHandOver(DrugCountry::Egypt, egypt);
         QCOMPARE(h.activeIngredients, (QStringList{"Amoxicillin", "Paracetamol"}));
-        QCOMPARE(h.tradeNameToActive.size(), size_t(5));
-        QCOMPARE(h.tradeNameToActive[2].second, std::optional<QString>("."));
-        QCOMPARE(h.tradeNameToActive[3].second, std::nullopt);
+        QCOMPARE(h.tradeNameToActive.size(), 5);
+        QCOMPARE(h.tradeNameToActive[2].activeName, QString("."));
+        QVERIFY(h.tradeNameToActive[3].activeName.isNull());
         const InteractionHandOver s = interactionHandOver(
             DrugCountry::Saudi, {rec(R"({"Trade Name":"X","Scientific Name":"Ibuprofen"})")});
         QCOMPARE(s.activeIngredients, QStringList{"Ibuprofen"});
-        QCOMPARE(s.tradeNameToActive[0].first, QString("X"));
+        QCOMPARE(s.tradeNameToActive[0], (TradeNameEntry{"X", "Ibuprofen"}));
     }
 
     void readPrice_data() {
