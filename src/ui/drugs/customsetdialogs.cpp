@@ -59,6 +59,8 @@ QToolButton* iconButton(const QString& icon, const QString& tip) {
     b->setToolTip(tip);
     b->setAccessibleName(tip);
     b->setAutoRaise(true);
+    b->setIconSize(QSize(22, 22));
+    b->setFixedSize(36, 36);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -114,7 +116,7 @@ QWidget* listRow(QListWidget* list, const QString& text, const QList<QToolButton
     for (QToolButton* b : buttons)
         lay->addWidget(b);
     auto* item = new QListWidgetItem(list);
-    item->setSizeHint(QSize(0, 44));
+    item->setSizeHint(QSize(0, 52));
     list->setItemWidget(item, row);
     return row;
 }
@@ -568,7 +570,7 @@ void PrescriptionPriceDialog::_rebuild() {
         lay->addWidget(qty);
         lay->addWidget(more);
         auto* item = new QListWidgetItem(_list);
-        item->setSizeHint(QSize(0, 56));
+        item->setSizeHint(QSize(0, 68));
         _list->setItemWidget(item, row);
     }
 }
