@@ -1,5 +1,6 @@
 #include "ui/drugs/drugresultsview.h"
 
+#include "ui/kit/icons.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
@@ -25,6 +26,7 @@ constexpr int kPadH = Spacing::l;
 constexpr int kPadV = Spacing::m;
 constexpr int kChipRadius = 12;
 constexpr int kChipHeight = 28;
+constexpr int kPlusSize = 28;
 constexpr int kChipPadH = Spacing::m;
 
 const QColor kTradeNameYellow(0xFB, 0xC0, 0x2D); // Material yellow 700
@@ -141,7 +143,7 @@ DrugResultDelegate::Layout DrugResultDelegate::_layout(const QRect& row, const D
     if (tradeName) {
         const QFontMetrics chipMetrics(secondFont(base));
         chipWidth = chipMetrics.horizontalAdvance(drug.price) + 2 * kChipPadH;
-        textWidth -= chipWidth + Spacing::m;
+        textWidth -= chipWidth + Spacing::m + kPlusSize + Spacing::s;
     }
     textWidth = std::max<qreal>(textWidth, 40);
     const int titleHeight =
@@ -163,9 +165,12 @@ DrugResultDelegate::Layout DrugResultDelegate::_layout(const QRect& row, const D
     const qreal top = l.card.top() + kPadV + (contentHeight - titleHeight - secondHeight) / 2.0;
     l.title = QRectF(left, top, textWidth, titleHeight);
     l.second = QRectF(left, top + titleHeight + Spacing::xxs, textWidth, secondHeight - Spacing::xxs);
-    if (tradeName)
-        l.chip = QRectF(l.card.right() - kPadH - chipWidth, l.card.center().y() - kChipHeight / 2.0,
+    if (tradeName) {
+        l.plus = QRectF(l.card.right() - kPadH - kPlusSize, l.card.center().y() - kPlusSize / 2.0, kPlusSize,
+                        kPlusSize);
+        l.chip = QRectF(l.plus.left() - Spacing::s - chipWidth, l.card.center().y() - kChipHeight / 2.0,
                         chipWidth, kChipHeight);
+    }
     return l;
 }
 
@@ -173,6 +178,10 @@ QSize DrugResultDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInde
     const int width = _view->viewport()->width();
     const Layout l = _layout(QRect(0, 0, width, 0), rowOf(index));
     return QSize(width, int(std::ceil(l.card.height())) + 2 * kCardMarginV);
+}
+
+QRectF DrugResultDelegate::plusRect(const QRect& row, const QModelIndex& index) const {
+    return _layout(row, rowOf(index)).plus;
 }
 
 void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
@@ -215,6 +224,8 @@ void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         chip.addRoundedRect(l.chip, kChipRadius, kChipRadius);
         p->fillPath(chip, kPriceGreen);
         p->drawText(l.chip, Qt::AlignCenter, drug.price);
+        Icons::material(QStringLiteral("add_circle_outline"), Qt::white)
+            .paint(p, l.plus.toRect(), Qt::AlignCenter);
     }
     p->restore();
 }
@@ -271,7 +282,12 @@ void DrugResultsView::mouseReleaseEvent(QMouseEvent* event) {
     _hold.stop();
     const int row = std::exchange(_pressRow, -1);
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (row >= 0 && index.isValid() && index.row() == row)
+    if (row < 0 || !index.isValid() || index.row() != row)
+        return;
+    const auto* delegate = static_cast<DrugResultDelegate*>(itemDelegate());
+    if (delegate->plusRect(visualRect(index), index).contains(event->position()))
+        Q_EMIT rowPlusTapped(row);
+    else
         Q_EMIT rowTapped(row);
 }
 

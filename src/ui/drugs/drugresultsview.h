@@ -60,10 +60,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The "+" that adds a row's drug to the custom set; empty unless the row is drawn for the name field.
+    QRectF plusRect(const QRect& row, const QModelIndex& index) const;
 
 private:
     struct Layout {
-        QRectF card, title, second, chip;
+        QRectF card, title, second, chip, plus;
     };
     Layout _layout(const QRect& row, const DrugResultRow& drug) const;
 
@@ -79,6 +81,8 @@ public:
 
 Q_SIGNALS:
     void rowTapped(int row);
+    // The row's "+" (shown while the chooser is on the name field) was tapped.
+    void rowPlusTapped(int row);
     // Press and hold, or the context-menu click of a desktop.
     void rowLongPressed(int row);
 

@@ -7,6 +7,7 @@
 #include "ui/common/favouritesdialog.h"
 #include "ui/common/searchcontrols.h"
 #include "ui/common/searchhelpdialog.h"
+#include "ui/drugs/customsetdialogs.h"
 #include "ui/drugs/drugdetailspage.h"
 #include "ui/drugs/druglistentry.h"
 #include "ui/drugs/drugresultsview.h"
@@ -73,11 +74,16 @@ DrugSearchPage::DrugSearchPage(Services& services, DrugCountry country, QWidget*
             [this] { _model->setField(_controls->mode().dropdownValue); });
     connect(_view, &DrugResultsView::rowTapped, this, &DrugSearchPage::openRow);
     connect(_view, &DrugResultsView::rowLongPressed, this, &DrugSearchPage::copyRow);
+    connect(_view, &DrugResultsView::rowPlusTapped, this, &DrugSearchPage::addToCustomDrugSet);
 
     _dial = new SpeedDial(_bodyWidget);
     _dial->setObjectName("drugSearchSpeedDial");
     _dial->addChild(Icons::material(QStringLiteral("favorite")), QStringLiteral("Favorites"),
                     [this] { openFavorites(); });
+    _dial->addChild(Icons::material(QStringLiteral("add")), QStringLiteral("Make a Custom Set"),
+                    [this] { showCustomDrugSetDialog(); });
+    _dial->addChild(Icons::material(QStringLiteral("folder")), QStringLiteral("Load a Custom Set"),
+                    [this] { showFilesInDialog(); });
     _barrier = new LoadingBarrier(_bodyWidget);
 
     // The notice waits for the first frame, as the load does not.
@@ -218,6 +224,34 @@ void DrugSearchPage::openFavourite(const QString& name) {
     // The favourites dialog lives on the window, so the details page goes on the window's navigator.
     if (Navigator* nav = Navigator::root(this))
         nav->push(createDrugDetailsPage(_services, drugs, record));
+}
+
+void DrugSearchPage::addToCustomDrugSet(int row) {
+    if (row < 0 || row >= _model->rowCount())
+        return;
+    const DrugDataSetPtr drugs = _model->result().drugs;
+    if (!drugs)
+        return;
+    const Json& record = drugs->records[size_t(_model->result().groups.first(_model->groupAt(row)))];
+    const std::string field = _model->field().toStdString();
+    const Json* value = drugValue(record, field);
+    for (const Json& held : _customDrugSet) {
+        const Json* other = drugValue(held, field);
+        if ((value && other && *value == *other) || (!value && !other)) {
+            SnackBar::showMessage(this, QStringLiteral("Drug is already added"), kCopiedMs);
+            return;
+        }
+    }
+    _customDrugSet.push_back(record);
+    SnackBar::showMessage(this, QStringLiteral("Drug added successfully"), kCopiedMs);
+}
+
+void DrugSearchPage::showCustomDrugSetDialog() {
+    (new CustomDrugSetDialog(this, _services, _country, _customDrugSet))->open();
+}
+
+void DrugSearchPage::showFilesInDialog() {
+    CustomSetsDialog::showSets(this, _country);
 }
 
 } // namespace tolvanex

@@ -47,6 +47,13 @@ public:
     void openFavorites();
     void openFavourite(const QString& name);
 
+    // The custom drug set: the row's "+" adds the row's first record unless a record of that name is
+    // already there; the speed dial's "Make a Custom Set" and "Load a Custom Set" open its dialogs.
+    const std::vector<Json>& customDrugSet() const { return _customDrugSet; }
+    void addToCustomDrugSet(int row);
+    void showCustomDrugSetDialog();
+    void showFilesInDialog();
+
 Q_SIGNALS:
     // A result was put on the list (also an empty one).
     void resultsShown();
@@ -90,6 +97,7 @@ private:
     SpeedDial* _dial = nullptr;
     QPushButton* _manager = nullptr;
     QWidget* _bodyWidget = nullptr;
+    std::vector<Json> _customDrugSet;
 };
 
 } // namespace tolvanex

@@ -146,7 +146,8 @@ void ModalOverlay::mousePressEvent(QMouseEvent* event) {
 
 void ModalOverlay::mouseReleaseEvent(QMouseEvent* event) {
     const bool outside = !_panel->geometry().contains(event->position().toPoint());
-    if (_pressOutside && outside && _dismissible && event->button() == Qt::LeftButton)
+    if (_pressOutside && outside && _dismissible && event->button() == Qt::LeftButton &&
+        (!_dismissGuard || _dismissGuard()))
         dismiss();
     _pressOutside = false;
     event->accept();
@@ -154,7 +155,7 @@ void ModalOverlay::mouseReleaseEvent(QMouseEvent* event) {
 
 void ModalOverlay::keyPressEvent(QKeyEvent* event) {
     // Every key ends here: nothing behind a modal dialog may react to it.
-    if (event->key() == Qt::Key_Escape && _dismissible)
+    if (event->key() == Qt::Key_Escape && _dismissible && (!_dismissGuard || _dismissGuard()))
         dismiss();
     event->accept();
 }

@@ -32,6 +32,9 @@ public:
     void setScrimColor(const QColor& color);
 
     void setResultCallback(ResultCallback callback) { _onResult = std::move(callback); }
+    // Asked before Esc or a tap on the scrim dismisses; false keeps the dialog open (a dialog holding
+    // unsaved typed text asks the user first and calls dismiss() itself).
+    void setDismissGuard(std::function<bool()> guard) { _dismissGuard = std::move(guard); }
     void open();
     // Closes with a result; later calls are ignored.
     void done(const QVariant& result);
@@ -83,6 +86,7 @@ private:
     QWidget* _panel = nullptr;
     QPointer<QWidget> _focusBefore;
     ResultCallback _onResult;
+    std::function<bool()> _dismissGuard;
     QColor _scrim = QColor(0, 0, 0, 138); // Material's black 54 %
     QVariant _result;
     bool _dismissible = true;

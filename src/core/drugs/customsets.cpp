@@ -1,0 +1,200 @@
+#include "core/drugs/customsets.h"
+
+#include "core/storage/paths.h"
+#include "core/storage/statefile.h"
+#include "core/text/numberformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tolvanex::customsets {
+
+const SetKind& setKind(DrugCountry country) {
+    static const SetKind egypt{DrugCountry::Egypt,      QStringLiteral("custom"),
+                               QStringLiteral(".json"), "Name",
+                               "Active_Ingredient",     "Price"};
+    static const SetKind saudi{DrugCountry::Saudi, QStringLiteral("customKSA"), QStringLiteral(".txt"),
+                               "Trade Name",       "Scientific Name",           "Public price"};
+    return country == DrugCountry::Egypt ? egypt : saudi;
+}
+
+QString setFolder(DrugCountry country) {
+    return Paths::inDocuments(setKind(country).folder);
+}
+
+QString nameProblem(const QString& name) {
+    static const QString bad =
+        QStringLiteral("The name may not hold / \\ < > : \" | ? * or control characters.");
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1String("..")))
+        return QStringLiteral("The name may not be \".\" or hold \"..\".");
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\<>:\"|?*").contains(c))
+            return bad;
+    }
+    if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        return QStringLiteral("The name may not end in a full stop or a blank.");
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString stem = name.section(QLatin1Char('.'), 0, 0).trimmed();
+    if (device.match(stem).hasMatch())
+        return QStringLiteral("\"%1\" is a name the system reserves.").arg(stem);
+    return {};
+}
+
+QString setLabel(const QString& path) {
+    const QString last = path.section(QLatin1Char('/'), -1);
+    return last.section(QLatin1Char('.'), 0, 0);
+}
+
+Result<QStringList> listSets(DrugCountry country) {
+    const QString folder = setFolder(country);
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringList{};
+    QDir dir(folder);
+    if (!info.isDir() || !dir.isReadable())
+        return Failure{QStringLiteral("Cannot read the folder %1").arg(folder)};
+    QStringList paths;
+    for (const QString& entry :
+         dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted))
+        paths << dir.filePath(entry);
+    return paths;
+}
+
+const SaveTexts& saveTexts(DrugCountry country) {
+    static const SaveTexts egypt{
+        QStringLiteral("The file name cannot be empty. Please enter a valid file name."),
+        QStringLiteral("The custom drug set is empty. Please add drugs to the set."),
+        QStringLiteral("A file with the same name already exists. Please choose a different name.")};
+    static const SaveTexts saudi{
+        QStringLiteral("Please provide a file name."),
+        QStringLiteral(
+            "The custom drug set is empty. Please add drugs using the \"+\" button in the drug list."),
+        QStringLiteral("A file with the same name already exists. Please use a different file name.")};
+    return country == DrugCountry::Egypt ? egypt : saudi;
+}
+
+Result<QString> saveNewSet(DrugCountry country, const QString& name, bool setEmpty, const QString& notes) {
+    const SaveTexts& texts = saveTexts(country);
+    if (name.isEmpty())
+        return Failure{texts.emptyName};
+    if (setEmpty)
+        return Failure{texts.emptySet};
+    if (const QString problem = nameProblem(name); !problem.isEmpty())
+        return Failure{problem};
+    const QString path = setFolder(country) + QLatin1Char('/') + name + setKind(country).extension;
+    if (QFileInfo::exists(path))
+        return Failure{texts.nameTaken};
+    QString error;
+    if (!statefile::write(path, notes.toUtf8(), &error))
+        return Failure{QStringLiteral("The set could not be saved: %1").arg(error)};
+    return path;
+}
+
+Result<QString> readSet(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("The set could not be read: %1").arg(file.errorString())};
+    return QString::fromUtf8(file.readAll());
+}
+
+Result<void> rewriteSet(const QString& path, const QString& text) {
+    QString error;
+    if (!statefile::write(path, text.toUtf8(), &error))
+        return Failure{QStringLiteral("The set could not be saved: %1").arg(error)};
+    return {};
+}
+
+Result<QString> renameSet(const QString& path, const QString& newName) {
+    if (newName.isEmpty())
+        return Failure{QStringLiteral("Please enter a new file name.")};
+    if (const QString problem = nameProblem(newName); !problem.isEmpty())
+        return Failure{problem};
+    const QString target = QFileInfo(path).path() + QLatin1Char('/') + newName;
+    if (target == path)
+        return target;
+    if (QFileInfo::exists(target))
+        return Failure{kNameTakenRenameText};
+    QFile file(path);
+    if (!file.rename(target))
+        return Failure{QStringLiteral("The file could not be renamed: %1").arg(file.errorString())};
+    return target;
+}
+
+Result<void> deleteSet(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    const bool removed =
+        info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+    if (!removed)
+        return Failure{QStringLiteral("The file could not be deleted.")};
+    return {};
+}
+
+QString namesNotes(const QStringList& names) {
+    return names.join(QStringLiteral("\n\n"));
+}
+
+InteractionHandOver interactionHandOver(DrugCountry country, const std::vector<Json>& records) {
+    const SetKind& kind = setKind(country);
+    InteractionHandOver out;
+    for (const Json& record : records) {
+        const Json* name = drugValue(record, kind.nameKey);
+        const Json* active = drugValue(record, kind.activeKey);
+        const QString activeText = active ? json::displayText(*active) : QString();
+        out.tradeNameToActive.append({name ? json::displayText(*name) : QString(), activeText});
+        if (!activeText.isEmpty() && activeText != QLatin1String(".") &&
+            !out.activeIngredients.contains(activeText))
+            out.activeIngredients << activeText;
+    }
+    return out;
+}
+
+std::optional<double> readPrice(const Json* value) {
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (value->is_number())
+        return value->get<double>();
+    if (!value->is_string())
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("[0-9]+(?:\\.[0-9]+)?|\\.[0-9]+"));
+    const QRegularExpressionMatch m = number.match(QString::fromStdString(value->get<std::string>()));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(0).toDouble();
+}
+
+std::vector<PriceLine> priceLines(DrugCountry country, const std::vector<Json>& records) {
+    const SetKind& kind = setKind(country);
+    std::vector<PriceLine> lines;
+    for (const Json& record : records) {
+        const Json* name = drugValue(record, kind.nameKey);
+        const Json* price = drugValue(record, kind.priceKey);
+        lines.push_back({name ? json::displayText(*name) : QString(), price ? *price : Json(), 1});
+    }
+    return lines;
+}
+
+QString priceSubtitle(const PriceLine& line) {
+    const QString shown = line.price.is_null() ? QString() : json::displayText(line.price);
+    if (!readPrice(&line.price))
+        return shown.isEmpty() ? QStringLiteral("Price: none (counts 0)")
+                               : QStringLiteral("Price: %1 (no number, counts 0)").arg(shown);
+    return QStringLiteral("Price: ") + shown;
+}
+
+double priceTotal(const std::vector<PriceLine>& lines) {
+    double total = 0;
+    for (const PriceLine& line : lines)
+        total += readPrice(&line.price).value_or(0.0) * line.quantity;
+    return total;
+}
+
+QString totalText(double total) {
+    return QStringLiteral("The total price is ") + formatFixed(total, 2);
+}
+
+} // namespace tolvanex::customsets

@@ -1,0 +1,93 @@
+#pragma once
+
+// Custom drug sets: the files the two drug searches keep a set's notes in, the checks on a typed set
+// name, and the price total of a set. A stored set file holds only the notes text as UTF-8 (also behind
+// the ".json" of the Egyptian files); nothing here writes a JSON structure into it.
+
+#include "core/common/result.h"
+#include "core/drugs/drugdataset.h"
+#include "core/interactions/interactionchecker.h"
+#include "core/json/jsonutil.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace tolvanex::customsets {
+
+// What differs between the two pages' sets.
+struct SetKind {
+    DrugCountry country = DrugCountry::Egypt;
+    QString folder;        // "custom" / "customKSA", inside the documents folder
+    QString extension;     // ".json" / ".txt"
+    std::string nameKey;   // "Name" / "Trade Name"
+    std::string activeKey; // "Active_Ingredient" / "Scientific Name"
+    std::string priceKey;  // "Price" / "Public price"
+};
+const SetKind& setKind(DrugCountry country);
+
+// <documents>/custom or <documents>/customKSA.
+QString setFolder(DrugCountry country);
+
+// Why a typed set name or new file name cannot be used, or empty when it can. A name must stay a
+// single entry of its folder: no path separators, not "." or "..", none of the characters Windows
+// refuses (< > : " | ? * and control characters), no trailing full stop or blank, and no device name
+// (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an extension). Empty names are the callers' own
+// message and are not checked here.
+QString nameProblem(const QString& name);
+
+inline const QString kNameTakenRenameText =
+    QStringLiteral("A file with that name already exists. Please choose a different name.");
+
+// The label of a listed entry: the part of its path after the last "/", up to the first ".".
+QString setLabel(const QString& path);
+
+// The set folder's direct entries (files and folders, any extension) as paths; empty when the folder
+// does not exist. A folder that exists but cannot be read is a failure.
+Result<QStringList> listSets(DrugCountry country);
+
+// The three checks of "Save Set" in order, then the write through the state-file writer. Never
+// overwrites an existing set. The failure carries the text to show.
+struct SaveTexts {
+    QString emptyName, emptySet, nameTaken;
+};
+const SaveTexts& saveTexts(DrugCountry country);
+Result<QString> saveNewSet(DrugCountry country, const QString& name, bool setEmpty, const QString& notes);
+
+Result<QString> readSet(const QString& path);
+Result<void> rewriteSet(const QString& path, const QString& text);
+// Moves the file to <its folder>/<newName>; refuses names nameProblem() refuses, an empty name and an
+// existing target. Gives the new path.
+Result<QString> renameSet(const QString& path, const QString& newName);
+Result<void> deleteSet(const QString& path);
+
+// The notes a set dialog opens with: the names in order, joined by a blank line.
+QString namesNotes(const QStringList& names);
+
+// The hand-over to the interaction checker: the active ingredients in set order without empties, "."
+// and repeats, and every record's name mapped to its ingredient value as it stands (a null text when
+// absent).
+struct InteractionHandOver {
+    QStringList activeIngredients;
+    TradeNameToActive tradeNameToActive;
+};
+InteractionHandOver interactionHandOver(DrugCountry country, const std::vector<Json>& records);
+
+// A price as a number: a JSON number as it stands; a text read as the first decimal number in it
+// ("12.5 SAR/10" is 12.5, "E£ 7" is 7); nothing when there is no number or no price.
+std::optional<double> readPrice(const Json* value);
+
+struct PriceLine {
+    QString name;
+    Json price;       // as the record holds it; null when absent
+    int quantity = 1; // never below 1
+};
+std::vector<PriceLine> priceLines(DrugCountry country, const std::vector<Json>& records);
+// The subtitle of a line: "Price: " and the price as the data set writes it, or a note that it has none.
+QString priceSubtitle(const PriceLine& line);
+double priceTotal(const std::vector<PriceLine>& lines);
+// "The total price is " and the total with two decimals, a tie upwards.
+QString totalText(double total);
+
+} // namespace tolvanex::customsets

@@ -1,0 +1,578 @@
+#include "ui/drugs/customsetdialogs.h"
+
+#include "core/config/services.h"
+#include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int kShortMs = 500;
+constexpr int kLongMs = 3000;
+const QColor kBoxBorder(255, 255, 255, 77);
+const QColor kGlass(255, 255, 255, 26);
+
+void styleFrosted(FrostedDialog* d) {
+    d->setSigma(20);
+    d->setTint(kGlass);
+    d->setRadius(Radius::medium);
+    d->setContentSize(QSize(4000, 4000)); // the window less the dialog insets
+}
+
+QLabel* dialogTitle(const QString& text, int size) {
+    auto* title = new QLabel(text);
+    QFont f = title->font();
+    f.setPixelSize(size);
+    f.setBold(true);
+    title->setFont(f);
+    title->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
+    setVariant(title, Variant::onDark);
+    return title;
+}
+
+QPushButton* raisedButton(const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(AlertDialog::buttonObjectName(text));
+    setVariant(b, Variant::filled);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QToolButton* iconButton(const QString& icon, const QString& tip) {
+    auto* b = new QToolButton;
+    b->setIcon(Icons::material(icon, Qt::white));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(22, 22));
+    b->setFixedSize(36, 36);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+void showError(QWidget* over, const QString& text) {
+    AlertDialog::showAlert(over, QStringLiteral("Error"), text, {QStringLiteral("OK")});
+}
+
+// A tap outside (or Esc) on a dialog whose typed text is unsaved asks first.
+void guardTypedText(ModalOverlay* dialog, std::function<bool()> unsaved) {
+    QPointer<ModalOverlay> guarded(dialog);
+    dialog->setDismissGuard([guarded, unsaved = std::move(unsaved)] {
+        if (!unsaved())
+            return true;
+        AlertDialog::showAlert(guarded, QStringLiteral("Discard Changes?"),
+                               QStringLiteral("The text you typed has not been saved. Close and discard it?"),
+                               {QStringLiteral("Cancel"), QStringLiteral("Discard")}, [guarded](int choice) {
+                                   if (choice == 1 && guarded)
+                                       guarded->dismiss();
+                               });
+        return false;
+    });
+}
+
+// A row of a frosted list: a label cut with an ellipsis and trailing icon buttons.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(const QString& text)
+        : _full(text) {
+        setMinimumWidth(40);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setToolTip(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        setText(fontMetrics().elidedText(_full, Qt::ElideRight, width()));
+    }
+
+private:
+    QString _full;
+};
+
+QWidget* listRow(QListWidget* list, const QString& text, const QList<QToolButton*>& buttons) {
+    auto* row = new QWidget;
+    auto* lay = new QHBoxLayout(row);
+    lay->setContentsMargins(Spacing::m, Spacing::xs, Spacing::xs, Spacing::xs);
+    auto* label = new ElidedLabel(text);
+    label->setText(text);
+    setVariant(label, Variant::onDark);
+    lay->addWidget(label, 1);
+    for (QToolButton* b : buttons)
+        lay->addWidget(b);
+    auto* item = new QListWidgetItem(list);
+    item->setSizeHint(QSize(0, 52));
+    list->setItemWidget(item, row);
+    return row;
+}
+
+QFrame* boxed(QWidget* inside) {
+    auto* box = new QFrame;
+    box->setObjectName("customSetBox");
+    auto* lay = new QVBoxLayout(box);
+    lay->setContentsMargins(1, 1, 1, 1);
+    lay->addWidget(inside);
+    return box;
+}
+
+// A frosted dialog with a title, a text field and two raised buttons; used for editing a stored set's
+// text and for renaming it. onSave returns whether the dialog may close.
+FrostedDialog* textDialog(QWidget* over, const QString& title, QWidget* field, const QString& saveText,
+                          std::function<bool()> onSave) {
+    auto* d = new FrostedDialog(over);
+    styleFrosted(d);
+    d->setContentSize(QSize(520, 420));
+    auto* content = new QWidget;
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
+    lay->addWidget(dialogTitle(title, TextSize::title));
+    lay->addWidget(field, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* save = raisedButton(saveText);
+    QPushButton* close = raisedButton(QStringLiteral("Close"));
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    lay->addLayout(buttons);
+    d->setContent(content);
+    QObject::connect(save, &QPushButton::clicked, d, [d, onSave = std::move(onSave)] {
+        if (onSave())
+            d->done(1);
+    });
+    QObject::connect(close, &QPushButton::clicked, d, [d] { d->dismiss(); });
+    d->open();
+    return d;
+}
+
+} // namespace
+
+// ---- the set dialog -------------------------------------------------------------------------------
+
+CustomDrugSetDialog::CustomDrugSetDialog(QWidget* anyWidgetInWindow, Services& services, DrugCountry country,
+                                         std::vector<Json>& set)
+    : FrostedDialog(anyWidgetInWindow)
+    , _services(services)
+    , _country(country)
+    , _set(set) {
+    setObjectName("customDrugSetDialog");
+    styleFrosted(this);
+    auto* content = new QWidget;
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(dialogTitle(QStringLiteral("Custom Drug Set"), TextSize::headline));
+    _name = new QLineEdit;
+    _name->setObjectName("setNameField");
+    _name->setPlaceholderText(QStringLiteral("Set Name"));
+    _name->setAccessibleName(QStringLiteral("Set Name"));
+    auto* nameWrap = new QWidget;
+    auto* nameLay = new QVBoxLayout(nameWrap);
+    nameLay->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
+    nameLay->addWidget(_name);
+    lay->addWidget(nameWrap);
+
+    _list = FrostedDialog::list();
+    _list->setObjectName("customSetDrugs");
+    _notes = new QPlainTextEdit;
+    _notes->setObjectName("notesField");
+    _notes->setPlaceholderText(QStringLiteral("Notes"));
+    _notes->setAccessibleName(QStringLiteral("Notes"));
+    auto* region = new QVBoxLayout;
+    region->setContentsMargins(Spacing::s, 0, Spacing::s, 0);
+    region->addWidget(boxed(_list), 1);
+    region->addWidget(boxed(_notes), 1);
+    lay->addLayout(region, 1);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(Spacing::s, Spacing::xs, Spacing::s, Spacing::s);
+    const QList<QPair<QString, void (CustomDrugSetDialog::*)()>> actions{
+        {QStringLiteral("Save Set"), &CustomDrugSetDialog::save},
+        {QStringLiteral("Check Interactions"), &CustomDrugSetDialog::checkInteractions},
+        {QStringLiteral("Calculate Prescription Price"), &CustomDrugSetDialog::calculatePrice},
+        {QStringLiteral("Clear All"), &CustomDrugSetDialog::clearAll}};
+    for (const auto& [text, action] : actions) {
+        QPushButton* b = raisedButton(text);
+        connect(b, &QPushButton::clicked, this, action);
+        buttons->addWidget(b);
+    }
+    lay->addLayout(buttons);
+    setContent(content);
+
+    _filledNotes = _namesNotes();
+    _notes->setPlainText(_filledNotes);
+    _rebuild();
+    guardTypedText(this, [this] { return hasUnsavedText(); });
+}
+
+CustomDrugSetDialog::~CustomDrugSetDialog() = default;
+
+QString CustomDrugSetDialog::_namesNotes() const {
+    QStringList names;
+    for (const Json& record : _set) {
+        const Json* name = drugValue(record, customsets::setKind(_country).nameKey);
+        names << (name ? json::displayText(*name) : QString());
+    }
+    return customsets::namesNotes(names);
+}
+
+bool CustomDrugSetDialog::hasUnsavedText() const {
+    return !_saved && _notes->toPlainText() != _filledNotes;
+}
+
+void CustomDrugSetDialog::_rebuild() {
+    _list->clear();
+    const std::string& key = customsets::setKind(_country).nameKey;
+    for (size_t i = 0; i < _set.size(); ++i) {
+        const Json* name = drugValue(_set[i], key);
+        QToolButton* del = iconButton(QStringLiteral("delete"), QStringLiteral("Remove"));
+        connect(del, &QToolButton::clicked, this, [this, i] { removeAt(int(i)); });
+        listRow(_list, QStringLiteral("%1. %2").arg(i + 1).arg(name ? json::displayText(*name) : QString()),
+                {del});
+    }
+}
+
+void CustomDrugSetDialog::_remove(int index) {
+    if (index < 0 || size_t(index) >= _set.size())
+        return;
+    const bool typed = _notes->toPlainText() != _filledNotes;
+    _set.erase(_set.begin() + index);
+    _filledNotes = _namesNotes();
+    if (!typed)
+        _notes->setPlainText(_filledNotes);
+    _rebuild();
+}
+
+void CustomDrugSetDialog::removeAt(int index) {
+    if (index < 0 || size_t(index) >= _set.size())
+        return;
+    if (_country == DrugCountry::Saudi) {
+        _remove(index);
+        return;
+    }
+    const Json* name = drugValue(_set[size_t(index)], customsets::setKind(_country).nameKey);
+    QPointer<CustomDrugSetDialog> self(this);
+    AlertDialog::showAlert(this, QStringLiteral("Confirm Deletion"),
+                           QStringLiteral("Are you sure you want to delete \"%1\" from the set?")
+                               .arg(name ? json::displayText(*name) : QString()),
+                           {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [self, index](int choice) {
+                               if (choice == 1 && self)
+                                   self->_remove(index);
+                           });
+}
+
+void CustomDrugSetDialog::clearAll() {
+    if (_set.empty()) {
+        SnackBar::showMessage(this, QStringLiteral("The drug set is already empty."), kShortMs);
+        return;
+    }
+    QPointer<CustomDrugSetDialog> self(this);
+    AlertDialog::showAlert(this, QStringLiteral("Confirm Clear All"),
+                           QStringLiteral("Are you sure you want to clear all items from the drug set?"),
+                           {QStringLiteral("Cancel"), QStringLiteral("Clear All")}, [self](int choice) {
+                               if (choice != 1 || !self)
+                                   return;
+                               self->_set.clear();
+                               self->_filledNotes.clear();
+                               self->_notes->clear();
+                               self->_rebuild();
+                               SnackBar::showMessage(self, QStringLiteral("All items cleared successfully."),
+                                                     kShortMs);
+                           });
+}
+
+void CustomDrugSetDialog::save() {
+    const Result<QString> saved =
+        customsets::saveNewSet(_country, _name->text(), _set.empty(), _notes->toPlainText());
+    if (!saved) {
+        showError(this, saved.error());
+        return;
+    }
+    _saved = true;
+    if (_country == DrugCountry::Saudi) {
+        done(1); // the write has finished: the list shows the new set
+        return;
+    }
+    QPointer<CustomDrugSetDialog> self(this);
+    AlertDialog::showAlert(this, QStringLiteral("Success"), QStringLiteral("Set saved successfully."),
+                           {QStringLiteral("OK")}, [self](int) {
+                               if (self)
+                                   self->done(1);
+                           });
+}
+
+void CustomDrugSetDialog::checkInteractions() {
+    if (_set.size() == 1) {
+        SnackBar::showMessage(this, QStringLiteral("Please add at least two drugs to check interactions."),
+                              kLongMs);
+        return;
+    }
+    customsets::InteractionHandOver handOver = customsets::interactionHandOver(_country, _set);
+    if (handOver.activeIngredients.isEmpty()) {
+        if (_country == DrugCountry::Egypt)
+            AlertDialog::showAlert(
+                this, QStringLiteral("No Active Ingredients"),
+                QStringLiteral("No valid active ingredients found in the drug set. Please add "
+                               "valid drugs to proceed."),
+                {QStringLiteral("OK")});
+        else
+            AlertDialog::showAlert(this, QStringLiteral("No Valid Ingredients"),
+                                   QStringLiteral("No valid active ingredients were found in the drug set."),
+                                   {QStringLiteral("OK")});
+        return;
+    }
+    Navigator* nav = Navigator::root(hostWindow());
+    if (!nav)
+        return;
+    // The checker shows in the window; the set dialog comes back unchanged when it is left.
+    hide();
+    QPointer<CustomDrugSetDialog> self(this);
+    nav->push(new InteractionCheckerPagePass(std::move(handOver.activeIngredients),
+                                             std::move(handOver.tradeNameToActive), _services.config()),
+              [self](const QVariant&) {
+                  if (self) {
+                      self->show();
+                      self->raise();
+                  }
+              });
+}
+
+void CustomDrugSetDialog::calculatePrice() {
+    if (_set.empty()) {
+        SnackBar::showMessage(
+            this, QStringLiteral("The drug set is empty. Please add drugs to calculate the price."), kLongMs);
+        return;
+    }
+    (new PrescriptionPriceDialog(this, _country, _set))->open();
+}
+
+// ---- the "Custom Sets" dialog ---------------------------------------------------------------------
+
+CustomSetsDialog::CustomSetsDialog(QWidget* anyWidgetInWindow, DrugCountry country, QStringList paths)
+    : FrostedDialog(anyWidgetInWindow)
+    , _country(country)
+    , _paths(std::move(paths)) {
+    setObjectName("customSetsDialog");
+    styleFrosted(this);
+    auto* content = new QWidget;
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(dialogTitle(QStringLiteral("Custom Sets"), TextSize::headline));
+    _list = FrostedDialog::list();
+    _list->setObjectName("customSetsList");
+    auto* empty =
+        new QLabel(QStringLiteral("No sets available try adding drugs to a set using the + in the drugs "
+                                  "list and make a custom set button"));
+    empty->setWordWrap(true);
+    empty->setAlignment(Qt::AlignCenter);
+    QFont f = empty->font();
+    f.setPixelSize(TextSize::titleSmall);
+    empty->setFont(f);
+    setVariant(empty, Variant::onDark);
+    _empty = empty;
+    lay->addWidget(_list, 1);
+    lay->addWidget(_empty, 1);
+    QPushButton* close = raisedButton(QStringLiteral("Close"));
+    auto* closeWrap = new QHBoxLayout;
+    closeWrap->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
+    closeWrap->addWidget(close);
+    lay->addLayout(closeWrap);
+    connect(close, &QPushButton::clicked, this, [this] { dismiss(); });
+    setContent(content);
+    _rebuild();
+}
+
+CustomSetsDialog::~CustomSetsDialog() = default;
+
+CustomSetsDialog* CustomSetsDialog::showSets(QWidget* anyWidgetInWindow, DrugCountry country) {
+    const Result<QStringList> paths = customsets::listSets(country);
+    if (!paths) {
+        showError(anyWidgetInWindow, QStringLiteral("The saved sets could not be listed."));
+        return nullptr;
+    }
+    auto* d = new CustomSetsDialog(anyWidgetInWindow, country, paths.value());
+    d->open();
+    return d;
+}
+
+void CustomSetsDialog::_rebuild() {
+    _list->clear();
+    _list->setVisible(!_paths.isEmpty());
+    _empty->setVisible(_paths.isEmpty());
+    for (int i = 0; i < _paths.size(); ++i) {
+        QToolButton* edit = iconButton(QStringLiteral("edit"), QStringLiteral("Rename"));
+        QToolButton* del = iconButton(QStringLiteral("delete"), QStringLiteral("Delete"));
+        connect(edit, &QToolButton::clicked, this, [this, i] { renameEntry(i); });
+        connect(del, &QToolButton::clicked, this, [this, i] { deleteEntry(i); });
+        listRow(_list, customsets::setLabel(_paths[i]), {edit, del});
+    }
+    disconnect(_list, &QListWidget::itemClicked, this, nullptr);
+    connect(_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { openEntry(_list->row(item)); });
+}
+
+void CustomSetsDialog::openEntry(int index) {
+    if (index < 0 || index >= _paths.size())
+        return;
+    const QString path = _paths[index];
+    const Result<QString> text = customsets::readSet(path);
+    if (!text) {
+        showError(this, QStringLiteral("The set could not be read."));
+        return;
+    }
+    auto* field = new QPlainTextEdit(text.value());
+    field->setObjectName("fileContentField");
+    const QString original = text.value();
+    QPointer<QPlainTextEdit> f(field);
+    FrostedDialog* d =
+        textDialog(this, QStringLiteral("Edit File Content"), field, QStringLiteral("Save"), [this, f, path] {
+            const Result<void> written = customsets::rewriteSet(path, f->toPlainText());
+            if (!written)
+                showError(this, written.error());
+            return written.ok();
+        });
+    d->setObjectName("editFileContentDialog");
+    guardTypedText(d, [f, original] { return f && f->toPlainText() != original; });
+}
+
+void CustomSetsDialog::deleteEntry(int index) {
+    if (index < 0 || index >= _paths.size())
+        return;
+    QPointer<CustomSetsDialog> self(this);
+    const QString path = _paths[index];
+    AlertDialog::showAlert(this, QStringLiteral("Confirm Deletion"),
+                           QStringLiteral("Are you sure you want to delete this file?"),
+                           {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [self, path](int choice) {
+                               if (choice != 1 || !self)
+                                   return;
+                               const Result<void> removed = customsets::deleteSet(path);
+                               if (!removed) {
+                                   showError(self, removed.error());
+                                   return;
+                               }
+                               self->_paths.removeAll(path);
+                               self->_rebuild();
+                           });
+}
+
+void CustomSetsDialog::renameEntry(int index) {
+    if (index < 0 || index >= _paths.size())
+        return;
+    auto* field = new QLineEdit;
+    field->setObjectName("renameField");
+    field->setPlaceholderText(QStringLiteral("Enter new file name"));
+    QPointer<QLineEdit> f(field);
+    const QString path = _paths[index];
+    auto* holder = new QWidget;
+    auto* lay = new QVBoxLayout(holder);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(field);
+    lay->addStretch(1);
+    FrostedDialog* d =
+        textDialog(this, QStringLiteral("Rename File"), holder, QStringLiteral("Rename"), [this, f, path] {
+            const Result<QString> moved = customsets::renameSet(path, f->text());
+            if (!moved) {
+                showError(this, moved.error());
+                return false;
+            }
+            const int at = _paths.indexOf(path);
+            if (at >= 0)
+                _paths[at] = moved.value();
+            _rebuild();
+            return true;
+        });
+    d->setObjectName("renameFileDialog");
+    d->setContentSize(QSize(420, 200));
+}
+
+// ---- the price dialog -----------------------------------------------------------------------------
+
+PrescriptionPriceDialog::PrescriptionPriceDialog(QWidget* anyWidgetInWindow, DrugCountry country,
+                                                 const std::vector<Json>& set)
+    : FrostedDialog(anyWidgetInWindow)
+    , _lines(customsets::priceLines(country, set)) {
+    setObjectName("prescriptionPriceDialog");
+    styleFrosted(this);
+    auto* content = new QWidget;
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
+    lay->setSpacing(Spacing::l);
+    QLabel* title = dialogTitle(QStringLiteral("Prescription Price Calculator"), TextSize::title);
+    title->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(title);
+    _list = FrostedDialog::list();
+    _list->setObjectName("priceLines");
+    lay->addWidget(_list, 1);
+    QPushButton* total = raisedButton(QStringLiteral("Calculate Total Price"));
+    connect(total, &QPushButton::clicked, this, &PrescriptionPriceDialog::showTotal);
+    lay->addWidget(total);
+    setContent(content);
+    _rebuild();
+}
+
+PrescriptionPriceDialog::~PrescriptionPriceDialog() = default;
+
+void PrescriptionPriceDialog::changeQuantity(int index, int delta) {
+    if (index < 0 || size_t(index) >= _lines.size())
+        return;
+    customsets::PriceLine& line = _lines[size_t(index)];
+    line.quantity = std::max(1, line.quantity + delta);
+    _rebuild();
+}
+
+void PrescriptionPriceDialog::showTotal() {
+    AlertDialog::showAlert(this, QStringLiteral("Total Price"),
+                           customsets::totalText(customsets::priceTotal(_lines)), {QStringLiteral("OK")});
+}
+
+void PrescriptionPriceDialog::_rebuild() {
+    _list->clear();
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        const customsets::PriceLine& line = _lines[i];
+        auto* row = new QWidget;
+        auto* lay = new QHBoxLayout(row);
+        lay->setContentsMargins(Spacing::m, Spacing::xs, Spacing::xs, Spacing::xs);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* name = new QLabel(line.name);
+        auto* price = new QLabel(customsets::priceSubtitle(line));
+        setVariant(name, Variant::onDark);
+        setVariant(price, Variant::onDark);
+        texts->addWidget(name);
+        texts->addWidget(price);
+        lay->addLayout(texts, 1);
+        QToolButton* less = iconButton(QStringLiteral("remove"), QStringLiteral("Less"));
+        auto* qty = new QLabel(QString::number(line.quantity));
+        qty->setObjectName("quantity");
+        QFont f = qty->font();
+        f.setPixelSize(TextSize::bodyLarge);
+        f.setBold(true);
+        qty->setFont(f);
+        setVariant(qty, Variant::onDark);
+        QToolButton* more = iconButton(QStringLiteral("add"), QStringLiteral("More"));
+        connect(less, &QToolButton::clicked, this, [this, i] { changeQuantity(int(i), -1); });
+        connect(more, &QToolButton::clicked, this, [this, i] { changeQuantity(int(i), 1); });
+        lay->addWidget(less);
+        lay->addWidget(qty);
+        lay->addWidget(more);
+        auto* item = new QListWidgetItem(_list);
+        item->setSizeHint(QSize(0, 68));
+        _list->setItemWidget(item, row);
+    }
+}
+
+} // namespace tolvanex

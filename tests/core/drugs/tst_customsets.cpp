@@ -1,0 +1,192 @@
+// Custom drug sets: the name rule, the set files on disk and the price total.
+
+#include "core/drugs/customsets.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace tolvanex;
+using namespace tolvanex::customsets;
+
+Q_DECLARE_METATYPE(tolvanex::DrugCountry)
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+Json rec(std::string_view text) {
+    return json::parse(text);
+}
+
+} // namespace
+
+class TestCustomSets : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nameRule_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "Winter flu" << true;
+        QTest::newRow("full stop inside") << "a.b" << true;
+        QTest::newRow("arabic") << QStringLiteral("مجموعة ١") << true;
+        QTest::newRow("slash") << "../escape" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dots inside") << "a..b" << false;
+        QTest::newRow("colon") << "C:x" << false;
+        QTest::newRow("star") << "a*" << false;
+        QTest::newRow("line feed") << "a\nb" << false;
+        QTest::newRow("trailing dot") << "set." << false;
+        QTest::newRow("trailing blank") << "set " << false;
+        QTest::newRow("device") << "con" << false;
+        QTest::newRow("device with extension") << "LPT1.txt" << false;
+        QTest::newRow("device-like") << "console" << true;
+    }
+    void nameRule() {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(nameProblem(name).isEmpty(), accepted);
+    }
+
+    // The checks run in order; a taken name leaves the stored file alone; the file is the notes text.
+    void saveChecksAndFormat_data() {
+        QTest::addColumn<DrugCountry>("country");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("egypt") << DrugCountry::Egypt << "custom/flu.json";
+        QTest::newRow("saudi") << DrugCountry::Saudi << "customKSA/flu.txt";
+    }
+    void saveChecksAndFormat() {
+        QFETCH(DrugCountry, country);
+        QFETCH(QString, file);
+        TestEnv env;
+        const SaveTexts& texts = saveTexts(country);
+        QCOMPARE(saveNewSet(country, "", true, "x").error(), texts.emptyName);
+        QCOMPARE(saveNewSet(country, "flu", true, "x").error(), texts.emptySet);
+        QVERIFY(!saveNewSet(country, "../flu", false, "x"));
+        QVERIFY(!QFile::exists(Paths::inDocuments("flu.json")) &&
+                !QFile::exists(Paths::inDocuments("flu.txt")));
+
+        const QString notes = QStringLiteral("Panadol\n\nAugmentin ١");
+        const Result<QString> saved = saveNewSet(country, "flu", false, notes);
+        QVERIFY2(saved, qPrintable(saved.error()));
+        QCOMPARE(saved.value(), Paths::inDocuments(file));
+        QCOMPARE(contentOf(saved.value()), notes.toUtf8());
+        QCOMPARE(readSet(saved.value()).value(), notes);
+
+        QCOMPARE(saveNewSet(country, "flu", false, "other").error(), texts.nameTaken);
+        QCOMPARE(contentOf(saved.value()), notes.toUtf8());
+        // The other country's folder is apart: the same name is free there.
+        const DrugCountry other = country == DrugCountry::Egypt ? DrugCountry::Saudi : DrugCountry::Egypt;
+        QVERIFY(saveNewSet(other, "flu", false, "other"));
+    }
+
+    void listingAndLabels() {
+        TestEnv env;
+        QCOMPARE(listSets(DrugCountry::Egypt).value(), QStringList{});
+        QVERIFY(saveNewSet(DrugCountry::Egypt, "a.b", false, "x"));
+        QVERIFY(QDir().mkpath(setFolder(DrugCountry::Egypt) + "/sub"));
+        QStringList labels;
+        const Result<QStringList> listed = listSets(DrugCountry::Egypt);
+        for (const QString& p : listed.value())
+            labels << setLabel(p);
+        labels.sort();
+        QCOMPARE(labels, (QStringList{"a", "sub"}));
+    }
+
+    void renameAndDelete() {
+        TestEnv env;
+        const QString a = saveNewSet(DrugCountry::Saudi, "a", false, "first").value();
+        const QString b = saveNewSet(DrugCountry::Saudi, "b", false, "second").value();
+        // Onto another set, out of the folder, or a bad name: refused, both sets intact.
+        QCOMPARE(renameSet(a, "b.txt").error(), kNameTakenRenameText);
+        QVERIFY(!renameSet(a, "../../a.txt"));
+        QVERIFY(!renameSet(a, ""));
+        QCOMPARE(contentOf(a), QByteArray("first"));
+        QCOMPARE(contentOf(b), QByteArray("second"));
+        // The typed text is the whole new name: no extension is added.
+        const Result<QString> moved = renameSet(a, "plain");
+        QVERIFY(moved);
+        QCOMPARE(moved.value(), setFolder(DrugCountry::Saudi) + "/plain");
+        QCOMPARE(contentOf(moved.value()), QByteArray("first"));
+        QVERIFY(!QFile::exists(a));
+
+        QVERIFY(rewriteSet(b, "edited"));
+        QCOMPARE(contentOf(b), QByteArray("edited"));
+        QVERIFY(deleteSet(b));
+        QVERIFY(!QFile::exists(b));
+        // A folder whose files cannot be removed reports the failed delete.
+        QFile::setPermissions(setFolder(DrugCountry::Saudi), QFile::ReadOwner | QFile::ExeOwner);
+        const bool refused = !deleteSet(moved.value());
+        QFile::setPermissions(setFolder(DrugCountry::Saudi),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (QFile::exists(moved.value()))
+            QVERIFY(refused);
+    }
+
+    void handOver() {
+        const std::vector<Json> egypt{rec(R"({"Name":"A","Active_Ingredient":"Amoxicillin"})"),
+                                      rec(R"({"Name":"B","Active_Ingredient":"Amoxicillin"})"),
+                                      rec(R"({"Name":"C","Active_Ingredient":"."})"), rec(R"({"Name":"D"})"),
+                                      rec(R"({"Name":"E","Active_Ingredient":"Paracetamol"})")};
+        const InteractionHandOver h = interactionHandOver(DrugCountry::Egypt, egypt);
+        QCOMPARE(h.activeIngredients, (QStringList{"Amoxicillin", "Paracetamol"}));
+        QCOMPARE(h.tradeNameToActive.size(), 5);
+        QCOMPARE(h.tradeNameToActive[2].activeName, QString("."));
+        QVERIFY(h.tradeNameToActive[3].activeName.isNull());
+        const InteractionHandOver s = interactionHandOver(
+            DrugCountry::Saudi, {rec(R"({"Trade Name":"X","Scientific Name":"Ibuprofen"})")});
+        QCOMPARE(s.activeIngredients, QStringList{"Ibuprofen"});
+        QCOMPARE(s.tradeNameToActive[0], (TradeNameEntry{"X", "Ibuprofen"}));
+    }
+
+    void readPrice_data() {
+        QTest::addColumn<QString>("price"); // JSON text
+        QTest::addColumn<double>("value");  // -1: no number
+        QTest::newRow("number") << "12.5" << 12.5;
+        QTest::newRow("text") << "\"45.50\"" << 45.5;
+        QTest::newRow("blanks") << "\"  7 \"" << 7.0;
+        QTest::newRow("unit after") << "\"12.5 SAR/10\"" << 12.5;
+        QTest::newRow("currency before") << "\"SAR 31.20\"" << 31.2;
+        QTest::newRow("word") << "\"Unknown\"" << -1.0;
+        QTest::newRow("null") << "null" << -1.0;
+        QTest::newRow("bool") << "true" << -1.0;
+    }
+    void readPrice() {
+        QFETCH(QString, price);
+        QFETCH(double, value);
+        const Json j = json::parse(price.toStdString());
+        const std::optional<double> got = customsets::readPrice(&j);
+        QCOMPARE(got.value_or(-1.0), value);
+    }
+
+    void total() {
+        const std::vector<Json> records{rec(R"({"Name":"A","Price":"10"})"),
+                                        rec(R"({"Name":"B","Price":"2.5 E£"})"),
+                                        rec(R"({"Name":"C","Price":"Unknown"})"), rec(R"({"Name":"D"})")};
+        std::vector<PriceLine> lines = priceLines(DrugCountry::Egypt, records);
+        QCOMPARE(lines.size(), size_t(4));
+        QVERIFY(std::all_of(lines.begin(), lines.end(), [](const PriceLine& l) { return l.quantity == 1; }));
+        lines[0].quantity = 2;
+        QCOMPARE(totalText(priceTotal(lines)), QString("The total price is 22.50"));
+        QCOMPARE(priceSubtitle(lines[1]), QString("Price: 2.5 E£"));
+        QVERIFY(priceSubtitle(lines[2]).contains("counts 0"));
+        QVERIFY(priceSubtitle(lines[3]).contains("counts 0"));
+        // Two decimals, an exact half upwards.
+        QCOMPARE(totalText(0.125), QString("The total price is 0.13"));
+        QCOMPARE(totalText(7), QString("The total price is 7.00"));
+        const std::vector<PriceLine> saudi =
+            priceLines(DrugCountry::Saudi, {rec(R"({"Trade Name":"X","Public price":12.5})")});
+        QCOMPARE(priceSubtitle(saudi[0]), QString("Price: 12.5"));
+        QCOMPARE(priceTotal(saudi), 12.5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCustomSets)
+#include "tst_customsets.moc"
