@@ -12,12 +12,13 @@
 #include "screenshots_calcforms_a.h"
 #include "screenshots_calcforms_b.h"
 #include "screenshots_categories.h"
-#include "screenshots_drugsearch.h"
 #include "screenshots_drugdetails.h"
 #include "screenshots_customsets.h"
+#include "screenshots_drugsearch.h"
 #include "screenshots_exam.h"
 #include "screenshots_guides2.h"
 #include "screenshots_mindmapsdict.h"
+#include "screenshots_workspaces.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/calcmenus.h"
 #include "ui/calc/drugselectionpage.h"
@@ -159,6 +160,10 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
             [](const std::function<bool()>& ready) { settle(ready); });
     if (shortName(themeFile) == shortName(MyApp::defaultTheme))
         ok &= screenshots::shootCustomSets(
+            app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
+            [](const std::function<bool()>& ready) { settle(ready); });
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
+        ok &= shootWorkspaces(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
     if (allRoutes) {

@@ -4,6 +4,7 @@
 #include "core/shell/settingsfile.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/style.h"
+#include "ui/shell/drawerpanel.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/routes.h"
 
@@ -25,6 +26,7 @@ MyApp::MyApp(const Theme& theme, Services& services, QWidget* parent)
     _navigator->setRoutes(boundRoutes(namedRoutes(), services));
     layout->addWidget(_navigator);
     _home = new MainPage(services.updater());
+    buildDrawerPanel(_home->drawerPanel(), services);
     _navigator->push(_home);
 }
 

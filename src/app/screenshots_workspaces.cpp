@@ -1,0 +1,83 @@
+#include "screenshots_workspaces.h"
+
+#include "core/config/services.h"
+#include "ui/kit/modaloverlay.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/slideindrawer.h"
+#include "ui/shell/drawerpanel.h"
+#include "ui/shell/mainpage.h"
+#include "ui/shell/myapp.h"
+#include "ui/shell/workspaces.h"
+
+namespace tolvanex {
+
+bool shootWorkspaces(MyApp* app, const Shoot& shoot, const Settle& settle) {
+    bool ok = true;
+    MainPage* home = app->homePage();
+    home->drawer()->open();
+    settle([&] { return home->drawer()->progress() >= 1.0; });
+    if (auto* info = home->drawerPanel()->findChild<InfoListView*>()) {
+        const QString news = QStringLiteral("New this month: Saudi drug prices updated.");
+        info->_animateText(news);
+        for (int i = 0; i < 5 && info->newsText() != news; ++i)
+            settle([&] { return info->newsText() == news; });
+    }
+    ok &= shoot(QStringLiteral("drawer-news"));
+    home->drawer()->close();
+    settle([&] { return home->drawer()->progress() <= 0.0; });
+
+    const QSize before = app->size();
+    app->resize(1000, 700);
+    Services& s = app->services();
+
+    auto* productive = new ProductiveMode(s);
+    app->navigator()->push(productive);
+    productive->_addPage(QStringLiteral("Lab"), PageCatalogue::factory(CataloguePage::Lab, s));
+    productive->_addPage(QStringLiteral("Dictionary"), PageCatalogue::factory(CataloguePage::Dictionary, s));
+    productive->_addPage(QStringLiteral("Conditions"), PageCatalogue::factory(CataloguePage::Conditions, s));
+    productive->setCurrentIndex(1);
+    productive->_dropDial(QPointF(900, 560));
+    settle({});
+    ok &= shoot(QStringLiteral("productive-four-tabs"));
+    productive->_showTabContextMenu(1);
+    settle({});
+    ok &= shoot(QStringLiteral("productive-tab-menu"));
+    for (ModalOverlay* dialog : ModalOverlay::openDialogs(app))
+        dialog->dismiss();
+    settle({});
+    productive->_closePageAtIndex(0);
+    productive->_closeOtherPages(0);
+    productive->_closePageAtIndex(0); // the last tab leaves the mode
+    settle({});
+
+    auto* floating = new floating_mode(s);
+    app->navigator()->push(floating);
+    floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), QStringLiteral("Lab"));
+    floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s),
+                                 QStringLiteral("Dictionary"));
+    floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Conditions, s),
+                                 QStringLiteral("Conditions"));
+    const auto& windows = floating->windows();
+    windows.at(1).window->moveBy(180, 60);
+    windows.at(1).window->toggleResizeMode();
+    windows.at(1).window->resizeBy(Corner::BottomRight, 160, 60);
+    windows.at(1).window->toggleResizeMode();
+    windows.at(1).window->toggleLock();
+    windows.at(2).window->moveBy(420, 120);
+    windows.at(2).window->toggleResizeMode();
+    windows.at(2).window->resizeBy(Corner::BottomRight, 220, 0);
+    settle({});
+    ok &= shoot(QStringLiteral("floating-three-windows"));
+    floating->_showActiveWindowsDialog();
+    settle({});
+    ok &= shoot(QStringLiteral("floating-active-windows"));
+    for (ModalOverlay* dialog : ModalOverlay::openDialogs(app))
+        dialog->dismiss();
+    settle({});
+    app->navigator()->popToFirst();
+    app->resize(before);
+    settle({});
+    return ok;
+}
+
+} // namespace tolvanex

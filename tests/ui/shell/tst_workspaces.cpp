@@ -1,0 +1,321 @@
+// The drawer panel and the two workspace modes, driven as a user drives them.
+
+#include "testenv.h"
+#include "testhttpserver.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/page.h"
+#include "ui/kit/snackbar.h"
+#include "ui/shell/drawerpanel.h"
+#include "ui/shell/workspaces.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tolvanex;
+
+namespace {
+// A window with a root navigator holding a plain home page, as the main window holds the main page.
+struct Window {
+    QWidget top;
+    Navigator* root = new Navigator(&top);
+    Window() {
+        top.resize(1000, 700);
+        root->resize(1000, 700);
+        root->push(new Page);
+        top.show();
+    }
+};
+
+Page* plainPage(const QString& name) {
+    auto* p = new Page;
+    p->setObjectName(name);
+    return p;
+}
+
+AlertDialog* openDialog(QWidget* in) {
+    const auto dialogs = in->window()->findChildren<AlertDialog*>();
+    for (AlertDialog* d : dialogs)
+        if (d->isOpen())
+            return d;
+    return nullptr;
+}
+} // namespace
+
+class TestWorkspaces : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void newsIsTypedOneCodeUnitPerTick();
+    void newsFailuresKeepTheShownText_data();
+    void newsFailuresKeepTheShownText();
+    void communityAndContactLinks();
+    void productiveTabsKeepTheirOwnHistory();
+    void productiveExitAsksOnBackOnly();
+    void floatingWindowsKeepTheirOwnHistory();
+    void floatingWindowMoveLockAndResize();
+
+private:
+    std::unique_ptr<TestHttpServer> _server;
+    std::unique_ptr<TestEnv> _env;
+};
+
+void TestWorkspaces::init() {
+    _server = std::make_unique<TestHttpServer>();
+    QVERIFY(_server->listen());
+    _env = std::make_unique<TestEnv>(_server->baseUrl());
+}
+
+void TestWorkspaces::cleanup() {
+    _env.reset();
+    _server.reset();
+}
+
+void TestWorkspaces::newsIsTypedOneCodeUnitPerTick() {
+    // "<b>" stays literal text; the pill (U+1F48A) is two code units, so two ticks.
+    const QString news = QString::fromUtf8("<b>New</b> \xF0\x9F\x92\x8A");
+    _server->setBody("/refs/heads/main/info.json", "{\"info\": \"<b>New</b> \xF0\x9F\x92\x8A\"}");
+    InfoListView view(_env->services());
+    QCOMPARE(view.newsText(), QString("Enjoy using the app."));
+    QCOMPARE(view.newsLabel()->textFormat(), Qt::PlainText);
+    QTRY_COMPARE(view.newsText(), news);
+    QCOMPARE(view.newsLabel()->text(), news);
+    auto& waits = _env->fakes().clock.waits;
+    QCOMPARE(waits.size(), int(news.size()));
+    QVERIFY(std::all_of(waits.begin(), waits.end(), [](int w) { return w == 35; }));
+
+    // A tap on the text fetches again and starts over from the empty text.
+    waits.clear();
+    _server->setBody("/refs/heads/main/info.json", "{\"other\": 1}");
+    QTest::mouseClick(view.newsLabel(), Qt::LeftButton);
+    QTRY_COMPARE(view.newsText(), QString("Enjoy using the app."));
+    QCOMPARE(waits.size(), 20);
+}
+
+void TestWorkspaces::newsFailuresKeepTheShownText_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("not found") << 404 << QByteArray("{\"info\":\"x\"}");
+    QTest::newRow("not json") << 0 << QByteArray("<html>");
+    QTest::newRow("not an object") << 0 << QByteArray("[\"x\"]");
+    QTest::newRow("info not text") << 0 << QByteArray("{\"info\": 5}");
+}
+
+void TestWorkspaces::newsFailuresKeepTheShownText() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    _server->setBody("/refs/heads/main/info.json", body);
+    if (status)
+        _server->setBehaviour("/refs/heads/main/info.json", {status});
+    InfoListView view(_env->services());
+    QSignalSpy fetched(&view, &InfoListView::infoFetched);
+    QVERIFY(fetched.wait());
+    QCOMPARE(view.newsText(), QString("Enjoy using the app."));
+    QVERIFY(_env->fakes().clock.waits.isEmpty());
+}
+
+void TestWorkspaces::communityAndContactLinks() {
+    const AppConfig& c = _env->services().config();
+    auto& launcher = _env->fakes().urlLauncher;
+    GlowingIconButton button(_env->services());
+    button.press();
+    QCOMPARE(launcher.launched, QList<QUrl>{QUrl(c.communityAppLink)});
+
+    launcher.launched.clear();
+    launchContactEmail(_env->services());
+    QCOMPARE(launcher.launched, QList<QUrl>{QUrl("mailto:" + c.contactEmail)});
+
+    QWidget host;
+    auto* email = new EmailCopyWidget(c.contactEmail, &host);
+    host.show();
+    email->copyAddress();
+    QCOMPARE(QApplication::clipboard()->text(), c.contactEmail);
+    QCOMPARE(SnackBar::history(email).last(), "Copied to clipboard: " + c.contactEmail);
+}
+
+void TestWorkspaces::productiveTabsKeepTheirOwnHistory() {
+    Window w;
+    auto* mode = new ProductiveMode(_env->services());
+    w.root->push(mode);
+    QCOMPARE(mode->tabCount(), 1);
+    QCOMPARE(mode->tabName(0), QString("Web"));
+
+    Services& s = _env->services();
+    const QStringList labels = {"Lab", "Dictionary", "Conditions"};
+    const QList<CataloguePage> kinds = {CataloguePage::Lab, CataloguePage::Dictionary,
+                                        CataloguePage::Conditions};
+    for (int i = 0; i < 3; ++i)
+        mode->_addPage(labels[i], PageCatalogue::factory(kinds[i], s));
+    QCOMPARE(mode->tabCount(), 4);
+    QCOMPARE(mode->currentIndex(), 0); // a new tab joins the end; the shown tab stays
+
+    // A second "Lab" is refused and the current tab stays.
+    mode->setCurrentIndex(2);
+    mode->_addPage("Lab", PageCatalogue::factory(CataloguePage::Lab, s));
+    QCOMPARE(mode->tabCount(), 4);
+    QCOMPARE(mode->currentIndex(), 2);
+    QCOMPARE(SnackBar::history(mode).last(), QString("Lab is already open"));
+
+    // Navigate inside each tab: a page opened from a hosted page stays in its tab.
+    QList<QPointer<Page>> firsts;
+    for (int i = 1; i <= 3; ++i) {
+        Navigator* nav = mode->tabNavigator(i);
+        firsts << nav->pages().first();
+        for (int k = 0; k < i; ++k)
+            Navigator::of(nav->top())->push(plainPage(QString("%1-%2").arg(labels[i - 1]).arg(k)));
+    }
+    QCOMPARE(w.root->depth(), 2);
+    for (int i = 1; i <= 3; ++i) {
+        mode->setCurrentIndex(i);
+        QCOMPARE(mode->tabNavigator(i)->depth(), 1 + i);
+        QCOMPARE(mode->tabNavigator(i)->top()->objectName(), QString("%1-%2").arg(labels[i - 1]).arg(i - 1));
+    }
+
+    // Tabs [Web, Lab, Dictionary, Conditions] with Dictionary current: closing Web shows Conditions and
+    // frees the web page.
+    mode->setCurrentIndex(2);
+    QPointer<Navigator> web = mode->tabNavigator(0);
+    mode->_closePageAtIndex(0);
+    QVERIFY(web.isNull());
+    QCOMPARE(mode->tabName(mode->currentIndex()), QString("Conditions"));
+    QCOMPARE(mode->tabNavigator(1)->depth(), 3); // Dictionary kept its history
+
+    // Close this page: the current tab goes with every page it opened.
+    QPointer<Page> conditions = firsts[2];
+    mode->_closeActivePage();
+    QVERIFY(conditions.isNull());
+    QCOMPARE(mode->tabCount(), 2);
+    QCOMPARE(mode->currentIndex(), 1);
+
+    mode->_closeOtherPages(0);
+    QCOMPARE(mode->tabCount(), 1);
+    QCOMPARE(mode->tabName(0), QString("Lab"));
+    QVERIFY(firsts[1].isNull());
+
+    // Closing the only tab leaves the mode without a question.
+    QPointer<ProductiveMode> alive(mode);
+    mode->_closePageAtIndex(0);
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(firsts[0].isNull());
+    QCOMPARE(w.root->depth(), 1);
+}
+
+void TestWorkspaces::productiveExitAsksOnBackOnly() {
+    Window w;
+    auto* mode = new ProductiveMode(_env->services());
+    w.root->push(mode);
+    mode->_dropDial(QPointF(870, 570));
+    QCOMPARE(mode->dialPosition(), QPointF(920, 620));
+
+    // The back action asks; "Cancel" keeps the mode.
+    w.root->pop();
+    AlertDialog* ask = openDialog(mode);
+    QVERIFY(ask);
+    QCOMPARE(ask->buttons().size(), 2);
+    QTest::mouseClick(ask->button(0), Qt::LeftButton);
+    QCOMPARE(w.root->depth(), 2);
+
+    // The dial's exit asks once, and "Exit" leaves without the back question.
+    QPointer<ProductiveMode> alive(mode);
+    mode->_showExitConfirmation();
+    ask = openDialog(mode);
+    QVERIFY(ask);
+    QTest::mouseClick(ask->button(1), Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+    QCOMPARE(w.root->depth(), 1);
+}
+
+void TestWorkspaces::floatingWindowsKeepTheirOwnHistory() {
+    Window w;
+    auto* mode = new floating_mode(_env->services());
+    w.root->push(mode);
+    Services& s = _env->services();
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), "Lab");
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s), "Dictionary");
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Conditions, s), "Conditions");
+    QCOMPARE(mode->windows().size(), 3);
+    for (const auto& nw : mode->windows())
+        QCOMPARE(nw.window->geometryF(), QRectF(50, 50, 200, 400));
+    QCOMPARE(mode->windows().last().name, QString("Conditions"));
+
+    for (int i = 0; i < 3; ++i) {
+        Navigator* nav = mode->windows().at(i).window->navigator();
+        for (int k = 0; k <= i; ++k)
+            Navigator::of(nav->top())->push(plainPage("p"));
+    }
+
+    // A press anywhere inside the lowest window, deep in its page, brings it on top.
+    FloatingWindow* lab = mode->windows().first().window;
+    QWidget* deep = lab->navigator()->top();
+    QTest::mousePress(deep, Qt::LeftButton);
+    QTest::mouseRelease(deep, Qt::LeftButton);
+    QCOMPARE(mode->windows().last().name, QString("Lab"));
+    QCOMPARE(lab->navigator()->depth(), 2);
+
+    // Choosing an open label brings it to the front and says so.
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s), "Dictionary");
+    QCOMPARE(mode->windows().size(), 3);
+    QCOMPARE(mode->windows().last().name, QString("Dictionary"));
+    QCOMPARE(SnackBar::history(mode).last(), QString("Dictionary is already open."));
+    QCOMPARE(mode->windows().last().window->navigator()->depth(), 3);
+
+    // Closing a window frees its pages; the label opens afresh afterwards.
+    QPointer<Page> first = lab->navigator()->pages().first();
+    QTest::mouseClick(lab->closeButton(), Qt::LeftButton);
+    QVERIFY(first.isNull());
+    QCOMPARE(mode->windows().size(), 2);
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), "Lab");
+    QCOMPARE(mode->windows().last().window->navigator()->depth(), 1);
+
+    // Leaving asks "Exit Floating Mode?"; "No" stays.
+    w.root->pop();
+    AlertDialog* ask = openDialog(mode);
+    QVERIFY(ask);
+    QCOMPARE(ask->button(0)->text(), QString("No"));
+    QTest::mouseClick(ask->button(0), Qt::LeftButton);
+    QCOMPARE(w.root->depth(), 2);
+}
+
+void TestWorkspaces::floatingWindowMoveLockAndResize() {
+    Window w;
+    auto* mode = new floating_mode(_env->services());
+    w.root->push(mode);
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, _env->services()), "Lab");
+    FloatingWindow* win = mode->windows().first().window;
+
+    // Dragging the title bar moves it, without bounds.
+    QWidget* title = win->titleBar();
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(100, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 10), title->mapToGlobal(QPointF(40, 10)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(title, &move);
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(40, 10));
+    QCOMPARE(win->geometryF().topLeft(), QPointF(-10, 40));
+
+    // Resize mode shows the handles; a drag below the minimum holds the size.
+    QTest::mouseDClick(title, Qt::LeftButton);
+    QVERIFY(win->isResizing());
+    QVERIFY(win->handle(Corner::BottomRight)->isVisible());
+    win->resizeBy(Corner::BottomRight, -50, -150);
+    QCOMPARE(win->geometryF().size(), QSizeF(200, 300));
+
+    // Locking ends resize mode; a locked window ignores moves and double taps.
+    win->toggleLock();
+    QVERIFY(!win->isResizing());
+    QVERIFY(!win->handle(Corner::BottomRight)->isVisible());
+    win->moveBy(30, 30);
+    QTest::mouseDClick(title, Qt::LeftButton);
+    QVERIFY(!win->isResizing());
+    QCOMPARE(win->geometryF().topLeft(), QPointF(-10, 40));
+    win->toggleLock();
+    QVERIFY(!win->isResizing());
+}
+
+QTEST_MAIN(TestWorkspaces)
+#include "tst_workspaces.moc"
