@@ -3,6 +3,10 @@
 
 #include "core/dose/alldrugs.h"
 #include "core/dose/doseforms.h"
+#include "core/dose/multidruglist.h"
+#include "core/dose/selectionpages.h"
+#include "core/interactions/ingredientcleanup.h"
+#include "core/interactions/interactionmemory.h"
 #include "tst_dose.h"
 
 #include <QRegularExpression>
@@ -149,6 +153,50 @@ private Q_SLOTS:
                  QStringLiteral("assets/icons/syrup.jfif"));
         QCOMPARE(iconOfTitle(titleOfNameList(calcNamesPath("all infusions.json"))),
                  QStringLiteral("assets/icons/Drips.jfif"));
+    }
+
+    // The gathered list: every list searched, one drug per trade name, order kept, and the hand-over.
+    void multiDrugList() {
+        MultiDrugList list;
+        list.loadAll();
+        QSet<QString> lists;
+        for (const Json& r : list.allDrugs())
+            lists.insert(json::displayText(r["sourceFile"]));
+        QCOMPARE(lists.size(), int(MultiDrugList::nameLists().size()));
+        QCOMPARE(int(list.suggestions(QString(), SearchMode::startingAt(QString::fromLatin1(kTradeName))).size()),
+                 int(list.allDrugs().size()));
+
+        const Json a = J(R"({"Trade_Name":"A","Active_Name":"Amoxicillin 250mg/5ml","conc":"50",
+                            "sourceFile":"assets/calc_names/all syrup names without vitamins.json"})");
+        const Json b = J(
+            R"({"Trade_Name":"B","Active_Name":"Vitamin B12","sourceFile":"assets/calc_names/vitamins.json"})");
+        const Json c =
+            J(R"({"Trade_Name":"C","Active_Name":"N/A","sourceFile":"assets/calc_names/supp.json"})");
+        const Json d = J(
+            R"({"Trade_Name":"D","Active_Name":"Paracetamol, Ibuprofen","sourceFile":"assets/calc_names/supp.json"})");
+        for (const Json& r : {a, b, c, d})
+            QVERIFY(!list.add(r));
+        QCOMPARE(
+            list.add(J(R"({"Trade_Name":"A","Active_Name":"x","sourceFile":"assets/calc_names/supp.json"})")),
+            std::optional<QString>(QStringLiteral("A is already added.")));
+        list.remove(2);
+        const auto drugs = list.selectedDrugs();
+        QCOMPARE(int(drugs.size()), 3);
+        QCOMPARE(drugs[1].tradeName, QStringLiteral("B"));
+        QCOMPARE(drugs[0].concentration, std::optional<double>(50)); // numeric text
+        QCOMPARE(drugs[1].concentration, std::nullopt);              // never made up as 1
+
+        list.add(c);
+        const auto handOver = list.interactions();
+        QCOMPARE(handOver.activeIngredients,
+                 QStringList({"Amoxicillin 250mg/5ml", "Vitamin B12", "Paracetamol, Ibuprofen"}));
+        QCOMPARE(handOver.tradeNameToActive.size(), 3);
+        // The checker's own clean-up keeps the B12 of a vitamin and cuts the strength of a syrup.
+        InteractionMemory memory;
+        const QStringList chosen = openingCleanUp(handOver.activeIngredients, memory);
+        QVERIFY2(chosen.contains(QStringLiteral("vitamin b12")), qPrintable(chosen.join('|')));
+        QVERIFY(chosen.contains(QStringLiteral("amoxicillin")));
+        QVERIFY(chosen.contains(QStringLiteral("ibuprofen")));
     }
 };
 
