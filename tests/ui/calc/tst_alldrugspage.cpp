@@ -4,9 +4,14 @@
 #include "core/dose/alldrugs.h"
 #include "testenv.h"
 #include "ui/calc/alldrugscalculatorpage.h"
+#include "ui/calc/multidrugcalculatorpage.h"
+#include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
 #include "uitesthelpers.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -159,6 +164,49 @@ private Q_SLOTS:
                 html.contains(QLatin1String("color:#fbc02d; font-size:16px;\">Dose:")));
         QVERIFY(html.contains(QLatin1String("(for age below 1 yr)</span>")));
         QVERIFY(!html.endsWith(QLatin1String("<br></span>")));
+    }
+
+    // The Multi Drug Calculator gathers drugs of several lists and hands them on in the order added.
+    void multiDrugCalculator() {
+        auto* page =
+            qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        _w.nav->push(page);
+        page->calculate();
+        QCOMPARE(SnackBar::current(page), QString::fromLatin1(kSelectOneDrug));
+        const Json& all = page->list().allDrugs();
+        QCOMPARE(page->suggestionList()->count(), int(all.size()));
+        // One drug of the syrups, one of the sachets, one of the infusions.
+        std::vector<int> rows;
+        for (const char* list :
+             {"sachets.json", "all syrup names without vitamins.json", "all infusions.json"}) {
+            for (int i = 0; i < int(all.size()); ++i) {
+                if (json::displayText(all[size_t(i)]["sourceFile"]) == calcNamesPath(list)) {
+                    rows.push_back(i);
+                    break;
+                }
+            }
+        }
+        QCOMPARE(int(rows.size()), 3);
+        for (int row : rows)
+            page->chooseSuggestion(row);
+        page->chooseSuggestion(rows[0]);
+        QTRY_VERIFY(SnackBar::current(page).endsWith(QLatin1String(" is already added.")));
+        QCOMPARE(int(page->list().added().size()), 3);
+        page->removeDrug(1);
+        page->calculate();
+        auto* calc = qobject_cast<PedActualDoseCalculationAllDrugs*>(_w.nav->top());
+        QVERIFY(calc);
+        QSignalSpy loaded(calc, &PedActualDoseCalculationAllDrugs::drugResultsLoaded);
+        QVERIFY(loaded.wait());
+        QCOMPARE(calc->cardCount(), 2);
+        QVERIFY(calc->drugAmountField(1)); // the infusion, still in second place
+
+        _w.nav->pop();
+        QTRY_COMPARE(_w.nav->top(), page);
+        page->interactions();
+        auto* checker = qobject_cast<InteractionCheckerPagePass*>(_w.nav->top());
+        QVERIFY(checker);
+        QCOMPARE(checker->activeIngredients().size(), 2);
     }
 
 private:
