@@ -15,6 +15,7 @@
 #include "screenshots_drugsearch.h"
 #include "screenshots_drugdetails.h"
 #include "screenshots_exam.h"
+#include "screenshots_multicalc.h"
 #include "screenshots_guides2.h"
 #include "screenshots_mindmapsdict.h"
 #include "ui/calc/agetoweightselector.h"
@@ -154,6 +155,10 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
             [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= screenshots::shootDrugDetails(
+            app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
+            [](const std::function<bool()>& ready) { settle(ready); });
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
+        ok &= shootMultiDrugCalculator(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
     if (allRoutes) {

@@ -216,23 +216,20 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
         layout->addWidget(card->result);
 
         static const char* const kSections[] = {"Precautions", "Contraindications", "G6PD Deficiency"};
-        static const char* const kSectionVariants[] = {Variant::warning, Variant::error, Variant::primary};
         for (int i = 0; i < 3; ++i) {
-            auto* toggle = new QToolButton;
-            toggle->setText(QString::fromLatin1(kSections[i]));
+            auto* toggle = new QPushButton(QStringLiteral("\u25B8 ") + QString::fromLatin1(kSections[i]));
+            toggle->setObjectName(QString::fromLatin1(kSections[i]));
             toggle->setCheckable(true);
-            toggle->setArrowType(Qt::RightArrow);
-            toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            toggle->setAutoRaise(true);
-            setVariant(toggle, kSectionVariants[i]);
+            setVariant(toggle, Variant::onDark);
             auto* text = new QLabel;
             text->setWordWrap(true);
             setVariant(text, Variant::onDark);
             text->setTextInteractionFlags(Qt::TextSelectableByMouse);
             text->hide();
-            connect(toggle, &QToolButton::toggled, text, [toggle, text](bool open) {
+            connect(toggle, &QPushButton::toggled, text, [toggle, text, i](bool open) {
                 text->setVisible(open);
-                toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+                toggle->setText((open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) +
+                                QString::fromLatin1(kSections[i]));
             });
             layout->addWidget(toggle);
             layout->addWidget(text);
