@@ -16,6 +16,7 @@
 #include "screenshots_customsets.h"
 #include "screenshots_drugsearch.h"
 #include "screenshots_exam.h"
+#include "screenshots_multicalc.h"
 #include "screenshots_guides2.h"
 #include "screenshots_mindmapsdict.h"
 #include "screenshots_workspaces.h"
@@ -164,6 +165,10 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
             [](const std::function<bool()>& ready) { settle(ready); });
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= shootWorkspaces(
+            app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
+            [](const std::function<bool()>& ready) { settle(ready); });
+    if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
+        ok &= shootMultiDrugCalculator(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
     if (allRoutes) {

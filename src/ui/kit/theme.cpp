@@ -263,6 +263,8 @@ QLabel[variant="secondary"] { color: @secondaryText; background: transparent; }
 QLabel[variant="onPrimary"] { color: @onPrimary; background: transparent; }
 QLabel[variant="onDark"] { color: white; background: transparent; }
 QFrame[variant="resultBox"] { background: rgba(33, 33, 33, 255); border: 1px solid @primary; border-radius: 8px; }
+QFrame[variant="calcCard"] { background: rgba(33, 33, 33, 255); border: 2px solid transparent; border-radius: 8px; }
+QFrame[variant="calcCardError"] { background: rgba(33, 33, 33, 255); border: 2px solid @error; border-radius: 8px; }
 QFrame[variant="darkCard"] { background: @primaryDark; border-radius: 15px; }
 QLabel[variant="amberTitle"] { color: rgba(251, 192, 45, 255); background: transparent; font-size: @bodyLargepx;
     font-weight: bold; }

@@ -1,0 +1,92 @@
+#pragma once
+
+// The all-drugs calculator without its widgets: a list of drugs of mixed dosage forms, each found by the
+// name list it came from, calculated for one child with the all-drugs form of its form's dose rule (the
+// same rule as its own calculator page, so the same doses). A pass takes a snapshot of the inputs when it
+// starts, so a later edit never mixes into its results.
+
+#include "core/common/result.h"
+#include "core/dose/calculatorfiles.h"
+#include "core/dose/doserule.h"
+#include "core/dose/resultlines.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tolvanex::dose {
+
+// One gathered drug: its names, its "conc" as a number (absent when the list gives none or no number)
+// and the name list it came from ("assets/calc_names/...").
+struct MultiDrug {
+    QString tradeName;
+    QString activeName;
+    std::optional<double> concentration;
+    QString sourceFile;
+};
+// From a name-list record ("Trade_Name", "Active_Name", "conc") and its list.
+MultiDrug multiDrugFrom(const Json& nameListRecord, const QString& sourceFile);
+
+// The eight name lists the all-drugs page takes, and the form whose rule each gives; nothing for another.
+std::optional<CalcForm> formOfNameList(const QString& sourceFile);
+const std::vector<QString>& allDrugsNameLists();
+bool looksUpByTradeName(const QString& sourceFile); // vitamins: by trade name; every other list by active
+
+// The drug's dose record, or "Exception: Error fetching drug data: Exception: ..." as the page shows it.
+Result<Json> fetchAllDrugsRecord(const MultiDrug& drug);
+
+// The inputs a pass reads for every card (weight, years, months as typed) and per card (amounts).
+struct AllDrugsInputs {
+    double weight = 0;
+    std::optional<int> years;  // empty field: nothing
+    std::optional<int> months; // empty field: nothing
+};
+struct CardAmounts {
+    double solvent = 0;
+    double drugAmount = 0;
+};
+
+// What one drug's calculation writes into its card.
+struct DrugOutcome {
+    QString result;
+    Json precautions;
+    Json contraindications;
+    Json g6pd;
+    bool hasError = false;
+    bool dropsAgeAlert = false; // an oral drops drug calculated without an age: show the attention alert
+};
+
+// Loads the drug's record and runs its rule in the all-drugs form.
+DrugOutcome calculateDrug(const MultiDrug& drug, const AllDrugsInputs& inputs, const CardAmounts& amounts);
+// The same, with the record already loaded (tests and the dose comparison).
+DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const AllDrugsInputs& inputs,
+                              const CardAmounts& amounts);
+
+// "is_vial" of a record ("no" when it has none); the card of a vial shows a solvent field for "yes".
+QString isVialOf(const Json& record);
+bool showsSolventField(const MultiDrug& drug, const QString& isVial);
+bool showsDrugAmountField(const MultiDrug& drug);
+
+inline constexpr char kDropsAgeAlertTitle[] = "Attention";
+inline constexpr char kDropsAgeAlertText[] =
+    "Please enter a valid age for oral drops calculation as the calculation was done considering the "
+    "age was below 1 month.";
+
+// An information value as the card shows it: a text as it is, an object one "• key: value" line per
+// member, anything else "No data available".
+QString informationText(const Json& value);
+
+// The card's result lines: like the single-drug pages, and a line holding "(for age" shows the text
+// before it plain and the rest as an age note, with no break after it.
+enum class AllDrugsSpan { Plain, Label, Warning, AgeNote };
+struct AllDrugsSpanText {
+    QString text;
+    AllDrugsSpan style;
+};
+std::vector<AllDrugsSpanText> allDrugsResultSpans(const QString& result);
+
+// The form picture of a card.
+QString titleOfNameList(const QString& sourceFile);
+QString iconOfTitle(const QString& title);
+
+} // namespace tolvanex::dose

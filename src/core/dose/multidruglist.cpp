@@ -1,0 +1,84 @@
+#include "core/dose/multidruglist.h"
+
+#include "core/dose/selectionpages.h"
+
+namespace tolvanex::dose {
+
+namespace {
+
+QString textOf(const Json& record, const char* key) {
+    return record.is_object() && record.contains(key) ? json::displayText(record[key]) : QString();
+}
+
+} // namespace
+
+const std::vector<QString>& MultiDrugList::nameLists() {
+    static const std::vector<QString> lists{calcNamesPath("all syrup names without vitamins.json"),
+                                            calcNamesPath("vitamins.json"),
+                                            calcNamesPath("all infusions.json"),
+                                            calcNamesPath("allvials.json"),
+                                            calcNamesPath("inhalers.json"),
+                                            calcNamesPath("oraldrops.json"),
+                                            calcNamesPath("supp.json"),
+                                            calcNamesPath("sachets.json")};
+    return lists;
+}
+
+void MultiDrugList::loadAll() {
+    _allDrugs = Json::array();
+    for (const QString& list : nameLists()) {
+        try {
+            const Json records = readEncryptedAsset(list);
+            if (!records.is_array())
+                return;
+            for (Json record : records) {
+                if (!record.is_object())
+                    continue;
+                record["sourceFile"] = list.toStdString();
+                _allDrugs.push_back(std::move(record));
+            }
+        } catch (const std::exception&) {
+            return; // the lists read so far stay searchable
+        }
+    }
+}
+
+std::vector<int> MultiDrugList::suggestions(const QString& query, const SearchMode& mode) const {
+    return suggestionIndexes(_allDrugs, query, mode, MatcherVariant::WholeText);
+}
+
+std::optional<QString> MultiDrugList::add(const Json& record) {
+    const QString trade = textOf(record, kTradeName);
+    for (const Json& d : _added) {
+        if (textOf(d, kTradeName) == trade)
+            return trade + QStringLiteral(" is already added.");
+    }
+    _added.push_back(record);
+    return std::nullopt;
+}
+
+void MultiDrugList::remove(int index) {
+    if (index >= 0 && index < int(_added.size()))
+        _added.erase(_added.begin() + index);
+}
+
+std::vector<MultiDrug> MultiDrugList::selectedDrugs() const {
+    std::vector<MultiDrug> out;
+    for (const Json& d : _added)
+        out.push_back(multiDrugFrom(d, textOf(d, "sourceFile")));
+    return out;
+}
+
+MultiDrugList::Interactions MultiDrugList::interactions() const {
+    Interactions out;
+    for (const Json& d : _added) {
+        const QString active = textOf(d, kActiveName).trimmed();
+        if (active.isEmpty() || active == QLatin1String("N/A"))
+            continue;
+        out.activeIngredients << active;
+        out.tradeNameToActive.append({textOf(d, kTradeName), active});
+    }
+    return out;
+}
+
+} // namespace tolvanex::dose

@@ -1,0 +1,361 @@
+#include "ui/calc/alldrugscalculatorpage.h"
+
+#include "core/dose/calculatorsession.h"
+#include "core/text/numberformat.h"
+#include "ui/calc/agetoweightselector.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/style.h"
+#include "ui/kit/theme.h"
+#include "ui/shell/glowingiconbutton.h"
+#include "ui/shell/huetint.h"
+#include "ui/shell/scrollbutton.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+const QColor kAmber(0xFB, 0xC0, 0x2D);
+const QColor kYellow(0xFF, 0xEB, 0x3B);
+const QColor kGreen(0x4C, 0xAF, 0x50);
+const QColor kShadow(0xF4, 0x43, 0x36, 128);
+
+QLineEdit* captionedField(const QString& caption, const QString& name, QVBoxLayout* into,
+                          bool onDark = false) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(Spacing::xxs);
+    auto* label = new QLabel(caption);
+    if (onDark)
+        setVariant(label, Variant::onDark);
+    column->addWidget(label);
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setPlaceholderText(caption);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    column->addWidget(field);
+    into->addLayout(column);
+    return field;
+}
+
+// A field that keeps only what its filter lets through.
+void keepFiltered(QLineEdit* field, QString (*filter)(const QString&)) {
+    QObject::connect(field, &QLineEdit::textEdited, field, [field, filter](const QString& text) {
+        const QString kept = filter(text);
+        if (kept != text)
+            field->setText(kept);
+    });
+}
+
+std::optional<int> ageOf(const QLineEdit* field) {
+    if (field->text().isEmpty())
+        return std::nullopt;
+    return field->text().toInt();
+}
+
+} // namespace
+
+struct PedActualDoseCalculationAllDrugs::Card {
+    QFrame* frame = nullptr;
+    QLabel* result = nullptr;
+    QLineEdit* solvent = nullptr;
+    QLineEdit* drugAmount = nullptr;
+    QLabel* sections[3] = {};
+    QString resultText;
+    bool hasError = false;
+};
+
+PedActualDoseCalculationAllDrugs::PedActualDoseCalculationAllDrugs(std::vector<dose::MultiDrug> selectedDrugs,
+                                                                   QWidget* parent)
+    : Page(parent)
+    , _drugs(std::move(selectedDrugs)) {
+    setObjectName(QStringLiteral("PedActualDoseCalculationAllDrugs"));
+    setTitle(QStringLiteral("Pediatric Dose Calculator"));
+    setBody(_buildBody());
+    QTimer::singleShot(loadDelayMs, this, [this] { initializeDrugResults(); });
+}
+
+PedActualDoseCalculationAllDrugs::~PedActualDoseCalculationAllDrugs() = default;
+
+QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
+    _scroll = new QScrollArea;
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
+    column->setSpacing(Spacing::l);
+
+    auto* weightRow = new QHBoxLayout;
+    auto* weightColumn = new QVBoxLayout;
+    _weight =
+        captionedField(QStringLiteral("Patient weight in Kg"), QStringLiteral("weightField"), weightColumn);
+    _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    keepFiltered(_weight, &dose::CalculatorSession::filterWeightText);
+    weightRow->addLayout(weightColumn, 1);
+    _ageButton =
+        new CustomGlowingIconButton(Icons::fontAwesome(FaSolid, 0xf77c), [this] { _openAgeSelector(); });
+    _ageButton->setObjectName(QStringLiteral("ageButton"));
+    weightRow->addWidget(_ageButton);
+    column->addLayout(weightRow);
+
+    auto* ageRow = new QHBoxLayout;
+    auto* yearsColumn = new QVBoxLayout;
+    auto* monthsColumn = new QVBoxLayout;
+    _years =
+        captionedField(QStringLiteral("Patient Age in years"), QStringLiteral("yearsField"), yearsColumn);
+    _months =
+        captionedField(QStringLiteral("Patient Age in months"), QStringLiteral("monthsField"), monthsColumn);
+    keepFiltered(_years, &dose::CalculatorSession::filterAgeText);
+    keepFiltered(_months, &dose::CalculatorSession::filterAgeText);
+    ageRow->addLayout(yearsColumn, 1);
+    ageRow->addLayout(monthsColumn, 1);
+    column->addLayout(ageRow);
+
+    _cardColumn = new QVBoxLayout;
+    _cardColumn->setSpacing(Spacing::m);
+    column->addLayout(_cardColumn);
+
+    _calculate = new QPushButton(QStringLiteral("Calculate "));
+    _calculate->setObjectName(QStringLiteral("calculateButton"));
+    setVariant(_calculate, Variant::filled);
+    connect(_calculate, &QPushButton::clicked, this,
+            &PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs);
+    column->addWidget(_calculate);
+    column->addStretch(1);
+    _scroll->setWidget(content);
+
+    _scrollButton = new ScrollButton(_scroll, this);
+    _scrollButton->raise();
+    return _scroll;
+}
+
+void PedActualDoseCalculationAllDrugs::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    _placeScrollButton();
+}
+
+void PedActualDoseCalculationAllDrugs::_placeScrollButton() {
+    if (!_scrollButton)
+        return;
+    _scrollButton->move(width() - ScrollButton::diameter - Spacing::l,
+                        height() - ScrollButton::diameter - Spacing::l);
+    _scrollButton->raise();
+}
+
+void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
+    for (const dose::MultiDrug& drug : _drugs) {
+        const Result<Json> record = dose::fetchAllDrugsRecord(drug);
+        const QString isVial = record ? dose::isVialOf(record.value()) : QStringLiteral("no");
+        auto card = std::make_unique<Card>();
+        card->frame = new QFrame;
+        card->frame->setObjectName(QStringLiteral("drugCard"));
+        setVariant(card->frame, Variant::calcCard);
+        card->frame->installEventFilter(this);
+        auto* layout = new QVBoxLayout(card->frame);
+        layout->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
+        layout->setSpacing(Spacing::s);
+
+        auto* head = new QHBoxLayout;
+        auto* icon = new QLabel;
+        icon->setObjectName(QStringLiteral("formIcon"));
+        icon->setFixedSize(50, 50);
+        const QImage picture =
+            HueTint::cached(QStringLiteral(":/") + dose::iconOfTitle(dose::titleOfNameList(drug.sourceFile)),
+                            Theme::current().primary);
+        if (!picture.isNull())
+            icon->setPixmap(QPixmap::fromImage(picture).scaled(50, 50, Qt::KeepAspectRatioByExpanding,
+                                                               Qt::SmoothTransformation));
+        head->addWidget(icon);
+        auto* trade = new QLabel(drug.tradeName);
+        setVariant(trade, Variant::onDark);
+        QFont bold = trade->font();
+        bold.setBold(true);
+        bold.setPixelSize(TextSize::titleSmall);
+        trade->setFont(bold);
+        trade->setWordWrap(true);
+        head->addWidget(trade, 1);
+        layout->addLayout(head);
+        auto* active = new QLabel(QStringLiteral("Active Name: ") + drug.activeName);
+        setVariant(active, Variant::onDark);
+        active->setWordWrap(true);
+        layout->addWidget(active);
+
+        auto amountField = [&](const QString& caption, const char* name) {
+            auto* field = captionedField(caption, QString::fromLatin1(name), layout, true);
+            keepFiltered(field, &dose::filterAmountText);
+            return field;
+        };
+        if (dose::showsSolventField(drug, isVial))
+            card->solvent = amountField(QStringLiteral("Amount of Solvent (ml)"), "solventField");
+        if (dose::showsDrugAmountField(drug))
+            card->drugAmount =
+                amountField(QStringLiteral("Amount of Drug Added to Solvent (ml)"), "drugAmountField");
+
+        auto* doseTitle = new QLabel(QStringLiteral("Dose Calculation:"));
+        setVariant(doseTitle, Variant::onDark);
+        doseTitle->setFont(bold);
+        layout->addWidget(doseTitle);
+        card->result = new QLabel;
+        card->result->setObjectName(QStringLiteral("resultText"));
+        card->result->setTextFormat(Qt::RichText);
+        card->result->setWordWrap(true);
+        card->result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(card->result);
+
+        static const char* const kSections[] = {"Precautions", "Contraindications", "G6PD Deficiency"};
+        for (int i = 0; i < 3; ++i) {
+            auto* toggle = new QPushButton(QStringLiteral("\u25B8 ") + QString::fromLatin1(kSections[i]));
+            toggle->setObjectName(QString::fromLatin1(kSections[i]));
+            toggle->setCheckable(true);
+            setVariant(toggle, Variant::onDark);
+            auto* text = new QLabel;
+            text->setWordWrap(true);
+            setVariant(text, Variant::onDark);
+            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            text->hide();
+            connect(toggle, &QPushButton::toggled, text, [toggle, text, i](bool open) {
+                text->setVisible(open);
+                toggle->setText((open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) +
+                                QString::fromLatin1(kSections[i]));
+            });
+            layout->addWidget(toggle);
+            layout->addWidget(text);
+            card->sections[i] = text;
+        }
+        _setError(*card, !record.ok());
+        _cards.push_back(std::move(card));
+    }
+    // Every card appears at once.
+    for (const auto& card : _cards)
+        _cardColumn->addWidget(card->frame);
+    _loaded = true;
+    Q_EMIT drugResultsLoaded();
+}
+
+void PedActualDoseCalculationAllDrugs::_setError(Card& card, bool error) {
+    card.hasError = error;
+    setVariant(card.frame, error ? Variant::calcCardError : Variant::calcCard);
+    if (error) {
+        auto* shadow = new QGraphicsDropShadowEffect;
+        shadow->setColor(kShadow);
+        shadow->setBlurRadius(10);
+        shadow->setOffset(0, 0);
+        card.frame->setGraphicsEffect(shadow);
+    } else {
+        card.frame->setGraphicsEffect(nullptr);
+    }
+}
+
+bool PedActualDoseCalculationAllDrugs::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (const auto& card : _cards) {
+            if (card->frame == watched && card->hasError)
+                _setError(*card, false);
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs() {
+    if (_cards.empty())
+        return;
+    // The pass reads the inputs as they stand now; edits made while it runs wait for the next press.
+    _snapshot.weight = _weight->text().toDouble(); // empty or "." read as 0
+    _snapshot.years = ageOf(_years);
+    _snapshot.months = ageOf(_months);
+    _amountsSnapshot.clear();
+    for (const auto& card : _cards) {
+        dose::CardAmounts amounts;
+        if (card->solvent)
+            amounts.solvent = dose::amountOf(card->solvent->text());
+        if (card->drugAmount)
+            amounts.drugAmount = dose::amountOf(card->drugAmount->text());
+        _amountsSnapshot.push_back(amounts);
+    }
+    const quint64 pass = ++_pass;
+    QTimer::singleShot(0, this, [this, pass] { _calculateNext(pass, 0); });
+}
+
+void PedActualDoseCalculationAllDrugs::_calculateNext(quint64 pass, int index) {
+    if (pass != _pass)
+        return; // a newer press took over
+    if (index >= int(_cards.size())) {
+        Q_EMIT passFinished();
+        return;
+    }
+    const dose::DrugOutcome out =
+        dose::calculateDrug(_drugs[size_t(index)], _snapshot, _amountsSnapshot[size_t(index)]);
+    if (out.dropsAgeAlert) {
+        AlertDialog::showAlert(this, QString::fromLatin1(dose::kDropsAgeAlertTitle),
+                               QString::fromLatin1(dose::kDropsAgeAlertText), {QStringLiteral("OK")});
+        Q_EMIT dropsAgeAlertShown();
+    }
+    Card& card = *_cards[size_t(index)];
+    card.resultText = out.result;
+    card.result->setText(resultHtml(out.result));
+    card.sections[0]->setText(dose::informationText(out.precautions));
+    card.sections[1]->setText(dose::informationText(out.contraindications));
+    card.sections[2]->setText(dose::informationText(out.g6pd));
+    _setError(card, out.hasError);
+    Q_EMIT drugCalculated(index);
+    QTimer::singleShot(0, this, [this, pass, index] { _calculateNext(pass, index + 1); });
+}
+
+void PedActualDoseCalculationAllDrugs::_openAgeSelector() {
+    QPointer<PedActualDoseCalculationAllDrugs> self(this);
+    showAgeSelectorDialog(this, [self](const std::optional<dose::AgeSelection>& selection) {
+        if (!self || !selection)
+            return;
+        self->_weight->setText(formatFixed(selection->weight, 1));
+        self->_years->setText(QString::number(selection->years));
+        self->_months->setText(QString::number(selection->months));
+    });
+}
+
+QString PedActualDoseCalculationAllDrugs::resultHtml(const QString& result) {
+    QString html;
+    for (const dose::AllDrugsSpanText& span : dose::allDrugsResultSpans(result)) {
+        const QColor colour = span.style == dose::AllDrugsSpan::Label     ? kAmber
+                              : span.style == dose::AllDrugsSpan::Warning ? kYellow
+                              : span.style == dose::AllDrugsSpan::AgeNote ? kGreen
+                                                                          : QColor(Qt::white);
+        html += QStringLiteral("<span style=\"color:%1; font-size:16px;\">%2</span>")
+                    .arg(colour.name(),
+                         span.text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
+    }
+    return html;
+}
+
+QWidget* PedActualDoseCalculationAllDrugs::card(int index) const {
+    return _cards[size_t(index)]->frame;
+}
+QString PedActualDoseCalculationAllDrugs::resultText(int index) const {
+    return _cards[size_t(index)]->resultText;
+}
+bool PedActualDoseCalculationAllDrugs::hasError(int index) const {
+    return _cards[size_t(index)]->hasError;
+}
+QString PedActualDoseCalculationAllDrugs::information(int index, int section) const {
+    return _cards[size_t(index)]->sections[section]->text();
+}
+QLineEdit* PedActualDoseCalculationAllDrugs::solventField(int index) const {
+    return _cards[size_t(index)]->solvent;
+}
+QLineEdit* PedActualDoseCalculationAllDrugs::drugAmountField(int index) const {
+    return _cards[size_t(index)]->drugAmount;
+}
+
+} // namespace tolvanex

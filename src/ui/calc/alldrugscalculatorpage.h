@@ -1,0 +1,90 @@
+#pragma once
+
+// The all-drugs calculator page: one card per gathered drug, the child's weight and age once for all of
+// them, and "Calculate " that runs every drug's own dose rule in its all-drugs form. A pass works on the
+// inputs as they stood when it was pressed; a second press drops the pass before it.
+
+#include "core/dose/alldrugs.h"
+#include "ui/kit/page.h"
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tolvanex {
+
+class CustomGlowingIconButton;
+class ScrollButton;
+
+class PedActualDoseCalculationAllDrugs : public Page {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PedActualDoseCalculationAllDrugs)
+public:
+    static constexpr int loadDelayMs = 500;
+
+    explicit PedActualDoseCalculationAllDrugs(std::vector<dose::MultiDrug> selectedDrugs,
+                                              QWidget* parent = nullptr);
+    ~PedActualDoseCalculationAllDrugs() override;
+
+    QLineEdit* weightField() const { return _weight; }
+    QLineEdit* yearsField() const { return _years; }
+    QLineEdit* monthsField() const { return _months; }
+    QPushButton* calculateButton() const { return _calculate; }
+    CustomGlowingIconButton* ageButton() const { return _ageButton; }
+    ScrollButton* scrollButton() const { return _scrollButton; }
+
+    bool loaded() const { return _loaded; }
+    int cardCount() const { return int(_cards.size()); }
+    QWidget* card(int index) const;
+    QString resultText(int index) const;
+    bool hasError(int index) const;
+    QString information(int index, int section) const; // 0 precautions, 1 contraindications, 2 G6PD
+    QLineEdit* solventField(int index) const;          // nullptr when the card has none
+    QLineEdit* drugAmountField(int index) const;
+
+    // The result text as the card shows it, one rich text.
+    static QString resultHtml(const QString& result);
+
+    // "Calculate ".
+    void calculateDosageForAllDrugs();
+
+Q_SIGNALS:
+    void drugResultsLoaded();
+    void drugCalculated(int index);
+    void passFinished();
+    void dropsAgeAlertShown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Card;
+    QWidget* _buildBody();
+    void initializeDrugResults();
+    void _calculateNext(quint64 pass, int index);
+    void _setError(Card& card, bool error);
+    void _openAgeSelector();
+    void _placeScrollButton();
+
+    std::vector<dose::MultiDrug> _drugs;
+    std::vector<std::unique_ptr<Card>> _cards;
+    bool _loaded = false;
+    quint64 _pass = 0; // the pass that may still write; a new press makes the older one stop
+    dose::AllDrugsInputs _snapshot;
+    std::vector<dose::CardAmounts> _amountsSnapshot;
+    QLineEdit* _weight = nullptr;
+    QLineEdit* _years = nullptr;
+    QLineEdit* _months = nullptr;
+    QPushButton* _calculate = nullptr;
+    CustomGlowingIconButton* _ageButton = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QVBoxLayout* _cardColumn = nullptr;
+    ScrollButton* _scrollButton = nullptr;
+};
+
+} // namespace tolvanex

@@ -1,0 +1,227 @@
+// The all-drugs calculator page on screen: its cards over the bundled calculator files, "Calculate " with
+// the same doses as the core gives, and one pass at a time over the inputs as they were when pressed.
+
+#include "core/dose/alldrugs.h"
+#include "testenv.h"
+#include "ui/calc/alldrugscalculatorpage.h"
+#include "ui/calc/multidrugcalculatorpage.h"
+#include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+#include "uitesthelpers.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tolvanex;
+using namespace tolvanex::dose;
+
+namespace {
+
+// A drug of a list's calculator file: the first, or the first whose "is_vial" is wanted.
+MultiDrug drugOf(const char* list, std::optional<double> conc, const char* isVial = nullptr) {
+    const QString path = calcNamesPath(list);
+    const Json file = readEncryptedAsset(fixedCalculatorFile(*formOfNameList(path)));
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        if (isVial && isVialOf(it.value()) != QLatin1String(isVial))
+            continue;
+        const QString name = QString::fromStdString(it.key());
+        return {name, name, conc, path};
+    }
+    return {};
+}
+
+std::vector<MultiDrug> mixedDrugs() {
+    return {drugOf("all syrup names without vitamins.json", 5.0), drugOf("oraldrops.json", std::nullopt),
+            MultiDrug{"Nothing", "Nodrugatall", 10.0, calcNamesPath("allvials.json")},
+            drugOf("allvials.json", 500.0, "yes"), drugOf("all infusions.json", 40.0)};
+}
+
+} // namespace
+
+class TestAllDrugsPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        _env = std::make_unique<TestEnv>();
+        _w = makeTestWindow();
+    }
+    void cleanup() {
+        _w = {};
+        _env.reset();
+    }
+
+    void cardsAndDoses() {
+        const auto drugs = mixedDrugs();
+        auto* page = open(drugs);
+        QCOMPARE(page->cardCount(), int(drugs.size()));
+        // A record that fails to load is framed red at once; only cards that take amounts show fields.
+        QVERIFY(page->hasError(2));
+        QVERIFY(!page->hasError(0));
+        QVERIFY(!page->solventField(0) && !page->drugAmountField(0));
+        QVERIFY(page->solventField(3) && !page->drugAmountField(3));
+        QVERIFY(page->solventField(4) && page->drugAmountField(4));
+
+        QTest::keyClicks(page->weightField(), QStringLiteral("12.555"));
+        QCOMPARE(page->weightField()->text(), QStringLiteral("12.55"));
+        QTest::keyClicks(page->solventField(3), QStringLiteral("1x0"));
+        QTest::keyClicks(page->solventField(4), QStringLiteral("100"));
+        QTest::keyClicks(page->drugAmountField(4), QStringLiteral("2"));
+        QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
+        QSignalSpy alerts(page, &PedActualDoseCalculationAllDrugs::dropsAgeAlertShown);
+        QTest::mouseClick(page->calculateButton(), Qt::LeftButton);
+        QVERIFY(finished.wait());
+        QCOMPARE(alerts.count(), 1); // the oral drops, calculated without an age
+
+        const AllDrugsInputs inputs{12.55, std::nullopt, std::nullopt};
+        const CardAmounts amounts[] = {{}, {}, {}, {10, 0}, {100, 2}};
+        for (int i = 0; i < page->cardCount(); ++i) {
+            const DrugOutcome expected = calculateDrug(drugs[size_t(i)], inputs, amounts[i]);
+            QCOMPARE(page->resultText(i), expected.result);
+            QCOMPARE(page->hasError(i), expected.hasError);
+        }
+        QVERIFY(
+            page->resultText(2).startsWith(QLatin1String("Error: Exception: Error fetching drug data: ")));
+        QCOMPARE(page->information(2, 0), QStringLiteral("Error fetching precautions"));
+        QVERIFY(!page->resultText(0).contains(QLatin1String("Error")));
+
+        // A tap takes the red frame off; the next pass sets it again.
+        QTest::mouseClick(page->card(2), Qt::LeftButton);
+        QVERIFY(!page->hasError(2));
+        page->calculateDosageForAllDrugs();
+        QVERIFY(finished.wait());
+        QVERIFY(page->hasError(2));
+    }
+
+    void noWeight() {
+        auto* page = open({drugOf("supp.json", std::nullopt), drugOf("inhalers.json", std::nullopt)});
+        QTest::keyClicks(page->weightField(), QStringLiteral("."));
+        QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
+        page->calculateDosageForAllDrugs();
+        QVERIFY(finished.wait());
+        for (int i = 0; i < page->cardCount(); ++i) {
+            QCOMPARE(page->resultText(i), QString::fromLatin1(kInvalidWeight));
+            QVERIFY(page->hasError(i));
+            QVERIFY(!page->information(i, 0).isEmpty());
+        }
+    }
+
+    // A pass reads the inputs as they were when it was pressed; a second press drops the first pass.
+    void onePassAtATime() {
+        const std::vector<MultiDrug> drugs{drugOf("all syrup names without vitamins.json", 5.0),
+                                           drugOf("sachets.json", 3.0)};
+        auto* page = open(drugs);
+        QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
+        QSignalSpy written(page, &PedActualDoseCalculationAllDrugs::drugCalculated);
+        auto resultsFor = [&](double weight) {
+            QStringList out;
+            for (const MultiDrug& d : drugs)
+                out << calculateDrug(d, {weight, 2, 0}, {}).result;
+            return out;
+        };
+        auto shown = [&] {
+            QStringList out;
+            for (int i = 0; i < page->cardCount(); ++i)
+                out << page->resultText(i);
+            return out;
+        };
+        QVERIFY(resultsFor(10) != resultsFor(20));
+        page->weightField()->setText(QStringLiteral("10"));
+        page->yearsField()->setText(QStringLiteral("2"));
+        page->calculateDosageForAllDrugs();
+        page->weightField()->setText(QStringLiteral("20")); // typed while the pass runs
+        QVERIFY(finished.wait());
+        QCOMPARE(shown(), resultsFor(10));
+
+        finished.clear();
+        written.clear();
+        page->weightField()->setText(QStringLiteral("10"));
+        page->calculateDosageForAllDrugs();
+        page->weightField()->setText(QStringLiteral("20"));
+        page->calculateDosageForAllDrugs();
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(written.count(), int(drugs.size())); // no card was written by the dropped pass
+        QCOMPARE(shown(), resultsFor(20));
+    }
+
+    void emptyList() {
+        auto* page = open({});
+        QCOMPARE(page->cardCount(), 0);
+        QSignalSpy written(page, &PedActualDoseCalculationAllDrugs::drugCalculated);
+        page->calculateDosageForAllDrugs();
+        QCoreApplication::processEvents();
+        QCOMPARE(written.count(), 0);
+    }
+
+    void colouring() {
+        const QString html = PedActualDoseCalculationAllDrugs::resultHtml(
+            QStringLiteral("Dose: 5 ml\n2 ml (for age below 1 yr)"));
+        QVERIFY(html.contains(QLatin1String("#fbc02d\"; font-size:16px;\">Dose:")) ||
+                html.contains(QLatin1String("color:#fbc02d; font-size:16px;\">Dose:")));
+        QVERIFY(html.contains(QLatin1String("(for age below 1 yr)</span>")));
+        QVERIFY(!html.endsWith(QLatin1String("<br></span>")));
+    }
+
+    // The Multi Drug Calculator gathers drugs of several lists and hands them on in the order added.
+    void multiDrugCalculator() {
+        auto* page =
+            qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        _w.nav->push(page);
+        page->calculate();
+        QCOMPARE(SnackBar::current(page), QString::fromLatin1(kSelectOneDrug));
+        const Json& all = page->list().allDrugs();
+        QCOMPARE(page->suggestionList()->count(), int(all.size()));
+        // One drug of the syrups, one of the sachets, one of the infusions.
+        std::vector<int> rows;
+        for (const char* list :
+             {"sachets.json", "all syrup names without vitamins.json", "all infusions.json"}) {
+            for (int i = 0; i < int(all.size()); ++i) {
+                if (json::displayText(all[size_t(i)]["sourceFile"]) == calcNamesPath(list)) {
+                    rows.push_back(i);
+                    break;
+                }
+            }
+        }
+        QCOMPARE(int(rows.size()), 3);
+        for (int row : rows)
+            page->chooseSuggestion(row);
+        page->chooseSuggestion(rows[0]);
+        QTRY_VERIFY(SnackBar::current(page).endsWith(QLatin1String(" is already added.")));
+        QCOMPARE(int(page->list().added().size()), 3);
+        page->removeDrug(1);
+        page->calculate();
+        auto* calc = qobject_cast<PedActualDoseCalculationAllDrugs*>(_w.nav->top());
+        QVERIFY(calc);
+        QSignalSpy loaded(calc, &PedActualDoseCalculationAllDrugs::drugResultsLoaded);
+        QVERIFY(loaded.wait());
+        QCOMPARE(calc->cardCount(), 2);
+        QVERIFY(calc->drugAmountField(1)); // the infusion, still in second place
+
+        _w.nav->pop();
+        QTRY_COMPARE(_w.nav->top(), page);
+        page->interactions();
+        auto* checker = qobject_cast<InteractionCheckerPagePass*>(_w.nav->top());
+        QVERIFY(checker);
+        QCOMPARE(checker->activeIngredients().size(), 2);
+    }
+
+private:
+    PedActualDoseCalculationAllDrugs* open(std::vector<MultiDrug> drugs) {
+        auto* page = new PedActualDoseCalculationAllDrugs(std::move(drugs));
+        _w.nav->push(page);
+        QSignalSpy loaded(page, &PedActualDoseCalculationAllDrugs::drugResultsLoaded);
+        if (!page->loaded())
+            loaded.wait();
+        return page;
+    }
+
+    std::unique_ptr<TestEnv> _env;
+    TestWindow _w;
+};
+
+QTEST_MAIN(TestAllDrugsPage)
+#include "tst_alldrugspage.moc"
