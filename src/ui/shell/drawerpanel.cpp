@@ -61,6 +61,9 @@ InfoListView::InfoListView(Services& services, QWidget* parent)
     , _shown(QString::fromLatin1(kNewsDefaultText)) {
     setObjectName(QStringLiteral("infoListView"));
     setAppBarVisible(false);
+    // It sits on the drawer's glass frame: the page's own background would hide the frame and leave
+    // the panel's white texts on the theme's background (unreadable on light themes).
+    setAutoFillBackground(false);
     Services* s = &services;
     _entries = {
         {QStringLiteral("Productive Mode"),
