@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
+#include <mutex>
 #include <unordered_set>
 
 namespace tolvanex {
@@ -133,6 +134,10 @@ const std::vector<StoredPositionsFile>& storedPositionsFiles() {
 }
 
 BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder) {
+    // Every exam page loads on a worker of its own: two pages opened together must not both find the
+    // old record and move the same positions twice. One reconciliation at a time.
+    static std::mutex reconciling;
+    const std::lock_guard guard(reconciling);
     const QString recordPath = examstate::pathOf(kBankRecordFile, folder);
     const BankRecord current = bankRecordOf(bank);
     const std::optional<BankRecord> stored = readRecord(recordPath);

@@ -6,6 +6,9 @@
 #include "tst_exam.h"
 
 #include <QTest>
+#include <algorithm>
+#include <latch>
+#include <thread>
 
 using namespace tolvanex;
 using namespace tolvanex::examtest;
@@ -99,4 +102,34 @@ void TestBankRecord::readingFilesMoveWithTheirQuestions() {
     store(kReadingProgressFile, R"({"currentIndex":1})");
     QCOMPARE(reconcileStoredPositions(*bankOfTexts({"Q3 anaemia", "Q1 asthma"})), BankChange::Replaced);
     QCOMPARE(readFile(examstate::pathOf(kReadingProgressFile)), QByteArray(R"({"currentIndex":0})"));
+}
+
+void TestBankRecord::pagesLoadingAtOnceMoveOnce() {
+    // Two exam pages (a tab and a floating window) load the replaced bank at the same moment, each on
+    // its worker: the stored positions move once, never once per page.
+    TestEnv env;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back("Q" + std::to_string(i));
+    QCOMPARE(reconcileStoredPositions(*bankOfTexts(texts)), BankChange::FirstSeen);
+    std::reverse(texts.begin(), texts.end()); // moving twice would bring every position back
+    const auto newBank = bankOfTexts(texts);
+    for (int round = 0; round < 3; ++round) {
+        store(examstate::kFlaggedFile, "[0,1]");
+        std::latch start(2);
+        BankChange changes[2];
+        auto load = [&](int page) {
+            start.arrive_and_wait();
+            changes[page] = reconcileStoredPositions(*newBank);
+        };
+        std::thread first(load, 0), second(load, 1); // threads of their own: the pool may hold one
+        first.join();
+        second.join();
+        QCOMPARE(std::count(std::begin(changes), std::end(changes), BankChange::Replaced), 1);
+        QCOMPARE(listIn(examstate::kFlaggedFile), (std::vector<int>{2999, 2998}));
+        std::reverse(texts.begin(), texts.end());
+        QCOMPARE(reconcileStoredPositions(*bankOfTexts(texts)),
+                 BankChange::Replaced); // back for the next round
+        std::reverse(texts.begin(), texts.end());
+    }
 }

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void sameBankTouchesNothing();
     void firstLoadKeepsPositions();
     void readingFilesMoveWithTheirQuestions();
+    void pagesLoadingAtOnceMoveOnce();
 };
 
 class TestQuizEngine : public QObject {
