@@ -255,6 +255,12 @@ DrugResultsView::DrugResultsView(QWidget* parent)
 
 DrugResultsView::~DrugResultsView() = default;
 
+void DrugResultsView::reset() {
+    _pressRow = -1;
+    _hold.stop();
+    QListView::reset();
+}
+
 void DrugResultsView::mousePressEvent(QMouseEvent* event) {
     QListView::mousePressEvent(event);
     if (event->button() != Qt::LeftButton)

@@ -79,6 +79,9 @@ public:
     explicit DrugResultsView(QWidget* parent = nullptr);
     ~DrugResultsView() override;
 
+    // New rows drop a press that is still down: it was aimed at a row that is no longer there.
+    void reset() override;
+
 Q_SIGNALS:
     void rowTapped(int row);
     // The row's "+" (shown while the chooser is on the name field) was tapped.

@@ -120,14 +120,27 @@ public:
     std::function<void(int row, bool onFlag)> onRowClicked;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            _pressed = indexAt(event->position().toPoint());
+        QListView::mousePressEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         const QModelIndex index = indexAt(event->position().toPoint());
         QListView::mouseReleaseEvent(event);
-        if (!index.isValid() || event->button() != Qt::LeftButton || !onRowClicked)
+        if (event->button() != Qt::LeftButton)
+            return;
+        // A tap is a press and a release on the same row; rows rebuilt meanwhile drop the press.
+        const bool sameRow = _pressed.isValid() && index == _pressed;
+        _pressed = QPersistentModelIndex();
+        if (!index.isValid() || !sameRow || !onRowClicked)
             return;
         onRowClicked(index.row(),
                      QuestionDelegate::flagRect(visualRect(index)).contains(event->position().toPoint()));
     }
+
+private:
+    QPersistentModelIndex _pressed;
 };
 
 } // namespace

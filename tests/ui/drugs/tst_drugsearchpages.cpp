@@ -92,6 +92,7 @@ private Q_SLOTS:
     void egyptWithoutDataSet();
     void egyptRowsFollowTheChooser();
     void rowsOpenAndCopy();
+    void rowsReplacedUnderAPressOpenNothing();
     void pageSharesTheDataSet();
     void versionNoticeWithIcon();
     void managerReplacesThePage();
@@ -345,6 +346,35 @@ void TestDrugSearchPages::rowsOpenAndCopy() {
     QVERIFY(saudi->results()->rowAt(0).singleLine);
     saudi->openRow(0);
     QCOMPARE(w.nav->top()->title(), QString("Drugs with same Generic"));
+}
+
+void TestDrugSearchPages::rowsReplacedUnderAPressOpenNothing() {
+    TestEnv env;
+    putEgyptSet();
+    TestWindow w = makeTestWindow();
+    auto* page = openLoaded<vesper_eye_updated>(env, w);
+    QVERIFY(page);
+    QSignalSpy shown(page, &DrugSearchPage::resultsShown);
+    page->searchField()->setText("glaxo");
+    QVERIFY(shown.wait());
+    QCOMPARE(titles(page).first(), QString("Augmentin 1 g"));
+    DrugResultsView* view = page->resultsView();
+    QTRY_VERIFY(view->visualRect(page->results()->index(0)).isValid());
+    const QPoint at = view->visualRect(page->results()->index(0)).center();
+
+    // The finger is on Augmentin when the newer query's rows arrive: lifting it opens no other drug.
+    QSignalSpy tapped(view, &DrugResultsView::rowTapped);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    page->searchField()->setText("paramol");
+    QVERIFY(shown.wait());
+    QCOMPARE(titles(page), QStringList{"Paramol"});
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(tapped.count(), 0);
+    QCOMPARE(w.nav->top(), page);
+
+    // A press on the rows now shown opens that row.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(w.nav->top()->title(), QString("Paramol"));
 }
 
 void TestDrugSearchPages::pageSharesTheDataSet() {

@@ -28,6 +28,7 @@ class TestExamPages : public QObject {
 private Q_SLOTS:
     void missingBankIsReportedAndNothingEnabled();
     void listSearchesAndFlagsAreSaved();
+    void listTapsArePressAndReleaseOnOneRow();
     void quizScreenFollowsTheEngine();
     void leavingIsConfirmed();
 };
@@ -90,6 +91,36 @@ void TestExamPages::listSearchesAndFlagsAreSaved() {
 
     // A tap on a row opens its details.
     list->openDetails(0);
+    QTRY_COMPARE(w.nav->top()->title(), QStringLiteral("Question Answer"));
+}
+
+void TestExamPages::listTapsArePressAndReleaseOnOneRow() {
+    TestEnv env;
+    storeBank(5);
+    TestWindow w = makeTestWindow();
+    auto* page = new Duva(env.services().network());
+    w.nav->push(page);
+    QTRY_VERIFY(page->questionsLoaded());
+    auto* view = page->questionList()->findChild<QListView*>("questionList");
+    QTRY_VERIFY(view->visualRect(view->model()->index(1, 0)).isValid());
+    // A row's flag sits at its top left, inside the card's padding.
+    const auto flagOf = [view](int row) {
+        return view->visualRect(view->model()->index(row, 0)).topLeft() + QPoint(30, 27);
+    };
+
+    // Pressed on one row and let go on another: neither is tapped.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, flagOf(0));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, flagOf(1));
+    QVERIFY(page->flaggedQuestions().empty());
+    const QPoint body = view->visualRect(view->model()->index(1, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, flagOf(0));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, body);
+    QCOMPARE(w.nav->top(), page);
+
+    // A tap on a flag flags that row's question; a tap on a row opens it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, flagOf(1));
+    QCOMPARE(page->flaggedQuestions(), std::vector<int>{1});
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, body);
     QTRY_COMPARE(w.nav->top()->title(), QStringLiteral("Question Answer"));
 }
 
