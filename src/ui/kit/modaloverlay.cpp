@@ -42,10 +42,17 @@ ModalOverlay::ModalOverlay(QWidget* anyWidgetInWindow)
     _panel = new OverlayPanel(this);
     if (_window)
         _window->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { _keepFocus(now); });
+    _focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { _keepFocus(now); });
 }
 
-ModalOverlay::~ModalOverlay() = default;
+ModalOverlay::~ModalOverlay() {
+    // The widget's own destruction moves the focus and sends the window events; neither may reach
+    // an overlay that is already half gone.
+    disconnect(_focusWatch);
+    if (_window)
+        _window->removeEventFilter(this);
+}
 
 void ModalOverlay::setScrimColor(const QColor& color) {
     _scrim = color;

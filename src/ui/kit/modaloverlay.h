@@ -83,6 +83,7 @@ private:
     bool _isTopmost() const;
 
     QPointer<QWidget> _window;
+    QMetaObject::Connection _focusWatch;
     QWidget* _panel = nullptr;
     QPointer<QWidget> _focusBefore;
     ResultCallback _onResult;

@@ -51,8 +51,11 @@ TypeAheadField::TypeAheadField(QWidget* parent)
 }
 
 TypeAheadField::~TypeAheadField() {
-    // The list lives in the window, not in this field.
-    delete _list;
+    // The list lives in the window, not in this field. It is forgotten before it goes, so nothing
+    // its destruction sends reaches a half-destroyed list through this field.
+    QListWidget* list = _list;
+    _list = nullptr;
+    delete list;
 }
 
 void TypeAheadField::setSuggestionsCallback(SuggestionsCallback callback) {
@@ -310,9 +313,12 @@ void TypeAheadField::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TypeAheadField::eventFilter(QObject* watched, QEvent* event) {
-    if (_rowPressFilter && _list && watched == _list->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-         event->type() == QEvent::MouseButtonDblClick)) {
+    // The event's type is tested before the list is touched: the list's own destruction sends events
+    // here while it is no longer a whole list.
+    const bool mouse = event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseButtonRelease ||
+                       event->type() == QEvent::MouseButtonDblClick;
+    if (mouse && _rowPressFilter && _list && watched == _list->viewport()) {
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
         QListWidgetItem* item = _list->itemAt(pos);
         if (item && (item->flags() & Qt::ItemIsEnabled)) {
@@ -328,9 +334,7 @@ bool TypeAheadField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _listWindow && event->type() == QEvent::Resize && isPopupVisible())
         _place();
     // A tap on a row's icon runs its action instead of choosing the row.
-    if (_list && watched == _list->viewport() && _rowAction.run &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-         event->type() == QEvent::MouseButtonDblClick)) {
+    if (mouse && _rowAction.run && _list && watched == _list->viewport()) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const int row = _list->row(_list->itemAt(at));
         if (rowActionRect(row).contains(at)) {

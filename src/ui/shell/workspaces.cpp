@@ -432,9 +432,12 @@ void ProductiveMode::resizeEvent(QResizeEvent* event) {
 }
 
 bool ProductiveMode::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _dial->mainButton()) {
+    const QEvent::Type type = event->type();
+    const bool mouse =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (mouse && watched == _dial->mainButton()) {
         auto* me = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseButtonPress:
             if (me->button() == Qt::LeftButton)
                 _dragGrab = me->position().toPoint();

@@ -404,7 +404,12 @@ void TestStudyPages::bookmarksDrawerAndView() {
     showAll->click();
     QTRY_VERIFY(!reading->showOnlyBookmarks());
     QCOMPARE(reading->readingWindow().start(), 0);
-    QCOMPARE(reading->displayedPositions().size(), size_t(19));
+    // Questions 0 to 18 around question 3 (the window may already have grown at its end when the
+    // view stands near its bottom).
+    const std::vector<int> shown = reading->displayedPositions();
+    QVERIFY(shown.size() >= 19);
+    for (int i = 0; i < 19; ++i)
+        QCOMPARE(shown[size_t(i)], i);
 
     // "Clear All" is asked first; then the view turns off and the set and file are empty.
     reading->_toggleShowOnlyBookmarks();
