@@ -1,6 +1,7 @@
 #include "ui/common/darkwebview.h"
 
 #include "core/guides/weblookup.h"
+#include "core/web/webaddress.h"
 
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -9,7 +10,17 @@
 
 namespace tolvanex {
 
+LookupWebPage::LookupWebPage(QObject* parent)
+    : QWebEnginePage(parent) {}
+
+bool LookupWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    // The browser's rule, without its question: a look-up has no reason to start another program.
+    return web::decideNavigation(url, isMainFrame) == web::NavigationDecision::Allow;
+}
+
 void makeWebViewDark(QWebEngineView* view, const QString& afterLoadScript) {
+    if (!qobject_cast<LookupWebPage*>(view->page()))
+        view->setPage(new LookupWebPage(view));
     QWebEngineScript dark;
     dark.setName(QStringLiteral("darkStyle"));
     dark.setSourceCode(kDarkStyleScript);

@@ -4,12 +4,23 @@
 // colours), and, when a script is given, it runs after every finished load (the image searches scroll
 // their results below the engine's search bar). The style goes in as each document becomes ready, so
 // it also reaches the documents that replace the first one.
+//
+// The view's page is a `LookupWebPage`: a look-up stays on the web. Links to other schemes (mailto:,
+// tel:, file:, custom handlers of other programs) go nowhere instead of being handed to the system.
 
 #include <QString>
+#include <QWebEnginePage>
 
 class QWebEngineView;
 
 namespace tolvanex {
+
+class LookupWebPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    explicit LookupWebPage(QObject* parent = nullptr);
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+};
 
 void makeWebViewDark(QWebEngineView* view, const QString& afterLoadScript = QString());
 

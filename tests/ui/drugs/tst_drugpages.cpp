@@ -5,6 +5,7 @@
 #include "core/storage/paths.h"
 #include "testenv.h"
 #include "testhttpserver.h"
+#include "ui/common/darkwebview.h"
 #include "ui/common/favouriteheart.h"
 #include "ui/drugs/drugdetailspage.h"
 #include "ui/drugs/druglistpage.h"
@@ -267,6 +268,16 @@ void TestDrugPages::imageSearchStyledAfterEveryLoad() {
     auto* page = new ImageSearchPage(_env->services().config().imageSearchUrl, imageSearchQuery(name),
                                      ImageSearchPage::Shown::OwnPage);
     QSignalSpy loads(page->webView(), &QWebEngineView::loadFinished);
+    // The look-up stays on the web: no other program is started from a link in the results.
+    auto* guard = qobject_cast<LookupWebPage*>(page->webView()->page());
+    QVERIFY(guard);
+    for (const char* other : {"mailto:a@b.c", "tel:123", "file:///etc/passwd", "javascript:alert(1)",
+                              "ms-settings:privacy", "data:text/html,x"})
+        QVERIFY2(
+            !guard->acceptNavigationRequest(QUrl(other), QWebEnginePage::NavigationTypeLinkClicked, true),
+            other);
+    QVERIFY(guard->acceptNavigationRequest(QUrl("https://www.google.com/search?q=x"),
+                                           QWebEnginePage::NavigationTypeLinkClicked, true));
     w.nav->push(page);
     QTRY_VERIFY_WITH_TIMEOUT(loads.size() >= 1, 20000);
     QVERIFY(loads.first().first().toBool());
