@@ -3,12 +3,12 @@
 #include "core/dose/calculatorsession.h"
 #include "core/text/numberformat.h"
 #include "ui/calc/agetoweightselector.h"
+#include "ui/calc/formicon.h"
+#include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
-#include "ui/kit/theme.h"
 #include "ui/shell/glowingiconbutton.h"
-#include "ui/shell/huetint.h"
 #include "ui/shell/scrollbutton.h"
 
 #include <QEvent>
@@ -90,13 +90,9 @@ PedActualDoseCalculationAllDrugs::PedActualDoseCalculationAllDrugs(std::vector<d
 PedActualDoseCalculationAllDrugs::~PedActualDoseCalculationAllDrugs() = default;
 
 QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
-    _scroll = new QScrollArea;
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
-    column->setSpacing(Spacing::l);
+    const ScrollingColumn body = makeScrollingColumn(Spacing::l);
+    _scroll = body.scroll;
+    QVBoxLayout* column = body.column;
 
     auto* weightRow = new QHBoxLayout;
     auto* weightColumn = new QVBoxLayout;
@@ -135,7 +131,6 @@ QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
             &PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs);
     column->addWidget(_calculate);
     column->addStretch(1);
-    _scroll->setWidget(content);
 
     _scrollButton = new ScrollButton(_scroll, this);
     _scrollButton->raise();
@@ -169,15 +164,7 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
         layout->setSpacing(Spacing::s);
 
         auto* head = new QHBoxLayout;
-        auto* icon = new QLabel;
-        icon->setObjectName(QStringLiteral("formIcon"));
-        icon->setFixedSize(50, 50);
-        const QImage picture =
-            HueTint::cached(QStringLiteral(":/") + dose::iconOfTitle(dose::titleOfNameList(drug.sourceFile)),
-                            Theme::current().primary);
-        if (!picture.isNull())
-            icon->setPixmap(QPixmap::fromImage(picture).scaled(50, 50, Qt::KeepAspectRatioByExpanding,
-                                                               Qt::SmoothTransformation));
+        QLabel* icon = formIconLabel(drug.sourceFile);
         head->addWidget(icon);
         auto* trade = new QLabel(drug.tradeName);
         setVariant(trade, Variant::onDark);
@@ -220,7 +207,9 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
             auto* toggle = new QPushButton(QStringLiteral("\u25B8 ") + QString::fromLatin1(kSections[i]));
             toggle->setObjectName(QString::fromLatin1(kSections[i]));
             toggle->setCheckable(true);
-            setVariant(toggle, Variant::onDark);
+            // The kit's section headings in orange, red and purple.
+            static const char* const kColours[] = {"sectionOrange", "sectionRed", "sectionPurple"};
+            setVariant(toggle, kColours[i]);
             auto* text = new QLabel;
             text->setWordWrap(true);
             setVariant(text, Variant::onDark);
