@@ -167,11 +167,8 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
         QLabel* icon = formIconLabel(drug.sourceFile);
         head->addWidget(icon);
         auto* trade = new QLabel(drug.tradeName);
-        setVariant(trade, Variant::onDark);
-        QFont bold = trade->font();
-        bold.setBold(true);
-        bold.setPixelSize(TextSize::titleSmall);
-        trade->setFont(bold);
+        trade->setObjectName(QStringLiteral("tradeName"));
+        setVariant(trade, Variant::onDarkTitle);
         trade->setWordWrap(true);
         head->addWidget(trade, 1);
         layout->addLayout(head);
@@ -192,8 +189,7 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
                 amountField(QStringLiteral("Amount of Drug Added to Solvent (ml)"), "drugAmountField");
 
         auto* doseTitle = new QLabel(QStringLiteral("Dose Calculation:"));
-        setVariant(doseTitle, Variant::onDark);
-        doseTitle->setFont(bold);
+        setVariant(doseTitle, Variant::onDarkHeading);
         layout->addWidget(doseTitle);
         card->result = new QLabel;
         card->result->setObjectName(QStringLiteral("resultText"));
@@ -207,8 +203,8 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
             auto* toggle = new QPushButton(QStringLiteral("\u25B8 ") + QString::fromLatin1(kSections[i]));
             toggle->setObjectName(QString::fromLatin1(kSections[i]));
             toggle->setCheckable(true);
-            // The kit's section headings in orange, red and purple.
-            static const char* const kColours[] = {"sectionOrange", "sectionRed", "sectionPurple"};
+            static const char* const kColours[] = {Variant::sectionOrange, Variant::sectionRed,
+                                                   Variant::sectionPurple};
             setVariant(toggle, kColours[i]);
             auto* text = new QLabel;
             text->setWordWrap(true);
@@ -315,8 +311,19 @@ void PedActualDoseCalculationAllDrugs::_openAgeSelector() {
 }
 
 QString PedActualDoseCalculationAllDrugs::resultHtml(const QString& result) {
+    // The rules end their texts with line breaks; shown, they would only leave the card's lines
+    // followed by empty space, so the card ends with its last line of text.
+    std::vector<dose::AllDrugsSpanText> spans = dose::allDrugsResultSpans(result);
+    while (!spans.empty()) {
+        QString& text = spans.back().text;
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        if (!text.isEmpty())
+            break;
+        spans.pop_back();
+    }
     QString html;
-    for (const dose::AllDrugsSpanText& span : dose::allDrugsResultSpans(result)) {
+    for (const dose::AllDrugsSpanText& span : spans) {
         const QColor colour = span.style == dose::AllDrugsSpan::Label     ? kAmber
                               : span.style == dose::AllDrugsSpan::Warning ? kYellow
                               : span.style == dose::AllDrugsSpan::AgeNote ? kGreen

@@ -186,6 +186,11 @@ private Q_SLOTS:
                 html.contains(QLatin1String("color:#fbc02d; font-size:16px;\">Dose:")));
         QVERIFY(html.contains(QLatin1String("(for age below 1 yr)</span>")));
         QVERIFY(!html.endsWith(QLatin1String("<br></span>")));
+        // A rule's closing line breaks leave no empty lines at the foot of the card; inner ones stay.
+        const QString closing =
+            PedActualDoseCalculationAllDrugs::resultHtml(QStringLiteral("A: 1 ml\n\nB: 2 ml\n\n\n"));
+        QCOMPARE(closing.count(QLatin1String("<br>")), 2);
+        QVERIFY(closing.endsWith(QLatin1String("2 ml</span>")));
     }
 
     // The Multi Drug Calculator gathers drugs of several lists and hands them on in the order added.
