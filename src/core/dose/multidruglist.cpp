@@ -1,5 +1,6 @@
 #include "core/dose/multidruglist.h"
 
+#include "core/dose/multidrugfavourites.h"
 #include "core/dose/selectionpages.h"
 
 namespace tolvanex::dose {
@@ -47,13 +48,26 @@ std::vector<int> MultiDrugList::suggestions(const QString& query, const SearchMo
     return suggestionIndexes(_allDrugs, query, mode, MatcherVariant::WholeText);
 }
 
-std::optional<QString> MultiDrugList::add(const Json& record) {
-    const QString trade = textOf(record, kTradeName);
+std::optional<QString> MultiDrugList::_alreadyAdded(const QString& trade) const {
     for (const Json& d : _added) {
         if (textOf(d, kTradeName) == trade)
             return trade + QStringLiteral(" is already added.");
     }
+    return std::nullopt;
+}
+
+std::optional<QString> MultiDrugList::add(const Json& record) {
+    if (auto message = _alreadyAdded(textOf(record, kTradeName)))
+        return message;
     _added.push_back(record);
+    return std::nullopt;
+}
+
+std::optional<QString> MultiDrugList::addFavourite(const QString& tradeName) {
+    if (auto message = _alreadyAdded(tradeName))
+        return message;
+    if (std::optional<Json> drug = favouriteDrug(_allDrugs, tradeName))
+        _added.push_back(std::move(*drug));
     return std::nullopt;
 }
 

@@ -27,6 +27,9 @@ public:
     // Adds a record of allDrugs() (or a favourite's); gives the snack-bar text when its trade name is
     // already in the list, and adds nothing then.
     std::optional<QString> add(const Json& record);
+    // Adds the drug of a favourite's trade name (a new record from its first record in allDrugs()); the
+    // same text when the name is already in the list, and nothing at all when no list holds it.
+    std::optional<QString> addFavourite(const QString& tradeName);
     void remove(int index);
     const std::vector<Json>& added() const { return _added; }
 
@@ -42,6 +45,8 @@ public:
     Interactions interactions() const;
 
 private:
+    std::optional<QString> _alreadyAdded(const QString& tradeName) const;
+
     Json _allDrugs = Json::array();
     std::vector<Json> _added;
 };

@@ -3,12 +3,12 @@
 #include "core/dose/calculatorsession.h"
 #include "core/text/numberformat.h"
 #include "ui/calc/agetoweightselector.h"
+#include "ui/calc/formicon.h"
+#include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
-#include "ui/kit/theme.h"
 #include "ui/shell/glowingiconbutton.h"
-#include "ui/shell/huetint.h"
 #include "ui/shell/scrollbutton.h"
 
 #include <QEvent>
@@ -90,13 +90,9 @@ PedActualDoseCalculationAllDrugs::PedActualDoseCalculationAllDrugs(std::vector<d
 PedActualDoseCalculationAllDrugs::~PedActualDoseCalculationAllDrugs() = default;
 
 QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
-    _scroll = new QScrollArea;
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
-    column->setSpacing(Spacing::l);
+    const ScrollingColumn body = makeScrollingColumn(Spacing::l);
+    _scroll = body.scroll;
+    QVBoxLayout* column = body.column;
 
     auto* weightRow = new QHBoxLayout;
     auto* weightColumn = new QVBoxLayout;
@@ -135,7 +131,6 @@ QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
             &PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs);
     column->addWidget(_calculate);
     column->addStretch(1);
-    _scroll->setWidget(content);
 
     _scrollButton = new ScrollButton(_scroll, this);
     _scrollButton->raise();
@@ -169,22 +164,11 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
         layout->setSpacing(Spacing::s);
 
         auto* head = new QHBoxLayout;
-        auto* icon = new QLabel;
-        icon->setObjectName(QStringLiteral("formIcon"));
-        icon->setFixedSize(50, 50);
-        const QImage picture =
-            HueTint::cached(QStringLiteral(":/") + dose::iconOfTitle(dose::titleOfNameList(drug.sourceFile)),
-                            Theme::current().primary);
-        if (!picture.isNull())
-            icon->setPixmap(QPixmap::fromImage(picture).scaled(50, 50, Qt::KeepAspectRatioByExpanding,
-                                                               Qt::SmoothTransformation));
+        QLabel* icon = formIconLabel(drug.sourceFile);
         head->addWidget(icon);
         auto* trade = new QLabel(drug.tradeName);
-        setVariant(trade, Variant::onDark);
-        QFont bold = trade->font();
-        bold.setBold(true);
-        bold.setPixelSize(TextSize::titleSmall);
-        trade->setFont(bold);
+        trade->setObjectName(QStringLiteral("tradeName"));
+        setVariant(trade, Variant::onDarkTitle);
         trade->setWordWrap(true);
         head->addWidget(trade, 1);
         layout->addLayout(head);
@@ -205,8 +189,7 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
                 amountField(QStringLiteral("Amount of Drug Added to Solvent (ml)"), "drugAmountField");
 
         auto* doseTitle = new QLabel(QStringLiteral("Dose Calculation:"));
-        setVariant(doseTitle, Variant::onDark);
-        doseTitle->setFont(bold);
+        setVariant(doseTitle, Variant::onDarkHeading);
         layout->addWidget(doseTitle);
         card->result = new QLabel;
         card->result->setObjectName(QStringLiteral("resultText"));
@@ -220,7 +203,9 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
             auto* toggle = new QPushButton(QStringLiteral("\u25B8 ") + QString::fromLatin1(kSections[i]));
             toggle->setObjectName(QString::fromLatin1(kSections[i]));
             toggle->setCheckable(true);
-            setVariant(toggle, Variant::onDark);
+            static const char* const kColours[] = {Variant::sectionOrange, Variant::sectionRed,
+                                                   Variant::sectionPurple};
+            setVariant(toggle, kColours[i]);
             auto* text = new QLabel;
             text->setWordWrap(true);
             setVariant(text, Variant::onDark);
@@ -326,8 +311,19 @@ void PedActualDoseCalculationAllDrugs::_openAgeSelector() {
 }
 
 QString PedActualDoseCalculationAllDrugs::resultHtml(const QString& result) {
+    // The rules end their texts with line breaks; shown, they would only leave the card's lines
+    // followed by empty space, so the card ends with its last line of text.
+    std::vector<dose::AllDrugsSpanText> spans = dose::allDrugsResultSpans(result);
+    while (!spans.empty()) {
+        QString& text = spans.back().text;
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        if (!text.isEmpty())
+            break;
+        spans.pop_back();
+    }
     QString html;
-    for (const dose::AllDrugsSpanText& span : dose::allDrugsResultSpans(result)) {
+    for (const dose::AllDrugsSpanText& span : spans) {
         const QColor colour = span.style == dose::AllDrugsSpan::Label     ? kAmber
                               : span.style == dose::AllDrugsSpan::Warning ? kYellow
                               : span.style == dose::AllDrugsSpan::AgeNote ? kGreen

@@ -215,23 +215,27 @@ void DrugSelectionPage::openFavourites() {
         config);
 }
 
-void DrugSelectionPage::_showSearchHelpDialog() {
+SearchHelpContent selectionSearchHelp(const dose::SelectionPageSpec& spec) {
     SearchHelpContent content;
-    content.title = QString::fromLatin1(_spec.helpTitle);
+    content.title = QString::fromLatin1(spec.helpTitle);
     content.buttonText = QStringLiteral("Got It");
     content.buttonFontSize = 16;
     content.sections = {
         {QStringLiteral("📌 General Search (Enabled)"),
          {QStringLiteral("• Searches across both Trade Name and Active Ingredient fields"),
           QStringLiteral("• Shows results where either field matches your search term"),
-          QString::fromUtf8(_spec.generalHelpEnding)}},
+          QString::fromUtf8(spec.generalHelpEnding)}},
         {QStringLiteral("🔍 Specific Field Search (Disabled)"),
          {QStringLiteral("• Searches only in your selected field from the dropdown"),
           QStringLiteral("• \"Start\" option: Finds items where the field begins with your search term"),
           QStringLiteral("• \"Anywhere\" option: Finds items containing your term anywhere in the field"),
-          QString::fromUtf8(_spec.specificHelpEnding)}},
+          QString::fromUtf8(spec.specificHelpEnding)}},
     };
-    SearchHelpDialog::showHelp(this, content);
+    return content;
+}
+
+void DrugSelectionPage::_showSearchHelpDialog() {
+    SearchHelpDialog::showHelp(this, selectionSearchHelp(_spec));
 }
 
 void DrugSelectionPage::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,7 @@
 // calculator. A form whose calculator is not built yet lists its drugs and opens nothing.
 
 #include "core/dose/selectionpages.h"
+#include "ui/common/searchhelpdialog.h"
 #include "ui/kit/page.h"
 
 class QLineEdit;
@@ -15,6 +16,10 @@ class QPushButton;
 namespace tolvanex {
 
 class SearchControls;
+
+// The texts of a selection page's search help dialog (the Multi Drug Calculator adds to the all-syrups
+// page's).
+SearchHelpContent selectionSearchHelp(const dose::SelectionPageSpec& spec);
 
 class DrugSelectionPage : public Page {
     Q_OBJECT

@@ -15,6 +15,8 @@ class QVBoxLayout;
 namespace tolvanex {
 
 struct AppConfig;
+class FavouriteHeart;
+class FavouritesDialog;
 class Services;
 class SearchControls;
 
@@ -30,15 +32,22 @@ public:
     QListWidget* suggestionList() const { return _suggestions; }
     QPushButton* button(const QString& text) const;
 
+    // The heart of a shown suggestion row.
+    FavouriteHeart* heart(int row) const;
+
     // A suggestion row chosen (index into the shown suggestions).
     void chooseSuggestion(int row);
     void removeDrug(int index);
     void calculate();
     void interactions();
+    // "Favorites": the favourites of every form in a dialog whose "+" adds one to the list.
+    FavouritesDialog* showFavoritesDialog();
+    void addFavoriteToAddedDrugs(const QString& tradeName);
 
 private:
     void _showSuggestions();
     void _rebuildAdded();
+    void _showCalculatorHelpDialog();
 
     const AppConfig& _config;
     dose::MultiDrugList _list;

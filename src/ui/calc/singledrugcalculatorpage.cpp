@@ -3,6 +3,7 @@
 #include "core/dose/resultlines.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/amountfieldsrow.h"
+#include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
@@ -59,13 +60,8 @@ SingleDrugCalculatorPage* SingleDrugCalculatorPage::forForm(dose::CalcForm form)
 }
 
 QWidget* SingleDrugCalculatorPage::_buildBody() {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
-    column->setSpacing(Spacing::l);
+    const ScrollingColumn body = makeScrollingColumn(Spacing::l);
+    QVBoxLayout* column = body.column;
 
     auto* weightRow = new QHBoxLayout;
     _weight = new QLineEdit;
@@ -170,8 +166,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     _progress = new CircularProgressIndicator;
     column->addWidget(_progress, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    scroll->setWidget(content);
-    return scroll;
+    return body.scroll;
 }
 
 QLineEdit* SingleDrugCalculatorPage::_ageField(const QString& label, const QString& name) {

@@ -60,6 +60,11 @@ void FavouriteHeart::showEvent(QShowEvent* event) {
 
 void FavouriteHeart::_check() {
     _checked = true;
+    if (_config.files) {
+        const FavouriteHeartConfig::Files& files = *_config.files;
+        _setFavourite(files.prepare().ok() && files.isFavourite(_name));
+        return;
+    }
     const FavouritesFile file(_config.fileName, _config.values);
     const FavouritesFile::Contents contents = file.load();
     // A file the system cannot open stays silent; one that opens but holds no JSON object is reported
@@ -76,7 +81,10 @@ void FavouriteHeart::_toggle() {
             SnackBar::showMessage(this, _config.emptyNameText, _config.emptyNameMs);
         return;
     }
-    const FavouritesFile file(_config.fileName, _config.values);
+    const std::optional<QString> fileName = _fileToChange();
+    if (!fileName)
+        return;
+    const FavouritesFile file(*fileName, _config.values);
     const FavouritesFile::SaveResult r = file.toggle(_name);
     if (!r.ok) {
         SnackBar::showMessage(this, _config.saveErrorPrefix + r.error, _config.saveErrorMs);
@@ -92,6 +100,27 @@ void FavouriteHeart::_toggle() {
                                   .arg(QFileInfo(r.movedAside).fileName()),
                               _config.saveErrorMs);
     _setFavourite(added);
+}
+
+std::optional<QString> FavouriteHeart::_fileToChange() {
+    if (!_config.files)
+        return _config.fileName;
+    const FavouriteHeartConfig::Files& files = *_config.files;
+    if (const Status prepared = files.prepare(); !prepared) {
+        SnackBar::showMessage(this, _config.saveErrorPrefix + prepared.error(), _config.saveErrorMs);
+        return std::nullopt;
+    }
+    const QString fileName = files.fileFor(_name);
+    if (fileName.isEmpty()) {
+        SnackBar::showMessage(this, files.noFileText, files.noFileMs);
+        return std::nullopt;
+    }
+    const FavouritesFile::Contents contents = FavouritesFile(fileName, _config.values).load();
+    if (contents.state == FavouritesFile::State::Unreadable) {
+        SnackBar::showMessage(this, _config.saveErrorPrefix + contents.error, _config.saveErrorMs);
+        return std::nullopt;
+    }
+    return fileName;
 }
 
 void FavouriteHeart::_setFavourite(bool favourite) {

@@ -7,9 +7,12 @@
 // left alone, is reported in a snack bar.
 
 #include "core/common/favouritesfile.h"
+#include "core/common/result.h"
 
 #include <QString>
 #include <QToolButton>
+#include <functional>
+#include <optional>
 
 namespace tolvanex {
 
@@ -29,6 +32,20 @@ struct FavouriteHeartConfig {
     // A save that failed, or a file left alone because it cannot be read.
     QString saveErrorPrefix = QStringLiteral("Error updating favorites: ");
     int saveErrorMs = 500;
+
+    // A family whose names span several files, one per kind of item (the Multi Drug Calculator's
+    // dosage forms). Set, the heart's look comes from isFavourite, and a tap changes only the file that
+    // fileFor names for the item: none shows noFileText and writes nothing. prepare runs before every
+    // check and tap: when it fails a check leaves the heart outlined and a tap reports the error. A file
+    // that holds no object is reported on a tap and left as it is.
+    struct Files {
+        std::function<Status()> prepare;
+        std::function<bool(const QString& name)> isFavourite;
+        std::function<QString(const QString& name)> fileFor;
+        QString noFileText;
+        int noFileMs = 1000;
+    };
+    std::optional<Files> files;
 };
 
 // The two drug families: favoritedrugs.json (Egypt) and ksafavoritedrugs.json (Saudi Arabia).
@@ -59,6 +76,8 @@ protected:
 private:
     void _check();
     void _toggle();
+    // The file a tap changes, or nothing when the tap has been answered already.
+    std::optional<QString> _fileToChange();
     void _setFavourite(bool favourite);
 
     FavouriteHeartConfig _config;

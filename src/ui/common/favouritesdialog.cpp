@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,7 +92,7 @@ QWidget* FavouritesDialog::_buildContent() {
         rl->addWidget(_switch);
         rl->addStretch(1);
         lay->addWidget(row);
-        connect(_switch, &ToggleSwitch::toggled, this, &FavouritesDialog::_fill);
+        connect(_switch, &ToggleSwitch::toggled, this, [this] { _filter(_search->text()); });
     }
 
     auto* frame = new QWidget(root);
@@ -102,13 +103,26 @@ QWidget* FavouritesDialog::_buildContent() {
     _list->setWordWrap(true);
     fl->addWidget(_list);
     lay->addWidget(frame, 1);
-    connect(_list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { done(item->data(Qt::UserRole).toString()); });
+    // Without an open action a tap on a row does nothing: its button is the row's one action.
+    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (_onOpen)
+            done(item->data(Qt::UserRole).toString());
+    });
+    if (!_config.closeText.isEmpty()) {
+        auto* close = new QPushButton(_config.closeText, root);
+        close->setObjectName("closeButton");
+        close->setCursor(Qt::PointingHandCursor);
+        setVariant(close, Variant::text);
+        connect(close, &QPushButton::clicked, this, [this] { done(QVariant()); });
+        lay->addWidget(close, 0, Qt::AlignRight);
+    }
     return root;
 }
 
 void FavouritesDialog::_filter(const QString& text) {
-    if (text.isEmpty()) {
+    if (_config.filter) {
+        _shown = _config.filter(_names, text, _switch && _switch->isChecked());
+    } else if (text.isEmpty()) {
         _shown = _names;
     } else {
         const QString needle = text.toLower();
@@ -130,40 +144,47 @@ void FavouritesDialog::_fill() {
             if (label.isNull())
                 label = QStringLiteral("N/A");
         }
-        if (!_config.onDelete) {
+        if (!_config.onDelete && !_config.onAdd) {
             auto* item = new QListWidgetItem(label, _list);
             item->setData(Qt::UserRole, name);
             continue;
         }
-        // The row draws its own text so that it wraps clear of the delete button; a click beside the
-        // button reaches the list as a click on the row.
         auto* item = new QListWidgetItem(_list);
         item->setData(Qt::UserRole, name);
         item->setData(Qt::AccessibleTextRole, label);
-        auto* row = new QWidget;
-        auto* rl = new QHBoxLayout(row);
-        rl->setContentsMargins(Spacing::s, Spacing::xs, 0, Spacing::xs);
-        auto* text = new QLabel(label, row);
-        text->setWordWrap(true);
-        text->setTextFormat(Qt::PlainText);
-        text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        text->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-        setVariant(text, Variant::onDark);
-        setTextSize(text, TextSize::bodyLarge);
-        auto* remove = new QToolButton(row);
-        remove->setObjectName("deleteButton");
-        remove->setIcon(Icons::material(QStringLiteral("delete"), Qt::white));
-        remove->setIconSize(QSize(22, 22));
-        remove->setFixedSize(36, 36);
-        remove->setToolTip(QStringLiteral("Delete"));
-        remove->setAccessibleName(QStringLiteral("Delete ") + name);
-        remove->setCursor(Qt::PointingHandCursor);
-        rl->addWidget(text, 1);
-        rl->addWidget(remove, 0, Qt::AlignVCenter);
-        connect(remove, &QToolButton::clicked, this, [this, name] { _config.onDelete(name); });
+        QWidget* row = _rowWithButton(name, label);
         item->setSizeHint(QSize(0, qMax(row->sizeHint().height(), 56)));
         _list->setItemWidget(item, row);
     }
+}
+
+// A row that draws its own text, so that it wraps clear of the row's button; a click beside the
+// button reaches the list as a click on the row.
+QWidget* FavouritesDialog::_rowWithButton(const QString& name, const QString& label) {
+    const bool adds = bool(_config.onAdd);
+    auto* row = new QWidget;
+    auto* rl = new QHBoxLayout(row);
+    rl->setContentsMargins(Spacing::s, Spacing::xs, 0, Spacing::xs);
+    auto* text = new QLabel(label, row);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    text->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    setVariant(text, Variant::onDark);
+    setTextSize(text, TextSize::bodyLarge);
+    auto* button = new QToolButton(row);
+    button->setObjectName(adds ? "addButton" : "deleteButton");
+    button->setIcon(Icons::material(adds ? QStringLiteral("add") : QStringLiteral("delete"), Qt::white));
+    button->setIconSize(QSize(22, 22));
+    button->setFixedSize(36, 36);
+    button->setToolTip(adds ? QStringLiteral("Add") : QStringLiteral("Delete"));
+    button->setAccessibleName((adds ? QStringLiteral("Add ") : QStringLiteral("Delete ")) + name);
+    button->setCursor(Qt::PointingHandCursor);
+    rl->addWidget(text, 1);
+    rl->addWidget(button, 0, Qt::AlignVCenter);
+    const auto& action = adds ? _config.onAdd : _config.onDelete;
+    connect(button, &QToolButton::clicked, this, [action, name] { action(name); });
+    return row;
 }
 
 } // namespace tolvanex

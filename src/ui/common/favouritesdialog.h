@@ -27,6 +27,14 @@ struct FavouritesDialogConfig {
     // Set: every row ends in a delete button (a trash icon, objectName "deleteButton") that calls this
     // with the row's name; the dialog stays open, the caller closes it when it is done.
     std::function<void(const QString& name)> onDelete;
+    // Set: every row ends in a "+" button (objectName "addButton") that calls this with the row's name
+    // and keeps the dialog open (the Multi Drug Calculator adds the drug to its list).
+    std::function<void(const QString& name)> onAdd;
+    // Set: replaces the filter of the search field and of the switch; it gets every name, the search
+    // text and whether the switch is on, and gives the names to show.
+    std::function<QStringList(const QStringList& names, const QString& text, bool activeNames)> filter;
+    // Set: a text button of this text under the list closes the dialog (objectName "closeButton").
+    QString closeText;
 };
 
 class FavouritesDialog : public FrostedDialog {
@@ -51,6 +59,7 @@ public:
 
 private:
     QWidget* _buildContent();
+    QWidget* _rowWithButton(const QString& name, const QString& label);
     void _filter(const QString& text);
     void _fill();
 

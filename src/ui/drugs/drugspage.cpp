@@ -188,13 +188,15 @@ QWidget* DrugsPage::_buildSearchBar() {
         };
     _field->setItemDelegate(new CategorySuggestionDelegate(
         _config.yellowTitleWithSubtitle ? kCategoryTitleYellow : QColor(Qt::white), subtitle));
-    _field->setRowPressFilter([this](int row, const QPoint& pos, const QRect& box) {
-        if (!CategorySuggestionDelegate::copyIconRect(box).contains(pos))
-            return false;
-        if (row >= 0 && row < int(_shown.size()) && _set)
-            QApplication::clipboard()->setText(suggestionCopyText(_set->record(_shown[size_t(row)])));
-        return true;
-    });
+    // The delegate paints the copy icon; the field runs it.
+    _field->setRowAction({{},
+                          QStringLiteral("Copy"),
+                          [this](int row, const QString&) {
+                              if (row >= 0 && row < int(_shown.size()) && _set)
+                                  QApplication::clipboard()->setText(
+                                      suggestionCopyText(_set->record(_shown[size_t(row)])));
+                          },
+                          &CategorySuggestionDelegate::copyIconRect});
     connect(_field, &TypeAheadField::suggestionRowSelected, this, [this](int row) {
         if (row >= 0 && row < int(_shown.size()))
             chooseRecord(_shown[size_t(row)]);

@@ -87,10 +87,10 @@ lab::lab(QWidget* parent)
     _field = search.field;
     _field->setAccessibleName(QStringLiteral("Search lab items"));
     _field->setSuggestionsCallback([this](const QString& query) { return suggestionsFor(query); });
-    _field->setRowAction(
-        {Icons::material(QStringLiteral("content_copy")), QStringLiteral("Copy"), [](const QString& name) {
-             QGuiApplication::clipboard()->setText(name);
-         }});
+    _field->setRowAction({Icons::material(QStringLiteral("content_copy")),
+                          QStringLiteral("Copy"),
+                          [](int, const QString& name) { QGuiApplication::clipboard()->setText(name); },
+                          {}});
     connect(_field, &TypeAheadField::suggestionSelected, this, &lab::chooseItem);
     auto refresh = [this] {
         if (_field->isPopupVisible())

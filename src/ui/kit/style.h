@@ -65,6 +65,13 @@ inline constexpr char calcCardError[] = "calcCardError"; // QFrame: the same wit
 inline constexpr char darkCard[] = "darkCard";     // QFrame: a card in the dark primary colour (list rows)
 inline constexpr char amberTitle[] = "amberTitle"; // QLabel: a bold amber title on a dark card
 inline constexpr char cardList[] = "cardList"; // QListWidget: transparent, rows that are cards of their own
+// QLabel: a bold white title (18 px) or heading (16 px) on a dark card.
+inline constexpr char onDarkTitle[] = "onDarkTitle";
+inline constexpr char onDarkHeading[] = "onDarkHeading";
+// QPushButton: the heading of an expandable section on a dark card, bold, in orange, red or purple.
+inline constexpr char sectionOrange[] = "sectionOrange";
+inline constexpr char sectionRed[] = "sectionRed";
+inline constexpr char sectionPurple[] = "sectionPurple";
 inline constexpr char detailsBox[] = "detailsBox";       // QFrame: always dark, amber outline (drug details)
 inline constexpr char accentOutline[] = "accentOutline"; // QFrame: a thin amber outline (embedded web view)
 inline constexpr char accent[] = "accent";               // QLabel: amber text (labels on a details box)

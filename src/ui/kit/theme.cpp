@@ -273,6 +273,15 @@ QListWidget[variant="cardList"]::item { padding: 0px; margin: 0px; border: none;
 QPushButton[variant="onDark"] { color: white; background: transparent; padding: 0 8px; min-width: 48px;
     min-height: 36px; font-weight: 500; }
 QPushButton[variant="onDark"]:hover { background: rgba(255, 255, 255, 26); }
+QLabel[variant="onDarkTitle"] { color: white; background: transparent; font-size: @titleSmallpx; font-weight: bold; }
+QLabel[variant="onDarkHeading"] { color: white; background: transparent; font-size: @bodyLargepx; font-weight: bold; }
+QPushButton[variant="sectionOrange"], QPushButton[variant="sectionRed"], QPushButton[variant="sectionPurple"] {
+    background: transparent; padding: 0 8px; min-height: 36px; font-weight: bold; text-align: left; }
+QPushButton[variant="sectionOrange"] { color: rgba(255, 152, 0, 255); }
+QPushButton[variant="sectionRed"] { color: rgba(244, 67, 54, 255); }
+QPushButton[variant="sectionPurple"] { color: rgba(186, 104, 200, 255); }
+QPushButton[variant="sectionOrange"]:hover, QPushButton[variant="sectionRed"]:hover,
+    QPushButton[variant="sectionPurple"]:hover { background: rgba(255, 255, 255, 26); }
 QLineEdit[variant="onDark"] { color: white; background: transparent; border: none; padding: 0;
     font-size: @bodyLargepx; }
 QLineEdit[variant="onPrimary"] { color: @onPrimary; background: transparent; border: none; padding: 0;

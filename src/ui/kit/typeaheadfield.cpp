@@ -161,10 +161,6 @@ void TypeAheadField::setItemDelegate(QAbstractItemDelegate* delegate, bool unifo
     }
 }
 
-void TypeAheadField::setRowPressFilter(RowPressFilter filter) {
-    _rowPressFilter = std::move(filter);
-}
-
 void TypeAheadField::setRowAction(RowAction action) {
     _rowAction = std::move(action);
 }
@@ -173,13 +169,15 @@ QRect TypeAheadField::rowActionRect(int row) const {
     if (!_list || !_rowAction.run || row < 0 || row >= _suggestions.size())
         return {};
     const QRect r = _list->visualItemRect(_list->item(row));
+    if (_rowAction.area)
+        return _rowAction.area(r);
     return QRect(r.right() - kRowActionWidth, r.top(), kRowActionWidth, r.height());
 }
 
 bool TypeAheadField::triggerRowAction(int row) {
     if (!_rowAction.run || row < 0 || row >= _suggestions.size())
         return false;
-    _rowAction.run(_suggestions.at(row));
+    _rowAction.run(row, _suggestions.at(row));
     return true;
 }
 
@@ -203,7 +201,7 @@ void TypeAheadField::_fill(const QStringList& suggestions, const QString& messag
                     row->setText(suggestions[i] + QLatin1Char('\n') + subtitle);
             }
         }
-        if (_rowAction.run) {
+        if (_rowAction.run && !_delegate) {
             for (int i = 0; i < _list->count(); ++i) {
                 _list->item(i)->setIcon(_rowAction.icon);
                 _list->item(i)->setToolTip(_rowAction.toolTip);
@@ -318,19 +316,6 @@ bool TypeAheadField::eventFilter(QObject* watched, QEvent* event) {
     const bool mouse = event->type() == QEvent::MouseButtonPress ||
                        event->type() == QEvent::MouseButtonRelease ||
                        event->type() == QEvent::MouseButtonDblClick;
-    if (mouse && _rowPressFilter && _list && watched == _list->viewport()) {
-        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-        QListWidgetItem* item = _list->itemAt(pos);
-        if (item && (item->flags() & Qt::ItemIsEnabled)) {
-            const int row = _list->row(item);
-            const QRect box = _list->visualItemRect(item);
-            // The press decides; its release and double click go with it.
-            if (event->type() == QEvent::MouseButtonPress)
-                _pressTaken = _rowPressFilter(row, pos, box);
-            if (_pressTaken)
-                return true;
-        }
-    }
     if (watched == _listWindow && event->type() == QEvent::Resize && isPopupVisible())
         _place();
     // A tap on a row's icon runs its action instead of choosing the row.

@@ -25,12 +25,16 @@ public:
     using Filter = std::function<bool(const QString& item, const QString& query)>;
     // A second line under a suggestion; an empty text shows the suggestion alone.
     using SubtitleCallback = std::function<QString(const QString& item)>;
-    // A small icon button at the end of every suggestion row (the lab page's copy icon): a tap on it
-    // runs the action with that row's suggestion and does not choose it.
+    // A small icon button on every suggestion row (a copy icon): a tap on it runs the action with that
+    // row and its suggestion and does not choose the row. The field's own rows show the icon at their
+    // end; a page that paints its rows with its own delegate paints the icon there and tells where it
+    // sits.
     struct RowAction {
-        QIcon icon;
+        QIcon icon; // shown by the field's own rows
         QString toolTip;
-        std::function<void(const QString& suggestion)> run;
+        std::function<void(int row, const QString& suggestion)> run;
+        // The icon's box within a row's box; unset: the last 36 pixels of the row.
+        std::function<QRect(const QRect& rowRect)> area;
     };
 
     static constexpr int kDefaultDelayMs = 300;
@@ -50,10 +54,6 @@ public:
     // Rows painted by the page's own delegate (the field takes ownership); uniformRows: every row has
     // the delegate's one height, which keeps long lists quick.
     void setItemDelegate(QAbstractItemDelegate* delegate, bool uniformRows = true);
-    // A press on a row that the page takes for itself (a copy icon on the row) instead of choosing it:
-    // return true to keep the row from being chosen. rowRect is the row's box in the list.
-    using RowPressFilter = std::function<bool(int row, const QPoint& pos, const QRect& rowRect)>;
-    void setRowPressFilter(RowPressFilter filter);
     void setRowAction(RowAction action);
     // Runs the row action of the shown suggestion row (as a tap on its icon does); false without one.
     bool triggerRowAction(int row);
@@ -95,8 +95,6 @@ private:
     SubtitleCallback _subtitle;
     QAbstractItemDelegate* _delegate = nullptr;
     bool _uniformRows = true;
-    RowPressFilter _rowPressFilter;
-    bool _pressTaken = false;
     RowAction _rowAction;
     bool _showAllOnEmpty = true;
     QStringList _suggestions;

@@ -2,19 +2,25 @@
 // the same doses as the core gives, and one pass at a time over the inputs as they were when pressed.
 
 #include "core/dose/alldrugs.h"
+#include "core/dose/multidrugfavourites.h"
+#include "core/dose/selectionpages.h"
 #include "testenv.h"
 #include "ui/calc/alldrugscalculatorpage.h"
 #include "ui/calc/multidrugcalculatorpage.h"
+#include "ui/common/favouriteheart.h"
+#include "ui/common/favouritesdialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
 #include "uitesthelpers.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tolvanex;
 using namespace tolvanex::dose;
@@ -30,6 +36,22 @@ MultiDrug drugOf(const char* list, std::optional<double> conc, const char* isVia
             continue;
         const QString name = QString::fromStdString(it.key());
         return {name, name, conc, path};
+    }
+    return {};
+}
+
+QByteArray favouritesText(const QString& file) {
+    QFile f(Paths::documents() + QStringLiteral("/favorites/") + file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+}
+
+// The trade name of the first drug of a list that no earlier list names too.
+QString ownDrugOf(const Json& all, const char* list) {
+    for (const Json& r : all) {
+        const QString trade = json::displayText(r["Trade_Name"]);
+        if (json::displayText(r["sourceFile"]) == calcNamesPath(list) &&
+            json::displayText((*recordByTradeName(all, trade))["sourceFile"]) == calcNamesPath(list))
+            return trade;
     }
     return {};
 }
@@ -164,6 +186,11 @@ private Q_SLOTS:
                 html.contains(QLatin1String("color:#fbc02d; font-size:16px;\">Dose:")));
         QVERIFY(html.contains(QLatin1String("(for age below 1 yr)</span>")));
         QVERIFY(!html.endsWith(QLatin1String("<br></span>")));
+        // A rule's closing line breaks leave no empty lines at the foot of the card; inner ones stay.
+        const QString closing =
+            PedActualDoseCalculationAllDrugs::resultHtml(QStringLiteral("A: 1 ml\n\nB: 2 ml\n\n\n"));
+        QCOMPARE(closing.count(QLatin1String("<br>")), 2);
+        QVERIFY(closing.endsWith(QLatin1String("2 ml</span>")));
     }
 
     // The Multi Drug Calculator gathers drugs of several lists and hands them on in the order added.
@@ -207,6 +234,76 @@ private Q_SLOTS:
         auto* checker = qobject_cast<InteractionCheckerPagePass*>(_w.nav->top());
         QVERIFY(checker);
         QCOMPARE(checker->activeIngredients().size(), 2);
+    }
+
+    // The hearts read all seven form files and change the drug's own; the dialog's "+" adds a favourite.
+    void multiDrugFavourites() {
+        auto* page =
+            qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        _w.nav->push(page);
+        // The first heart shown sets up the folder with seven empty files.
+        QTRY_COMPARE(favouritesText("fav_calc_supp.json"), QByteArray("{}"));
+        for (const QString& file : multiDrugFavouriteFiles())
+            QCOMPARE(favouritesText(file), QByteArray("{}"));
+        QCOMPARE(favouritesText("fav_calc_iinjections.json"), QByteArray("missing"));
+
+        const Json& all = page->list().allDrugs();
+        const QString sachet = ownDrugOf(all, "sachets.json");
+        const QString vitamin = ownDrugOf(all, "vitamins.json");
+        QVERIFY(!sachet.isEmpty() && !vitamin.isEmpty());
+        const auto heartOf = [page](const QString& name) -> FavouriteHeart* {
+            page->searchField()->setText(name);
+            for (int row = 0; row < page->suggestionList()->count(); ++row)
+                if (page->heart(row)->name() == name)
+                    return page->heart(row);
+            return nullptr;
+        };
+
+        // Marked on the sachets selection page: filled here; a tap removes it from that page's file.
+        QFile marked(Paths::documents() + QStringLiteral("/favorites/fav_calc_sachets.json"));
+        QVERIFY(marked.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        marked.write("{\"" + sachet.toUtf8() + "\":\"" + sachet.toUtf8() + "\"}");
+        marked.close();
+        FavouriteHeart* heart = heartOf(sachet);
+        QVERIFY(heart);
+        QTRY_VERIFY(heart->isFavourite());
+        QTest::mouseClick(heart, Qt::LeftButton);
+        QVERIFY(!heart->isFavourite());
+        QCOMPARE(favouritesText("fav_calc_sachets.json"), QByteArray("{}"));
+        QCOMPARE(SnackBar::history(page).last(),
+                 QStringLiteral("This item has been removed from your favorites!"));
+        QTest::mouseClick(heart, Qt::LeftButton);
+        QVERIFY(heart->isFavourite());
+
+        // A vitamin has no file here: the heart says so and nothing is written.
+        heart = heartOf(vitamin);
+        QVERIFY(heart);
+        QTest::mouseClick(heart, Qt::LeftButton);
+        QCOMPARE(SnackBar::history(page).last(), QString::fromLatin1(kNoFavouriteCategory));
+        QVERIFY(!heart->isFavourite());
+        for (const QString& file : multiDrugFavouriteFiles())
+            QVERIFY(!favouritesText(file).contains(vitamin.toUtf8()));
+
+        // "+" adds the favourite and keeps the dialog open; a second "+" finds it already added.
+        page->button(QStringLiteral("Favorites"))->click();
+        const auto dialogs = _w.window->findChildren<FavouritesDialog*>();
+        QCOMPARE(dialogs.size(), 1);
+        FavouritesDialog* dialog = dialogs[0];
+        QCOMPARE(dialog->shownNames(), QStringList{sachet});
+        auto* add = dialog->list()->itemWidget(dialog->list()->item(0))->findChild<QToolButton*>("addButton");
+        QVERIFY(add);
+        add->click();
+        QCOMPARE(int(page->list().added().size()), 1);
+        QCOMPARE(SnackBar::history(page).last(), sachet + QStringLiteral(" added to the list."));
+        add->click();
+        QCOMPARE(int(page->list().added().size()), 1);
+        const QStringList said = SnackBar::history(page);
+        QCOMPARE(said.mid(said.size() - 2), QStringList({sachet + QStringLiteral(" is already added."),
+                                                         sachet + QStringLiteral(" added to the list.")}));
+        QVERIFY(dialog->isVisible());
+        QPointer<FavouritesDialog> closing(dialog);
+        dialog->findChild<QPushButton*>("closeButton")->click();
+        QTRY_VERIFY(!closing || !closing->isOpen());
     }
 
 private:

@@ -1,0 +1,20 @@
+#include "ui/calc/scrollingcolumn.h"
+
+#include "ui/kit/style.h"
+
+namespace tolvanex {
+
+ScrollingColumn makeScrollingColumn(int spacing) {
+    ScrollingColumn out;
+    out.scroll = new QScrollArea;
+    out.scroll->setWidgetResizable(true);
+    out.scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    out.column = new QVBoxLayout(content);
+    out.column->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
+    out.column->setSpacing(spacing);
+    out.scroll->setWidget(content);
+    return out;
+}
+
+} // namespace tolvanex
