@@ -3,6 +3,7 @@
 #include "core/crypto/encrypteddatafile.h"
 #include "core/dose/doseforms.h"
 #include "core/dose/dosetext.h"
+#include "core/dose/entrylines.h"
 #include "core/dose/selecteddrugstate.h"
 #include "core/dose/selectionpages.h"
 
@@ -96,9 +97,11 @@ QString isVialOf(const Json& record) {
     return v.isEmpty() ? QStringLiteral("no") : v;
 }
 
-bool showsSolventField(const MultiDrug& drug, const QString& isVial) {
+bool showsSolventField(const MultiDrug& drug, const Json* record) {
     const auto form = formOfNameList(drug.sourceFile);
-    return form == CalcForm::Infusion || (form == CalcForm::Injection && isVial == QLatin1String("yes"));
+    // A vial asks for its solvent exactly when its rule needs one: a record without "is_vial" is a
+    // vial too. A record that did not load asks for nothing (its card shows the failure).
+    return form == CalcForm::Infusion || (form == CalcForm::Injection && record && takesSolvent(*record));
 }
 
 bool showsDrugAmountField(const MultiDrug& drug) {
@@ -123,7 +126,7 @@ DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const A
     in.ageGiven = inputs.years || inputs.months;
     in.concentration = drug.concentration;
     // The amounts of a card that shows no such field stay as the page form has them: not typed.
-    if (showsSolventField(drug, isVialOf(record)) && amounts.solvent > 0)
+    if (showsSolventField(drug, &record) && amounts.solvent > 0)
         in.solventAmount = amounts.solvent;
     if (showsDrugAmountField(drug) && amounts.drugAmount > 0)
         in.drugAmount = amounts.drugAmount;

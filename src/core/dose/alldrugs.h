@@ -62,9 +62,11 @@ DrugOutcome calculateDrug(const MultiDrug& drug, const AllDrugsInputs& inputs, c
 DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const AllDrugsInputs& inputs,
                               const CardAmounts& amounts);
 
-// "is_vial" of a record ("no" when it has none); the card of a vial shows a solvent field for "yes".
+// "is_vial" of a record ("no" when it has none).
 QString isVialOf(const Json& record);
-bool showsSolventField(const MultiDrug& drug, const QString& isVial);
+// Whether a drug's card asks for the solvent: every infusion, and a vial whose rule takes one (any
+// record but "is_vial" "no"); `record` is null when the drug's dose record did not load.
+bool showsSolventField(const MultiDrug& drug, const Json* record);
 bool showsDrugAmountField(const MultiDrug& drug);
 
 inline constexpr char kDropsAgeAlertTitle[] = "Attention";

@@ -153,7 +153,6 @@ void PedActualDoseCalculationAllDrugs::_placeScrollButton() {
 void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
     for (const dose::MultiDrug& drug : _drugs) {
         const Result<Json> record = dose::fetchAllDrugsRecord(drug);
-        const QString isVial = record ? dose::isVialOf(record.value()) : QStringLiteral("no");
         auto card = std::make_unique<Card>();
         card->frame = new QFrame;
         card->frame->setObjectName(QStringLiteral("drugCard"));
@@ -182,7 +181,7 @@ void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
             keepFiltered(field, &dose::filterAmountText);
             return field;
         };
-        if (dose::showsSolventField(drug, isVial))
+        if (dose::showsSolventField(drug, record ? &record.value() : nullptr))
             card->solvent = amountField(QStringLiteral("Amount of Solvent (ml)"), "solventField");
         if (dose::showsDrugAmountField(drug))
             card->drugAmount =

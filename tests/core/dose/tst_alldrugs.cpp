@@ -62,7 +62,7 @@ private Q_SLOTS:
         in.months = 2;
         in.ageGiven = true;
         in.concentration = 5.0;
-        if (showsSolventField(drug, isVialOf(record)))
+        if (showsSolventField(drug, &record))
             in.solventAmount = 10;
         if (showsDrugAmountField(drug))
             in.drugAmount = 2;
@@ -120,6 +120,27 @@ private Q_SLOTS:
         QVERIFY(!fetchAllDrugsRecord({"X", "Y", 1.0, "assets/calc_names/other.json"}).ok());
     }
 
+    // A vial whose record has no "is_vial" is a vial: its card asks for the solvent and, once it is
+    // typed, calculates (it used to hide the field and then fail for want of a solvent); an ampoule
+    // asks for none.
+    void vialSolventFollowsItsRule() {
+        const Json file = readEncryptedAsset(fixedCalculatorFile(CalcForm::Injection));
+        int without = 0;
+        for (auto it = file.begin(); it != file.end(); ++it) {
+            const Json& record = it.value();
+            const QString name = QString::fromStdString(it.key());
+            const MultiDrug vial{name, name, 100.0, calcNamesPath("allvials.json")};
+            const bool solvent = showsSolventField(vial, &record);
+            QCOMPARE(solvent, !(record.contains("is_vial") && record["is_vial"] == "no"));
+            const DrugOutcome out = calculateDrugWith(record, vial, {10, 1, 0}, {solvent ? 5.0 : 0.0, 0});
+            QVERIFY2(!out.hasError, qPrintable(name + ": " + out.result));
+            without += record.contains("is_vial") ? 0 : 1;
+        }
+        QVERIFY(without > 0); // the sample holds such a vial
+        const MultiDrug vial{"X", "X", 100.0, calcNamesPath("allvials.json")};
+        QVERIFY(!showsSolventField(vial, nullptr));
+    }
+
     void dropsAlertOnlyWithoutAge() {
         std::string key;
         const MultiDrug drops = firstDrugOf(calcNamesPath("oraldrops.json"), std::nullopt, &key);
@@ -163,8 +184,9 @@ private Q_SLOTS:
         for (const Json& r : list.allDrugs())
             lists.insert(json::displayText(r["sourceFile"]));
         QCOMPARE(lists.size(), int(MultiDrugList::nameLists().size()));
-        QCOMPARE(int(list.suggestions(QString(), SearchMode::startingAt(QString::fromLatin1(kTradeName))).size()),
-                 int(list.allDrugs().size()));
+        QCOMPARE(
+            int(list.suggestions(QString(), SearchMode::startingAt(QString::fromLatin1(kTradeName))).size()),
+            int(list.allDrugs().size()));
 
         const Json a = J(R"({"Trade_Name":"A","Active_Name":"Amoxicillin 250mg/5ml","conc":"50",
                             "sourceFile":"assets/calc_names/all syrup names without vitamins.json"})");
