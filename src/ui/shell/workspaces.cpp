@@ -2,6 +2,7 @@
 
 #include "core/config/services.h"
 #include "ui/calc/calcmenus.h"
+#include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/dict/dictselect.h"
 #include "ui/drugs/drugtypepage.h"
 #include "ui/drugs/saudisearch.h"
@@ -95,6 +96,10 @@ PageCatalogue::Factory PageCatalogue::factory(CataloguePage page, Services& serv
     case CataloguePage::Interactions:
         return [s] {
             return interactionCheckerEntryPage(*s);
+        };
+    case CataloguePage::MultiDrugCalculator:
+        return [s] {
+            return createMultiDrugCalculatorPage(*s);
         };
     }
     return {};

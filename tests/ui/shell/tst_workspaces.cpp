@@ -3,6 +3,7 @@
 #include "testenv.h"
 #include "testhttpserver.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +40,21 @@ Page* plainPage(const QString& name) {
     return p;
 }
 
+// Picks a row of the open page picker as a user does: scrolled into view and clicked.
+bool choosePickerRow(QWidget* in, const QString& label) {
+    for (ModalOverlay* d : ModalOverlay::openDialogs(in)) {
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("pagePicker"));
+        const QList<QListWidgetItem*> rows =
+            list ? list->findItems(label, Qt::MatchExactly) : QList<QListWidgetItem*>{};
+        if (rows.size() != 1)
+            continue;
+        list->scrollToItem(rows.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows.first()).center());
+        return true;
+    }
+    return false;
+}
+
 AlertDialog* openDialog(QWidget* in) {
     const auto dialogs = in->window()->findChildren<AlertDialog*>();
     for (AlertDialog* d : dialogs)
@@ -60,6 +77,7 @@ private Q_SLOTS:
     void productiveExitAsksOnBackOnly();
     void floatingWindowsKeepTheirOwnHistory();
     void floatingWindowMoveLockAndResize();
+    void pickersOpenTheMultiDrugCalculator();
 
 private:
     std::unique_ptr<TestHttpServer> _server;
@@ -315,6 +333,28 @@ void TestWorkspaces::floatingWindowMoveLockAndResize() {
     QCOMPARE(win->geometryF().topLeft(), QPointF(-10, 40));
     win->toggleLock();
     QVERIFY(!win->isResizing());
+}
+
+void TestWorkspaces::pickersOpenTheMultiDrugCalculator() {
+    Window w;
+    auto* productive = new ProductiveMode(_env->services());
+    w.root->push(productive);
+    productive->_showPageSelectionDialog();
+    QVERIFY(choosePickerRow(productive, "Ultra Ped. Calc."));
+    QCOMPARE(productive->tabCount(), 2);
+    QCOMPARE(productive->tabName(1), QString("Ultra Ped. Calc."));
+    QCOMPARE(productive->tabNavigator(1)->top()->title(), QString("Multi Drug Calculator"));
+    QTRY_VERIFY(ModalOverlay::openDialogs(productive).isEmpty());
+    productive->_closePageAtIndex(1);
+
+    auto* floating = new floating_mode(_env->services());
+    w.root->push(floating);
+    floating->_showPageSelectionDialog();
+    QVERIFY(choosePickerRow(floating, "Ultra Ped. Calc."));
+    QCOMPARE(floating->windows().size(), 1);
+    QCOMPARE(floating->windows().first().name, QString("Ultra Ped. Calc."));
+    QCOMPARE(floating->windows().first().window->navigator()->top()->title(),
+             QString("Multi Drug Calculator"));
 }
 
 QTEST_MAIN(TestWorkspaces)
