@@ -17,6 +17,7 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/bottomsheet.h"
+#include "ui/kit/frosteddialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
@@ -27,6 +28,7 @@
 #include "ui/web/webviewpage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QChildEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -117,20 +119,160 @@ namespace {
 
 constexpr int kLongPressMs = 500;
 
-// One entry of the productive picker: icon, gap, label.
-QListWidget* pickerList(const QList<CatalogueEntry>& entries, bool icons) {
+// The dark panels of the two modes (pickers, questions, the active-windows list), opened at once.
+constexpr int kPanelWidth = 360;
+
+FrostedDialog* openPanel(QWidget* parent, const QString& objectName, QWidget* content) {
+    FrostedDialog* dialog = FrostedDialog::darkPanel(parent);
+    dialog->setObjectName(objectName);
+    dialog->setContent(content);
+    const int height =
+        content->hasHeightForWidth() ? content->heightForWidth(kPanelWidth) : content->sizeHint().height();
+    dialog->setContentSize(QSize(kPanelWidth, height));
+    dialog->open();
+    return dialog;
+}
+
+QLabel* panelTitle(const QString& text) {
+    auto* title = new QLabel(text);
+    title->setObjectName(QStringLiteral("panelTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    setVariant(title, Variant::darkPanelTitle);
+    return title;
+}
+
+// A material icon of 22 px in white at 80 %, with the 16 px gap to its label (the row's own margin
+// makes up the rest).
+QIcon rowIcon(const QString& name) {
+    const qreal dpr = qApp->devicePixelRatio();
+    QPixmap room(QSize(22 + Spacing::m, 22) * dpr);
+    room.setDevicePixelRatio(dpr);
+    room.fill(Qt::transparent);
+    QPainter p(&room);
+    p.drawPixmap(0, 0, Icons::materialPixmap(name, 22, QColor(255, 255, 255, 204), dpr));
+    p.end();
+    return QIcon(room);
+}
+
+// "Select a page" over one row per entry (with its tab icon when `icons`); the rows scroll within 0.6
+// of the window's height while the title stays. A tap on a row closes the picker, then hands its entry on.
+void showPicker(QWidget* parent, const QString& objectName, const QList<CatalogueEntry>& entries, bool icons,
+                std::function<void(const CatalogueEntry&)> chosen) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, Spacing::s);
+    column->setSpacing(0);
+    QLabel* title = panelTitle(QStringLiteral("Select a page"));
+    title->setContentsMargins(20, 20, 20, 20);
+    column->addWidget(title);
     auto* list = new QListWidget;
     list->setObjectName(QStringLiteral("pagePicker"));
-    setVariant(list, Variant::glassList);
-    list->setIconSize(QSize(22, 22));
+    setVariant(list, Variant::darkPanelList);
+    list->setCursor(Qt::PointingHandCursor);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setIconSize(QSize(22 + Spacing::m, 22));
     for (const CatalogueEntry& e : entries) {
         auto* item = new QListWidgetItem(e.label, list);
         if (icons)
-            item->setIcon(Icons::material(tabIconName(e.label), QColor(255, 255, 255, 204), 22));
-        item->setSizeHint(QSize(0, 54));
+            item->setIcon(rowIcon(tabIconName(e.label)));
     }
-    return list;
+    list->ensurePolished();
+    const int rows = list->count() * list->sizeHintForRow(0) + 2 * list->frameWidth();
+    list->setFixedHeight(std::min(rows, int(parent->window()->height() * 0.6)));
+    column->addWidget(list);
+    FrostedDialog* dialog = openPanel(parent, objectName, content);
+    QObject::connect(list, &QListWidget::itemClicked, dialog,
+                     [dialog, list, entries, chosen = std::move(chosen)](QListWidgetItem* item) {
+                         const CatalogueEntry entry = entries.at(list->row(item));
+                         dialog->dismiss();
+                         chosen(entry);
+                     });
 }
+
+// A question on the dark panel: an optional round badge with the exit icon, the title, the text, and
+// the actions side by side in equal widths, the last one in `mainVariant` (with the exit icon when
+// `exitIcon`). `answer` gets the index of the pressed action, -1 when the panel was dismissed.
+struct Question {
+    QString title, text;
+    QStringList actions;
+    const char* mainVariant = Variant::filled;
+    bool exitIcon = false;
+    const char* badge = nullptr; // Variant::badge or Variant::badgeDanger
+};
+
+FrostedDialog* ask(QWidget* parent, const QString& objectName, const Question& q,
+                   std::function<void(int)> answer) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
+    column->setSpacing(Spacing::l);
+    const bool danger = q.badge == Variant::badgeDanger;
+    const QColor iconColour = danger ? Theme::current().error : QColor(Qt::white);
+    if (q.badge) {
+        auto* badge = new QLabel;
+        badge->setObjectName(QStringLiteral("questionBadge"));
+        badge->setFixedSize(64, 64);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setPixmap(
+            Icons::materialPixmap(QStringLiteral("exit_to_app"), 32, iconColour, qApp->devicePixelRatio()));
+        setVariant(badge, q.badge);
+        column->addWidget(badge, 0, Qt::AlignHCenter);
+    }
+    QLabel* title = panelTitle(q.title);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* text = new QLabel(q.text);
+    text->setObjectName(QStringLiteral("questionText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    setVariant(text, Variant::onDarkSecondary);
+    column->addWidget(text);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(Spacing::m);
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < q.actions.size(); ++i) {
+        const bool main = i == q.actions.size() - 1;
+        auto* b = new QPushButton(q.actions.at(i));
+        b->setObjectName(AlertDialog::buttonObjectName(q.actions.at(i)));
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(false);
+        setVariant(b, main ? q.mainVariant : Variant::onDarkOutlined);
+        if (main && q.exitIcon)
+            b->setIcon(Icons::material(QStringLiteral("exit_to_app"),
+                                       danger ? QColor(Qt::white) : Theme::current().onPrimary, 18));
+        row->addWidget(b, 1);
+        buttons << b;
+    }
+    column->addLayout(row);
+    FrostedDialog* dialog = openPanel(parent, objectName, content);
+    for (int i = 0; i < buttons.size(); ++i)
+        QObject::connect(buttons.at(i), &QPushButton::clicked, dialog, [dialog, i] { dialog->done(i); });
+    dialog->setResultCallback(
+        [answer = std::move(answer)](const QVariant& r) { answer(r.isValid() ? r.toInt() : -1); });
+    return dialog;
+}
+
+// A widget painted by a function, antialiased and without a pen (the grip bar, the corner handles).
+class Painted : public QWidget {
+public:
+    using Paint = std::function<void(QPainter&, const QRectF&)>;
+    explicit Painted(Paint paint, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , _paint(std::move(paint)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        _paint(p, QRectF(rect()));
+    }
+
+private:
+    Paint _paint;
+};
 
 // A tab of the bottom bar.
 class TabItem : public QWidget {
@@ -317,17 +459,12 @@ void ProductiveMode::_closeActivePage() {
 }
 
 void ProductiveMode::_showPageSelectionDialog() {
-    auto* list = pickerList(productiveCatalogue(), true);
-    list->setMaximumHeight(int(window()->height() * 0.6));
-    AlertDialog* dialog = AlertDialog::showAlert(this, QStringLiteral("Select a page"), list, {});
-    dialog->setObjectName(QStringLiteral("productivePicker"));
     QPointer<ProductiveMode> self(this);
-    connect(list, &QListWidget::itemClicked, dialog, [this, self, dialog, list](QListWidgetItem* item) {
-        const CatalogueEntry entry = productiveCatalogue().at(list->row(item));
-        dialog->dismiss();
-        if (self)
-            _addPage(entry.label, PageCatalogue::factory(entry.page, _services));
-    });
+    showPicker(this, QStringLiteral("productivePicker"), productiveCatalogue(), true,
+               [self](const CatalogueEntry& entry) {
+                   if (self)
+                       self->_addPage(entry.label, PageCatalogue::factory(entry.page, self->_services));
+               });
 }
 
 void ProductiveMode::_showTabContextMenu(int i) {
@@ -362,16 +499,22 @@ void ProductiveMode::_showTabContextMenu(int i) {
     sheet->open();
 }
 
-AlertDialog* ProductiveMode::_exitDialog(std::function<void(bool)> answer) {
-    return AlertDialog::showAlert(
-        this, QStringLiteral("Exit Productive Mode?"),
-        QStringLiteral("All productive mode pages will be closed and you'll return to the main interface."),
-        {QStringLiteral("Cancel"), QStringLiteral("Exit")}, [answer](int choice) { answer(choice == 1); });
+void ProductiveMode::_exitDialog(bool fromBack, std::function<void(bool)> answer) {
+    Question q;
+    q.title = QStringLiteral("Exit Productive Mode?");
+    q.text =
+        QStringLiteral("All productive mode pages will be closed and you'll return to the main interface.");
+    q.actions = {QStringLiteral("Cancel"), QStringLiteral("Exit")};
+    q.exitIcon = true;
+    // From the back action in red, from the speed dial in white and the primary colour.
+    q.badge = fromBack ? Variant::badgeDanger : Variant::badge;
+    q.mainVariant = fromBack ? Variant::dangerFilled : Variant::filled;
+    ask(this, QStringLiteral("productiveExit"), q, [answer](int choice) { answer(choice == 1); });
 }
 
 void ProductiveMode::_showExitConfirmation() {
     QPointer<ProductiveMode> self(this);
-    _exitDialog([self](bool exit) {
+    _exitDialog(false, [self](bool exit) {
         if (exit && self)
             self->_leave();
     });
@@ -380,7 +523,7 @@ void ProductiveMode::_showExitConfirmation() {
 void ProductiveMode::requestLeave(std::function<void(bool)> decide) {
     if (_exitConfirmed)
         return decide(true);
-    _exitDialog(std::move(decide)); // the back action's question (_onWillPop)
+    _exitDialog(true, std::move(decide)); // the back action's question (_onWillPop)
 }
 
 void ProductiveMode::_leave() {
@@ -531,29 +674,34 @@ void floating_mode::_closeWindow(FloatingWindow* window) {
 void floating_mode::_showActiveWindowsDialog() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    AlertDialog* dialog = AlertDialog::showAlert(this, QStringLiteral("Active Windows"), content, {});
-    dialog->setObjectName(QStringLiteral("activeWindowsDialog"));
-    QPointer<floating_mode> self(this);
+    column->setContentsMargins(20, 20, Spacing::s, 20);
+    column->setSpacing(Spacing::xs);
+    column->addWidget(panelTitle(QStringLiteral("Active Windows")));
+    QList<QPair<QAbstractButton*, QAbstractButton*>> rows; // name, close
     for (const NamedWindow& w : std::as_const(_windows)) {
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
+        auto* line = new QHBoxLayout;
         auto* name = new QPushButton(w.name);
         name->setObjectName(QStringLiteral("activeWindow_") + w.name);
-        setVariant(name, Variant::text);
+        name->setCursor(Qt::PointingHandCursor);
+        setVariant(name, Variant::onDark);
         line->addWidget(name, 1);
-        auto* close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), Theme::current().text),
+        auto* close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), Qt::white),
                                              QStringLiteral("Close"));
         close->setObjectName(QStringLiteral("closeWindow_") + w.name);
         line->addWidget(close);
-        column->addWidget(row);
-        QPointer<FloatingWindow> window = w.window;
-        connect(name, &QPushButton::clicked, dialog, [self, window, dialog] {
+        column->addLayout(line);
+        rows.append({name, close});
+    }
+    FrostedDialog* dialog = openPanel(this, QStringLiteral("activeWindowsDialog"), content);
+    QPointer<floating_mode> self(this);
+    for (int i = 0; i < rows.size(); ++i) {
+        QPointer<FloatingWindow> window = _windows.at(i).window;
+        connect(rows.at(i).first, &QAbstractButton::clicked, dialog, [self, window, dialog] {
             if (self && window)
                 self->_bringToFront(window);
             dialog->dismiss();
         });
-        connect(close, &QToolButton::clicked, dialog, [self, window, dialog] {
+        connect(rows.at(i).second, &QAbstractButton::clicked, dialog, [self, window, dialog] {
             if (self && window)
                 self->_closeWindow(window);
             dialog->dismiss();
@@ -562,65 +710,36 @@ void floating_mode::_showActiveWindowsDialog() {
 }
 
 void floating_mode::_showPageSelectionDialog() {
-    auto* list = pickerList(floatingCatalogue(), false);
-    AlertDialog* dialog = AlertDialog::showAlert(this, QStringLiteral("Select a page"), list, {});
-    dialog->setObjectName(QStringLiteral("floatingPicker"));
     QPointer<floating_mode> self(this);
-    connect(list, &QListWidget::itemClicked, dialog, [this, self, dialog, list](QListWidgetItem* item) {
-        const CatalogueEntry entry = floatingCatalogue().at(list->row(item));
-        dialog->dismiss();
-        if (self)
-            _addFloatingWindow(PageCatalogue::factory(entry.page, _services), entry.label);
-    });
+    showPicker(this, QStringLiteral("floatingPicker"), floatingCatalogue(), false,
+               [self](const CatalogueEntry& entry) {
+                   if (self)
+                       self->_addFloatingWindow(PageCatalogue::factory(entry.page, self->_services),
+                                                entry.label);
+               });
 }
 
 void floating_mode::_onWillPop(std::function<void(bool)> answer) {
-    AlertDialog::showAlert(this, QStringLiteral("Exit Floating Mode?"),
-                           QStringLiteral("Are you sure you want to exit floating mode?"),
-                           {QStringLiteral("No"), QStringLiteral("Yes")},
-                           [answer](int choice) { answer(choice == 1); });
+    Question q;
+    q.title = QStringLiteral("Exit Floating Mode?");
+    q.text = QStringLiteral("Are you sure you want to exit floating mode?");
+    q.actions = {QStringLiteral("No"), QStringLiteral("Yes")};
+    ask(this, QStringLiteral("floatingExit"), q, [answer](int choice) { answer(choice == 1); });
 }
 
 // ---------------------------------------------------------------------------------------------------
-
-namespace {
-class Handle : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::current().primaryLight);
-        p.drawEllipse(rect());
-    }
-};
-
-class GripBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::current().primaryDark);
-        p.drawRect(rect());
-        p.setBrush(Theme::current().primaryLight);
-        p.drawRoundedRect(QRectF(width() / 2.0 - 20, height() / 2.0 - 2.5, 40, 5), 2.5, 2.5);
-    }
-};
-} // namespace
 
 FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area)
     : QWidget(area) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(0);
-    _title = new GripBar;
+    // The title bar in the dark primary colour with its grip bar of 40 x 5 in the light one.
+    _title = new Painted([](QPainter& p, const QRectF& r) {
+        p.fillRect(r, Theme::current().primaryDark);
+        p.setBrush(Theme::current().primaryLight);
+        p.drawRoundedRect(QRectF(r.center().x() - 20, r.center().y() - 2.5, 40, 5), 2.5, 2.5);
+    });
     _title->setObjectName(QStringLiteral("windowTitleBar"));
     _title->setFixedHeight(40);
     _title->setCursor(Qt::SizeAllCursor);
@@ -644,7 +763,12 @@ FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area
     static const Corner corners[] = {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft,
                                      Corner::BottomRight};
     for (Corner c : corners) {
-        auto* h = new Handle(area);
+        auto* h = new Painted(
+            [](QPainter& p, const QRectF& r) {
+                p.setBrush(Theme::current().primaryLight);
+                p.drawEllipse(r);
+            },
+            area);
         h->setObjectName(QStringLiteral("resizeHandle%1").arg(int(c)));
         h->setFixedSize(20, 20);
         h->setCursor(Qt::SizeFDiagCursor);

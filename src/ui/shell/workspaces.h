@@ -14,7 +14,6 @@ class QToolButton;
 
 namespace tolvanex {
 
-class AlertDialog;
 class Navigator;
 class Services;
 class SpeedDial;
@@ -76,7 +75,8 @@ private:
     void _buildCustomNavigationBar();
     void _leave();
     void _placeDial();
-    AlertDialog* _exitDialog(std::function<void(bool)> answer);
+    // The exit question, from the back action (`fromBack`) or from the speed dial.
+    void _exitDialog(bool fromBack, std::function<void(bool)> answer);
 
     Services& _services;
     QList<PageData> _pages;

@@ -55,11 +55,11 @@ bool choosePickerRow(QWidget* in, const QString& label) {
     return false;
 }
 
-AlertDialog* openDialog(QWidget* in) {
-    const auto dialogs = in->window()->findChildren<AlertDialog*>();
-    for (AlertDialog* d : dialogs)
-        if (d->isOpen())
-            return d;
+// The button of an open dialog's action, by its text.
+QPushButton* dialogButton(QWidget* in, const QString& text) {
+    for (ModalOverlay* d : ModalOverlay::openDialogs(in))
+        if (auto* b = d->findChild<QPushButton*>(AlertDialog::buttonObjectName(text)))
+            return b;
     return nullptr;
 }
 } // namespace
@@ -233,18 +233,18 @@ void TestWorkspaces::productiveExitAsksOnBackOnly() {
 
     // The back action asks; "Cancel" keeps the mode.
     w.root->pop();
-    AlertDialog* ask = openDialog(mode);
-    QVERIFY(ask);
-    QCOMPARE(ask->buttons().size(), 2);
-    QTest::mouseClick(ask->button(0), Qt::LeftButton);
+    QPushButton* cancel = dialogButton(mode, "Cancel");
+    QVERIFY(cancel && dialogButton(mode, "Exit"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
     QCOMPARE(w.root->depth(), 2);
 
     // The dial's exit asks once, and "Exit" leaves without the back question.
     QPointer<ProductiveMode> alive(mode);
     mode->_showExitConfirmation();
-    ask = openDialog(mode);
-    QVERIFY(ask);
-    QTest::mouseClick(ask->button(1), Qt::LeftButton);
+    QPushButton* exit = dialogButton(mode, "Exit");
+    QVERIFY(exit);
+    QTest::mouseClick(exit, Qt::LeftButton);
     QTRY_VERIFY(alive.isNull());
     QCOMPARE(w.root->depth(), 1);
 }
@@ -293,11 +293,23 @@ void TestWorkspaces::floatingWindowsKeepTheirOwnHistory() {
 
     // Leaving asks "Exit Floating Mode?"; "No" stays.
     w.root->pop();
-    AlertDialog* ask = openDialog(mode);
-    QVERIFY(ask);
-    QCOMPARE(ask->button(0)->text(), QString("No"));
-    QTest::mouseClick(ask->button(0), Qt::LeftButton);
+    QPushButton* no = dialogButton(mode, "No");
+    QPushButton* yes = dialogButton(mode, "Yes");
+    QVERIFY(no && yes);
+    QTRY_VERIFY(no->geometry().right() < yes->geometry().left());
+    QTest::mouseClick(no, Qt::LeftButton);
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
     QCOMPARE(w.root->depth(), 2);
+    // Dismissing the question counts as "No"; "Yes" leaves and frees every window's pages.
+    w.root->pop();
+    ModalOverlay::openDialogs(mode).first()->dismiss();
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
+    QCOMPARE(w.root->depth(), 2);
+    QPointer<Page> hosted = mode->windows().first().window->navigator()->pages().first();
+    w.root->pop();
+    QTest::mouseClick(dialogButton(mode, "Yes"), Qt::LeftButton);
+    QTRY_VERIFY(hosted.isNull());
+    QCOMPARE(w.root->depth(), 1);
 }
 
 void TestWorkspaces::floatingWindowMoveLockAndResize() {
