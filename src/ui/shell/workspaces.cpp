@@ -155,39 +155,61 @@ QIcon rowIcon(const QString& name) {
     return QIcon(room);
 }
 
-// "Select a page" over one row per entry (with its tab icon when `icons`); the rows scroll within 0.6
-// of the window's height while the title stays. A tap on a row closes the picker, then hands its entry on.
-void showPicker(QWidget* parent, const QString& objectName, const QList<CatalogueEntry>& entries, bool icons,
-                std::function<void(const CatalogueEntry&)> chosen) {
+// A panel of rows under a title (with an icon before each label when `icons` names them); the rows
+// scroll within 0.6 of the window's height while the title stays, and there are none when `labels` is
+// empty. A tap on a row closes the panel, then hands on the row's index.
+struct RowsPanel {
+    FrostedDialog* dialog;
+    QListWidget* list;
+};
+
+RowsPanel openRowsPanel(QWidget* parent, const QString& objectName, const QString& title,
+                        const QStringList& labels, const QStringList& icons,
+                        std::function<void(int)> chosen) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, Spacing::s);
     column->setSpacing(0);
-    QLabel* title = panelTitle(QStringLiteral("Select a page"));
-    title->setContentsMargins(20, 20, 20, 20);
-    column->addWidget(title);
+    QLabel* heading = panelTitle(title);
+    heading->setContentsMargins(20, 20, 20, 20);
+    column->addWidget(heading);
     auto* list = new QListWidget;
-    list->setObjectName(QStringLiteral("pagePicker"));
+    list->setObjectName(objectName + QStringLiteral("Rows"));
     setVariant(list, Variant::darkPanelList);
     list->setCursor(Qt::PointingHandCursor);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setIconSize(QSize(22 + Spacing::m, 22));
-    for (const CatalogueEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.label, list);
-        if (icons)
-            item->setIcon(rowIcon(tabIconName(e.label)));
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* item = new QListWidgetItem(labels.at(i), list);
+        if (i < icons.size())
+            item->setIcon(rowIcon(icons.at(i)));
     }
     list->ensurePolished();
-    const int rows = list->count() * list->sizeHintForRow(0) + 2 * list->frameWidth();
+    const int rows = labels.isEmpty() ? 0 : list->count() * list->sizeHintForRow(0) + 2 * list->frameWidth();
     list->setFixedHeight(std::min(rows, int(parent->window()->height() * 0.6)));
+    list->setVisible(!labels.isEmpty());
     column->addWidget(list);
     FrostedDialog* dialog = openPanel(parent, objectName, content);
     QObject::connect(list, &QListWidget::itemClicked, dialog,
-                     [dialog, list, entries, chosen = std::move(chosen)](QListWidgetItem* item) {
-                         const CatalogueEntry entry = entries.at(list->row(item));
+                     [dialog, list, chosen = std::move(chosen)](QListWidgetItem* item) {
+                         const int row = list->row(item);
                          dialog->dismiss();
-                         chosen(entry);
+                         chosen(row);
                      });
+    return {dialog, list};
+}
+
+// "Select a page" over one row per catalogue entry, with its tab icon when `icons`.
+void showPicker(QWidget* parent, const QString& objectName, const QList<CatalogueEntry>& entries, bool icons,
+                std::function<void(const CatalogueEntry&)> chosen) {
+    QStringList labels, iconNames;
+    for (const CatalogueEntry& e : entries) {
+        labels << e.label;
+        if (icons)
+            iconNames << tabIconName(e.label);
+    }
+    openRowsPanel(parent, objectName, QStringLiteral("Select a page"), labels, iconNames,
+                  [entries, chosen = std::move(chosen)](int row) { chosen(entries.at(row)); });
 }
 
 // A question on the dark panel: an optional round badge with the exit icon, the title, the text, and
@@ -672,36 +694,32 @@ void floating_mode::_closeWindow(FloatingWindow* window) {
 }
 
 void floating_mode::_showActiveWindowsDialog() {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, Spacing::s, 20);
-    column->setSpacing(Spacing::xs);
-    column->addWidget(panelTitle(QStringLiteral("Active Windows")));
-    QList<QPair<QAbstractButton*, QAbstractButton*>> rows; // name, close
+    QStringList names;
+    QList<QPointer<FloatingWindow>> windows;
     for (const NamedWindow& w : std::as_const(_windows)) {
-        auto* line = new QHBoxLayout;
-        auto* name = new QPushButton(w.name);
-        name->setObjectName(QStringLiteral("activeWindow_") + w.name);
-        name->setCursor(Qt::PointingHandCursor);
-        setVariant(name, Variant::onDark);
-        line->addWidget(name, 1);
+        names << w.name;
+        windows << w.window;
+    }
+    QPointer<floating_mode> self(this);
+    const RowsPanel panel =
+        openRowsPanel(this, QStringLiteral("activeWindowsDialog"), QStringLiteral("Active Windows"), names,
+                      {}, [self, windows](int row) {
+                          if (self && windows.at(row))
+                              self->_bringToFront(windows.at(row));
+                      });
+    // Each row ends with a close button that closes its window, then the list.
+    for (int i = 0; i < names.size(); ++i) {
+        auto* end = new QWidget;
+        auto* line = new QHBoxLayout(end);
+        line->setContentsMargins(0, 0, Spacing::s, 0);
+        line->addStretch(1);
         auto* close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), Qt::white),
                                              QStringLiteral("Close"));
-        close->setObjectName(QStringLiteral("closeWindow_") + w.name);
+        close->setObjectName(QStringLiteral("closeWindow_") + names.at(i));
         line->addWidget(close);
-        column->addLayout(line);
-        rows.append({name, close});
-    }
-    FrostedDialog* dialog = openPanel(this, QStringLiteral("activeWindowsDialog"), content);
-    QPointer<floating_mode> self(this);
-    for (int i = 0; i < rows.size(); ++i) {
-        QPointer<FloatingWindow> window = _windows.at(i).window;
-        connect(rows.at(i).first, &QAbstractButton::clicked, dialog, [self, window, dialog] {
-            if (self && window)
-                self->_bringToFront(window);
-            dialog->dismiss();
-        });
-        connect(rows.at(i).second, &QAbstractButton::clicked, dialog, [self, window, dialog] {
+        panel.list->setItemWidget(panel.list->item(i), end);
+        FrostedDialog* dialog = panel.dialog;
+        connect(close, &QToolButton::clicked, dialog, [self, window = windows.at(i), dialog] {
             if (self && window)
                 self->_closeWindow(window);
             dialog->dismiss();

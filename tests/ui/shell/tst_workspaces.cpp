@@ -40,19 +40,31 @@ Page* plainPage(const QString& name) {
     return p;
 }
 
-// Picks a row of the open page picker as a user does: scrolled into view and clicked.
-bool choosePickerRow(QWidget* in, const QString& label) {
-    for (ModalOverlay* d : ModalOverlay::openDialogs(in)) {
-        auto* list = d->findChild<QListWidget*>(QStringLiteral("pagePicker"));
-        const QList<QListWidgetItem*> rows =
-            list ? list->findItems(label, Qt::MatchExactly) : QList<QListWidgetItem*>{};
-        if (rows.size() != 1)
-            continue;
-        list->scrollToItem(rows.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows.first()).center());
-        return true;
-    }
-    return false;
+// The rows of the open panel (a picker, the active-windows list).
+QListWidget* panelRows(QWidget* in) {
+    for (ModalOverlay* d : ModalOverlay::openDialogs(in))
+        if (auto* list = d->findChild<QListWidget*>())
+            return list;
+    return nullptr;
+}
+
+QStringList rowTexts(QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; list && i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// Taps a row of the open panel as a user does: scrolled into view and clicked.
+bool tapPanelRow(QWidget* in, const QString& label) {
+    QListWidget* list = panelRows(in);
+    const QList<QListWidgetItem*> rows =
+        list ? list->findItems(label, Qt::MatchExactly) : QList<QListWidgetItem*>{};
+    if (rows.size() != 1)
+        return false;
+    list->scrollToItem(rows.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows.first()).center());
+    return true;
 }
 
 // The button of an open dialog's action, by its text.
@@ -78,6 +90,7 @@ private Q_SLOTS:
     void floatingWindowsKeepTheirOwnHistory();
     void floatingWindowMoveLockAndResize();
     void pickersOpenTheMultiDrugCalculator();
+    void activeWindowsListInStackingOrder();
 
 private:
     std::unique_ptr<TestHttpServer> _server;
@@ -352,7 +365,7 @@ void TestWorkspaces::pickersOpenTheMultiDrugCalculator() {
     auto* productive = new ProductiveMode(_env->services());
     w.root->push(productive);
     productive->_showPageSelectionDialog();
-    QVERIFY(choosePickerRow(productive, "Ultra Ped. Calc."));
+    QVERIFY(tapPanelRow(productive, "Ultra Ped. Calc."));
     QCOMPARE(productive->tabCount(), 2);
     QCOMPARE(productive->tabName(1), QString("Ultra Ped. Calc."));
     QCOMPARE(productive->tabNavigator(1)->top()->title(), QString("Multi Drug Calculator"));
@@ -362,11 +375,44 @@ void TestWorkspaces::pickersOpenTheMultiDrugCalculator() {
     auto* floating = new floating_mode(_env->services());
     w.root->push(floating);
     floating->_showPageSelectionDialog();
-    QVERIFY(choosePickerRow(floating, "Ultra Ped. Calc."));
+    QVERIFY(tapPanelRow(floating, "Ultra Ped. Calc."));
     QCOMPARE(floating->windows().size(), 1);
     QCOMPARE(floating->windows().first().name, QString("Ultra Ped. Calc."));
     QCOMPARE(floating->windows().first().window->navigator()->top()->title(),
              QString("Multi Drug Calculator"));
+}
+
+void TestWorkspaces::activeWindowsListInStackingOrder() {
+    Window w;
+    auto* mode = new floating_mode(_env->services());
+    w.root->push(mode);
+    mode->_showActiveWindowsDialog(); // none open: the title alone
+    QVERIFY(panelRows(mode) && !panelRows(mode)->isVisible());
+    ModalOverlay::openDialogs(mode).first()->dismiss();
+
+    Services& s = _env->services();
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), "Lab");
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s), "Dictionary");
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Conditions, s), "Conditions");
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
+
+    // Lowest first; a tap on a row brings its window on top and closes the list.
+    mode->_showActiveWindowsDialog();
+    QCOMPARE(rowTexts(panelRows(mode)), QStringList({"Lab", "Dictionary", "Conditions"}));
+    QVERIFY(tapPanelRow(mode, "Lab"));
+    QCOMPARE(mode->windows().last().name, QString("Lab"));
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
+
+    // A row's close button closes that window, as its own does, and the list.
+    mode->_showActiveWindowsDialog();
+    QCOMPARE(rowTexts(panelRows(mode)), QStringList({"Dictionary", "Conditions", "Lab"}));
+    QPointer<Page> dictionary = mode->windows().first().window->navigator()->top();
+    auto* close = panelRows(mode)->findChild<QToolButton*>("closeWindow_Dictionary");
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(dictionary.isNull());
+    QCOMPARE(mode->windows().size(), 2);
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
 }
 
 QTEST_MAIN(TestWorkspaces)
