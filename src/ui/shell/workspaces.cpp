@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -38,7 +39,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -376,7 +377,12 @@ ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    _stack = new QStackedWidget;
+    // The tabs' navigators lie on one another; only the current one and, until it has been painted over,
+    // the one shown before it are visible.
+    _stack = new QWidget;
+    _stack->setObjectName(QStringLiteral("productiveTabs"));
+    _stackLayout = new QGridLayout(_stack);
+    _stackLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(_stack, 1);
     _bar = new QWidget;
     _bar->setObjectName(QStringLiteral("productiveTabBar"));
@@ -416,9 +422,7 @@ ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
         [this] { _showExitConfirmation(); }, QColor(0xE5, 0x39, 0x35, 200));
     _dial->mainButton()->installEventFilter(this);
 
-    _pages.append(
-        {QStringLiteral("Web"), makeNavigatorPage(PageCatalogue::factory(CataloguePage::Web, services))});
-    _stack->addWidget(_pages.last().page);
+    _addTab(QStringLiteral("Web"), PageCatalogue::factory(CataloguePage::Web, services));
     _rebuild();
 }
 
@@ -437,9 +441,15 @@ void ProductiveMode::_addPage(const QString& name, const PageCatalogue::Factory&
             SnackBar::showMessage(this, name + QStringLiteral(" is already open"), 4000, {}, true);
             return;
         }
-    _pages.append({name, makeNavigatorPage(page)});
-    _stack->addWidget(_pages.last().page);
+    _addTab(name, page);
     _rebuild();
+}
+
+void ProductiveMode::_addTab(const QString& name, const PageCatalogue::Factory& page) {
+    Navigator* nav = makeNavigatorPage(page, _stack);
+    nav->hide(); // shown when it becomes the current tab
+    _stackLayout->addWidget(nav, 0, 0);
+    _pages.append({name, nav});
 }
 
 void ProductiveMode::_closePageAtIndex(int i) {
@@ -556,10 +566,36 @@ void ProductiveMode::_leave() {
 
 void ProductiveMode::_rebuild() {
     _currentIndex = std::clamp(_currentIndex, 0, std::max(0, int(_pages.size()) - 1));
-    if (!_pages.isEmpty())
-        _stack->setCurrentWidget(_pages.at(_currentIndex).page);
+    _showCurrentTab();
     _buildCustomNavigationBar();
     _placeDial();
+}
+
+void ProductiveMode::_showCurrentTab() {
+    if (_pages.isEmpty())
+        return;
+    Navigator* shown = _pages.at(_currentIndex).page;
+    const bool was = !shown->isHidden();
+    shown->show();
+    shown->raise();
+    if (was)
+        return _hideCoveredTabs();
+    // The tab shown before stays under the new one until that has been painted: hiding a page can take
+    // longer than a frame (a web view lets go of its renderer), and the user sees the new tab first.
+    if (_coverPending)
+        _coverPending->removeEventFilter(this);
+    shown->installEventFilter(this);
+    _coverPending = shown;
+    QTimer::singleShot(100, this, [this] { _hideCoveredTabs(); }); // should no frame come
+}
+
+void ProductiveMode::_hideCoveredTabs() {
+    if (_coverPending)
+        _coverPending->removeEventFilter(this);
+    _coverPending = nullptr;
+    for (int i = 0; i < _pages.size(); ++i)
+        if (i != _currentIndex && _pages.at(i).page)
+            _pages.at(i).page->hide();
 }
 
 void ProductiveMode::_buildCustomNavigationBar() {
@@ -602,6 +638,11 @@ void ProductiveMode::resizeEvent(QResizeEvent* event) {
 }
 
 bool ProductiveMode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _coverPending && event->type() == QEvent::Paint) {
+        // After this frame is out, not within it.
+        QMetaObject::invokeMethod(this, &ProductiveMode::_hideCoveredTabs, Qt::QueuedConnection);
+        return false;
+    }
     const QEvent::Type type = event->type();
     const bool mouse =
         type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;

@@ -9,7 +9,7 @@
 #include <functional>
 
 class QHBoxLayout;
-class QStackedWidget;
+class QGridLayout;
 class QToolButton;
 
 namespace tolvanex {
@@ -72,6 +72,9 @@ protected:
 
 private:
     void _rebuild();
+    void _addTab(const QString& name, const PageCatalogue::Factory& page);
+    void _showCurrentTab();
+    void _hideCoveredTabs();
     void _buildCustomNavigationBar();
     void _leave();
     void _placeDial();
@@ -83,7 +86,9 @@ private:
     int _currentIndex = 0;
     double _dialTop = 50;
     double _dialLeft = 50;
-    QStackedWidget* _stack = nullptr;
+    QWidget* _stack = nullptr;
+    QGridLayout* _stackLayout = nullptr;
+    QPointer<QWidget> _coverPending; // the tab just shown, until its first frame
     QWidget* _bar = nullptr;
     QHBoxLayout* _barLayout = nullptr;
     SpeedDial* _dial = nullptr;

@@ -207,6 +207,9 @@ void TestWorkspaces::productiveTabsKeepTheirOwnHistory() {
         QCOMPARE(mode->tabNavigator(i)->depth(), 1 + i);
         QCOMPARE(mode->tabNavigator(i)->top()->objectName(), QString("%1-%2").arg(labels[i - 1]).arg(i - 1));
     }
+    // Only the current tab stays shown once its frame is out.
+    for (int k = 0; k < mode->tabCount(); ++k)
+        QTRY_COMPARE(mode->tabNavigator(k)->isVisible(), k == 3);
 
     // Tabs [Web, Lab, Dictionary, Conditions] with Dictionary current: closing Web shows Conditions and
     // frees the web page.
