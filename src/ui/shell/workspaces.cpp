@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -276,6 +277,16 @@ FrostedDialog* ask(QWidget* parent, const QString& objectName, const Question& q
         [answer = std::move(answer)](const QVariant& r) { answer(r.isValid() ? r.toInt() : -1); });
     return dialog;
 }
+
+// Lays a row's own widget over the whole row (by default it would get the label's room only).
+class WholeRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+};
 
 // A widget painted by a function, antialiased and without a pen (the grip bar, the corner handles).
 class Painted : public QWidget {
@@ -749,6 +760,7 @@ void floating_mode::_showActiveWindowsDialog() {
                               self->_bringToFront(windows.at(row));
                       });
     // Each row ends with a close button that closes its window, then the list.
+    panel.list->setItemDelegate(new WholeRowDelegate(panel.list));
     for (int i = 0; i < names.size(); ++i) {
         auto* end = new QWidget;
         auto* line = new QHBoxLayout(end);
