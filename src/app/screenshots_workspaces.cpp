@@ -39,12 +39,18 @@ bool shootWorkspaces(MyApp* app, const Shoot& shoot, const Settle& settle) {
     productive->_dropDial(QPointF(900, 560));
     settle({});
     ok &= shoot(QStringLiteral("productive-four-tabs"));
-    productive->_showTabContextMenu(1);
-    settle({});
-    ok &= shoot(QStringLiteral("productive-tab-menu"));
-    for (ModalOverlay* dialog : ModalOverlay::openDialogs(app))
-        dialog->dismiss();
-    settle({});
+    const auto dialogShot = [&](const std::function<void()>& open, const QString& name) {
+        open();
+        settle({});
+        ok &= shoot(name);
+        for (ModalOverlay* dialog : ModalOverlay::openDialogs(app))
+            dialog->dismiss();
+        settle({});
+    };
+    dialogShot([&] { productive->_showTabContextMenu(1); }, QStringLiteral("productive-tab-menu"));
+    dialogShot([&] { productive->_showPageSelectionDialog(); }, QStringLiteral("productive-picker"));
+    dialogShot([&] { productive->_showExitConfirmation(); }, QStringLiteral("productive-exit-dial"));
+    dialogShot([&] { app->navigator()->pop(); }, QStringLiteral("productive-exit-back"));
     productive->_closePageAtIndex(0);
     productive->_closeOtherPages(0);
     productive->_closePageAtIndex(0); // the last tab leaves the mode
@@ -68,12 +74,9 @@ bool shootWorkspaces(MyApp* app, const Shoot& shoot, const Settle& settle) {
     windows.at(2).window->resizeBy(Corner::BottomRight, 220, 0);
     settle({});
     ok &= shoot(QStringLiteral("floating-three-windows"));
-    floating->_showActiveWindowsDialog();
-    settle({});
-    ok &= shoot(QStringLiteral("floating-active-windows"));
-    for (ModalOverlay* dialog : ModalOverlay::openDialogs(app))
-        dialog->dismiss();
-    settle({});
+    dialogShot([&] { floating->_showActiveWindowsDialog(); }, QStringLiteral("floating-active-windows"));
+    dialogShot([&] { floating->_showPageSelectionDialog(); }, QStringLiteral("floating-picker"));
+    dialogShot([&] { app->navigator()->pop(); }, QStringLiteral("floating-exit"));
     app->navigator()->popToFirst();
     app->resize(before);
     settle({});

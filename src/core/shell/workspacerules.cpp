@@ -23,6 +23,7 @@ QList<CatalogueEntry> productiveCatalogue() {
         {QStringLiteral("DUVA"), P::Exam},
         {QStringLiteral("Drugs Interactions"), P::Interactions},
         {QStringLiteral("Conditions"), P::Conditions},
+        {QStringLiteral("Ultra Ped. Calc."), P::MultiDrugCalculator},
     };
 }
 
@@ -42,6 +43,7 @@ QList<CatalogueEntry> floatingCatalogue() {
         {QStringLiteral("DUVA"), P::Exam},
         {QStringLiteral("Conditions"), P::Conditions},
         {QStringLiteral("Drugs Interactions"), P::Interactions},
+        {QStringLiteral("Ultra Ped. Calc."), P::MultiDrugCalculator},
     };
 }
 

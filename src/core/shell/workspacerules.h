@@ -30,6 +30,7 @@ enum class CataloguePage {
     Exam,
     Conditions,
     Interactions,
+    MultiDrugCalculator,
 };
 
 struct CatalogueEntry {

@@ -143,6 +143,13 @@ bool FrostedDialog::eventFilter(QObject* watched, QEvent* event) {
     return ModalOverlay::eventFilter(watched, event);
 }
 
+FrostedDialog* FrostedDialog::darkPanel(QWidget* anyWidgetInWindow) {
+    auto* dialog = new FrostedDialog(anyWidgetInWindow);
+    dialog->setTint(QColor(0x21, 0x21, 0x21, 242)); // Material grey 900
+    dialog->setRadius(20);
+    return dialog;
+}
+
 QWidget* FrostedDialog::header(QWidget* parent) {
     auto* bar = new QWidget(parent);
     bar->setAttribute(Qt::WA_StyledBackground);

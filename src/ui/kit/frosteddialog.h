@@ -43,6 +43,10 @@ public:
     void setBorder(const QColor& color, int width = 1);
     void setSurfaceColor(const QColor& color) { _surface = color; }
 
+    // A dark rounded panel: grey 900 at 95 % over the blurred window, corners of 20 (the workspace
+    // pickers and questions). Fill it with setContent; its texts take the darkPanel* and onDark variants.
+    static FrostedDialog* darkPanel(QWidget* anyWidgetInWindow);
+
     // The pieces every frosted dialog is built from, so that they all look alike.
     // The header strip: glass a shade lighter, 56 px high, white content, laid out in a row with the
     // kit's margins (header->layout() is that QHBoxLayout).

@@ -104,6 +104,14 @@ inline constexpr char appBarButtons[] = "appBarButtons";     // a bar on the pri
 inline constexpr char onPrimaryPanel[] = "onPrimaryPanel";   // a panel on the primary colour: its texts
 inline constexpr char onDarkSecondary[] = "onDarkSecondary"; // QLabel: dimmed white text on dark glass
 inline constexpr char amberRing[] = "amberRing"; // QFrame: a rounded amber ring around a row
+
+// A dark panel (FrostedDialog::darkPanel): its title, its list of rows, its buttons and its round badge.
+inline constexpr char darkPanelTitle[] = "darkPanelTitle"; // QLabel: white at 90 %, title size, bold
+inline constexpr char darkPanelList[] = "darkPanelList";   // QListWidget: rows in white at 80 %, 16/20 inset
+inline constexpr char onDarkOutlined[] = "onDarkOutlined"; // QPushButton: white text, faint white outline
+inline constexpr char dangerFilled[] = "dangerFilled";     // QPushButton: filled in the error colour
+inline constexpr char badge[] = "badge";                   // QLabel 64 x 64: an icon on a faint white circle
+inline constexpr char badgeDanger[] = "badgeDanger";       // QLabel 64 x 64: an icon on a faint red circle
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.

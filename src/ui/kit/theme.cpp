@@ -379,9 +379,27 @@ QListWidget[variant="suggestions"]::item:disabled { color: @secondaryText; }
 *[variant="onPrimaryPanel"] QRadioButton, *[variant="onPrimaryPanel"] QToolButton { color: @onPrimary; }
 QLabel[variant="onDarkSecondary"] { color: rgba(255, 255, 255, 204); background: transparent; }
 QFrame[variant="amberRing"] { border: 2px solid #FFC107; border-radius: 20px; }
+QLabel[variant="darkPanelTitle"] { color: rgba(255, 255, 255, 230); background: transparent;
+    font-size: @titlepx; font-weight: bold; }
+QListWidget[variant="darkPanelList"] { background: transparent; border: none; outline: none;
+    color: rgba(255, 255, 255, 204); font-size: @bodyLargepx; }
+QListWidget[variant="darkPanelList"]::item { padding: 16px 20px; border: none; border-radius: 12px;
+    color: rgba(255, 255, 255, 204); }
+QListWidget[variant="darkPanelList"]::item:hover { background: rgba(255, 255, 255, 20); }
+QListWidget[variant="darkPanelList"]::item:selected, QListWidget[variant="darkPanelList"]::item:pressed {
+    background: rgba(255, 255, 255, 41); color: rgba(255, 255, 255, 204); }
+QPushButton[variant="dangerFilled"] { color: white; background: @error; padding: 0 16px; min-height: 36px;
+    font-weight: 500; }
+QPushButton[variant="dangerFilled"]:hover { background: @errorHover; }
+QPushButton[variant="onDarkOutlined"] { color: white; background: transparent;
+    border: 1px solid rgba(255, 255, 255, 77); padding: 0 16px; min-height: 34px; font-weight: 500; }
+QPushButton[variant="onDarkOutlined"]:hover { background: rgba(255, 255, 255, 26); }
+QLabel[variant="badge"] { background: rgba(255, 255, 255, 26); border-radius: 32px; }
+QLabel[variant="badgeDanger"] { background: @errorBadge; border-radius: 32px; }
 )");
     sheet.replace(QStringLiteral("@bodyLarge"), QString::number(TextSize::bodyLarge));
     sheet.replace(QStringLiteral("@titleSmall"), QString::number(TextSize::titleSmall));
+    sheet.replace(QStringLiteral("@title"), QString::number(TextSize::title));
     sheet.replace(QStringLiteral("@radius"), QString::number(Radius::medium));
     const QColor fg = text;
     // On dark surfaces the light shade of the primary shows up; the primary itself sinks in.
@@ -391,6 +409,8 @@ QFrame[variant="amberRing"] { border: 2px solid #FFC107; border-radius: 20px; }
         {QStringLiteral("@primaryHover"), mix(primary, onPrimary, 0.12)},
         {QStringLiteral("@successTint"), QColor(success.red(), success.green(), success.blue(), 0x1A)},
         {QStringLiteral("@errorTint"), QColor(error.red(), error.green(), error.blue(), 0x1A)},
+        {QStringLiteral("@errorBadge"), QColor(error.red(), error.green(), error.blue(), 0x33)},
+        {QStringLiteral("@errorHover"), error.darker(115)},
         {QStringLiteral("@success"), success},
         {QStringLiteral("@error"), error},
         {QStringLiteral("@warning"), warning},

@@ -2,6 +2,7 @@
 
 #include "core/config/services.h"
 #include "ui/calc/calcmenus.h"
+#include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/dict/dictselect.h"
 #include "ui/drugs/drugtypepage.h"
 #include "ui/drugs/saudisearch.h"
@@ -16,6 +17,7 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/bottomsheet.h"
+#include "ui/kit/frosteddialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
@@ -26,8 +28,10 @@
 #include "ui/web/webviewpage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QChildEvent>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -35,7 +39,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,6 +101,10 @@ PageCatalogue::Factory PageCatalogue::factory(CataloguePage page, Services& serv
         return [s] {
             return interactionCheckerEntryPage(*s);
         };
+    case CataloguePage::MultiDrugCalculator:
+        return [s] {
+            return createMultiDrugCalculatorPage(*s);
+        };
     }
     return {};
 }
@@ -112,20 +121,192 @@ namespace {
 
 constexpr int kLongPressMs = 500;
 
-// One entry of the productive picker: icon, gap, label.
-QListWidget* pickerList(const QList<CatalogueEntry>& entries, bool icons) {
-    auto* list = new QListWidget;
-    list->setObjectName(QStringLiteral("pagePicker"));
-    setVariant(list, Variant::glassList);
-    list->setIconSize(QSize(22, 22));
-    for (const CatalogueEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.label, list);
-        if (icons)
-            item->setIcon(Icons::material(tabIconName(e.label), QColor(255, 255, 255, 204), 22));
-        item->setSizeHint(QSize(0, 54));
-    }
-    return list;
+// The dark panels of the two modes (pickers, questions, the active-windows list), opened at once.
+constexpr int kPanelWidth = 360;
+
+FrostedDialog* openPanel(QWidget* parent, const QString& objectName, QWidget* content) {
+    FrostedDialog* dialog = FrostedDialog::darkPanel(parent);
+    dialog->setObjectName(objectName);
+    dialog->setContent(content);
+    const int height =
+        content->hasHeightForWidth() ? content->heightForWidth(kPanelWidth) : content->sizeHint().height();
+    dialog->setContentSize(QSize(kPanelWidth, height));
+    dialog->open();
+    return dialog;
 }
+
+QLabel* panelTitle(const QString& text) {
+    auto* title = new QLabel(text);
+    title->setObjectName(QStringLiteral("panelTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    setVariant(title, Variant::darkPanelTitle);
+    return title;
+}
+
+// A material icon of 22 px in white at 80 %, with the 16 px gap to its label (the row's own margin
+// makes up the rest).
+QIcon rowIcon(const QString& name) {
+    const qreal dpr = qApp->devicePixelRatio();
+    QPixmap room(QSize(22 + Spacing::m, 22) * dpr);
+    room.setDevicePixelRatio(dpr);
+    room.fill(Qt::transparent);
+    QPainter p(&room);
+    p.drawPixmap(0, 0, Icons::materialPixmap(name, 22, QColor(255, 255, 255, 204), dpr));
+    p.end();
+    return QIcon(room);
+}
+
+// A panel of rows under a title (with an icon before each label when `icons` names them); the rows
+// scroll within 0.6 of the window's height while the title stays, and there are none when `labels` is
+// empty. A tap on a row closes the panel, then hands on the row's index.
+struct RowsPanel {
+    FrostedDialog* dialog;
+    QListWidget* list;
+};
+
+RowsPanel openRowsPanel(QWidget* parent, const QString& objectName, const QString& title,
+                        const QStringList& labels, const QStringList& icons,
+                        std::function<void(int)> chosen) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, Spacing::s);
+    column->setSpacing(0);
+    QLabel* heading = panelTitle(title);
+    heading->setContentsMargins(20, 20, 20, 20);
+    column->addWidget(heading);
+    auto* list = new QListWidget;
+    list->setObjectName(objectName + QStringLiteral("Rows"));
+    setVariant(list, Variant::darkPanelList);
+    list->setCursor(Qt::PointingHandCursor);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setIconSize(QSize(22 + Spacing::m, 22));
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* item = new QListWidgetItem(labels.at(i), list);
+        if (i < icons.size())
+            item->setIcon(rowIcon(icons.at(i)));
+    }
+    list->ensurePolished();
+    const int rows = labels.isEmpty() ? 0 : list->count() * list->sizeHintForRow(0) + 2 * list->frameWidth();
+    list->setFixedHeight(std::min(rows, int(parent->window()->height() * 0.6)));
+    list->setVisible(!labels.isEmpty());
+    column->addWidget(list);
+    FrostedDialog* dialog = openPanel(parent, objectName, content);
+    QObject::connect(list, &QListWidget::itemClicked, dialog,
+                     [dialog, list, chosen = std::move(chosen)](QListWidgetItem* item) {
+                         const int row = list->row(item);
+                         dialog->dismiss();
+                         chosen(row);
+                     });
+    return {dialog, list};
+}
+
+// "Select a page" over one row per catalogue entry, with its tab icon when `icons`.
+void showPicker(QWidget* parent, const QString& objectName, const QList<CatalogueEntry>& entries, bool icons,
+                std::function<void(const CatalogueEntry&)> chosen) {
+    QStringList labels, iconNames;
+    for (const CatalogueEntry& e : entries) {
+        labels << e.label;
+        if (icons)
+            iconNames << tabIconName(e.label);
+    }
+    openRowsPanel(parent, objectName, QStringLiteral("Select a page"), labels, iconNames,
+                  [entries, chosen = std::move(chosen)](int row) { chosen(entries.at(row)); });
+}
+
+// A question on the dark panel: an optional round badge with the exit icon, the title, the text, and
+// the actions side by side in equal widths, the last one in `mainVariant` (with the exit icon when
+// `exitIcon`). `answer` gets the index of the pressed action, -1 when the panel was dismissed.
+struct Question {
+    QString title, text;
+    QStringList actions;
+    const char* mainVariant = Variant::filled;
+    bool exitIcon = false;
+    const char* badge = nullptr; // Variant::badge or Variant::badgeDanger
+};
+
+FrostedDialog* ask(QWidget* parent, const QString& objectName, const Question& q,
+                   std::function<void(int)> answer) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
+    column->setSpacing(Spacing::l);
+    const bool danger = q.badge == Variant::badgeDanger;
+    const QColor iconColour = danger ? Theme::current().error : QColor(Qt::white);
+    if (q.badge) {
+        auto* badge = new QLabel;
+        badge->setObjectName(QStringLiteral("questionBadge"));
+        badge->setFixedSize(64, 64);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setPixmap(
+            Icons::materialPixmap(QStringLiteral("exit_to_app"), 32, iconColour, qApp->devicePixelRatio()));
+        setVariant(badge, q.badge);
+        column->addWidget(badge, 0, Qt::AlignHCenter);
+    }
+    QLabel* title = panelTitle(q.title);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* text = new QLabel(q.text);
+    text->setObjectName(QStringLiteral("questionText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    setVariant(text, Variant::onDarkSecondary);
+    column->addWidget(text);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(Spacing::m);
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < q.actions.size(); ++i) {
+        const bool main = i == q.actions.size() - 1;
+        auto* b = new QPushButton(q.actions.at(i));
+        b->setObjectName(AlertDialog::buttonObjectName(q.actions.at(i)));
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(false);
+        setVariant(b, main ? q.mainVariant : Variant::onDarkOutlined);
+        if (main && q.exitIcon)
+            b->setIcon(Icons::material(QStringLiteral("exit_to_app"),
+                                       danger ? QColor(Qt::white) : Theme::current().onPrimary, 18));
+        row->addWidget(b, 1);
+        buttons << b;
+    }
+    column->addLayout(row);
+    FrostedDialog* dialog = openPanel(parent, objectName, content);
+    for (int i = 0; i < buttons.size(); ++i)
+        QObject::connect(buttons.at(i), &QPushButton::clicked, dialog, [dialog, i] { dialog->done(i); });
+    dialog->setResultCallback(
+        [answer = std::move(answer)](const QVariant& r) { answer(r.isValid() ? r.toInt() : -1); });
+    return dialog;
+}
+
+// Lays a row's own widget over the whole row (by default it would get the label's room only).
+class WholeRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+};
+
+// A widget painted by a function, antialiased and without a pen (the grip bar, the corner handles).
+class Painted : public QWidget {
+public:
+    using Paint = std::function<void(QPainter&, const QRectF&)>;
+    explicit Painted(Paint paint, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , _paint(std::move(paint)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        _paint(p, QRectF(rect()));
+    }
+
+private:
+    Paint _paint;
+};
 
 // A tab of the bottom bar.
 class TabItem : public QWidget {
@@ -207,7 +388,12 @@ ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    _stack = new QStackedWidget;
+    // The tabs' navigators lie on one another; only the current one and, until it has been painted over,
+    // the one shown before it are visible.
+    _stack = new QWidget;
+    _stack->setObjectName(QStringLiteral("productiveTabs"));
+    _stackLayout = new QGridLayout(_stack);
+    _stackLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(_stack, 1);
     _bar = new QWidget;
     _bar->setObjectName(QStringLiteral("productiveTabBar"));
@@ -247,9 +433,7 @@ ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
         [this] { _showExitConfirmation(); }, QColor(0xE5, 0x39, 0x35, 200));
     _dial->mainButton()->installEventFilter(this);
 
-    _pages.append(
-        {QStringLiteral("Web"), makeNavigatorPage(PageCatalogue::factory(CataloguePage::Web, services))});
-    _stack->addWidget(_pages.last().page);
+    _addTab(QStringLiteral("Web"), PageCatalogue::factory(CataloguePage::Web, services));
     _rebuild();
 }
 
@@ -268,9 +452,15 @@ void ProductiveMode::_addPage(const QString& name, const PageCatalogue::Factory&
             SnackBar::showMessage(this, name + QStringLiteral(" is already open"), 4000, {}, true);
             return;
         }
-    _pages.append({name, makeNavigatorPage(page)});
-    _stack->addWidget(_pages.last().page);
+    _addTab(name, page);
     _rebuild();
+}
+
+void ProductiveMode::_addTab(const QString& name, const PageCatalogue::Factory& page) {
+    Navigator* nav = makeNavigatorPage(page, _stack);
+    nav->hide(); // shown when it becomes the current tab
+    _stackLayout->addWidget(nav, 0, 0);
+    _pages.append({name, nav});
 }
 
 void ProductiveMode::_closePageAtIndex(int i) {
@@ -312,17 +502,12 @@ void ProductiveMode::_closeActivePage() {
 }
 
 void ProductiveMode::_showPageSelectionDialog() {
-    auto* list = pickerList(productiveCatalogue(), true);
-    list->setMaximumHeight(int(window()->height() * 0.6));
-    AlertDialog* dialog = AlertDialog::showAlert(this, QStringLiteral("Select a page"), list, {});
-    dialog->setObjectName(QStringLiteral("productivePicker"));
     QPointer<ProductiveMode> self(this);
-    connect(list, &QListWidget::itemClicked, dialog, [this, self, dialog, list](QListWidgetItem* item) {
-        const CatalogueEntry entry = productiveCatalogue().at(list->row(item));
-        dialog->dismiss();
-        if (self)
-            _addPage(entry.label, PageCatalogue::factory(entry.page, _services));
-    });
+    showPicker(this, QStringLiteral("productivePicker"), productiveCatalogue(), true,
+               [self](const CatalogueEntry& entry) {
+                   if (self)
+                       self->_addPage(entry.label, PageCatalogue::factory(entry.page, self->_services));
+               });
 }
 
 void ProductiveMode::_showTabContextMenu(int i) {
@@ -357,16 +542,22 @@ void ProductiveMode::_showTabContextMenu(int i) {
     sheet->open();
 }
 
-AlertDialog* ProductiveMode::_exitDialog(std::function<void(bool)> answer) {
-    return AlertDialog::showAlert(
-        this, QStringLiteral("Exit Productive Mode?"),
-        QStringLiteral("All productive mode pages will be closed and you'll return to the main interface."),
-        {QStringLiteral("Cancel"), QStringLiteral("Exit")}, [answer](int choice) { answer(choice == 1); });
+void ProductiveMode::_exitDialog(bool fromBack, std::function<void(bool)> answer) {
+    Question q;
+    q.title = QStringLiteral("Exit Productive Mode?");
+    q.text =
+        QStringLiteral("All productive mode pages will be closed and you'll return to the main interface.");
+    q.actions = {QStringLiteral("Cancel"), QStringLiteral("Exit")};
+    q.exitIcon = true;
+    // From the back action in red, from the speed dial in white and the primary colour.
+    q.badge = fromBack ? Variant::badgeDanger : Variant::badge;
+    q.mainVariant = fromBack ? Variant::dangerFilled : Variant::filled;
+    ask(this, QStringLiteral("productiveExit"), q, [answer](int choice) { answer(choice == 1); });
 }
 
 void ProductiveMode::_showExitConfirmation() {
     QPointer<ProductiveMode> self(this);
-    _exitDialog([self](bool exit) {
+    _exitDialog(false, [self](bool exit) {
         if (exit && self)
             self->_leave();
     });
@@ -375,7 +566,7 @@ void ProductiveMode::_showExitConfirmation() {
 void ProductiveMode::requestLeave(std::function<void(bool)> decide) {
     if (_exitConfirmed)
         return decide(true);
-    _exitDialog(std::move(decide)); // the back action's question (_onWillPop)
+    _exitDialog(true, std::move(decide)); // the back action's question (_onWillPop)
 }
 
 void ProductiveMode::_leave() {
@@ -386,10 +577,36 @@ void ProductiveMode::_leave() {
 
 void ProductiveMode::_rebuild() {
     _currentIndex = std::clamp(_currentIndex, 0, std::max(0, int(_pages.size()) - 1));
-    if (!_pages.isEmpty())
-        _stack->setCurrentWidget(_pages.at(_currentIndex).page);
+    _showCurrentTab();
     _buildCustomNavigationBar();
     _placeDial();
+}
+
+void ProductiveMode::_showCurrentTab() {
+    if (_pages.isEmpty())
+        return;
+    Navigator* shown = _pages.at(_currentIndex).page;
+    const bool was = !shown->isHidden();
+    shown->show();
+    shown->raise();
+    if (was)
+        return _hideCoveredTabs();
+    // The tab shown before stays under the new one until that has been painted: hiding a page can take
+    // longer than a frame (a web view lets go of its renderer), and the user sees the new tab first.
+    if (_coverPending)
+        _coverPending->removeEventFilter(this);
+    shown->installEventFilter(this);
+    _coverPending = shown;
+    QTimer::singleShot(100, this, [this] { _hideCoveredTabs(); }); // should no frame come
+}
+
+void ProductiveMode::_hideCoveredTabs() {
+    if (_coverPending)
+        _coverPending->removeEventFilter(this);
+    _coverPending = nullptr;
+    for (int i = 0; i < _pages.size(); ++i)
+        if (i != _currentIndex && _pages.at(i).page)
+            _pages.at(i).page->hide();
 }
 
 void ProductiveMode::_buildCustomNavigationBar() {
@@ -432,6 +649,11 @@ void ProductiveMode::resizeEvent(QResizeEvent* event) {
 }
 
 bool ProductiveMode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _coverPending && event->type() == QEvent::Paint) {
+        // After this frame is out, not within it.
+        QMetaObject::invokeMethod(this, &ProductiveMode::_hideCoveredTabs, Qt::QueuedConnection);
+        return false;
+    }
     const QEvent::Type type = event->type();
     const bool mouse =
         type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
@@ -524,31 +746,33 @@ void floating_mode::_closeWindow(FloatingWindow* window) {
 }
 
 void floating_mode::_showActiveWindowsDialog() {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    AlertDialog* dialog = AlertDialog::showAlert(this, QStringLiteral("Active Windows"), content, {});
-    dialog->setObjectName(QStringLiteral("activeWindowsDialog"));
-    QPointer<floating_mode> self(this);
+    QStringList names;
+    QList<QPointer<FloatingWindow>> windows;
     for (const NamedWindow& w : std::as_const(_windows)) {
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        auto* name = new QPushButton(w.name);
-        name->setObjectName(QStringLiteral("activeWindow_") + w.name);
-        setVariant(name, Variant::text);
-        line->addWidget(name, 1);
-        auto* close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), Theme::current().text),
+        names << w.name;
+        windows << w.window;
+    }
+    QPointer<floating_mode> self(this);
+    const RowsPanel panel =
+        openRowsPanel(this, QStringLiteral("activeWindowsDialog"), QStringLiteral("Active Windows"), names,
+                      {}, [self, windows](int row) {
+                          if (self && windows.at(row))
+                              self->_bringToFront(windows.at(row));
+                      });
+    // Each row ends with a close button that closes its window, then the list.
+    panel.list->setItemDelegate(new WholeRowDelegate(panel.list));
+    for (int i = 0; i < names.size(); ++i) {
+        auto* end = new QWidget;
+        auto* line = new QHBoxLayout(end);
+        line->setContentsMargins(0, 0, Spacing::s, 0);
+        line->addStretch(1);
+        auto* close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), Qt::white),
                                              QStringLiteral("Close"));
-        close->setObjectName(QStringLiteral("closeWindow_") + w.name);
+        close->setObjectName(QStringLiteral("closeWindow_") + names.at(i));
         line->addWidget(close);
-        column->addWidget(row);
-        QPointer<FloatingWindow> window = w.window;
-        connect(name, &QPushButton::clicked, dialog, [self, window, dialog] {
-            if (self && window)
-                self->_bringToFront(window);
-            dialog->dismiss();
-        });
-        connect(close, &QToolButton::clicked, dialog, [self, window, dialog] {
+        panel.list->setItemWidget(panel.list->item(i), end);
+        FrostedDialog* dialog = panel.dialog;
+        connect(close, &QToolButton::clicked, dialog, [self, window = windows.at(i), dialog] {
             if (self && window)
                 self->_closeWindow(window);
             dialog->dismiss();
@@ -557,65 +781,36 @@ void floating_mode::_showActiveWindowsDialog() {
 }
 
 void floating_mode::_showPageSelectionDialog() {
-    auto* list = pickerList(floatingCatalogue(), false);
-    AlertDialog* dialog = AlertDialog::showAlert(this, QStringLiteral("Select a page"), list, {});
-    dialog->setObjectName(QStringLiteral("floatingPicker"));
     QPointer<floating_mode> self(this);
-    connect(list, &QListWidget::itemClicked, dialog, [this, self, dialog, list](QListWidgetItem* item) {
-        const CatalogueEntry entry = floatingCatalogue().at(list->row(item));
-        dialog->dismiss();
-        if (self)
-            _addFloatingWindow(PageCatalogue::factory(entry.page, _services), entry.label);
-    });
+    showPicker(this, QStringLiteral("floatingPicker"), floatingCatalogue(), false,
+               [self](const CatalogueEntry& entry) {
+                   if (self)
+                       self->_addFloatingWindow(PageCatalogue::factory(entry.page, self->_services),
+                                                entry.label);
+               });
 }
 
 void floating_mode::_onWillPop(std::function<void(bool)> answer) {
-    AlertDialog::showAlert(this, QStringLiteral("Exit Floating Mode?"),
-                           QStringLiteral("Are you sure you want to exit floating mode?"),
-                           {QStringLiteral("No"), QStringLiteral("Yes")},
-                           [answer](int choice) { answer(choice == 1); });
+    Question q;
+    q.title = QStringLiteral("Exit Floating Mode?");
+    q.text = QStringLiteral("Are you sure you want to exit floating mode?");
+    q.actions = {QStringLiteral("No"), QStringLiteral("Yes")};
+    ask(this, QStringLiteral("floatingExit"), q, [answer](int choice) { answer(choice == 1); });
 }
 
 // ---------------------------------------------------------------------------------------------------
-
-namespace {
-class Handle : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::current().primaryLight);
-        p.drawEllipse(rect());
-    }
-};
-
-class GripBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::current().primaryDark);
-        p.drawRect(rect());
-        p.setBrush(Theme::current().primaryLight);
-        p.drawRoundedRect(QRectF(width() / 2.0 - 20, height() / 2.0 - 2.5, 40, 5), 2.5, 2.5);
-    }
-};
-} // namespace
 
 FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area)
     : QWidget(area) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(0);
-    _title = new GripBar;
+    // The title bar in the dark primary colour with its grip bar of 40 x 5 in the light one.
+    _title = new Painted([](QPainter& p, const QRectF& r) {
+        p.fillRect(r, Theme::current().primaryDark);
+        p.setBrush(Theme::current().primaryLight);
+        p.drawRoundedRect(QRectF(r.center().x() - 20, r.center().y() - 2.5, 40, 5), 2.5, 2.5);
+    });
     _title->setObjectName(QStringLiteral("windowTitleBar"));
     _title->setFixedHeight(40);
     _title->setCursor(Qt::SizeAllCursor);
@@ -639,7 +834,12 @@ FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area
     static const Corner corners[] = {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft,
                                      Corner::BottomRight};
     for (Corner c : corners) {
-        auto* h = new Handle(area);
+        auto* h = new Painted(
+            [](QPainter& p, const QRectF& r) {
+                p.setBrush(Theme::current().primaryLight);
+                p.drawEllipse(r);
+            },
+            area);
         h->setObjectName(QStringLiteral("resizeHandle%1").arg(int(c)));
         h->setFixedSize(20, 20);
         h->setCursor(Qt::SizeFDiagCursor);

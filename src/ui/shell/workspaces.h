@@ -9,12 +9,11 @@
 #include <functional>
 
 class QHBoxLayout;
-class QStackedWidget;
+class QGridLayout;
 class QToolButton;
 
 namespace tolvanex {
 
-class AlertDialog;
 class Navigator;
 class Services;
 class SpeedDial;
@@ -73,17 +72,23 @@ protected:
 
 private:
     void _rebuild();
+    void _addTab(const QString& name, const PageCatalogue::Factory& page);
+    void _showCurrentTab();
+    void _hideCoveredTabs();
     void _buildCustomNavigationBar();
     void _leave();
     void _placeDial();
-    AlertDialog* _exitDialog(std::function<void(bool)> answer);
+    // The exit question, from the back action (`fromBack`) or from the speed dial.
+    void _exitDialog(bool fromBack, std::function<void(bool)> answer);
 
     Services& _services;
     QList<PageData> _pages;
     int _currentIndex = 0;
     double _dialTop = 50;
     double _dialLeft = 50;
-    QStackedWidget* _stack = nullptr;
+    QWidget* _stack = nullptr;
+    QGridLayout* _stackLayout = nullptr;
+    QPointer<QWidget> _coverPending; // the tab just shown, until its first frame
     QWidget* _bar = nullptr;
     QHBoxLayout* _barLayout = nullptr;
     SpeedDial* _dial = nullptr;

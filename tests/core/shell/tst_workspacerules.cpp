@@ -87,6 +87,10 @@ void TestWorkspaceRules::catalogues() {
         floating << e.label;
     QVERIFY(!productive.contains("Web"));
     QCOMPARE(floating.at(3), QStringLiteral("Web"));
+    QCOMPARE(productive.size(), 13);
+    QCOMPARE(floating.size(), 14);
+    QCOMPARE(productive.last(), QStringLiteral("Ultra Ped. Calc."));
+    QCOMPARE(floating.last(), QStringLiteral("Ultra Ped. Calc."));
     QVERIFY(productive.contains("EGY Drugs DB") && floating.contains("Drugs DB EGY"));
     QCOMPARE(productive.removeDuplicates(), 0);
     QCOMPARE(floating.removeDuplicates(), 0);

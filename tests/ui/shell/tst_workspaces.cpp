@@ -3,6 +3,7 @@
 #include "testenv.h"
 #include "testhttpserver.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,11 +40,38 @@ Page* plainPage(const QString& name) {
     return p;
 }
 
-AlertDialog* openDialog(QWidget* in) {
-    const auto dialogs = in->window()->findChildren<AlertDialog*>();
-    for (AlertDialog* d : dialogs)
-        if (d->isOpen())
-            return d;
+// The rows of the open panel (a picker, the active-windows list).
+QListWidget* panelRows(QWidget* in) {
+    for (ModalOverlay* d : ModalOverlay::openDialogs(in))
+        if (auto* list = d->findChild<QListWidget*>())
+            return list;
+    return nullptr;
+}
+
+QStringList rowTexts(QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; list && i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// Taps a row of the open panel as a user does: scrolled into view and clicked.
+bool tapPanelRow(QWidget* in, const QString& label) {
+    QListWidget* list = panelRows(in);
+    const QList<QListWidgetItem*> rows =
+        list ? list->findItems(label, Qt::MatchExactly) : QList<QListWidgetItem*>{};
+    if (rows.size() != 1)
+        return false;
+    list->scrollToItem(rows.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows.first()).center());
+    return true;
+}
+
+// The button of an open dialog's action, by its text.
+QPushButton* dialogButton(QWidget* in, const QString& text) {
+    for (ModalOverlay* d : ModalOverlay::openDialogs(in))
+        if (auto* b = d->findChild<QPushButton*>(AlertDialog::buttonObjectName(text)))
+            return b;
     return nullptr;
 }
 } // namespace
@@ -60,6 +89,8 @@ private Q_SLOTS:
     void productiveExitAsksOnBackOnly();
     void floatingWindowsKeepTheirOwnHistory();
     void floatingWindowMoveLockAndResize();
+    void pickersOpenTheMultiDrugCalculator();
+    void activeWindowsListInStackingOrder();
 
 private:
     std::unique_ptr<TestHttpServer> _server;
@@ -176,6 +207,9 @@ void TestWorkspaces::productiveTabsKeepTheirOwnHistory() {
         QCOMPARE(mode->tabNavigator(i)->depth(), 1 + i);
         QCOMPARE(mode->tabNavigator(i)->top()->objectName(), QString("%1-%2").arg(labels[i - 1]).arg(i - 1));
     }
+    // Only the current tab stays shown once its frame is out.
+    for (int k = 0; k < mode->tabCount(); ++k)
+        QTRY_COMPARE(mode->tabNavigator(k)->isVisible(), k == 3);
 
     // Tabs [Web, Lab, Dictionary, Conditions] with Dictionary current: closing Web shows Conditions and
     // frees the web page.
@@ -215,18 +249,18 @@ void TestWorkspaces::productiveExitAsksOnBackOnly() {
 
     // The back action asks; "Cancel" keeps the mode.
     w.root->pop();
-    AlertDialog* ask = openDialog(mode);
-    QVERIFY(ask);
-    QCOMPARE(ask->buttons().size(), 2);
-    QTest::mouseClick(ask->button(0), Qt::LeftButton);
+    QPushButton* cancel = dialogButton(mode, "Cancel");
+    QVERIFY(cancel && dialogButton(mode, "Exit"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
     QCOMPARE(w.root->depth(), 2);
 
     // The dial's exit asks once, and "Exit" leaves without the back question.
     QPointer<ProductiveMode> alive(mode);
     mode->_showExitConfirmation();
-    ask = openDialog(mode);
-    QVERIFY(ask);
-    QTest::mouseClick(ask->button(1), Qt::LeftButton);
+    QPushButton* exit = dialogButton(mode, "Exit");
+    QVERIFY(exit);
+    QTest::mouseClick(exit, Qt::LeftButton);
     QTRY_VERIFY(alive.isNull());
     QCOMPARE(w.root->depth(), 1);
 }
@@ -275,11 +309,23 @@ void TestWorkspaces::floatingWindowsKeepTheirOwnHistory() {
 
     // Leaving asks "Exit Floating Mode?"; "No" stays.
     w.root->pop();
-    AlertDialog* ask = openDialog(mode);
-    QVERIFY(ask);
-    QCOMPARE(ask->button(0)->text(), QString("No"));
-    QTest::mouseClick(ask->button(0), Qt::LeftButton);
+    QPushButton* no = dialogButton(mode, "No");
+    QPushButton* yes = dialogButton(mode, "Yes");
+    QVERIFY(no && yes);
+    QTRY_VERIFY(no->geometry().right() < yes->geometry().left());
+    QTest::mouseClick(no, Qt::LeftButton);
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
     QCOMPARE(w.root->depth(), 2);
+    // Dismissing the question counts as "No"; "Yes" leaves and frees every window's pages.
+    w.root->pop();
+    ModalOverlay::openDialogs(mode).first()->dismiss();
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
+    QCOMPARE(w.root->depth(), 2);
+    QPointer<Page> hosted = mode->windows().first().window->navigator()->pages().first();
+    w.root->pop();
+    QTest::mouseClick(dialogButton(mode, "Yes"), Qt::LeftButton);
+    QTRY_VERIFY(hosted.isNull());
+    QCOMPARE(w.root->depth(), 1);
 }
 
 void TestWorkspaces::floatingWindowMoveLockAndResize() {
@@ -315,6 +361,61 @@ void TestWorkspaces::floatingWindowMoveLockAndResize() {
     QCOMPARE(win->geometryF().topLeft(), QPointF(-10, 40));
     win->toggleLock();
     QVERIFY(!win->isResizing());
+}
+
+void TestWorkspaces::pickersOpenTheMultiDrugCalculator() {
+    Window w;
+    auto* productive = new ProductiveMode(_env->services());
+    w.root->push(productive);
+    productive->_showPageSelectionDialog();
+    QVERIFY(tapPanelRow(productive, "Ultra Ped. Calc."));
+    QCOMPARE(productive->tabCount(), 2);
+    QCOMPARE(productive->tabName(1), QString("Ultra Ped. Calc."));
+    QCOMPARE(productive->tabNavigator(1)->top()->title(), QString("Multi Drug Calculator"));
+    QTRY_VERIFY(ModalOverlay::openDialogs(productive).isEmpty());
+    productive->_closePageAtIndex(1);
+
+    auto* floating = new floating_mode(_env->services());
+    w.root->push(floating);
+    floating->_showPageSelectionDialog();
+    QVERIFY(tapPanelRow(floating, "Ultra Ped. Calc."));
+    QCOMPARE(floating->windows().size(), 1);
+    QCOMPARE(floating->windows().first().name, QString("Ultra Ped. Calc."));
+    QCOMPARE(floating->windows().first().window->navigator()->top()->title(),
+             QString("Multi Drug Calculator"));
+}
+
+void TestWorkspaces::activeWindowsListInStackingOrder() {
+    Window w;
+    auto* mode = new floating_mode(_env->services());
+    w.root->push(mode);
+    mode->_showActiveWindowsDialog(); // none open: the title alone
+    QVERIFY(panelRows(mode) && !panelRows(mode)->isVisible());
+    ModalOverlay::openDialogs(mode).first()->dismiss();
+
+    Services& s = _env->services();
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), "Lab");
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s), "Dictionary");
+    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Conditions, s), "Conditions");
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
+
+    // Lowest first; a tap on a row brings its window on top and closes the list.
+    mode->_showActiveWindowsDialog();
+    QCOMPARE(rowTexts(panelRows(mode)), QStringList({"Lab", "Dictionary", "Conditions"}));
+    QVERIFY(tapPanelRow(mode, "Lab"));
+    QCOMPARE(mode->windows().last().name, QString("Lab"));
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
+
+    // A row's close button closes that window, as its own does, and the list.
+    mode->_showActiveWindowsDialog();
+    QCOMPARE(rowTexts(panelRows(mode)), QStringList({"Dictionary", "Conditions", "Lab"}));
+    QPointer<Page> dictionary = mode->windows().first().window->navigator()->top();
+    auto* close = panelRows(mode)->findChild<QToolButton*>("closeWindow_Dictionary");
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(dictionary.isNull());
+    QCOMPARE(mode->windows().size(), 2);
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
 }
 
 QTEST_MAIN(TestWorkspaces)
