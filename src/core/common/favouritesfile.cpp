@@ -4,7 +4,6 @@
 #include "core/storage/statefile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace tolvanex {
 
@@ -21,14 +20,6 @@ bool holdsNoNames(const QByteArray& text) {
     } catch (const JsonError&) {
         return false;
     }
-}
-
-// A free name beside path for a file that is kept aside: "<name>.unreadable", then ".unreadable-2", ...
-QString asideName(const QString& path) {
-    QString candidate = path + QStringLiteral(".unreadable");
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = path + QStringLiteral(".unreadable-%1").arg(n);
-    return candidate;
 }
 
 } // namespace
@@ -99,13 +90,13 @@ FavouritesFile::SaveResult FavouritesFile::_change(const QString& name, Op op) c
     r.change = (op == Op::Remove || (op == Op::Toggle && present)) ? Change::Removed : Change::Added;
     if (c.state == State::Unreadable) {
         // Its content is kept beside it, never deleted; the change then starts a new file.
-        const QString aside = asideName(path());
-        if (!QFile::rename(path(), aside)) {
+        const Result<QString> aside = statefile::keepAside(path());
+        if (!aside) {
             r.error =
                 QStringLiteral("%1 could not be read and was left unchanged (%2)").arg(_fileName, c.error);
             return r;
         }
-        r.movedAside = aside;
+        r.movedAside = aside.value();
         r.change = Change::Added;
         if (op == Op::Remove) {
             r.change = Change::Removed;

@@ -57,9 +57,11 @@ Result<QStringList> listSets(DrugCountry country) {
     if (!info.isDir() || !dir.isReadable())
         return Failure{QStringLiteral("Cannot read the folder %1").arg(folder)};
     QStringList paths;
-    for (const QString& entry :
-         dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted))
-        paths << dir.filePath(entry);
+    for (const QString& entry : dir.entryList(
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (!statefile::isTemporaryName(entry)) // a write in progress or cut short, never a set
+            paths << dir.filePath(entry);
+    }
     return paths;
 }
 

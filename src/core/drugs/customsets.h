@@ -43,8 +43,9 @@ inline const QString kNameTakenRenameText =
 // The label of a listed entry: the part of its path after the last "/", up to the first ".".
 QString setLabel(const QString& path);
 
-// The set folder's direct entries (files and folders, any extension) as paths; empty when the folder
-// does not exist. A folder that exists but cannot be read is a failure.
+// The set folder's direct entries (files and folders, any extension) as paths, without the state-file
+// writer's temporary files; empty when the folder does not exist. A folder that exists but cannot be
+// read is a failure.
 Result<QStringList> listSets(DrugCountry country);
 
 // The three checks of "Save Set" in order, then the write through the state-file writer. Never

@@ -5,6 +5,7 @@
 #include "core/storage/statefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
@@ -22,6 +23,34 @@ std::optional<qint64> integerValue(const Json& v) {
                    : static_cast<qint64>(u);
     }
     return v.get<qint64>();
+}
+
+// The positions of a bookmarks file in file order, repeats once; nothing when the text is not such a
+// file (not JSON, not an object, "bookmarks" not a list, an entry that is not an integer of int's
+// range). An object without "bookmarks" holds none.
+std::optional<std::vector<int>> parseBookmarks(const QByteArray& text) {
+    Json document;
+    try {
+        document = json::parse(text);
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+    if (!document.is_object())
+        return std::nullopt;
+    std::vector<int> loaded;
+    const auto it = document.find("bookmarks");
+    if (it == document.end())
+        return loaded;
+    if (!it->is_array())
+        return std::nullopt;
+    for (const Json& v : *it) {
+        const std::optional<qint64> p = integerValue(v);
+        if (!p || *p < std::numeric_limits<int>::min() || *p > std::numeric_limits<int>::max())
+            return std::nullopt;
+        if (std::find(loaded.begin(), loaded.end(), static_cast<int>(*p)) == loaded.end())
+            loaded.push_back(static_cast<int>(*p));
+    }
+    return loaded;
 }
 
 } // namespace
@@ -107,26 +136,31 @@ bool ReadingBookmarks::toggle(int p) {
 
 void ReadingBookmarks::load(const QString& path) {
     _order.clear();
-    const std::optional<Json> document = examstate::readJsonFile(path);
-    if (!document || !document->is_object())
+    _unreadablePath.clear();
+    QFile file(path);
+    if (!file.exists())
         return;
-    const auto it = document->find("bookmarks");
-    if (it == document->end())
-        return;
-    if (!it->is_array())
-        return;
-    std::vector<int> loaded;
-    for (const Json& v : *it) {
-        const std::optional<qint64> p = integerValue(v);
-        if (!p || *p < std::numeric_limits<int>::min() || *p > std::numeric_limits<int>::max())
-            return; // one bad entry: the whole file reads as empty
-        if (std::find(loaded.begin(), loaded.end(), static_cast<int>(*p)) == loaded.end())
-            loaded.push_back(static_cast<int>(*p));
+    std::optional<std::vector<int>> loaded;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray text = file.readAll();
+        if (text.trimmed().isEmpty())
+            return; // nothing in it to lose: the next save simply replaces it
+        loaded = parseBookmarks(text);
     }
-    _order = std::move(loaded);
+    if (!loaded) {
+        _unreadablePath = path; // reads as empty; the next save keeps it aside first
+        return;
+    }
+    _order = std::move(*loaded);
 }
 
-bool ReadingBookmarks::save(const QString& path, const QDateTime& now) const {
+bool ReadingBookmarks::save(const QString& path, const QDateTime& now) {
+    if (!_unreadablePath.isEmpty() && _unreadablePath == path) {
+        // The bookmarks of a file that could not be read are never written over.
+        if (QFileInfo::exists(path) && !statefile::keepAside(path))
+            return false;
+        _unreadablePath.clear();
+    }
     Json list = Json::array();
     for (int p : _order)
         list.push_back(p);

@@ -79,7 +79,10 @@ public:
 
     // A missing or malformed file leaves the set empty. Repeats in the file count once.
     void load(const QString& path);
-    bool save(const QString& path, const QDateTime& now) const;
+    // Writes the set whole. A loaded file that held something but could not be read is first kept
+    // aside beside itself (statefile::keepAside), so its bookmarks are never written over; when that
+    // fails, nothing is written and the next save tries again. False when nothing was written.
+    bool save(const QString& path, const QDateTime& now);
 
     // The drawer's rows: bookmarks naming a question of the bank whose question text or option texts
     // contain the search text (lower-cased, not trimmed), ascending.
@@ -87,6 +90,7 @@ public:
 
 private:
     std::vector<int> _order;
+    QString _unreadablePath; // the loaded file, when it could not be read
 };
 
 } // namespace tolvanex

@@ -1,9 +1,12 @@
 #include "core/storage/statefile.h"
 
+#include "core/net/filedownloader.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -11,6 +14,13 @@
 namespace tolvanex::statefile {
 
 namespace {
+
+// "<target name>" + kMark + six letters or digits + kEnding. The ".." keeps the shape apart from any
+// name a user can give a set, and the random part apart from other writes.
+const QString kMark = QStringLiteral("..tolvanex-");
+const QString kEnding = QStringLiteral(".tmp");
+constexpr qsizetype kRandomLength = 6;
+constexpr int kNameAttempts = 32;
 
 std::shared_ptr<std::mutex> lockFor(const QString& path) {
     static std::mutex tableLock;
@@ -29,21 +39,47 @@ bool fail(QString* error, const QString& reason) {
     return false;
 }
 
-// The temporary files ("<name>.XXXXXX") that a writer killed mid-write leaves beside the target.
-void removeLeftovers(const QString& path) {
-    const QFileInfo target(path);
-    const QString prefix = target.fileName() + QLatin1Char('.');
+bool isAsciiLetterOrDigit(QChar c) {
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
+QString temporaryName(const QString& targetName) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString random(kRandomLength, Qt::Uninitialized);
+    for (QChar& c : random)
+        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))]);
+    return targetName + kMark + random + kEnding;
+}
+
+// What a write of this target that was cut short left beside it. Writes of one path are serialised,
+// so none of these belongs to a write still running in this process.
+void removeLeftovers(const QFileInfo& target) {
+    const QString name = target.fileName();
     QDir folder = target.absoluteDir();
-    for (const QString& name :
-         folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
-        const QStringView suffix = QStringView(name).mid(prefix.size());
-        if (std::all_of(suffix.begin(), suffix.end(),
-                        [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
-            folder.remove(name);
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.size() == name.size() + kMark.size() + kRandomLength + kEnding.size() &&
+            entry.startsWith(name) && isTemporaryName(entry))
+            folder.remove(entry);
     }
 }
 
+// The file a write of path replaces: the one a link names, else path itself.
+QString fileToReplace(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return info.absoluteFilePath();
+    return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+}
+
 } // namespace
+
+bool isTemporaryName(const QString& fileName) {
+    const qsizetype stem = fileName.size() - kMark.size() - kRandomLength - kEnding.size();
+    if (stem < 1 || !fileName.endsWith(kEnding) || QStringView(fileName).mid(stem, kMark.size()) != kMark)
+        return false;
+    const QStringView random = QStringView(fileName).mid(stem + kMark.size(), kRandomLength);
+    return std::all_of(random.begin(), random.end(), isAsciiLetterOrDigit);
+}
 
 bool write(const QString& path, const QByteArray& data, QString* error) {
     const auto lock = lockFor(path);
@@ -53,24 +89,57 @@ bool write(const QString& path, const QByteArray& data, QString* error) {
     if (!QDir().mkpath(folder))
         return fail(error, QStringLiteral("Cannot create the folder %1").arg(folder));
 
-    removeLeftovers(path); // writes of this path are serialised: none of them is ours
-    QSaveFile file(path);
-    // Unbuffered, so a short write (disk full, file-size limit) shows in write()'s count: a buffered
-    // QSaveFile in Qt 6.4 commits the truncated file and reports success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(error, reason);
+    const QFileInfo target(fileToReplace(path));
+    if (target.exists() && !target.isWritable())
+        return fail(error, QStringLiteral("Existing file %1 is not writable").arg(target.filePath()));
+    removeLeftovers(target);
+
+    // Beside the target, so that the rename stays on one volume. Unbuffered, so a short write (disk
+    // full, file-size limit) shows in write()'s count instead of only at a flush.
+    QFile temp;
+    bool opened = false;
+    for (int attempt = 0; attempt < kNameAttempts && !opened; ++attempt) {
+        temp.setFileName(target.absolutePath() + QLatin1Char('/') + temporaryName(target.fileName()));
+        opened = temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+        if (!opened && !QFileInfo::exists(temp.fileName()))
+            break; // not a name taken by chance: the folder refuses the file
     }
-    if (!file.commit())
-        return fail(error, file.errorString());
+    if (!opened)
+        return fail(error, temp.errorString());
+
+    const auto discard = [&](const QString& reason) {
+        temp.close();
+        temp.remove();
+        return fail(error, reason);
+    };
+    if (target.exists())
+        temp.setPermissions(target.permissions());
+    if (temp.write(data) != data.size())
+        return discard(temp.errorString());
+    // On the disk before the rename: after a power cut the old file or the whole new one is there.
+    if (!syncToDisk(temp))
+        return discard(QStringLiteral("Cannot write %1: %2").arg(temp.fileName(), qt_error_string()));
+    temp.close();
+    QString reason;
+    if (!replaceFileAtomically(temp.fileName(), target.filePath(), &reason))
+        return discard(reason);
     return true;
 }
 
 bool writeJson(const QString& path, const Json& value, QString* error, int indent) {
     return write(path, json::dump(value, indent), error);
+}
+
+Result<QString> keepAside(const QString& path) {
+    const auto lock = lockFor(path);
+    std::lock_guard guard(*lock);
+    QString aside = path + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unreadable-%1").arg(n);
+    QFile file(path);
+    if (!file.rename(aside))
+        return Failure{file.errorString()};
+    return aside;
 }
 
 } // namespace tolvanex::statefile

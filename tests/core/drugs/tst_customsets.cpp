@@ -40,6 +40,7 @@ private Q_SLOTS:
         QTest::newRow("dot dot") << ".." << false;
         QTest::newRow("dot") << "." << false;
         QTest::newRow("dots inside") << "a..b" << false;
+        QTest::newRow("a save's temporary name") << "a..tolvanex-a1B2c3.tmp" << false;
         QTest::newRow("colon") << "C:x" << false;
         QTest::newRow("star") << "a*" << false;
         QTest::newRow("line feed") << "a\nb" << false;
@@ -92,6 +93,10 @@ private Q_SLOTS:
         QCOMPARE(listSets(DrugCountry::Egypt).value(), QStringList{});
         QVERIFY(saveNewSet(DrugCountry::Egypt, "a.b", false, "x"));
         QVERIFY(QDir().mkpath(setFolder(DrugCountry::Egypt) + "/sub"));
+        // What a save cut short leaves is no set.
+        QFile leftover(setFolder(DrugCountry::Egypt) + "/a.b.json..tolvanex-a1B2c3.tmp");
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
         QStringList labels;
         const Result<QStringList> listed = listSets(DrugCountry::Egypt);
         for (const QString& p : listed.value())

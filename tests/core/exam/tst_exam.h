@@ -95,4 +95,6 @@ private Q_SLOTS:
     void readingResume_data();
     void readingResume();
     void readingBookmarks();
+    void unreadableBookmarksAreKeptAside_data();
+    void unreadableBookmarksAreKeptAside();
 };

@@ -8,6 +8,7 @@
 #include "tst_exam.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <algorithm>
 #include <set>
@@ -258,13 +259,6 @@ void TestStudyTools::readingBookmarks() {
     QCOMPARE(back.inOrder(), (Ints{3, 7, 5, 40}));
     QCOMPARE(QDir(Paths::documents()).entryList(QDir::Files), QStringList{kReadingBookmarksFile});
 
-    for (const QByteArray& bad : {QByteArray(R"({"bookmarks":[1,"2"]})"), QByteArray("[1,2]"),
-                                  QByteArray(R"({"bookmarks":3})"), QByteArray("nope")}) {
-        writeFile(path, bad);
-        back.load(path);
-        QVERIFY2(back.isEmpty(), bad.constData());
-    }
-
     // The drawer's search: case-blind, untrimmed, question and option texts, never an option key;
     // positions beyond the bank are not listed.
     const auto bank =
@@ -280,4 +274,49 @@ void TestStudyTools::readingBookmarks() {
     QCOMPARE(marks.matching(*bank, " rest"), Ints{2});
     QCOMPARE(marks.matching(*bank, "k"), Ints{});
     QCOMPARE(marks.size(), 5); // the count still holds them
+}
+
+// A file that holds bookmarks but cannot be read shows none, and the first bookmark set afterwards
+// keeps it aside whole before the new file is written: nothing the reader had is written over.
+void TestStudyTools::unreadableBookmarksAreKeptAside_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("keptAside");
+    QTest::newRow("one entry not an integer") << QByteArray(R"({"bookmarks":[12,"3",7]})") << true;
+    QTest::newRow("one entry beyond int") << QByteArray(R"({"bookmarks":[12,4294967296]})") << true;
+    QTest::newRow("a fraction") << QByteArray(R"({"bookmarks":[12,3.5]})") << true;
+    QTest::newRow("not an object") << QByteArray("[1,2]") << true;
+    QTest::newRow("bookmarks not a list") << QByteArray(R"({"bookmarks":3})") << true;
+    QTest::newRow("not JSON") << QByteArray(R"({"bookmarks":[12,3)") << true;
+    QTest::newRow("blank") << QByteArray(" \n") << false;
+    QTest::newRow("no bookmarks key") << QByteArray(R"({"lastUpdated":"x"})") << false;
+}
+
+void TestStudyTools::unreadableBookmarksAreKeptAside() {
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, keptAside);
+    TestEnv env;
+    const QString path = Paths::inDocuments(kReadingBookmarksFile);
+    const QString aside = path + ".unreadable";
+    const QDateTime at(QDate(2026, 3, 1), QTime(14, 5, 9, 123));
+    writeFile(path, stored);
+    ReadingBookmarks b;
+    b.load(path);
+    QVERIFY(b.isEmpty());
+
+    QVERIFY(b.toggle(4));
+    QVERIFY(b.save(path, at));
+    QCOMPARE(readFile(path), QByteArray(R"({"bookmarks":[4],"lastUpdated":"2026-03-01T14:05:09.123"})"));
+    QCOMPARE(QFile::exists(aside), keptAside);
+    if (keptAside)
+        QCOMPARE(readFile(aside), stored);
+    // Only once: the next save replaces the new file.
+    QVERIFY(b.toggle(9));
+    QVERIFY(b.save(path, at));
+    QStringList files{kReadingBookmarksFile};
+    if (keptAside)
+        files << aside.section('/', -1);
+    QCOMPARE(QDir(Paths::documents()).entryList(QDir::Files), files);
+    ReadingBookmarks back;
+    back.load(path);
+    QCOMPARE(back.inOrder(), (Ints{4, 9}));
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent>
@@ -13,6 +14,22 @@
 
 using namespace tolvanex;
 
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
 class TestStorage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -20,9 +37,11 @@ private Q_SLOTS:
     void cleanup();
     void pathsAreRedirected();
     void writeCreatesFoldersAndReplaces();
+    void writeTouchesOnlyItsOwnFiles_data();
+    void writeTouchesOnlyItsOwnFiles();
+    void writeKeepsLinksAndPermissions();
+    void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
-    void shortWriteKeepsOldFile();
-    void leftoverTemporaryFilesAreCleared();
     void concurrentWritesNeverTear();
     void jsonKeepsMemberOrder();
     void jsonErrorsAreClear_data();
@@ -60,58 +79,103 @@ void TestStorage::writeCreatesFoldersAndReplaces() {
     QCOMPARE(QDir(Paths::inDocuments("favorites")).entryList(QDir::Files), QStringList{"drugs.json"});
 }
 
-void TestStorage::failedWriteKeepsOldFile() {
-    const QString path = Paths::inDocuments("state.json");
-    QVERIFY(statefile::write(path, "old"));
-    // A folder where the temporary file would go cannot be written: make the folder read-only.
-    QFile::setPermissions(Paths::documents(), QFile::ReadOwner | QFile::ExeOwner);
-    QString error;
-    const bool ok = statefile::write(path, "new", &error);
-    QFile::setPermissions(Paths::documents(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (ok)
-        QSKIP("running as a user that ignores folder permissions");
-    QVERIFY(!error.isEmpty());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("old"));
+// The writer's temporary files are its own shape ("<name>..tolvanex-XXXXXX.tmp"): a write clears
+// what a cut-short write of the same target left, and never a file the user named, however alike.
+void TestStorage::writeTouchesOnlyItsOwnFiles_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("beside");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("sets sharing a stem")
+        << "Cough" << QStringList{"Cough", "Cough.winter", "Cough.a1B2c3", "Cough.json", "Cough.winter.txt"}
+        << QStringList{"Cough", "Cough.a1B2c3", "Cough.json", "Cough.winter", "Cough.winter.txt"};
+    QTest::newRow("a leftover of this target")
+        << "state.json"
+        << QStringList{"state.json", "state.json..tolvanex-a1B2c3.tmp", "state.json..tolvanex-Zz9yX8.tmp"}
+        << QStringList{"state.json"};
+    QTest::newRow("leftover-like names of others")
+        << "state.json"
+        << QStringList{"other.json..tolvanex-a1B2c3.tmp", "state.json.old..tolvanex-a1B2c3.tmp",
+                       "state.json..tolvanex-abc.tmp",    "state.json..tolvanex-a1B2c3.tmp.txt",
+                       "state.json..tolvanex-a1-2c3.tmp", "state.json.unreadable"}
+        << QStringList{"other.json..tolvanex-a1B2c3.tmp",
+                       "state.json",
+                       "state.json..tolvanex-a1-2c3.tmp",
+                       "state.json..tolvanex-a1B2c3.tmp.txt",
+                       "state.json..tolvanex-abc.tmp",
+                       "state.json.old..tolvanex-a1B2c3.tmp",
+                       "state.json.unreadable"};
 }
 
-// The file-size limit makes the write fail part-way, as a full disk would: the old file stays whole and
-// no temporary file is left.
-void TestStorage::shortWriteKeepsOldFile() {
+void TestStorage::writeTouchesOnlyItsOwnFiles() {
+    QFETCH(QString, target);
+    QFETCH(QStringList, beside);
+    QFETCH(QStringList, after);
+    const QString path = Paths::inDocuments(target);
+    const QString dir = QFileInfo(path).absolutePath();
+    for (const QString& name : beside)
+        writeFile(dir + "/" + name, "user's " + name.toUtf8() + " and more besides");
+    QVERIFY(statefile::write(path, "{\"b\":\"b\"}"));
+    QCOMPARE(readFile(path), QByteArray("{\"b\":\"b\"}")); // replaced whole, nothing of the old tail
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), after);
+    for (const QString& name : after) {
+        if (name != QFileInfo(path).fileName())
+            QCOMPARE(readFile(dir + "/" + name), "user's " + name.toUtf8() + " and more besides");
+    }
+}
+
+// A write through a link replaces the file it names and keeps the link; the permissions stay.
+void TestStorage::writeKeepsLinksAndPermissions() {
+    const QString real = Paths::inDocuments("real.json");
+    const QString link = Paths::inDocuments("state.json");
+    writeFile(real, "old");
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(real, mode));
+    QVERIFY(QFile::link(real, link));
+    QVERIFY(statefile::write(link, "new"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(real), QByteArray("new"));
+    QCOMPARE(QFileInfo(real).permissions(), mode);
+}
+
+// Whatever step fails, the old file stays whole, the caller learns why and no temporary file is left.
+void TestStorage::failedWriteKeepsOldFile_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("read-only folder") << "folder"; // the temporary file cannot be made
+    QTest::newRow("file-size limit") << "size";    // the write stops part-way, as on a full disk
+    QTest::newRow("rename refused") << "rename";   // the target is a folder that holds a file
+}
+
+void TestStorage::failedWriteKeepsOldFile() {
+    QFETCH(QString, fault);
     const QString path = Paths::inDocuments("state.json");
-    QVERIFY(statefile::write(path, "old"));
+    if (fault == "rename")
+        writeFile(path + "/inside", "old");
+    else
+        QVERIFY(statefile::write(path, "old"));
+
     struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 64;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    if (fault == "folder")
+        QFile::setPermissions(Paths::documents(), QFile::ReadOwner | QFile::ExeOwner);
+    if (fault == "size") {
+        struct rlimit small = old;
+        small.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
     QString error;
     const bool ok = statefile::write(path, QByteArray(200, 'x'), &error);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
+    QFile::setPermissions(Paths::documents(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (ok && fault == "folder")
+        QSKIP("running as a user that ignores folder permissions");
+
     QVERIFY(!ok);
     QVERIFY(!error.isEmpty());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("old"));
-    QCOMPARE(QDir(Paths::documents()).entryList(QDir::Files), QStringList{"state.json"});
-}
-
-// A writer killed mid-write leaves "<name>.XXXXXX"; the next write of that file clears them, and
-// only them.
-void TestStorage::leftoverTemporaryFilesAreCleared() {
-    const QString dir = Paths::documents();
-    QDir().mkpath(dir);
-    for (const char* name : {"state.json.a1B2c3", "state.json.Zz9yX8", "state.json.unreadable",
-                             "state.json.abc", "other.json.a1B2c3"}) {
-        QFile f(dir + "/" + name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    }
-    QVERIFY(statefile::write(dir + "/state.json", "new"));
-    QCOMPARE(QDir(dir).entryList(QDir::Files),
-             (QStringList{"other.json.a1B2c3", "state.json", "state.json.abc", "state.json.unreadable"}));
+    QCOMPARE(readFile(fault == "rename" ? path + "/inside" : path), QByteArray("old"));
+    QCOMPARE(QDir(Paths::documents()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"state.json"});
 }
 
 void TestStorage::concurrentWritesNeverTear() {
