@@ -449,6 +449,14 @@ void TestKitNav::alertDialogFitsItsTextAndTheWindow() {
     QVERIFY(scroll && scroll->isVisible());
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
     QVERIFY(shortOne->panel()->width() >= 280);
+    // The text stands 24 px from both sides of the panel.
+    const auto keepsSideMargins = [](AlertDialog* dialog) {
+        auto* text = dialog->findChild<QLabel*>("dialogText");
+        const QRect shown(text->mapTo(dialog->panel(), text->contentsRect().topLeft()),
+                          text->contentsRect().size());
+        return shown.left() == 24 && dialog->panel()->width() - 1 - shown.right() >= 24;
+    };
+    QVERIFY(keepsSideMargins(shortOne));
     shortOne->done(0);
 
     // A long one in a small window: the panel stays inside the window and the text scrolls.
@@ -460,6 +468,8 @@ void TestKitNav::alertDialogFitsItsTextAndTheWindow() {
     scroll = longOne->findChild<QScrollArea*>("dialogTextScroll");
     QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
     QVERIFY(longOne->findChild<QPushButton*>("buttonUnderstood")->isVisible());
+    // The scrolling text keeps the side margins too.
+    QVERIFY(keepsSideMargins(longOne));
     longOne->done(0);
 }
 
