@@ -16,6 +16,8 @@
 #include "ui/kit/loadingbarrier.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/speeddial.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/themecatalog.h"
 #include "ui/shell/routes.h"
 #include "uitesthelpers.h"
 
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void favouriteOpensOnTheWindowNavigator();
     void saudiSearchesEveryKeystroke();
     void saudiBarrierIsProcessWide();
+    void priceChipStandsOutOnEveryTheme();
 
 private:
     template <class P> P* openLoaded(TestEnv& env, TestWindow& w);
@@ -523,6 +526,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TestDrugSearchPages t;
     return QTest::qExec(&t, argc, argv);
+}
+
+void TestDrugSearchPages::priceChipStandsOutOnEveryTheme() {
+    QStringList files{QStringLiteral("assets/theme.json")};
+    for (const ThemeEntry& entry : themeCatalog())
+        files.append(entry.file);
+    for (const QString& file : files) {
+        // The chip tells itself apart from the dark card (the old deep green did not: 1.0 to 1.4), and its
+        // white price reads.
+        const QColor card = drugCardColour(Theme::fromAsset(file));
+        QVERIFY2(contrastRatio(priceChipColour(), card) >= 1.5, qPrintable(file));
+        QVERIFY2(contrastRatio(priceChipColour(), Qt::white) >= 4.5, qPrintable(file));
+    }
 }
 
 #include "tst_drugsearchpages.moc"
