@@ -105,6 +105,7 @@ private Q_SLOTS:
 
 private:
     template <class P> P* openLoaded(TestEnv& env, TestWindow& w);
+    vesper_eye_updated* openSearched(TestEnv& env, TestWindow& w, const QString& query);
 };
 
 void TestDrugSearchPages::init() {
@@ -128,6 +129,18 @@ template <class P> P* TestDrugSearchPages::openLoaded(TestEnv& env, TestWindow& 
     const bool barrierAtOnce = page->barrier()->isVisible();
     const bool lowered = QTest::qWaitFor([page] { return !page->barrier()->isVisible(); });
     return barrierAtOnce && lowered ? page : nullptr;
+}
+
+// Both data sets on disk, the Egyptian page loaded and the rows of query shown; null when any step failed.
+vesper_eye_updated* TestDrugSearchPages::openSearched(TestEnv& env, TestWindow& w, const QString& query) {
+    putEgyptSet();
+    putSaudiSet();
+    auto* page = openLoaded<vesper_eye_updated>(env, w);
+    if (!page)
+        return nullptr;
+    QSignalSpy shown(page, &DrugSearchPage::resultsShown);
+    page->searchField()->setText(query);
+    return shown.wait() ? page : nullptr;
 }
 
 void TestDrugSearchPages::countryMenuOpensBothSearches() {
@@ -303,14 +316,9 @@ void TestDrugSearchPages::egyptRowsFollowTheChooser() {
 
 void TestDrugSearchPages::rowsOpenAndCopy() {
     TestEnv env;
-    putEgyptSet();
-    putSaudiSet();
     TestWindow w = makeTestWindow();
-    auto* page = openLoaded<vesper_eye_updated>(env, w);
+    auto* page = openSearched(env, w, "glaxo");
     QVERIFY(page);
-    QSignalSpy shown(page, &DrugSearchPage::resultsShown);
-    page->searchField()->setText("glaxo");
-    QVERIFY(shown.wait());
 
     // A tap in trade-name mode opens the details of the group's first record.
     DrugResultsView* view = page->resultsView();
@@ -382,14 +390,9 @@ void TestDrugSearchPages::rowsReplacedUnderAPressOpenNothing() {
 
 void TestDrugSearchPages::pageSharesTheDataSet() {
     TestEnv env;
-    putEgyptSet();
-    putSaudiSet();
     TestWindow w = makeTestWindow();
-    auto* egypt = openLoaded<vesper_eye_updated>(env, w);
+    auto* egypt = openSearched(env, w, "para");
     QVERIFY(egypt);
-    QSignalSpy shown(egypt, &DrugSearchPage::resultsShown);
-    egypt->searchField()->setText("para");
-    QVERIFY(shown.wait());
     // The rows point into the process-wide list itself: the search took the shared pointer, no copy.
     QCOMPARE(egypt->shownDataSet().get(), globalUpdatedDrugList.get());
     QCOMPARE(&egypt->shownDataSet()->records, &globalUpdatedDrugList->records);
