@@ -122,6 +122,10 @@ inline constexpr char severityMinor[] = "severityMinor";
 inline constexpr char severityOther[] = "severityOther";
 inline constexpr char severityAll[] = "severityAll";
 inline constexpr char severityAllOff[] = "severityAllOff";
+// A document viewer's own backdrop, the same in every theme so that pages and white texts read on it
+// (any widget, QGraphicsView), and its floating bar of controls: black at 70 %, rounded (QFrame).
+inline constexpr char viewerBackdrop[] = "viewerBackdrop";
+inline constexpr char viewerControls[] = "viewerControls";
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.

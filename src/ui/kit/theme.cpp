@@ -419,6 +419,8 @@ QPushButton[variant="severityOther"][selected="true"] { border: 2px solid #DDDDD
 QPushButton[variant="severityAll"] { background: #448AFF; }
 QPushButton[variant="severityAll"]:hover { background: #3E7DE8; }
 QPushButton[variant="severityAll"][selected="true"] { border: 2px solid #AACAFF; }
+*[variant="viewerBackdrop"] { background: #2B2B2E; border: none; }
+QFrame[variant="viewerControls"] { background: rgba(0, 0, 0, 179); border: none; border-radius: 12px; }
 )");
     sheet.replace(QStringLiteral("@bodyLarge"), QString::number(TextSize::bodyLarge));
     sheet.replace(QStringLiteral("@titleSmall"), QString::number(TextSize::titleSmall));
