@@ -15,12 +15,10 @@
 #include "ui/web/webviewpage.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <cstdio>
@@ -32,18 +30,8 @@ namespace tolvanex::screenshots {
 
 namespace {
 
-void settleUntil(const std::function<bool()>& ready, int ms = 8000) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired() && !ready()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    QApplication::processEvents();
-}
-
-void pause(int ms) {
-    settleUntil([] { return false; }, ms);
-}
+// How long a page of the local server may take to load.
+constexpr int kLoadMs = 8000;
 
 bool loaded(WebViewPage* page) {
     const WebViewTab* t = page->tabs().current();
@@ -113,11 +101,11 @@ bool shootBrowser(Services& services, QWidget* window, Navigator* nav, const Sav
     settleUntil([&] { return loaded(page); }, 20000);
     pause(600);
     page->navigateToUrl(server.url(QStringLiteral("guidelines/otitis-media.html")).toString());
-    settleUntil([&] { return loaded(page); });
+    settleUntil([&] { return loaded(page); }, kLoadMs);
     pause(600);
     page->addNewTab();
     page->navigateToUrl(server.url(QStringLiteral("monographs/amoxicillin.html")).toString());
-    settleUntil([&] { return loaded(page); });
+    settleUntil([&] { return loaded(page); }, kLoadMs);
     pause(1200);
     // Leaving each tab takes its picture for the overview.
     page->switchTab(0);

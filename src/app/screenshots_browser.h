@@ -1,18 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <functional>
-
-class QWidget;
-
-namespace tolvanex {
-class Navigator;
-class Services;
-} // namespace tolvanex
+#include "screenshots_support.h"
 
 namespace tolvanex::screenshots {
-
-using SaveShot = std::function<bool(QWidget* window, const QString& name)>;
 
 // The web browser against a local server playing the start page and two sites: three tabs in the wide
 // strip and the narrow overview, the menu, the bookmark dialogs, dark mode and the website list.

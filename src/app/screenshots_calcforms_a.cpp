@@ -5,7 +5,6 @@
 
 #include "core/dose/selecteddrugstate.h"
 #include "core/dose/selectionpages.h"
-#include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
 #include "ui/kit/navigator.h"
 #include "ui/shell/myapp.h"
@@ -16,11 +15,6 @@
 namespace tolvanex {
 
 namespace {
-
-void type(QLineEdit* field, const char* text) {
-    field->setText(QString::fromLatin1(text));
-    Q_EMIT field->textEdited(field->text());
-}
 
 struct Shot {
     dose::SelectionPage from;
@@ -48,22 +42,15 @@ bool shootCalculatorForms(MyApp* app, const Shoot& shoot, const Settle& settle) 
     for (const Shot& s : shots) {
         if (s.category)
             dose::chooseSyrupCategory(QString::fromLatin1(s.category), false);
-        auto* selection = DrugSelectionPage::create(s.from);
-        nav->push(selection);
-        settle([&] { return selection->loaded(); });
-        const Json* record = dose::recordByTradeName(selection->nameList(), QString::fromUtf8(s.trade));
-        if (record)
-            selection->choose(*record);
-        auto* page = qobject_cast<SingleDrugCalculatorPage*>(nav->top());
+        SingleDrugCalculatorPage* page = screenshots::openCalculator(nav, s.from, s.trade, settle);
         if (!page) {
             ok = false;
             nav->popToFirst();
             continue;
         }
-        settle([&] { return page->session().loaded(); });
-        type(page->weightField(), s.weight);
+        screenshots::typeText(page->weightField(), s.weight);
         if (s.years)
-            type(page->yearsField(), s.years);
+            screenshots::typeText(page->yearsField(), s.years);
         page->button(QStringLiteral("Dose"))->click();
         ok &= shoot(QString::fromLatin1(s.name));
         nav->popToFirst();

@@ -5,7 +5,6 @@
 
 #include "core/dose/selecteddrugstate.h"
 #include "ui/calc/amountfieldsrow.h"
-#include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
 #include "ui/kit/navigator.h"
 
@@ -14,17 +13,7 @@
 
 namespace tolvanex::screenshots {
 
-namespace {
-
-void type(QLineEdit* field, const char* text) {
-    field->setText(QString::fromLatin1(text));
-    Q_EMIT field->textEdited(field->text());
-}
-
-} // namespace
-
-bool shootInhalerVialInfusionDoses(Navigator* nav, const std::function<bool(const QString& name)>& save,
-                                   const std::function<void(const std::function<bool()>& ready)>& settle) {
+bool shootInhalerVialInfusionDoses(Navigator* nav, const Shoot& save, const Settle& settle) {
     struct Shot {
         dose::SelectionPage from;
         const char* trade;
@@ -40,28 +29,17 @@ bool shootInhalerVialInfusionDoses(Navigator* nav, const std::function<bool(cons
     };
     bool ok = true;
     for (const Shot& shot : shots) {
-        auto* selection = DrugSelectionPage::create(shot.from);
-        nav->push(selection);
-        settle([&] { return selection->loaded(); });
-        const Json* record = dose::recordByTradeName(selection->nameList(), QString::fromUtf8(shot.trade));
-        if (!record) {
-            ok = false;
-            nav->popToFirst();
-            continue;
-        }
-        selection->choose(*record);
-        auto* page = qobject_cast<SingleDrugCalculatorPage*>(nav->top());
+        SingleDrugCalculatorPage* page = openCalculator(nav, shot.from, shot.trade, settle);
         if (!page) {
             ok = false;
             nav->popToFirst();
             continue;
         }
-        settle([&] { return page->session().loaded(); });
-        type(page->weightField(), shot.weight);
+        typeText(page->weightField(), shot.weight);
         if (shot.drugAmount)
-            type(page->amountFields()->drugAmountField(), shot.drugAmount);
+            typeText(page->amountFields()->drugAmountField(), shot.drugAmount);
         if (shot.solvent)
-            type(page->amountFields()->solventField(), shot.solvent);
+            typeText(page->amountFields()->solventField(), shot.solvent);
         page->button(QStringLiteral("Dose"))->click();
         ok &= save(QString::fromLatin1(shot.name));
         nav->popToFirst();

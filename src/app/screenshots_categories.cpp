@@ -13,27 +13,15 @@
 #include "ui/kit/typeaheadfield.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPdfDocument>
-#include <QThread>
 
 namespace tolvanex::screenshots {
 
 namespace {
 
-void settleUntil(const std::function<bool()>& ready, int ms = 4000) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired() && !ready()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    QApplication::processEvents();
-}
-
-void pause(int ms) {
-    settleUntil([] { return false; }, ms);
-}
+// How long a database, a leaflet or its failure may take to load.
+constexpr int kLoadMs = 4000;
 
 void typeQuery(DrugsPage* page, const QString& text) {
     page->searchField()->setFocus();
@@ -44,7 +32,7 @@ void typeQuery(DrugsPage* page, const QString& text) {
 
 } // namespace
 
-bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, const Save& save,
+bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, const SaveShot& save,
                          const QString& prefix) {
     bool ok = true;
     QApplication::setActiveWindow(window);
@@ -55,7 +43,7 @@ bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, co
     globalDrugTypeFile = QString::fromLatin1(drugCategories()[0].asset);
     auto* drugs = new DrugsPage(services.http(), services.config());
     nav->push(drugs);
-    settleUntil([&] { return !drugs->loading(); });
+    settleUntil([&] { return !drugs->loading(); }, kLoadMs);
     typeQuery(drugs, QStringLiteral("pa"));
     ok &= save(window, prefix + "drug-category-suggestions");
     drugs->searchField()->hidePopup();
@@ -68,7 +56,7 @@ bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, co
 
     auto* products = new cosmetics(services.config());
     nav->push(products);
-    settleUntil([&] { return !products->loading(); });
+    settleUntil([&] { return !products->loading(); }, kLoadMs);
     typeQuery(products, QStringLiteral("cream"));
     ok &= save(window, prefix + "cosmetics-suggestions");
     products->searchField()->hidePopup();
@@ -93,7 +81,7 @@ bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, co
         services.http(), config,
         *_generateRawLink(QStringLiteral("D:\\EDA\\Leaflets\\Panadol Extra_500mg.pdf"), config.dataRawBase));
     nav->push(viewer);
-    settleUntil([&] { return viewer->document()->status() == QPdfDocument::Status::Ready; });
+    settleUntil([&] { return viewer->document()->status() == QPdfDocument::Status::Ready; }, kLoadMs);
     pause(600);
     ok &= save(window, prefix + "leaflet-viewer");
     viewer->jumpToPage(1);
@@ -106,7 +94,7 @@ bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, co
         services.http(), config,
         *_generateRawLink(QStringLiteral("D:\\EDA\\Leaflets\\Flagyl_500mg.pdf"), config.dataRawBase));
     nav->push(missing);
-    settleUntil([&] { return !missing->errorText().isEmpty(); });
+    settleUntil([&] { return !missing->errorText().isEmpty(); }, kLoadMs);
     ok &= save(window, prefix + "leaflet-error");
     nav->popToFirst();
     pause(100);

@@ -23,8 +23,7 @@ void closeAll(QWidget* window, const std::function<void(const std::function<bool
 
 } // namespace
 
-bool shootCustomSets(MyApp* app, const std::function<bool(const QString& name)>& shoot,
-                     const std::function<void(const std::function<bool()>& ready)>& settle) {
+bool shootCustomSets(MyApp* app, const Shoot& shoot, const Settle& settle) {
     static std::vector<Json> set{
         json::parse(std::string_view(
             R"({"Name":"Augmentin 1 g","Active_Ingredient":"Amoxicillin, Clavulanic acid","Price":"167"})")),

@@ -57,7 +57,7 @@ DrugDataSetPtr sampleSet(DrugCountry country) {
 
 } // namespace
 
-bool shootDrugDetails(MyApp* app, const ShootDrugs& shoot, const SettleDrugs& settle) {
+bool shootDrugDetails(MyApp* app, const Shoot& shoot, const Settle& settle) {
     const DrugDataSetPtr egypt = sampleSet(DrugCountry::Egypt);
     const DrugDataSetPtr saudi = sampleSet(DrugCountry::Saudi);
     if (!egypt || !saudi)

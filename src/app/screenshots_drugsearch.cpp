@@ -16,31 +16,13 @@
 #include "ui/kit/snackbar.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QThread>
 
 namespace tolvanex::screenshots {
 
 namespace {
-
-void settleUntil(const std::function<bool()>& ready, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired() && !ready()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    QApplication::processEvents();
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The sample repository's data sets, as the managers would have stored them.
 bool putSampleDataSets() {

@@ -14,23 +14,12 @@
 #include "ui/kit/typeaheadfield.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QThread>
 #include <QTreeWidget>
 
 namespace tolvanex::screenshots {
 
 namespace {
-
-void settleUntil(const std::function<bool()>& ready, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired() && !ready()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    QApplication::processEvents();
-}
 
 void closeDialogs(QWidget* window) {
     for (ModalOverlay* dialog : ModalOverlay::openDialogs(window))

@@ -20,33 +20,12 @@
 #include "ui/mindmaps/zoompanviewer.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QThread>
 #include <cstdio>
 
 namespace tolvanex::screenshots {
 
-namespace {
-
-void settleUntil(const std::function<bool()>& ready, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired() && !ready()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    QApplication::processEvents();
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
-bool shootMindmapsAndDictionaries(Services& services, QWidget* window, Navigator* nav, const Save& save,
+bool shootMindmapsAndDictionaries(Services& services, QWidget* window, Navigator* nav, const SaveShot& save,
                                   const QString& prefix) {
     bool ok = true;
     // The sample package as the manager would have stored it.

@@ -146,4 +146,10 @@ std::vector<DosingEntry> dosingEntries(const Json& record, const std::vector<std
     return out;
 }
 
+std::vector<DosingEntry> dosingObjects(const Json& record, const std::vector<std::string>& extraDropped) {
+    std::vector<DosingEntry> out = dosingEntries(record, extraDropped);
+    std::erase_if(out, [](const DosingEntry& e) { return !e.value->is_object(); });
+    return out;
+}
+
 } // namespace tolvanex::dose

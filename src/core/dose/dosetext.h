@@ -53,6 +53,8 @@ struct DosingEntry {
     const Json* value;
 };
 std::vector<DosingEntry> dosingEntries(const Json& record, const std::vector<std::string>& extraDropped = {});
+// The same without the members that are not objects: the entries a rule works a dose out for.
+std::vector<DosingEntry> dosingObjects(const Json& record, const std::vector<std::string>& extraDropped = {});
 
 inline constexpr char kPrecautions[] = "Precautions";
 inline constexpr char kContraindications[] = "Contraindications";

@@ -22,8 +22,20 @@ void EntryWriter::line(const QString& text, const Json& entry) {
     withoutLine(entry);
 }
 
+void EntryWriter::dose(const QString& key, const QString& value, const QString& word, const QString& notes,
+                       const Json& entry, bool lowerCase) {
+    line(key + (lowerCase ? QStringLiteral(": dose: ") : QStringLiteral(": Dose: ")) + value +
+             QStringLiteral(" ") + word +
+             (lowerCase ? QStringLiteral(", notes: ") : QStringLiteral(", Notes: ")) + notes,
+         entry);
+}
+
 void EntryWriter::withoutLine(const Json& entry) {
     _result.text += ageNote(entry, lineEnd()) + QStringLiteral("\n\n");
+}
+
+QString doseValues(const DoseText& d, const std::function<QString(double)>& text) {
+    return d.span ? text(d.low) + QStringLiteral(" to ") + text(d.high) : text(d.low);
 }
 
 DoseResult stopRule(const QString& message, DoseMode mode) {

@@ -6,6 +6,9 @@
 // line in the all-drugs text. The dose values never depend on the form.
 
 #include "core/dose/doserule.h"
+#include "core/dose/dosetext.h"
+
+#include <functional>
 
 namespace tolvanex::dose {
 
@@ -18,6 +21,10 @@ public:
     void invalidDose(const QString& key);
     // The entry's line (a dose, or an error in its place), its age note, then the blank line.
     void line(const QString& text, const Json& entry);
+    // "K: Dose: V W, Notes: N" ("K: dose: V W, notes: N" in lower case) as the entry's line: V the value
+    // or span as written, W the unit's word.
+    void dose(const QString& key, const QString& value, const QString& word, const QString& notes,
+              const Json& entry, bool lowerCase = false);
     // An entry that shows no dose line but still its age note and the blank line.
     void withoutLine(const Json& entry);
 
@@ -29,6 +36,9 @@ private:
     DoseMode _mode;
     DoseResult _result;
 };
+
+// A dose's one value, or its span "a to b", each end written by text.
+QString doseValues(const DoseText& d, const std::function<QString(double)>& text);
 
 // A check that stops a rule before any entry: a snack bar on the page, which keeps its result box; the
 // whole result text in the all-drugs form.

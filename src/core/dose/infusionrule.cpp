@@ -27,9 +27,7 @@ DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs
     const double s = diluted ? *inputs.solventAmount : 0.0;
 
     EntryWriter out(mode);
-    for (const DosingEntry& e : dosingEntries(record, {"is_vial"})) {
-        if (!e.value->is_object())
-            continue;
+    for (const DosingEntry& e : dosingObjects(record, {"is_vial"})) {
         const Json& entry = *e.value;
         const QString& key = e.key;
         const QString unit = unitOf(entry);
@@ -47,16 +45,8 @@ DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs
             continue;
         }
         const double mixture = a * *inputs.concentration / (s + a);
-        auto value = [&](double dose) {
-            return w * dose / mixture;
-        };
-        const QString tail = QStringLiteral(" ") + unit + QStringLiteral(", Notes: ") + notesOf(entry);
-        if (d.span)
-            out.line(key + QStringLiteral(": Dose: ") + n2(value(d.low)) + QStringLiteral(" to ") +
-                         n2(value(d.high)) + tail,
-                     entry);
-        else
-            out.line(key + QStringLiteral(": Dose: ") + n2(value(d.low)) + tail, entry);
+        out.dose(key, doseValues(d, [&](double dose) { return n2(w * dose / mixture); }), unit,
+                 notesOf(entry), entry);
     }
     return out.take();
 }

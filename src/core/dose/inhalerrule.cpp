@@ -50,9 +50,7 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
     const std::optional<double> max = recordMax(record);
     const double w = inputs.weight;
     EntryWriter out(mode);
-    for (const DosingEntry& e : dosingEntries(record, {"Max"})) {
-        if (!e.value->is_object())
-            continue;
+    for (const DosingEntry& e : dosingObjects(record, {"Max"})) {
         const Json& entry = *e.value;
         const QString& key = e.key;
         const InhalerUnit* unit = knownUnit(unitOf(entry));
@@ -69,13 +67,8 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
         const double factor = unit && unit->perKg ? w : 1.0;
         const QString word = QLatin1String(unit ? unit->word : "inhalations");
         if (d.span) {
-            const bool lower = unit->spanLowerCase;
-            const double first = std::min(factor * d.low, *max);
-            const double last = std::min(factor * d.high, *max);
-            out.line(key + (lower ? QStringLiteral(": dose: ") : QStringLiteral(": Dose: ")) + n2(first) +
-                         QStringLiteral(" to ") + n2(last) + QStringLiteral(" ") + word +
-                         (lower ? QStringLiteral(", notes: ") : QStringLiteral(", Notes: ")) + notes,
-                     entry);
+            out.dose(key, doseValues(d, [&](double dose) { return n2(std::min(factor * dose, *max)); }), word,
+                     notes, entry, unit->spanLowerCase);
             continue;
         }
         // One unit is the smallest single dose; where Max is below it, no dose can be shown.
@@ -84,15 +77,8 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
             out.line(maxBelowOneUnitLine(key, *max, QLatin1String(unit ? unit->one : "inhalation")), entry);
             continue;
         }
-        const double v = *limited;
-        if (unit)
-            out.line(key + QStringLiteral(": dose: ") + n2(v) + QStringLiteral(" ") + word +
-                         QStringLiteral(", notes: ") + notes,
-                     entry);
-        else
-            out.line(key + QStringLiteral(": Dose: ") + n2(v) + QStringLiteral(" inhalations, Notes: ") +
-                         notes,
-                     entry);
+        // A known unit's single dose reads "dose"/"notes", the one read as inhalations "Dose"/"Notes".
+        out.dose(key, n2(*limited), word, notes, entry, unit != nullptr);
     }
     return out.take();
 }

@@ -28,9 +28,7 @@ DoseResult runUnitRule(const Json& record, const DoseInputs& inputs, DoseMode mo
     const std::optional<double> max = recordMax(record);
     const QString lineEnd = mode == DoseMode::AllDrugs ? QStringLiteral("\n") : QString();
     DoseResult result;
-    for (const DosingEntry& e : dosingEntries(record, {"Max"})) {
-        if (!e.value->is_object())
-            continue;
+    for (const DosingEntry& e : dosingObjects(record, {"Max"})) {
         // Without a usable "Max" the part is worked out against 0 and then replaced by the error line.
         EntryPart out = rule(e.key, *e.value, max.value_or(0));
         if (out.invalid) {

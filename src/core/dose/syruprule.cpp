@@ -108,9 +108,7 @@ DoseResult runSyrupRule(const Json& record, const DoseInputs& inputs, DoseMode m
     if (auto stop = checkWeight(inputs, mode))
         return *stop;
     DoseResult result;
-    for (const DosingEntry& e : dosingEntries(record)) {
-        if (!e.value->is_object())
-            continue;
+    for (const DosingEntry& e : dosingObjects(record)) {
         EntryOutcome out = entryLine(e.key, *e.value, inputs, mode, style);
         result.text += out.text;
         if (!out.alert.isEmpty())

@@ -32,9 +32,7 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
     const double s = vial ? *inputs.solventAmount : 1.0;
 
     EntryWriter out(mode);
-    for (const DosingEntry& e : dosingEntries(record, {"is_vial"})) {
-        if (!e.value->is_object())
-            continue;
+    for (const DosingEntry& e : dosingObjects(record, {"is_vial"})) {
         const Json& entry = *e.value;
         const QString& key = e.key;
         const QString unit = unitOf(entry);
@@ -45,9 +43,7 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
                 out.invalidDose(key);
                 continue;
             }
-            out.line(key + QStringLiteral(": dose: ") + ml(d.low / c * s) + QStringLiteral(" ml, notes: ") +
-                         notes,
-                     entry);
+            out.dose(key, ml(d.low / c * s), QStringLiteral("ml"), notes, entry, true);
             continue;
         }
         const DoseText d = parseDoseText(doseTextOf(entry));
@@ -57,20 +53,10 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
         }
         const bool perMl = unit == QLatin1String("ml/kg");
         auto volume = [&](double dose) {
-            return perMl ? w * dose : w * dose / c * s;
+            return ml(perMl ? w * dose : w * dose / c * s);
         };
-        if (d.span)
-            out.line(key + QStringLiteral(": Dose: ") + ml(volume(d.low)) + QStringLiteral(" to ") +
-                         ml(volume(d.high)) + QStringLiteral(" ml, Notes: ") + notes,
-                     entry);
-        else if (perMl)
-            out.line(key + QStringLiteral(": dose: ") + ml(volume(d.low)) + QStringLiteral(" ml, notes: ") +
-                         notes,
-                     entry);
-        else
-            out.line(key + QStringLiteral(": Dose: ") + ml(volume(d.low)) + QStringLiteral(" ml, Notes: ") +
-                         notes,
-                     entry);
+        // A single dose in ml per kilogram reads "dose"/"notes"; every other line "Dose"/"Notes".
+        out.dose(key, doseValues(d, volume), QStringLiteral("ml"), notes, entry, perMl && !d.span);
     }
     return out.take();
 }

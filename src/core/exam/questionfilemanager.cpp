@@ -3,9 +3,8 @@
 #include "core/config/appconfig.h"
 #include "core/exam/questionbank.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QUrl>
 
 namespace tolvanex {
 
@@ -21,7 +20,7 @@ bool isQuestionBankBody(const QByteArray& bytes, QString* error) {
 } // namespace
 
 QuestionFileManager::QuestionFileManager(QNetworkAccessManager* network, QObject* parent)
-    : DataFileManager(isQuestionBankBody, network, parent) {
+    : SingleFileManager(isQuestionBankBody, WhenStored::Replace, network, parent) {
     _checkIfFileExists();
 }
 
@@ -31,57 +30,20 @@ DataFileManagerTexts QuestionFileManager::texts() const {
             QStringLiteral("Are you sure you want to delete the downloaded file?")};
 }
 
-void QuestionFileManager::_checkIfFileExists() {
-    // The bank's own name, not whatever the folder happens to list first.
-    if (!QFileInfo(questionFilePath()).isFile())
-        return;
-    _downloadedFile = questionFilePath();
-    _statusText = kExistsText;
+QString QuestionFileManager::_storedFile() const {
+    return questionFilePath();
 }
 
-void QuestionFileManager::download() {
-    if (_busy)
-        return;
-    _busy = true;
-    _progress = 0;
-    if (!QDir().mkpath(questionFolder()))
-        return _fail(QStringLiteral("Cannot create the folder %1").arg(questionFolder()));
-    // The body is checked as a question bank before it replaces the stored one; a download goes on
-    // without the page and a later page joins it.
-    _downloadDataFile(QUrl(AppConfig::current().dataFileUrl(QStringLiteral("questions.json"))),
-                      questionFilePath());
-    if (_isDownloading) {
-        _statusText = kDownloadingText;
-        _update();
-    }
+QString QuestionFileManager::_folder() const {
+    return questionFolder();
 }
 
-void QuestionFileManager::_onDownloadSucceeded(const DataFileDownloadResult& result) {
-    Q_UNUSED(result);
-    _statusText = kSavedText;
-    _downloadedFile = questionFilePath();
+QUrl QuestionFileManager::_remoteUrl() const {
+    return QUrl(AppConfig::current().dataFileUrl(QStringLiteral("questions.json")));
 }
 
-void QuestionFileManager::deleteFiles() {
-    if (_busy)
-        return;
-    if (_downloadedFile.isEmpty() || !QFileInfo(_downloadedFile).isFile()) {
-        _statusText = kNothingToDeleteText;
-        Q_EMIT changed();
-        Q_EMIT snackBar(kNothingToDeleteText, kSnackMs);
-        return;
-    }
-    QFile file(_downloadedFile);
-    if (!file.remove()) {
-        _statusText = QStringLiteral("Failed to delete file: ") + file.errorString();
-        Q_EMIT changed();
-        Q_EMIT snackBar(_statusText, kSnackMs);
-        return;
-    }
-    _downloadedFile.clear();
-    _statusText = kDeletedText;
-    Q_EMIT changed();
-    Q_EMIT snackBar(kDeletedText, kSnackMs);
+QString QuestionFileManager::_deleteFailedText(const QFile& file) const {
+    return QStringLiteral("Failed to delete file: ") + file.errorString();
 }
 
 } // namespace tolvanex

@@ -2,9 +2,8 @@
 
 #include "core/config/appconfig.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QUrl>
 
 namespace tolvanex {
 
@@ -21,7 +20,7 @@ bool isPrescriptionsBody(const QByteArray& bytes, QString* error) {
 
 PrescriptionsFileManager::PrescriptionsFileManager(PrescriptionCountry country,
                                                    QNetworkAccessManager* network, QObject* parent)
-    : DataFileManager(isPrescriptionsBody, network, parent)
+    : SingleFileManager(isPrescriptionsBody, WhenStored::KeepStored, network, parent)
     , _country(country) {
     _checkIfFileExists();
 }
@@ -32,55 +31,21 @@ DataFileManagerTexts PrescriptionsFileManager::texts() const {
             QStringLiteral("Are you sure you want to delete the downloaded prescriptions file?")};
 }
 
-void PrescriptionsFileManager::_checkIfFileExists() {
-    const QString stored = prescriptionsFilePath(_country);
-    if (!QFileInfo(stored).isFile())
-        return;
-    _downloadedFile = stored;
-    _statusText = kExistsText;
+QString PrescriptionsFileManager::_storedFile() const {
+    return prescriptionsFilePath(_country);
 }
 
-void PrescriptionsFileManager::download() {
-    if (_busy)
-        return;
-    const QString stored = prescriptionsFilePath(_country);
-    if (QFileInfo(stored).isFile()) {
-        _downloadedFile = stored;
-        _statusText = kExistsText;
-        return _update();
-    }
-    _busy = true;
-    _progress = 0;
-    if (!QDir().mkpath(prescriptionsFolder(_country)))
-        return _fail(QStringLiteral("Cannot create the folder ") + prescriptionsFolder(_country));
-    // The body is checked as a prescription file before it becomes the stored file.
-    _downloadDataFile(QUrl(AppConfig::current().dataFileUrl(prescriptionFileInfo(_country).remotePath)),
-                      stored);
-    if (_isDownloading) {
-        _statusText = kDownloadingText;
-        _update();
-    }
+QString PrescriptionsFileManager::_folder() const {
+    return prescriptionsFolder(_country);
 }
 
-void PrescriptionsFileManager::_onDownloadSucceeded(const DataFileDownloadResult& result) {
-    Q_UNUSED(result);
-    _statusText = kSavedText;
-    _downloadedFile = prescriptionsFilePath(_country);
+QUrl PrescriptionsFileManager::_remoteUrl() const {
+    return QUrl(AppConfig::current().dataFileUrl(prescriptionFileInfo(_country).remotePath));
 }
 
-void PrescriptionsFileManager::deleteFiles() {
-    if (_busy)
-        return;
-    if (_downloadedFile.isEmpty() || !QFileInfo(_downloadedFile).isFile()) {
-        _statusText = kNothingToDeleteText;
-    } else if (QFile::remove(_downloadedFile)) {
-        _downloadedFile.clear();
-        _statusText = kDeletedText;
-    } else {
-        _statusText = kDeleteFailedText;
-    }
-    _update();
-    Q_EMIT snackBar(_statusText, kSnackMs);
+QString PrescriptionsFileManager::_deleteFailedText(const QFile& file) const {
+    Q_UNUSED(file);
+    return kDeleteFailedText;
 }
 
 } // namespace tolvanex

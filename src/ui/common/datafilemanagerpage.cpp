@@ -42,6 +42,31 @@ QPushButton* raisedButton(const QString& icon, QString text, const QString& name
 
 } // namespace
 
+QLabel* makeDataFileStatusLabel(QWidget* parent) {
+    auto* status = new QLabel(parent);
+    status->setObjectName("statusText");
+    status->setTextFormat(Qt::PlainText);
+    status->setAlignment(Qt::AlignCenter);
+    status->setWordWrap(true);
+    QFont f = status->font();
+    f.setPixelSize(16);
+    status->setFont(f);
+    return status;
+}
+
+QProgressBar* makeDataFileProgressBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName("progressBar");
+    bar->setRange(0, kBarSteps);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(4);
+    return bar;
+}
+
+void setDataFileProgress(QProgressBar* bar, double fraction) {
+    bar->setValue(qRound(qBound(0.0, fraction, 1.0) * kBarSteps));
+}
+
 DataFileManagerPage::DataFileManagerPage(DataFileManager* manager, QWidget* parent)
     : Page(parent)
     , _manager(manager) {
@@ -71,22 +96,11 @@ QWidget* DataFileManagerPage::_buildStatus() {
     lay->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     lay->setSpacing(0);
 
-    _status = new QLabel(area);
-    _status->setObjectName("statusText");
-    _status->setTextFormat(Qt::PlainText);
-    _status->setAlignment(Qt::AlignCenter);
-    _status->setWordWrap(true);
-    QFont f = _status->font();
-    f.setPixelSize(16);
-    _status->setFont(f);
+    _status = makeDataFileStatusLabel(area);
     lay->addWidget(_status);
     lay->addSpacing(kGap);
 
-    _bar = new QProgressBar(area);
-    _bar->setObjectName("progressBar");
-    _bar->setRange(0, kBarSteps);
-    _bar->setTextVisible(false);
-    _bar->setFixedHeight(4);
+    _bar = makeDataFileProgressBar(area);
     lay->addWidget(_bar);
     lay->addSpacing(kGap);
 
@@ -138,7 +152,7 @@ void DataFileManagerPage::confirmDelete() {
 void DataFileManagerPage::_update() {
     const DataFileManager& m = *_manager;
     _status->setText(m.statusText());
-    _bar->setValue(qRound(qBound(0.0, m.progress(), 1.0) * kBarSteps));
+    setDataFileProgress(_bar, m.progress());
     _downloading->setText(m.downloadingText());
     _downloading->setVisible(m.isDownloading());
     _writing->setText(m.writingText());

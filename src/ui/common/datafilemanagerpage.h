@@ -15,6 +15,12 @@ namespace tolvanex {
 
 class DataFileManager;
 
+// The pieces of the page that other manager pages share: the centred status line (plain text, wrapped)
+// and the thin progress bar, and the bar set from a fraction (0 .. 1, hundredths of a percent).
+QLabel* makeDataFileStatusLabel(QWidget* parent);
+QProgressBar* makeDataFileProgressBar(QWidget* parent);
+void setDataFileProgress(QProgressBar* bar, double fraction);
+
 class DataFileManagerPage : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DataFileManagerPage)

@@ -30,7 +30,6 @@ constexpr int kPlusSize = 28;
 constexpr int kChipPadH = Spacing::m;
 
 const QColor kTradeNameYellow(0xFB, 0xC0, 0x2D); // Material yellow 700
-const QColor kPriceGreen(15, 63, 17);
 
 QFont titleFont(const QFont& base) {
     QFont f = base;
@@ -45,15 +44,23 @@ QFont secondFont(const QFont& base) {
     return f;
 }
 
+} // namespace
+
 // The cards are dark in every theme, so that the yellow title and the white lines read on them: deep
 // primary on light themes, a step above the page on dark ones.
-QColor cardColor() {
-    const Theme& theme = Theme::current();
+QColor drugCardColour(const Theme& theme) {
     if (theme.dark)
         return (theme.card.isValid() ? theme.card : theme.surface).lighter(135);
     const QColor base = theme.primaryDark.isValid() ? theme.primaryDark : theme.primary;
     return base.darker(260);
 }
+
+// Material green 800: white reads on it, and it shows against the dark cards of every theme.
+QColor priceChipColour() {
+    return QColor(0x2E, 0x7D, 0x32);
+}
+
+namespace {
 
 // The delegate draws only this model's rows: one look-up per row rather than one per role.
 DrugResultRow rowOf(const QModelIndex& index) {
@@ -194,7 +201,7 @@ void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     Elevation::paint(*p, l.card, kCardRadius, kCardElevation);
     QPainterPath card;
     card.addRoundedRect(l.card, kCardRadius, kCardRadius);
-    QColor fill = cardColor();
+    QColor fill = drugCardColour(Theme::current());
     if (option.state & QStyle::State_Sunken)
         fill = fill.lighter(140);
     else if (option.state & QStyle::State_MouseOver)
@@ -222,7 +229,7 @@ void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->drawText(l.second, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, drug.secondLine);
         QPainterPath chip;
         chip.addRoundedRect(l.chip, kChipRadius, kChipRadius);
-        p->fillPath(chip, kPriceGreen);
+        p->fillPath(chip, priceChipColour());
         p->drawText(l.chip, Qt::AlignCenter, drug.price);
         Icons::material(QStringLiteral("add_circle_outline"), Qt::white)
             .paint(p, l.plus.toRect(), Qt::AlignCenter);

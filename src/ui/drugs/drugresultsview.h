@@ -13,6 +13,13 @@
 
 namespace tolvanex {
 
+class Theme;
+
+// The colours a result card is painted in: the card in the theme (dark in every theme), and the price
+// chip on it, which stands apart from the card and carries white text.
+QColor drugCardColour(const Theme& theme);
+QColor priceChipColour();
+
 class DrugResultsModel : public QAbstractListModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DrugResultsModel)

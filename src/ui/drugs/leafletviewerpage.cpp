@@ -29,8 +29,6 @@ namespace tolvanex {
 
 namespace {
 
-// The viewer's own backdrop, whatever the theme: pages and white texts read on it.
-const QColor kBackdrop(0x2B, 0x2B, 0x2E);
 constexpr int kRingDiameter = 96;
 constexpr int kRingStroke = 8;
 
@@ -108,10 +106,8 @@ LeafletViewerPage::LeafletViewerPage(HttpClient& http, const AppConfig& config, 
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("leafletBody"));
-    body->setAutoFillBackground(true);
-    QPalette backdrop = body->palette();
-    backdrop.setColor(QPalette::Window, kBackdrop);
-    body->setPalette(backdrop);
+    body->setAttribute(Qt::WA_StyledBackground);
+    setVariant(body, Variant::viewerBackdrop);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     _stack = new QStackedWidget;
@@ -181,7 +177,7 @@ QWidget* LeafletViewerPage::_buildViewer() {
     _stage->setFrameShape(QFrame::NoFrame);
     _stage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _stage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _stage->setBackgroundBrush(kBackdrop);
+    setVariant(_stage, Variant::viewerBackdrop);
     _stage->setRenderHint(QPainter::SmoothPixmapTransform);
     _view = new QPdfView;
     _view->setObjectName(QStringLiteral("pdfView"));
@@ -191,8 +187,10 @@ QWidget* LeafletViewerPage::_buildViewer() {
     _view->setZoomMode(QPdfView::ZoomMode::Custom);
     _view->setPageSpacing(Spacing::s);
     _view->setDocumentMargins(QMargins(Spacing::s, Spacing::s, Spacing::s, 96));
+    // The PDF view paints around its pages in the palette's Dark role: the backdrop the sheet gave the stage.
+    _stage->ensurePolished();
     QPalette pal = _view->palette();
-    pal.setColor(QPalette::Dark, kBackdrop);
+    pal.setColor(QPalette::Dark, _stage->palette().color(QPalette::Window));
     _view->setPalette(pal);
     _proxy = scene->addWidget(_view);
     return _stage;
@@ -255,24 +253,7 @@ QWidget* LeafletViewerPage::_buildControlBar() {
         row->addStretch(1);
     }
     row->takeAt(row->count() - 1); // no stretch after the last button
-    // Black at 70 % with rounded corners, painted rather than styled so the sheet cannot cover it.
-    class Backing : public QObject {
-    public:
-        using QObject::QObject;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                auto* w = static_cast<QWidget*>(watched);
-                QPainter p(w);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0, 0, 0, 179));
-                p.drawRoundedRect(QRectF(w->rect()), 12, 12);
-                return true;
-            }
-            return false;
-        }
-    };
-    bar->installEventFilter(new Backing(bar));
+    setVariant(bar, Variant::viewerControls);
     return bar;
 }
 

@@ -38,14 +38,7 @@ Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
     setObjectName("duva");
     setTitle(QStringLiteral("DUVA Questions"));
 
-    auto* manager = new QToolButton(this);
-    manager->setObjectName("managerButton");
-    manager->setText(QStringLiteral("Manager"));
-    manager->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    manager->setAutoRaise(true);
-    manager->setCursor(Qt::PointingHandCursor);
-    connect(manager, &QToolButton::clicked, this, &Duva::openManager);
-    addAppBarButton(manager);
+    addTextButton(QStringLiteral("Manager"), [this] { openManager(); })->setObjectName("managerButton");
     _quizToggle =
         addActionButton(Icons::material("quiz"), QStringLiteral("Quiz Mode"), [this] { toggleQuizMode(); });
     _quizToggle->setObjectName("quizModeButton");

@@ -10,6 +10,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/loadingbarrier.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QFrame>
@@ -310,7 +311,7 @@ void InteractionCheckerPagePass::_rebuildChips() {
 
 void InteractionCheckerPagePass::_rebuildFilters() {
     clearLayout(_filtersLayout);
-    const auto addChip = [this](const QString& text, const QColor& colour, bool selected,
+    const auto addChip = [this](const QString& text, const char* variant, const QColor& colour, bool selected,
                                 const QString& severity) {
         auto* chip = new QPushButton(text, _filters);
         chip->setObjectName(severity.isNull() ? QStringLiteral("severityChipAll")
@@ -318,7 +319,7 @@ void InteractionCheckerPagePass::_rebuildFilters() {
         chip->setProperty("severity", severity);
         chip->setProperty("selected", selected);
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(severityChipStyle(colour, selected));
+        setVariant(chip, variant);
         if (selected)
             chip->setGraphicsEffect(severityGlow(colour, chip));
         connect(chip, &QPushButton::clicked, this, [this, severity] { _toggleSeverityFilter(severity); });
@@ -327,10 +328,11 @@ void InteractionCheckerPagePass::_rebuildFilters() {
     const auto counts = _checker.countInteractionsBySeverity();
     const bool all = _checker.allSeveritiesShown();
     addChip(QStringLiteral("All (%1)").arg(_checker.interactionResults().size()),
-            all ? allChipColour() : allChipOffColour(), all, QString());
+            all ? Variant::severityAll : Variant::severityAllOff, all ? allChipColour() : allChipOffColour(),
+            all, QString());
     for (const auto& [severity, count] : counts)
-        addChip(QStringLiteral("%1 (%2)").arg(severity).arg(count), severityColour(severity),
-                _checker.severitySelected(severity), severity);
+        addChip(QStringLiteral("%1 (%2)").arg(severity).arg(count), severityChipVariant(severity),
+                severityColour(severity), _checker.severitySelected(severity), severity);
 }
 
 void InteractionCheckerPagePass::_rebuildResults() {

@@ -1,6 +1,7 @@
 #include "ui/interactions/severitystyle.h"
 
 #include "core/interactions/interactionchecker.h"
+#include "ui/kit/style.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QWidget>
@@ -31,13 +32,20 @@ QColor allChipOffColour() {
     return QColor(0x9E, 0x9E, 0x9E);
 }
 
-QString severityChipStyle(const QColor& colour, bool selected) {
-    const QString frame =
-        selected ? QStringLiteral("2px solid %1").arg(colour.lighter(140).name()) : QStringLiteral("none");
-    return QStringLiteral("QPushButton { background: %1; color: white; border: %2; border-radius: 16px;"
-                          " padding: 6px 14px; font-weight: bold; }"
-                          "QPushButton:hover { background: %3; }")
-        .arg(colour.name(), frame, colour.darker(110).name());
+const char* severityChipVariant(const QString& severity) {
+    switch (severityLevel(severity)) {
+    case SeverityLevel::Contraindicated:
+        return Variant::severityContraindicated;
+    case SeverityLevel::Serious:
+        return Variant::severitySerious;
+    case SeverityLevel::Monitor:
+        return Variant::severityMonitor;
+    case SeverityLevel::Minor:
+        return Variant::severityMinor;
+    case SeverityLevel::Other:
+        break;
+    }
+    return Variant::severityOther;
 }
 
 QGraphicsEffect* severityGlow(const QColor& colour, QWidget* chip) {

@@ -15,7 +15,8 @@ QColor severityColour(const QString& severity);
 QColor allChipColour();    // the "All" chip while no filter is set
 QColor allChipOffColour(); // the "All" chip while a filter is set
 
-QString severityChipStyle(const QColor& colour, bool selected);
+// The kit variant of a severity's filter chip, in the same colours.
+const char* severityChipVariant(const QString& severity);
 // The glow of a selected chip.
 QGraphicsEffect* severityGlow(const QColor& colour, QWidget* chip);
 

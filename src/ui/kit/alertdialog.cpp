@@ -41,7 +41,6 @@ AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
     _text->setTextFormat(Qt::PlainText);
     setTextSize(_text, TextSize::bodyLarge);
     setVariant(_text, Variant::secondary);
-    _text->setContentsMargins(Spacing::xl, Spacing::xl - Spacing::xs, Spacing::xl, Spacing::xl);
     // A long text scrolls instead of being cut off in a small window.
     _textScroll = new QScrollArea(panel());
     _textScroll->setObjectName("dialogTextScroll");
@@ -51,6 +50,8 @@ AlertDialog::AlertDialog(QWidget* anyWidgetInWindow)
     setVariant(_textScroll, Variant::transparent);
     _textScroll->viewport()->setAutoFillBackground(false);
     _textScroll->setWidget(_text);
+    // After setWidget, which clears the label's margins: a scrolling text keeps its side margins too.
+    _text->setContentsMargins(Spacing::xl, Spacing::xl - Spacing::xs, Spacing::xl, Spacing::xl);
     _textScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     _textScroll->hide();
     _layout->addWidget(_textScroll, 1);

@@ -94,6 +94,18 @@ QToolButton* Page::addActionButton(const QIcon& icon, const QString& toolTip, st
     return button;
 }
 
+QToolButton* Page::addTextButton(const QString& text, std::function<void()> onClick) {
+    auto* button = new QToolButton(this);
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    if (onClick)
+        connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
+    addAppBarButton(button);
+    return button;
+}
+
 void Page::setBody(QWidget* body) {
     if (!body || body == _body)
         return;

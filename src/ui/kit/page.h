@@ -36,6 +36,8 @@ public:
     void setLeading(QAbstractButton* button);
     void addAppBarButton(QAbstractButton* button);
     QToolButton* addActionButton(const QIcon& icon, const QString& toolTip, std::function<void()> onClick);
+    // A flat text button in the app bar ("Manager").
+    QToolButton* addTextButton(const QString& text, std::function<void()> onClick);
 
     // Body: the area below the app bar. body() is an empty widget until setBody() replaces it (the old
     // body is deleted).

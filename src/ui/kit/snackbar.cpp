@@ -1,8 +1,10 @@
 #include "ui/kit/snackbar.h"
 
 #include "ui/kit/modaloverlay.h"
+#include "ui/kit/speeddial.h"
 #include "ui/kit/style.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,7 +157,17 @@ void SnackBar::_place() {
     const int bottom = floating ? floatingBottom : 0;
     // The floating bar's shadow is painted inside its own rect: leave room for it.
     const int pad = floating ? 4 : 0;
-    setGeometry(left - pad, window->height() - bottom - h - pad, w + 2 * pad, h + 2 * pad);
+    QRect box(left - pad, window->height() - bottom - h - pad, w + 2 * pad, h + 2 * pad);
+    // A page's floating button stays in sight and within reach: the bar sits above it.
+    for (const SpeedDial* dial : window->findChildren<SpeedDial*>()) {
+        if (!dial->isVisibleTo(window))
+            continue;
+        const QWidget* button = dial->mainButton();
+        const QRect buttonBox(button->mapTo(window, QPoint(0, 0)), button->size());
+        if (buttonBox.intersects(box.marginsRemoved(QMargins(pad, pad, pad, pad))))
+            box.moveBottom(buttonBox.top() - 1 - Spacing::s + pad);
+    }
+    setGeometry(box);
     lay->setContentsMargins(Spacing::l + pad, 14 + pad, Spacing::l + pad, 14 + pad);
 }
 

@@ -112,6 +112,20 @@ inline constexpr char onDarkOutlined[] = "onDarkOutlined"; // QPushButton: white
 inline constexpr char dangerFilled[] = "dangerFilled";     // QPushButton: filled in the error colour
 inline constexpr char badge[] = "badge";                   // QLabel 64 x 64: an icon on a faint white circle
 inline constexpr char badgeDanger[] = "badgeDanger";       // QLabel 64 x 64: an icon on a faint red circle
+// QPushButton: the interaction checker's severity filter chips, a pill filled in the severity's colour
+// (red, orange, dark yellow, green, grey for any other) or the "All" chip's blue, grey while a filter is
+// set; the property selected=true rings the chip in a lighter shade.
+inline constexpr char severityContraindicated[] = "severityContraindicated";
+inline constexpr char severitySerious[] = "severitySerious";
+inline constexpr char severityMonitor[] = "severityMonitor";
+inline constexpr char severityMinor[] = "severityMinor";
+inline constexpr char severityOther[] = "severityOther";
+inline constexpr char severityAll[] = "severityAll";
+inline constexpr char severityAllOff[] = "severityAllOff";
+// A document viewer's own backdrop, the same in every theme so that pages and white texts read on it
+// (any widget, QGraphicsView), and its floating bar of controls: black at 70 %, rounded (QFrame).
+inline constexpr char viewerBackdrop[] = "viewerBackdrop";
+inline constexpr char viewerControls[] = "viewerControls";
 } // namespace Variant
 
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.

@@ -396,6 +396,31 @@ QPushButton[variant="onDarkOutlined"] { color: white; background: transparent;
 QPushButton[variant="onDarkOutlined"]:hover { background: rgba(255, 255, 255, 26); }
 QLabel[variant="badge"] { background: rgba(255, 255, 255, 26); border-radius: 32px; }
 QLabel[variant="badgeDanger"] { background: @errorBadge; border-radius: 32px; }
+QPushButton[variant="severityContraindicated"], QPushButton[variant="severitySerious"],
+QPushButton[variant="severityMonitor"], QPushButton[variant="severityMinor"],
+QPushButton[variant="severityOther"], QPushButton[variant="severityAll"],
+QPushButton[variant="severityAllOff"] { color: white; border: none; border-radius: 16px; padding: 6px 14px;
+    font-weight: bold; }
+QPushButton[variant="severityContraindicated"] { background: #F44336; }
+QPushButton[variant="severityContraindicated"]:hover { background: #DE3D31; }
+QPushButton[variant="severityContraindicated"][selected="true"] { border: 2px solid #FF978F; }
+QPushButton[variant="severitySerious"] { background: #FF9800; }
+QPushButton[variant="severitySerious"]:hover { background: #E88A00; }
+QPushButton[variant="severitySerious"][selected="true"] { border: 2px solid #FFC166; }
+QPushButton[variant="severityMonitor"] { background: #998A06; }
+QPushButton[variant="severityMonitor"]:hover { background: #8B7D05; }
+QPushButton[variant="severityMonitor"][selected="true"] { border: 2px solid #D6C108; }
+QPushButton[variant="severityMinor"] { background: #4CAF50; }
+QPushButton[variant="severityMinor"]:hover { background: #459F49; }
+QPushButton[variant="severityMinor"][selected="true"] { border: 2px solid #6AF570; }
+QPushButton[variant="severityOther"], QPushButton[variant="severityAllOff"] { background: #9E9E9E; }
+QPushButton[variant="severityOther"]:hover, QPushButton[variant="severityAllOff"]:hover { background: #909090; }
+QPushButton[variant="severityOther"][selected="true"] { border: 2px solid #DDDDDD; }
+QPushButton[variant="severityAll"] { background: #448AFF; }
+QPushButton[variant="severityAll"]:hover { background: #3E7DE8; }
+QPushButton[variant="severityAll"][selected="true"] { border: 2px solid #AACAFF; }
+*[variant="viewerBackdrop"] { background: #2B2B2E; border: none; }
+QFrame[variant="viewerControls"] { background: rgba(0, 0, 0, 179); border: none; border-radius: 12px; }
 )");
     sheet.replace(QStringLiteral("@bodyLarge"), QString::number(TextSize::bodyLarge));
     sheet.replace(QStringLiteral("@titleSmall"), QString::number(TextSize::titleSmall));

@@ -86,14 +86,7 @@ UniqueMindmapSearchPage::UniqueMindmapSearchPage(HttpClient& http, QWidget* pare
     , _pauseMs(pauseMs) {
     setObjectName("UniqueMindmapSearchPage");
     setTitle(QStringLiteral("Mind Map Viewer"));
-    auto* manager = new QToolButton(this);
-    manager->setObjectName("managerButton");
-    manager->setText(QStringLiteral("Manager"));
-    manager->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    manager->setAutoRaise(true);
-    manager->setCursor(Qt::PointingHandCursor);
-    connect(manager, &QToolButton::clicked, this, &UniqueMindmapSearchPage::_openManager);
-    addAppBarButton(manager);
+    addTextButton(QStringLiteral("Manager"), [this] { _openManager(); })->setObjectName("managerButton");
     auto* help = new QToolButton(this);
     help->setObjectName("helpButton");
     help->setIcon(Icons::material("help_outline"));

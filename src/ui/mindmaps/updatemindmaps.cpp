@@ -1,6 +1,7 @@
 #include "ui/mindmaps/updatemindmaps.h"
 
 #include "core/mindmaps/mindmapsmanager.h"
+#include "ui/common/datafilemanagerpage.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
@@ -18,7 +19,6 @@ namespace tolvanex {
 namespace {
 
 constexpr int kGap = 20;
-constexpr int kBarSteps = 10000;
 
 QPushButton* wideButton(const QString& icon, const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(Icons::material(icon), text, parent);
@@ -41,21 +41,10 @@ UpdateMindmaps::UpdateMindmaps(HttpClient& http, QWidget* parent)
     lay->setContentsMargins(16, 16, 16, 16);
     lay->setSpacing(0);
 
-    _status = new QLabel(body);
-    _status->setObjectName("statusText");
-    _status->setTextFormat(Qt::PlainText);
-    _status->setAlignment(Qt::AlignCenter);
-    _status->setWordWrap(true);
-    QFont f = _status->font();
-    f.setPixelSize(16);
-    _status->setFont(f);
+    _status = makeDataFileStatusLabel(body);
     lay->addWidget(_status);
 
-    _bar = new QProgressBar(body);
-    _bar->setObjectName("progressBar");
-    _bar->setRange(0, kBarSteps);
-    _bar->setTextVisible(false);
-    _bar->setFixedHeight(4);
+    _bar = makeDataFileProgressBar(body);
     _progress = new QLabel(body);
     _progress->setObjectName("progressText");
     _progress->setAlignment(Qt::AlignCenter);
@@ -133,7 +122,7 @@ void UpdateMindmaps::_update() {
     const MindmapPackageManager& m = *_manager;
     _status->setText(m.status());
     const bool downloading = m.isDownloading();
-    _bar->setValue(qRound(qBound(0.0, m.progress(), 1.0) * kBarSteps));
+    setDataFileProgress(_bar, m.progress());
     _progress->setText(m.progressText());
     for (QWidget* w :
          {static_cast<QWidget*>(_bar), static_cast<QWidget*>(_progress), static_cast<QWidget*>(_warning)})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dose/doserule.h"
 #include "core/json/jsonutil.h"
 
 #include <QObject>
@@ -12,6 +13,21 @@ inline tolvanex::Json J(const char* text) {
 inline tolvanex::Json J(const QString& text) {
     return tolvanex::json::parse(text);
 }
+
+// A record of one entry "K" with notes "N", the three information texts (which the rules drop) and any
+// further members, written as JSON ("\"is_vial\":\"no\"").
+inline QString oneEntryRecord(const QString& entryMembers, const QString& extra = QString()) {
+    return QStringLiteral(R"({"Precautions":"p","K":{)") + entryMembers +
+           QStringLiteral(R"(,"notes":"N"},"Contraindications":"c","G6PD Deficiency":"g")") +
+           (extra.isEmpty() ? QString() : QStringLiteral(",") + extra) + QStringLiteral("}");
+}
+
+// The months of a row that leaves both age fields empty.
+inline constexpr int kNoAge = -1;
+
+// One row of a table with the columns allDrugs, record, weight, months, conc (NaN: none), text and alerts:
+// runs rule in the row's form and compares its text and alerts. Returns the result for further checks.
+tolvanex::dose::DoseResult checkFormRow(tolvanex::dose::DoseRule rule);
 
 class TestDoseText : public QObject {
     Q_OBJECT

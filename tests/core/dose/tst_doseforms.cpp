@@ -17,6 +17,21 @@ void checkBothForms(tolvanex::dose::DoseRule rule, const QString& record,
     QVERIFY(a.alerts.isEmpty());
 }
 
+void checkRow(tolvanex::dose::DoseRule rule,
+              const std::function<void(tolvanex::dose::DoseInputs&)>& amounts) {
+    QFETCH(QString, record);
+    QFETCH(double, weight);
+    QFETCH(double, conc);
+    QFETCH(QString, pageText);
+    QFETCH(QStringList, pageAlerts);
+    QFETCH(QString, allDrugsText);
+    tolvanex::dose::DoseInputs in;
+    in.weight = weight;
+    in.concentration = given(conc);
+    amounts(in);
+    checkBothForms(rule, record, in, pageText, pageAlerts, allDrugsText);
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     TestInhalerRule inhaler;

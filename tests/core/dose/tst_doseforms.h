@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 // An input the row does not give.
@@ -17,14 +18,6 @@ inline std::optional<double> given(double v) {
 inline QString members(const char* unit, const char* dose) {
     return QStringLiteral(R"("unit":"%1","dose":"%2")").arg(QLatin1String(unit), QLatin1String(dose));
 }
-// A record of one entry "K" with notes "N", the three information texts (which the rules drop) and any
-// further members, written as JSON ("\"is_vial\":\"no\"").
-inline QString oneEntryRecord(const QString& entryMembers, const QString& extra = QString()) {
-    return QStringLiteral(R"({"Precautions":"p","K":{)") + entryMembers +
-           QStringLiteral(R"(,"notes":"N"},"Contraindications":"c","G6PD Deficiency":"g")") +
-           (extra.isEmpty() ? QString() : QStringLiteral(",") + extra) + QStringLiteral("}");
-}
-
 // The same for a vial or infusion record, with its "is_vial" text (none when null).
 inline QString recordWithIsVial(const QString& entryMembers, const char* isVial = "yes") {
     return oneEntryRecord(
@@ -36,6 +29,10 @@ inline QString recordWithIsVial(const QString& entryMembers, const char* isVial 
 void checkBothForms(tolvanex::dose::DoseRule rule, const QString& record,
                     const tolvanex::dose::DoseInputs& in, const QString& pageText,
                     const QStringList& pageAlerts, const QString& allDrugsText);
+
+// One row of a table with the columns record, weight, conc, pageText, pageAlerts and allDrugsText, and the
+// form's amount columns, which amounts reads into the inputs: runs checkBothForms on it.
+void checkRow(tolvanex::dose::DoseRule rule, const std::function<void(tolvanex::dose::DoseInputs&)>& amounts);
 
 // Inhalers, vials and ampoules, infusions: one table per form, each row with the page's and the
 // all-drugs form's result side by side.

@@ -18,16 +18,9 @@ using namespace tolvanex::dose;
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-constexpr int kNoAge = -1;
 
-// A record of one entry "K" with notes "N" between the information texts, which every rule drops.
-QString entry(const QString& members, const QString& extra = QString()) {
-    return QStringLiteral(R"({"Precautions":"p","K":{)") + members +
-           QStringLiteral(R"(,"notes":"N"},"Contraindications":"c","G6PD Deficiency":"g")") + extra +
-           QStringLiteral("}");
-}
 QString withMax(const QString& members, const char* max) {
-    return entry(members, QStringLiteral(R"(,"Max":)") + QLatin1String(max));
+    return oneEntryRecord(members, QStringLiteral(R"("Max":)") + QLatin1String(max));
 }
 
 const QString kInvalidK = QStringLiteral("Error: Invalid dose value for K.");
@@ -48,29 +41,12 @@ void columns() {
 
 void check() {
     QFETCH(QString, rule);
-    QFETCH(bool, allDrugs);
-    QFETCH(QString, record);
-    QFETCH(double, weight);
-    QFETCH(int, months);
-    QFETCH(double, conc);
-    QFETCH(QString, text);
-    QFETCH(QStringList, alerts);
-    DoseInputs in;
-    in.weight = weight;
-    in.ageGiven = months != kNoAge;
-    in.years = std::max(months, 0) / 12;
-    in.months = std::max(months, 0) % 12;
-    if (!std::isnan(conc))
-        in.concentration = conc;
-    const DoseRule fn = rule == "category"   ? &calculateDosage
-                        : rule == "vitamins" ? &calculateDosageVitamins
-                        : rule == "drops"    ? &calculateDosageDrops
-                        : rule == "sachets"  ? &calculateDosageSachets
-                        : rule == "supp"     ? &calculateDosageSupp
-                                             : &calculateDosageAllSyrup;
-    const DoseResult r = fn(J(record), in, allDrugs ? DoseMode::AllDrugs : DoseMode::Page);
-    QCOMPARE(r.text, text);
-    QCOMPARE(r.alerts, alerts);
+    checkFormRow(rule == "category"   ? &calculateDosage
+                 : rule == "vitamins" ? &calculateDosageVitamins
+                 : rule == "drops"    ? &calculateDosageDrops
+                 : rule == "sachets"  ? &calculateDosageSachets
+                 : rule == "supp"     ? &calculateDosageSupp
+                                      : &calculateDosageAllSyrup);
 }
 
 // One case on the page and in the all-drugs form; an empty all-drugs text stands for an invalid dose
@@ -110,21 +86,23 @@ void TestFormRules::syrupFamily_data() {
         };
         for (const char* dose : {"0.5-1", "0.5 to 1", "0.5:1"})
             add((QByteArray("ml/kg span ") + dose).constData(),
-                {rule, entry(QStringLiteral(R"("unit":"ml/kg","dose":"%1")").arg(QLatin1String(dose))), 10, 0,
-                 50, "K: dose: 5.0 to 10.0 ml, notes: N\n\n", "K: dose: 5.0 to 10.0 ml, notes: N\n\n\n"});
-        add("ml/kg one number", {rule, entry(R"("unit":"ml/kg","dose":"0.25")"), 10, 0, kNone,
+                {rule,
+                 oneEntryRecord(QStringLiteral(R"("unit":"ml/kg","dose":"%1")").arg(QLatin1String(dose))), 10,
+                 0, 50, "K: dose: 5.0 to 10.0 ml, notes: N\n\n", "K: dose: 5.0 to 10.0 ml, notes: N\n\n\n"});
+        add("ml/kg one number", {rule, oneEntryRecord(R"("unit":"ml/kg","dose":"0.25")"), 10, 0, kNone,
                                  line("K: Dose: 2.5 ml, Notes: N\n\n", "K: dose: 2.5 ml, notes: N\n\n"),
                                  line("K: Dose: 2.5 ml, Notes: N\n\n\n", "K: dose: 2.5 ml, notes: N\n\n\n")});
-        add("mg ignores the weight", {rule, entry(R"("unit":"mg","dose":"250")"), 3, 0, 50,
+        add("mg ignores the weight", {rule, oneEntryRecord(R"("unit":"mg","dose":"250")"), 3, 0, 50,
                                       "K: Dose: 5.0 ml, Notes: N\n\n", "K: Dose: 5.0 ml, Notes: N\n\n\n"});
         add("per kg span",
-            {rule, entry(R"("unit":"mg/kg","dose":"20-40")"), 12, 0, 40,
+            {rule, oneEntryRecord(R"("unit":"mg/kg","dose":"20-40")"), 12, 0, 40,
              line("K: Dose: 6.0 to 12.0 ml, Notes: N\n\n", "K: dose: 6.0 to 12.0 ml, notes: N\n\n"),
              line("K: Dose: 6.0 to 12.0 ml, Notes: N\n\n\n", "K: dose: 6.0 to 12.0 ml, notes: N\n\n\n")});
-        add("per kg one number", {rule, entry(R"("unit":"mg/kg","dose":"15")"), 10, 0, 50,
+        add("per kg one number", {rule, oneEntryRecord(R"("unit":"mg/kg","dose":"15")"), 10, 0, 50,
                                   "K: dose: 3.0 ml, notes: N\n\n", "K: dose: 3.0 ml, notes: N\n\n\n"});
         add("age note",
-            {rule, entry(R"("unit":"mg","dose":"100","age_specific":"yes","age_range":":6m")"), 5, 0, 20,
+            {rule, oneEntryRecord(R"("unit":"mg","dose":"100","age_specific":"yes","age_range":":6m")"), 5, 0,
+             20,
              "K: Dose: 5.0 ml, Notes: N,\n Is it Age specific ? : Yes, Age range: :6m (for age below 6 "
              "months)\n\n",
              "K: Dose: 5.0 ml, Notes: N\n,\n Is it Age specific ? : Yes\n, Age range: :6m\n (for age "
@@ -133,18 +111,19 @@ void TestFormRules::syrupFamily_data() {
             {rule, R"({"Max":2.0,"K":{"unit":"mg","dose":"100","notes":""}})", 10, 0, 20,
              "K: Dose: 5.0 ml, Notes: \n\n", "K: Dose: 5.0 ml, Notes: \n\n\n"});
         for (const char* dose : {"0", "", "abc", "5-"})
-            addInvalid(rule, (QByteArray("invalid dose '") + dose + "'").constData(),
-                       entry(QStringLiteral(R"("unit":"mg/kg","dose":"%1")").arg(QLatin1String(dose))), 10);
+            addInvalid(
+                rule, (QByteArray("invalid dose '") + dose + "'").constData(),
+                oneEntryRecord(QStringLiteral(R"("unit":"mg/kg","dose":"%1")").arg(QLatin1String(dose))), 10);
         addInvalid(rule, "a range table is no dose here",
-                   entry(R"("unit":"","dose":"range","range":{":12":"1 ml"})"), 10);
-        addInvalid(rule, "mg is never a span", entry(R"("unit":"mg","dose":"100-200")"), 10);
+                   oneEntryRecord(R"("unit":"","dose":"range","range":{":12":"1 ml"})"), 10);
+        addInvalid(rule, "mg is never a span", oneEntryRecord(R"("unit":"mg","dose":"100-200")"), 10);
         // Mended: a missing, zero or negative concentration gives an error line, never a number.
         for (const double c : {kNone, 0.0, -24.0}) {
             const QByteArray cn = std::isnan(c) ? "absent" : QByteArray::number(c);
-            add(("mg, concentration " + cn).constData(),
-                {rule, entry(R"("unit":"mg","dose":"250")"), 10, 0, c, kConcK + "\n\n", kConcK + "\n\n\n"});
+            add(("mg, concentration " + cn).constData(), {rule, oneEntryRecord(R"("unit":"mg","dose":"250")"),
+                                                          10, 0, c, kConcK + "\n\n", kConcK + "\n\n\n"});
             add(("per kg span, concentration " + cn).constData(),
-                {rule, entry(R"("unit":"mg/kg","dose":"10-15")"), 10, 0, c, kConcK + "\n\n",
+                {rule, oneEntryRecord(R"("unit":"mg/kg","dose":"10-15")"), 10, 0, c, kConcK + "\n\n",
                  kConcK + "\n\n\n"});
         }
         add("an invalid entry leaves the others",
@@ -156,11 +135,12 @@ void TestFormRules::syrupFamily_data() {
              "L: Dose: 10.0 ml, Notes: x\n\n",
              kInvalidK + "\nL: Dose: 10.0 ml, Notes: x\n\n\n",
              {kInvalidK}});
-        addNoWeight(rule, entry(R"("unit":"ml/kg","dose":"1")"));
+        addNoWeight(rule, oneEntryRecord(R"("unit":"ml/kg","dose":"1")"));
     }
     // The all-syrups rule's range entries need an age in the all-drugs form, which has no age dialog:
     // both fields empty asks for it (mended; it used to look up 0 months), a typed 0 is an age.
-    const QString range = entry(R"("unit":"","dose":"range","range":{"0:12":"2.5 ml","13:":"5 ml"})");
+    const QString range =
+        oneEntryRecord(R"("unit":"","dose":"range","range":{"0:12":"2.5 ml","13:":"5 ml"})");
     QTest::newRow("all syrups all-drugs: range entry without an age")
         << "allsyrup" << true << range << 10.0 << kNoAge << 50.0 << missingAgeLine("K") + "\n\n\n\n"
         << QStringList();
@@ -184,7 +164,7 @@ void TestFormRules::oralDrops_data() {
         return line + "\n\n\n\n";
     };
     auto both = [&](const char* name, const QString& members, double w, const QString& line) {
-        add(name, {r, entry(members), w, 0, kNone, page(line), all(line)});
+        add(name, {r, oneEntryRecord(members), w, 0, kNone, page(line), all(line)});
     };
     both("drops/kg span", R"("unit":"drops/kg","dose":"1-2")", 10, "K: Dose: 10 to 20 drops, Notes: N");
     both("drops/kg one number rounds half away", R"("unit":"drops/kg","dose":"1")", 12.5,
@@ -204,13 +184,13 @@ void TestFormRules::oralDrops_data() {
     both("drops/kg too small to show", R"("unit":"drops/kg","dose":"1")", 0.4,
          "K: Error: This dose works out below one drop, check the weight.");
     add("another unit gives only the blank line",
-        {r, entry(R"("unit":"mg","dose":"abc")"), 10, 0, kNone, "\n\n", "\n\n"});
+        {r, oneEntryRecord(R"("unit":"mg","dose":"abc")"), 10, 0, kNone, "\n\n", "\n\n"});
     for (const char* dose : {"0-2", "a-2", "0"})
         addInvalid(r, (QByteArray("invalid dose ") + dose).constData(),
-                   entry(QStringLiteral(R"("unit":"ml","dose":"%1")").arg(QLatin1String(dose))), 10);
+                   oneEntryRecord(QStringLiteral(R"("unit":"ml","dose":"%1")").arg(QLatin1String(dose))), 10);
 
     // Range tables by age, both ends of a span included.
-    const QString table = entry(R"("unit":"","range":{":12":"2 drops","13:":"4 drops"})");
+    const QString table = oneEntryRecord(R"("unit":"","range":{":12":"2 drops","13:":"4 drops"})");
     add("range at 12 months",
         {r, table, 8, 12, kNone, page("K: 2 drops, Notes: N"), all("K: 2 drops, Notes: N")});
     add("range at 13 months",
@@ -228,7 +208,7 @@ void TestFormRules::oralDrops_data() {
                    all(missingAgeLine("K")),
                    {QString::fromLatin1(kMissingAge)}});
     add("no age is fine without a range entry",
-        {r, entry(R"("unit":"ml","dose":"2")"), 8, kNoAge, kNone, page("K: dose: 2.0 ml, notes: N"),
+        {r, oneEntryRecord(R"("unit":"ml","dose":"2")"), 8, kNoAge, kNone, page("K: dose: 2.0 ml, notes: N"),
          all("K: dose: 2.0 ml, notes: N")});
     // Every entry of empty unit looks up every table; each range line shows once, where the first stands.
     add("two range entries",
@@ -314,7 +294,7 @@ void TestFormRules::sachets_data() {
              kConcK);
     }
     both("per kg needs no concentration", withMax(perKg, "2.0"), 10, 0, "K: dose: 1.00 sachets, notes: N");
-    both("no Max", entry(perKg), 10, kNone, missingMaxLine("K"));
+    both("no Max", oneEntryRecord(perKg), 10, kNone, missingMaxLine("K"));
     both("Max as text", withMax(perKg, R"("2.0")"), 10, kNone, missingMaxLine("K"));
     add("age note",
         {r, withMax(R"("unit":"sachets/kg","dose":"0.1","age_specific":"yes","age_range":":2y")", "2.0"), 10,
@@ -365,7 +345,7 @@ void TestFormRules::suppositories_data() {
          "K: dose: 2 to 2 supp, notes: N");
     both("span with to", withMax(R"("unit":"supp/kg","dose":"0.1 to 0.2")", "2.0"), 10,
          "K: dose: 1 to 2 supp, notes: N");
-    both("no Max", entry(perKg), 10, missingMaxLine("K"));
+    both("no Max", oneEntryRecord(perKg), 10, missingMaxLine("K"));
     for (const char* dose : {"0", "abc"})
         addInvalid(r, (QByteArray("invalid dose ") + dose).constData(),
                    withMax(QStringLiteral(R"("unit":"supp/kg","dose":"%1")").arg(QLatin1String(dose)), "2.0"),

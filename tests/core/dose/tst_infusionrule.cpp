@@ -100,19 +100,10 @@ void TestInfusionRule::rule_data() {
 }
 
 void TestInfusionRule::rule() {
-    QFETCH(QString, record);
-    QFETCH(double, weight);
-    QFETCH(double, solvent);
-    QFETCH(double, drug);
-    QFETCH(double, conc);
-    QFETCH(QString, pageText);
-    QFETCH(QStringList, pageAlerts);
-    QFETCH(QString, allDrugsText);
-
-    DoseInputs in;
-    in.weight = weight;
-    in.solventAmount = given(solvent);
-    in.drugAmount = given(drug);
-    in.concentration = given(conc);
-    checkBothForms(&calculateDosageInfusions, record, in, pageText, pageAlerts, allDrugsText);
+    checkRow(&calculateDosageInfusions, [](DoseInputs& in) {
+        QFETCH(double, solvent);
+        QFETCH(double, drug);
+        in.solventAmount = given(solvent);
+        in.drugAmount = given(drug);
+    });
 }

@@ -12,12 +12,6 @@ namespace {
 
 constexpr double kNoConc = std::numeric_limits<double>::quiet_NaN();
 
-// A record of one entry "K" with notes "N" plus the three information texts, which the rule drops.
-QString oneEntry(const QString& entryMembers) {
-    return QStringLiteral(R"({"Precautions":"p","K":{)") + entryMembers +
-           QStringLiteral(R"(,"notes":"N"},"Contraindications":"c","G6PD Deficiency":"g"})");
-}
-
 const char kRangeTable[] =
     R"("unit":"","dose":"range","range":{"0:12":"2.5 ml","12:36":"5 ml","24:":"7.5 ml"})";
 
@@ -43,32 +37,32 @@ void TestSyrupRule::rule_data() {
             return QTest::newRow((QString::fromLatin1(m) + name).toUtf8());
         };
 
-        row("ml/kg one number") << all << oneEntry(R"("unit":"ml/kg","dose":"0.5")") << 10.0 << 0 << 50.0
-                                << "K: Dose: 5.0 ml, Notes: N\n\n"
+        row("ml/kg one number") << all << oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")") << 10.0 << 0
+                                << 50.0 << "K: Dose: 5.0 ml, Notes: N\n\n"
                                 << none;
-        row("ml/kg span") << all << oneEntry(R"("unit":"ml/kg","dose":"0.5-1")") << 10.0 << 0 << 50.0
+        row("ml/kg span") << all << oneEntryRecord(R"("unit":"ml/kg","dose":"0.5-1")") << 10.0 << 0 << 50.0
                           << "K: dose: 5.0 to 10.0 ml, notes: N\n\n"
                           << none;
-        row("ml/kg needs no concentration") << all << oneEntry(R"("unit":"ml/kg","dose":"0.5")") << 10.0 << 0
-                                            << kNoConc << "K: Dose: 5.0 ml, Notes: N\n\n"
+        row("ml/kg needs no concentration") << all << oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")") << 10.0
+                                            << 0 << kNoConc << "K: Dose: 5.0 ml, Notes: N\n\n"
                                             << none;
-        row("exact half rounds up") << all << oneEntry(R"("unit":"ml/kg","dose":"0.5")") << 12.5 << 0 << 50.0
-                                    << "K: Dose: 6.3 ml, Notes: N\n\n"
+        row("exact half rounds up") << all << oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")") << 12.5 << 0
+                                    << 50.0 << "K: Dose: 6.3 ml, Notes: N\n\n"
                                     << none;
-        row("mg ignores the weight") << all << oneEntry(R"("unit":"mg","dose":"250")") << 3.0 << 0 << 50.0
-                                     << "K: Dose: 5.0 ml, Notes: N\n\n"
+        row("mg ignores the weight") << all << oneEntryRecord(R"("unit":"mg","dose":"250")") << 3.0 << 0
+                                     << 50.0 << "K: Dose: 5.0 ml, Notes: N\n\n"
                                      << none;
-        row("per kg span") << all << oneEntry(R"("unit":"mg/kg","dose":"10-15")") << 12.0 << 0 << 24.0
+        row("per kg span") << all << oneEntryRecord(R"("unit":"mg/kg","dose":"10-15")") << 12.0 << 0 << 24.0
                            << "K: Dose: 5.0 to 7.5 ml, Notes: N\n\n"
                            << none;
-        row("per kg span with to") << all << oneEntry(R"("unit":"mg/kg","dose":"10 to 15")") << 12.0 << 0
-                                   << 24.0 << "K: Dose: 5.0 to 7.5 ml, Notes: N\n\n"
+        row("per kg span with to") << all << oneEntryRecord(R"("unit":"mg/kg","dose":"10 to 15")") << 12.0
+                                   << 0 << 24.0 << "K: Dose: 5.0 to 7.5 ml, Notes: N\n\n"
                                    << none;
-        row("per kg one number") << all << oneEntry(R"("unit":"mg/kg","dose":"15")") << 10.0 << 0 << 50.0
-                                 << "K: dose: 3.0 ml, notes: N\n\n"
+        row("per kg one number") << all << oneEntryRecord(R"("unit":"mg/kg","dose":"15")") << 10.0 << 0
+                                 << 50.0 << "K: dose: 3.0 ml, notes: N\n\n"
                                  << none;
         row("absent unit is a per kg dose")
-            << all << oneEntry(R"("dose":"15")") << 10.0 << 0 << 50.0 << "K: dose: 3.0 ml, notes: N\n\n"
+            << all << oneEntryRecord(R"("dose":"15")") << 10.0 << 0 << 50.0 << "K: dose: 3.0 ml, notes: N\n\n"
             << none;
 
         // Invalid doses: no line, the message in the page's snack bar or in the all-drugs text.
@@ -76,10 +70,11 @@ void TestSyrupRule::rule_data() {
         const QStringList invalidAlerts = all ? none : invalidK;
         for (const char* dose : {"0", "5-x", "abc", "10-"})
             row((QByteArray("invalid dose ") + dose).constData())
-                << all << oneEntry(QStringLiteral(R"("unit":"mg/kg","dose":"%1")").arg(QLatin1String(dose)))
+                << all
+                << oneEntryRecord(QStringLiteral(R"("unit":"mg/kg","dose":"%1")").arg(QLatin1String(dose)))
                 << 10.0 << 0 << 50.0 << invalidText << invalidAlerts;
-        row("mg is never a span") << all << oneEntry(R"("unit":"mg","dose":"100-200")") << 10.0 << 0 << 50.0
-                                  << invalidText << invalidAlerts;
+        row("mg is never a span") << all << oneEntryRecord(R"("unit":"mg","dose":"100-200")") << 10.0 << 0
+                                  << 50.0 << invalidText << invalidAlerts;
         row("invalid dose does not hide the other entries")
             << all
             << R"({"K":{"unit":"mg","dose":"0","notes":""},"L":{"unit":"ml/kg","dose":"1","notes":"x"}})"
@@ -90,22 +85,25 @@ void TestSyrupRule::rule_data() {
         for (const double c : {kNoConc, 0.0, -24.0}) {
             const QByteArray cn = std::isnan(c) ? "absent" : QByteArray::number(c);
             row(("mg, concentration " + cn).constData())
-                << all << oneEntry(R"("unit":"mg","dose":"250")") << 10.0 << 0 << c << concError << none;
+                << all << oneEntryRecord(R"("unit":"mg","dose":"250")") << 10.0 << 0 << c << concError
+                << none;
             row(("per kg span, concentration " + cn).constData())
-                << all << oneEntry(R"("unit":"mg/kg","dose":"10-15")") << 10.0 << 0 << c << concError << none;
+                << all << oneEntryRecord(R"("unit":"mg/kg","dose":"10-15")") << 10.0 << 0 << c << concError
+                << none;
             row(("per kg, concentration " + cn).constData())
-                << all << oneEntry(R"("unit":"mg/kg","dose":"15")") << 10.0 << 0 << c << concError << none;
+                << all << oneEntryRecord(R"("unit":"mg/kg","dose":"15")") << 10.0 << 0 << c << concError
+                << none;
         }
         row("invalid dose wins over a missing concentration")
-            << all << oneEntry(R"("unit":"mg","dose":"0")") << 10.0 << 0 << kNoConc << invalidText
+            << all << oneEntryRecord(R"("unit":"mg","dose":"0")") << 10.0 << 0 << kNoConc << invalidText
             << invalidAlerts;
 
         // Range tables: the last covering span wins; F, its break, then the entry's own break.
-        row("range at 18 months") << all << oneEntry(kRangeTable) << 10.0 << 18 << 50.0
+        row("range at 18 months") << all << oneEntryRecord(kRangeTable) << 10.0 << 18 << 50.0
                                   << "K: 5 ml, notes: N\n\n\n\n"
                                   << none;
         row("range at 30 months: the later span wins")
-            << all << oneEntry(kRangeTable) << 10.0 << 30 << 50.0 << "K: 7.5 ml, notes: N\n\n\n\n"
+            << all << oneEntryRecord(kRangeTable) << 10.0 << 30 << 50.0 << "K: 7.5 ml, notes: N\n\n\n\n"
             << none;
         row("range without notes") << all
                                    << R"({"K":{"unit":"","dose":"range","range":{"0:12":"2 ml"},"notes":""}})"
@@ -122,12 +120,13 @@ void TestSyrupRule::rule_data() {
             << "K: 1 ml\n\n,\n Is it Age specific ? : Yes, Age range: :6m (for age below 6 months)\n\n"
             << none;
         row("empty unit with a number is a per kg dose")
-            << all << oneEntry(R"("unit":"","dose":"10")") << 10.0 << 0 << 20.0
+            << all << oneEntryRecord(R"("unit":"","dose":"10")") << 10.0 << 0 << 20.0
             << "K: dose: 5.0 ml, notes: N\n\n"
             << none;
 
         row("age note after a dose")
-            << all << oneEntry(R"("unit":"ml/kg","dose":"0.5","age_specific":"yes","age_range":"2y:5y")")
+            << all
+            << oneEntryRecord(R"("unit":"ml/kg","dose":"0.5","age_specific":"yes","age_range":"2y:5y")")
             << 10.0 << 0 << 50.0
             << "K: Dose: 5.0 ml, Notes: N,\n Is it Age specific ? : Yes, Age range: 2y:5y (for "
                "age in the range of 2 years and 5 years)\n\n"
@@ -140,39 +139,24 @@ void TestSyrupRule::rule_data() {
     }
 
     // Weight not above 0: the page stops with a snack bar; the all-drugs text is the message alone.
-    QTest::newRow("page: no weight") << false << oneEntry(R"("unit":"ml/kg","dose":"1")") << 0.0 << 0 << 50.0
-                                     << ""
+    QTest::newRow("page: no weight") << false << oneEntryRecord(R"("unit":"ml/kg","dose":"1")") << 0.0 << 0
+                                     << 50.0 << ""
                                      << QStringList{
                                             QStringLiteral("Error: Please enter a valid patient weight.")};
-    QTest::newRow("all-drugs: no weight") << true << oneEntry(R"("unit":"ml/kg","dose":"1")") << 0.0 << 0
-                                          << 50.0 << "Error: Please enter a valid patient weight." << none;
+    QTest::newRow("all-drugs: no weight")
+        << true << oneEntryRecord(R"("unit":"ml/kg","dose":"1")") << 0.0 << 0 << 50.0
+        << "Error: Please enter a valid patient weight." << none;
 }
 
 void TestSyrupRule::rule() {
     QFETCH(bool, allDrugs);
-    QFETCH(QString, record);
     QFETCH(double, weight);
-    QFETCH(int, months);
-    QFETCH(double, conc);
-    QFETCH(QString, text);
-    QFETCH(QStringList, alerts);
-
-    DoseInputs in;
-    in.weight = weight;
-    in.years = months / 12;
-    in.months = months % 12;
-    in.ageGiven = true;
-    if (!std::isnan(conc))
-        in.concentration = conc;
-    const DoseResult r =
-        calculateDosageAllSyrup(J(record), in, allDrugs ? DoseMode::AllDrugs : DoseMode::Page);
-    QCOMPARE(r.text, text);
-    QCOMPARE(r.alerts, alerts);
+    const DoseResult r = checkFormRow(&calculateDosageAllSyrup);
     QCOMPARE(r.showResult, allDrugs || weight > 0);
 }
 
 void TestSyrupRule::needsAge() {
-    QVERIFY(syrupNeedsAge(J(oneEntry(kRangeTable))));
-    QVERIFY(!syrupNeedsAge(J(oneEntry(R"("unit":"","dose":"10")"))));
+    QVERIFY(syrupNeedsAge(J(oneEntryRecord(kRangeTable))));
+    QVERIFY(!syrupNeedsAge(J(oneEntryRecord(R"("unit":"","dose":"10")"))));
     QVERIFY(!syrupNeedsAge(J(R"({"Precautions":"p","Max":1.0})")));
 }

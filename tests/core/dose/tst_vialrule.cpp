@@ -115,17 +115,8 @@ void TestVialRule::rule_data() {
 }
 
 void TestVialRule::rule() {
-    QFETCH(QString, record);
-    QFETCH(double, weight);
-    QFETCH(double, solvent);
-    QFETCH(double, conc);
-    QFETCH(QString, pageText);
-    QFETCH(QStringList, pageAlerts);
-    QFETCH(QString, allDrugsText);
-
-    DoseInputs in;
-    in.weight = weight;
-    in.solventAmount = given(solvent);
-    in.concentration = given(conc);
-    checkBothForms(&calculateDosageInjections, record, in, pageText, pageAlerts, allDrugsText);
+    checkRow(&calculateDosageInjections, [](DoseInputs& in) {
+        QFETCH(double, solvent);
+        in.solventAmount = given(solvent);
+    });
 }

@@ -1,5 +1,6 @@
 #include "core/drugs/drugdatasetmanager.h"
 #include "drugtestdata.h"
+#include "spytexts.h"
 #include "testhttpserver.h"
 #include "tst_drugdata.h"
 
@@ -10,13 +11,6 @@ using namespace tolvanex;
 using namespace tolvanex::testdata;
 
 namespace {
-
-QStringList snacks(const QSignalSpy& spy) {
-    QStringList out;
-    for (const auto& args : spy)
-        out << args.at(0).toString();
-    return out;
-}
 
 // Only the shared texts matter here: the progress is set directly.
 class FixedProgressManager : public DataFileManager {
@@ -73,7 +67,7 @@ void TestDataSetManager::freshDownload() {
     QCOMPARE(m.writingText(), QString("Writing to storage: 100.00%"));
     QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
     QCOMPARE(readFile(_folder + "/ds_12.json"), _body);
-    QVERIFY(snacks(snack).isEmpty()); // nothing old to delete
+    QVERIFY(firstArgumentTexts(snack).isEmpty()); // nothing old to delete
 }
 
 void TestDataSetManager::replacesOlderSet() {
@@ -84,7 +78,7 @@ void TestDataSetManager::replacesOlderSet() {
     m.download();
     QTRY_VERIFY(!m.isBusy());
     QCOMPARE(filesIn(_folder), QStringList{"ds_12.json"});
-    QCOMPARE(snacks(snack), QStringList{"Old files have been deleted."});
+    QCOMPARE(firstArgumentTexts(snack), QStringList{"Old files have been deleted."});
     QCOMPARE(currentDrugDataSetFile(DrugCountry::Egypt), _folder + "/ds_12.json");
 }
 
@@ -133,7 +127,7 @@ void TestDataSetManager::failedDownloadKeepsOldSet() {
     QTRY_VERIFY(!m.isBusy());
     QVERIFY(m.downloadFailed());
     QVERIFY(!m.isDownloading() && !m.isWritten());
-    QCOMPARE(snacks(snack), QStringList{"Error"});
+    QCOMPARE(firstArgumentTexts(snack), QStringList{"Error"});
     QCOMPARE(filesIn(_folder), QStringList{"ds_11.json"}); // no partial file either
     QCOMPARE(readFile(_folder + "/ds_11.json"), old);
     QCOMPARE(currentDrugDataSetFile(DrugCountry::Egypt), _folder + "/ds_11.json");
@@ -241,7 +235,7 @@ void TestDataSetManager::deleteFiles() {
         QSignalSpy snack(&m, &DataFileManager::snackBar);
         m.deleteFiles();
         QCOMPARE(m.statusText(), QString("Old files deleted"));
-        QCOMPARE(snacks(snack), QStringList{"Old files have been deleted."});
+        QCOMPARE(firstArgumentTexts(snack), QStringList{"Old files have been deleted."});
         QVERIFY(filesIn(_folder).isEmpty());
         QVERIFY(QDir(_folder + "/keep").exists()); // sub-folders stay
 
@@ -316,7 +310,7 @@ void TestDataSetManager::badBodyNeverReplacesSet() {
     m.download();
     QTRY_VERIFY(!m.isBusy());
     QVERIFY(m.downloadFailed() && !m.isWritten());
-    QCOMPARE(snacks(snack), QStringList{"Error"});
+    QCOMPARE(firstArgumentTexts(snack), QStringList{"Error"});
     QVERIFY2(m.statusText().startsWith("Download failed: "), qPrintable(m.statusText()));
     QCOMPARE(filesIn(_folder), QStringList{"ds_11.json"});
     QCOMPARE(readFile(_folder + "/ds_11.json"), old);

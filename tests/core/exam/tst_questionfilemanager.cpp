@@ -1,5 +1,6 @@
 #include "core/exam/questionfilemanager.h"
 #include "examtestdata.h"
+#include "spytexts.h"
 #include "testenv.h"
 #include "testhttpserver.h"
 #include "tst_exam.h"
@@ -14,13 +15,6 @@ using namespace tolvanex::examtest;
 namespace {
 
 const QString kRemote = QStringLiteral("/refs/heads/main/questions.json");
-
-QStringList snackTexts(const QSignalSpy& spy) {
-    QStringList out;
-    for (const auto& args : spy)
-        out << args.at(0).toString();
-    return out;
-}
 
 } // namespace
 
@@ -94,8 +88,8 @@ void TestQuestionFileManager::downloads() {
         QCOMPARE(readFile(questionFilePath()), old);
         QVERIFY(m.downloadFailed() && !m.isWritten());
         QVERIFY2(m.statusText().startsWith("Download failed: " + failure), qPrintable(m.statusText()));
-        QCOMPARE(snackTexts(snack).size(), 1);
-        QVERIFY(snackTexts(snack).first().startsWith("Error: " + failure));
+        QCOMPARE(firstArgumentTexts(snack).size(), 1);
+        QVERIFY(firstArgumentTexts(snack).first().startsWith("Error: " + failure));
     }
 }
 
@@ -113,5 +107,6 @@ void TestQuestionFileManager::deletes() {
     QCOMPARE(m.statusText(), QStringLiteral("File deleted successfully."));
     QVERIFY(!QFileInfo::exists(questionFilePath()));
     QVERIFY(!m.showsDeleteButton());
-    QCOMPARE(snackTexts(snack), (QStringList{"No file found to delete.", "File deleted successfully."}));
+    QCOMPARE(firstArgumentTexts(snack),
+             (QStringList{"No file found to delete.", "File deleted successfully."}));
 }

@@ -6,6 +6,7 @@
 #include "core/guides/prescriptionsmanager.h"
 #include "core/guides/weblookup.h"
 #include "drugtestdata.h"
+#include "spytexts.h"
 #include "testenv.h"
 #include "testhttpserver.h"
 
@@ -314,13 +315,6 @@ namespace {
 
 const QString kRemotePath = QStringLiteral("/refs/heads/main/prescriptions.json");
 
-QStringList snacks(const QSignalSpy& spy) {
-    QStringList out;
-    for (const auto& args : spy)
-        out << args.at(0).toString();
-    return out;
-}
-
 } // namespace
 
 void TestGuides::managerOpening_data() {
@@ -349,8 +343,9 @@ void TestGuides::managerOpening() {
     // Delete removes the stored file and nothing else.
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     m.deleteFiles();
-    QCOMPARE(snacks(snack), QStringList{known ? "File deleted successfully." : "No file found to delete."});
-    QCOMPARE(m.statusText(), snacks(snack).first());
+    QCOMPARE(firstArgumentTexts(snack),
+             QStringList{known ? "File deleted successfully." : "No file found to delete."});
+    QCOMPARE(m.statusText(), firstArgumentTexts(snack).first());
     QStringList left = files;
     left.removeAll("prescriptions.json");
     left.sort();
@@ -374,7 +369,7 @@ void TestGuides::managerDownloadAndDelete() {
     QCOMPARE(m.writingText(), QString("Writing to storage: 100.00%"));
     for (double p : seen)
         QVERIFY(p >= 0 && p <= 1);
-    QVERIFY(snacks(snack).isEmpty());
+    QVERIFY(firstArgumentTexts(snack).isEmpty());
     QCOMPARE(filesIn(prescriptionsFolder(PrescriptionCountry::Egypt)), QStringList{"prescriptions.json"});
     QCOMPARE(readFile(prescriptionsFilePath(PrescriptionCountry::Egypt)), body);
     QVERIFY(loadPrescriptionsFile(PrescriptionCountry::Egypt).ok());
@@ -427,7 +422,7 @@ void TestGuides::failedDownloadStoresNothing() {
     QTRY_VERIFY(!m.isBusy());
     QCOMPARE(m.statusText(), QString("Download failed"));
     QVERIFY(m.downloadFailed() && !m.isDownloading() && !m.isWritten() && !m.showsDeleteButton());
-    QCOMPARE(snacks(snack), QStringList{"Error"});
+    QCOMPARE(firstArgumentTexts(snack), QStringList{"Error"});
     QCOMPARE(filesIn(prescriptionsFolder(PrescriptionCountry::Egypt)),
              QStringList{}); // no partial file either
 

@@ -1,13 +1,13 @@
 // The inhaler, vial and infusion calculators on screen: each opened from its selection page over the
 // bundled sample data, with the amount fields the record asks for.
 
+#include "calctesthelpers.h"
 #include "core/dose/selecteddrugstate.h"
 #include "testenv.h"
 #include "ui/calc/amountfieldsrow.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
 #include "ui/kit/snackbar.h"
-#include "uitesthelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,31 +28,6 @@ private:
     std::unique_ptr<TestEnv> _env;
     TestWindow _w;
 };
-
-namespace {
-
-SingleDrugCalculatorPage* openCalculator(TestWindow& w, dose::SelectionPage from, const QString& trade) {
-    auto* selection = DrugSelectionPage::create(from);
-    w.nav->push(selection);
-    if (!QTest::qWaitFor([&] { return selection->loaded(); }))
-        return nullptr;
-    const Json* record = dose::recordByTradeName(selection->nameList(), trade);
-    if (!record)
-        return nullptr;
-    selection->choose(*record);
-    auto* page = qobject_cast<SingleDrugCalculatorPage*>(w.nav->top());
-    if (!page || !QTest::qWaitFor([&] { return page->session().loaded(); }))
-        return nullptr;
-    return page;
-}
-
-void type(QLineEdit* field, const QString& text) {
-    field->clear();
-    field->setFocus();
-    QTest::keyClicks(field, text);
-}
-
-} // namespace
 
 void TestAmountCalcPages::init() {
     _env = std::make_unique<TestEnv>();
@@ -146,11 +121,11 @@ void TestAmountCalcPages::doseOnEachPage() {
     QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Error: Please enter a valid patient weight."));
     QCOMPARE(SnackBar::records(page).last().durationMs, alertMs);
 
-    type(page->weightField(), weight);
+    typeInto(page->weightField(), weight);
     if (drugAmountShown)
-        type(amounts->drugAmountField(), drugAmount);
+        typeInto(amounts->drugAmountField(), drugAmount);
     if (solventShown)
-        type(amounts->solventField(), solvent);
+        typeInto(amounts->solventField(), solvent);
     SnackBar::clear(page);
     page->button(QStringLiteral("Dose"))->click();
     QCOMPARE(SnackBar::history(page), QStringList());
@@ -162,7 +137,7 @@ void TestAmountCalcPages::amountFieldsTakeDigitsOnly() {
         openCalculator(_w, dose::SelectionPage::Infusions, "Midazolam 15 mg/3 ml");
     QVERIFY(page);
     QLineEdit* solvent = page->amountFields()->solventField();
-    type(solvent, QStringLiteral("4a9"));
+    typeInto(solvent, QStringLiteral("4a9"));
     QCOMPARE(solvent->text(), QStringLiteral("49"));
     // A pasted decimal is refused whole rather than read as another number.
     solvent->setFocus();

@@ -1,6 +1,7 @@
 // The calculator's road on screen: menus, the selection page, the all-syrups calculator and the age
 // selector, in a real window over the bundled sample data.
 
+#include "calctesthelpers.h"
 #include "core/common/favouritesfile.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/selecteddrugstate.h"
@@ -58,24 +59,7 @@ AgeSelectorDialog* openSelector(QWidget* any) {
 
 SingleDrugCalculatorPage* openCalculator(TestWindow& w, const char* trade,
                                          dose::SelectionPage from = dose::SelectionPage::AllSyrup) {
-    auto* selection = DrugSelectionPage::create(from);
-    w.nav->push(selection);
-    if (!QTest::qWaitFor([&] { return selection->loaded(); }))
-        return nullptr;
-    const Json* record = dose::recordByTradeName(selection->nameList(), QString::fromUtf8(trade));
-    if (!record)
-        return nullptr;
-    selection->choose(*record);
-    auto* page = qobject_cast<SingleDrugCalculatorPage*>(w.nav->top());
-    if (!page || !QTest::qWaitFor([&] { return page->session().loaded(); }))
-        return nullptr;
-    return page;
-}
-
-void typeInto(QLineEdit* field, const QString& text) {
-    field->clear();
-    field->setFocus();
-    QTest::keyClicks(field, text);
+    return openCalculator(w, from, QString::fromUtf8(trade));
 }
 
 void typeWeight(SingleDrugCalculatorPage* page, const QString& text) {

@@ -16,6 +16,8 @@
 #include "ui/kit/loadingbarrier.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/speeddial.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/themecatalog.h"
 #include "ui/shell/routes.h"
 #include "uitesthelpers.h"
 
@@ -99,9 +101,11 @@ private Q_SLOTS:
     void favouriteOpensOnTheWindowNavigator();
     void saudiSearchesEveryKeystroke();
     void saudiBarrierIsProcessWide();
+    void priceChipStandsOutOnEveryTheme();
 
 private:
     template <class P> P* openLoaded(TestEnv& env, TestWindow& w);
+    vesper_eye_updated* openSearched(TestEnv& env, TestWindow& w, const QString& query);
 };
 
 void TestDrugSearchPages::init() {
@@ -125,6 +129,18 @@ template <class P> P* TestDrugSearchPages::openLoaded(TestEnv& env, TestWindow& 
     const bool barrierAtOnce = page->barrier()->isVisible();
     const bool lowered = QTest::qWaitFor([page] { return !page->barrier()->isVisible(); });
     return barrierAtOnce && lowered ? page : nullptr;
+}
+
+// Both data sets on disk, the Egyptian page loaded and the rows of query shown; null when any step failed.
+vesper_eye_updated* TestDrugSearchPages::openSearched(TestEnv& env, TestWindow& w, const QString& query) {
+    putEgyptSet();
+    putSaudiSet();
+    auto* page = openLoaded<vesper_eye_updated>(env, w);
+    if (!page)
+        return nullptr;
+    QSignalSpy shown(page, &DrugSearchPage::resultsShown);
+    page->searchField()->setText(query);
+    return shown.wait() ? page : nullptr;
 }
 
 void TestDrugSearchPages::countryMenuOpensBothSearches() {
@@ -300,14 +316,9 @@ void TestDrugSearchPages::egyptRowsFollowTheChooser() {
 
 void TestDrugSearchPages::rowsOpenAndCopy() {
     TestEnv env;
-    putEgyptSet();
-    putSaudiSet();
     TestWindow w = makeTestWindow();
-    auto* page = openLoaded<vesper_eye_updated>(env, w);
+    auto* page = openSearched(env, w, "glaxo");
     QVERIFY(page);
-    QSignalSpy shown(page, &DrugSearchPage::resultsShown);
-    page->searchField()->setText("glaxo");
-    QVERIFY(shown.wait());
 
     // A tap in trade-name mode opens the details of the group's first record.
     DrugResultsView* view = page->resultsView();
@@ -379,14 +390,9 @@ void TestDrugSearchPages::rowsReplacedUnderAPressOpenNothing() {
 
 void TestDrugSearchPages::pageSharesTheDataSet() {
     TestEnv env;
-    putEgyptSet();
-    putSaudiSet();
     TestWindow w = makeTestWindow();
-    auto* egypt = openLoaded<vesper_eye_updated>(env, w);
+    auto* egypt = openSearched(env, w, "para");
     QVERIFY(egypt);
-    QSignalSpy shown(egypt, &DrugSearchPage::resultsShown);
-    egypt->searchField()->setText("para");
-    QVERIFY(shown.wait());
     // The rows point into the process-wide list itself: the search took the shared pointer, no copy.
     QCOMPARE(egypt->shownDataSet().get(), globalUpdatedDrugList.get());
     QCOMPARE(&egypt->shownDataSet()->records, &globalUpdatedDrugList->records);
@@ -523,6 +529,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TestDrugSearchPages t;
     return QTest::qExec(&t, argc, argv);
+}
+
+void TestDrugSearchPages::priceChipStandsOutOnEveryTheme() {
+    QStringList files{QStringLiteral("assets/theme.json")};
+    for (const ThemeEntry& entry : themeCatalog())
+        files.append(entry.file);
+    for (const QString& file : files) {
+        // The chip tells itself apart from the dark card (the old deep green did not: 1.0 to 1.4), and its
+        // white price reads.
+        const QColor card = drugCardColour(Theme::fromAsset(file));
+        QVERIFY2(contrastRatio(priceChipColour(), card) >= 1.5, qPrintable(file));
+        QVERIFY2(contrastRatio(priceChipColour(), Qt::white) >= 4.5, qPrintable(file));
+    }
 }
 
 #include "tst_drugsearchpages.moc"

@@ -5,6 +5,7 @@
 #include "testservices.h"
 #include "ui/interactions/drugsbucketsheet.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/interactions/severitystyle.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/snackbar.h"
 #include "uitesthelpers.h"
@@ -156,6 +157,12 @@ void TestInteractionsPage::cardsAndBucket() {
     // The severity chips: choosing one hides the rest, "All" brings them back.
     const auto chips = page->findChildren<QAbstractButton*>(QStringLiteral("severityChip"));
     QVERIFY(!chips.isEmpty());
+    // Each chip takes its severity's look from the theme; none carries colours of its own.
+    for (QAbstractButton* chip : chips) {
+        QVERIFY(chip->styleSheet().isEmpty());
+        QCOMPARE(chip->property("variant").toString(),
+                 QString::fromLatin1(severityChipVariant(chip->property("severity").toString())));
+    }
     chips.first()->click();
     QCOMPARE(cardTitles(page).size(), int(page->checker().shownResults().size()));
     click(page, "severityChipAll");

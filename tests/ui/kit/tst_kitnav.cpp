@@ -8,6 +8,7 @@
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/speeddial.h"
 #include "uitesthelpers.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ private Q_SLOTS:
 
     void snackBarQueue();
     void snackBarPerWindowAndBelowDialogs();
+    void snackBarClearsTheSpeedDial();
 
     void loadingBarrierBlocksBodyOnly();
 };
@@ -449,6 +451,14 @@ void TestKitNav::alertDialogFitsItsTextAndTheWindow() {
     QVERIFY(scroll && scroll->isVisible());
     QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
     QVERIFY(shortOne->panel()->width() >= 280);
+    // The text stands 24 px from both sides of the panel.
+    const auto keepsSideMargins = [](AlertDialog* dialog) {
+        auto* text = dialog->findChild<QLabel*>("dialogText");
+        const QRect shown(text->mapTo(dialog->panel(), text->contentsRect().topLeft()),
+                          text->contentsRect().size());
+        return shown.left() == 24 && dialog->panel()->width() - 1 - shown.right() >= 24;
+    };
+    QVERIFY(keepsSideMargins(shortOne));
     shortOne->done(0);
 
     // A long one in a small window: the panel stays inside the window and the text scrolls.
@@ -460,6 +470,8 @@ void TestKitNav::alertDialogFitsItsTextAndTheWindow() {
     scroll = longOne->findChild<QScrollArea*>("dialogTextScroll");
     QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
     QVERIFY(longOne->findChild<QPushButton*>("buttonUnderstood")->isVisible());
+    // The scrolling text keeps the side margins too.
+    QVERIFY(keepsSideMargins(longOne));
     longOne->done(0);
 }
 
@@ -638,6 +650,45 @@ void TestKitNav::snackBarQueue() {
     QVERIFY(SnackBar::history(page).isEmpty());
     QCOMPARE(SnackBar::current(page), QString());
     QVERIFY(!bar->isVisible());
+}
+
+void TestKitNav::snackBarClearsTheSpeedDial() {
+    TestWindow w = makeTestWindow();
+    auto* page = new ProbePage("home");
+    w.nav->push(page);
+    auto* dial = new SpeedDial(page->body());
+    dial->move(page->body()->width() - 16 - dial->width(), page->body()->height() - 16 - dial->height());
+    dial->show();
+    auto* hidden = new SpeedDial(page->body());
+    hidden->move(16, page->body()->height() - 16 - hidden->height());
+    hidden->hide();
+    const auto inWindow = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(w.window.get(), QPoint(0, 0)), widget->size());
+    };
+    SnackBarMessage floating;
+    floating.text = "This drug has been added to your favorites!";
+    floating.durationMs = 60000;
+    floating.floating = true;
+    for (const bool isFloating : {false, true}) {
+        SnackBar::clear(page);
+        if (isFloating)
+            SnackBar::showMessage(page, floating);
+        else
+            SnackBar::showMessage(page, "Copied", 60000);
+        auto* bar = w.window->findChild<SnackBar*>("snackBar");
+        QVERIFY(bar && bar->isVisible());
+        // Above the dial's button, and only as far up as it needs.
+        const QRect button = inWindow(dial->mainButton());
+        QVERIFY(!bar->geometry().intersects(button));
+        QVERIFY(bar->geometry().bottom() < button.top());
+        QVERIFY(button.top() - bar->geometry().bottom() <= 16);
+    }
+    SnackBar::clear(page);
+    // Without a visible dial the bar keeps to the window's bottom edge.
+    dial->hide();
+    SnackBar::showMessage(page, "Copied", 60000);
+    QCOMPARE(w.window->findChild<SnackBar*>("snackBar")->geometry().bottom(), w.window->height() - 1);
+    SnackBar::clear(page);
 }
 
 void TestKitNav::snackBarPerWindowAndBelowDialogs() {

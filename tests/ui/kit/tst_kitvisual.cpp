@@ -2,6 +2,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/slideindrawer.h"
 #include "ui/kit/speeddial.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/themecatalog.h"
 #include "ui/kit/typeaheadfield.h"
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void themeSchemaErrors();
     void missingThemeAssetIsAnError();
     void currentThemeIsApplied();
+    void severityChipVariants_data();
+    void severityChipVariants();
 
     void knownIconsPaint_data();
     void knownIconsPaint();
@@ -170,6 +173,37 @@ void TestKitVisual::currentThemeIsApplied() {
     QCOMPARE(Theme::current().primary, emerald.primary);
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), emerald.primary);
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+}
+
+void TestKitVisual::severityChipVariants_data() {
+    QTest::addColumn<QByteArray>("variant");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("contraindicated") << QByteArray(Variant::severityContraindicated)
+                                     << QColor(0xF4, 0x43, 0x36);
+    QTest::newRow("serious") << QByteArray(Variant::severitySerious) << QColor(0xFF, 0x98, 0x00);
+    QTest::newRow("monitor") << QByteArray(Variant::severityMonitor) << QColor(0x99, 0x8A, 0x06);
+    QTest::newRow("minor") << QByteArray(Variant::severityMinor) << QColor(0x4C, 0xAF, 0x50);
+    QTest::newRow("other") << QByteArray(Variant::severityOther) << QColor(0x9E, 0x9E, 0x9E);
+    QTest::newRow("all") << QByteArray(Variant::severityAll) << QColor(0x44, 0x8A, 0xFF);
+    QTest::newRow("all, a filter set") << QByteArray(Variant::severityAllOff) << QColor(0x9E, 0x9E, 0x9E);
+}
+
+// Each severity chip is filled in its colour by the theme's sheet, selected or not, in every theme.
+void TestKitVisual::severityChipVariants() {
+    QFETCH(QByteArray, variant);
+    QFETCH(QColor, fill);
+    for (const char* file : {"assets/theme.json", "assets/themes/dark coffee.json"}) {
+        Theme::setCurrent(Theme::fromAsset(QString::fromLatin1(file)));
+        for (const bool selected : {false, true}) {
+            QPushButton chip(QStringLiteral("serious (3)"));
+            chip.setProperty("selected", selected);
+            setVariant(&chip, variant.constData());
+            chip.resize(chip.sizeHint());
+            const QImage image = chip.grab().toImage();
+            // Left of the text, inside the ring.
+            QCOMPARE(QColor(image.pixel(image.width() / 8, image.height() / 2)), fill);
+        }
+    }
 }
 
 void TestKitVisual::knownIconsPaint_data() {
