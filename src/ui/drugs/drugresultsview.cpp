@@ -32,16 +32,11 @@ constexpr int kChipPadH = Spacing::m;
 const QColor kTradeNameYellow(0xFB, 0xC0, 0x2D); // Material yellow 700
 
 QFont titleFont(const QFont& base) {
-    QFont f = base;
-    f.setPixelSize(TextSize::bodyLarge);
-    f.setWeight(QFont::Medium);
-    return f;
+    return textFont(base, TextSize::bodyLarge, QFont::Medium);
 }
 
 QFont secondFont(const QFont& base) {
-    QFont f = base;
-    f.setPixelSize(TextSize::caption);
-    return f;
+    return textFont(base, TextSize::caption, base.weight());
 }
 
 } // namespace

@@ -25,17 +25,11 @@ constexpr int kThumb = 10; // thumb radius
 constexpr int kTrackInset = 12;
 
 QFont chipFont(const QFont& base) {
-    QFont f = base;
-    f.setPixelSize(TextSize::body);
-    f.setWeight(QFont::Medium);
-    return f;
+    return textFont(base, TextSize::body, QFont::Medium);
 }
 
 QFont badgeFont(const QFont& base) {
-    QFont f = base;
-    f.setPixelSize(TextSize::caption);
-    f.setBold(true);
-    return f;
+    return textFont(base, TextSize::caption, QFont::Bold);
 }
 
 } // namespace

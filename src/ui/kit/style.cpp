@@ -33,11 +33,14 @@ void setVariant(QWidget* widget, const char* variant) {
     widget->style()->polish(widget);
 }
 
+QFont textFont(QFont base, int pixelSize, QFont::Weight weight) {
+    base.setPixelSize(pixelSize);
+    base.setWeight(weight);
+    return base;
+}
+
 void setTextSize(QWidget* widget, int pixelSize, QFont::Weight weight) {
-    QFont f = widget->font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    widget->setFont(f);
+    widget->setFont(textFont(widget->font(), pixelSize, weight));
 }
 
 namespace Elevation {

@@ -89,13 +89,13 @@ inline constexpr char outlinedDanger[] = "outlinedDanger"; // QPushButton: the s
 inline constexpr char danger[] = "danger";                 // QPushButton: a text button in the error colour
 inline constexpr char successFilled[] = "successFilled";   // QPushButton: filled green, rounded (go on)
 inline constexpr char infoFilled[] = "infoFilled";         // QPushButton: filled blue, rounded (go back)
-inline constexpr char glassy[] = "glassy";         // QPushButton: a faint primary tint with a soft outline
-inline constexpr char success[] = "success";       // QLabel: the success colour
-inline constexpr char error[] = "error";           // QLabel: the error colour
-inline constexpr char warning[] = "warning";       // QLabel: the warning colour
-inline constexpr char primary[] = "primary";       // QLabel: the primary colour (the focus shade on dark)
-inline constexpr char successBox[] = "successBox"; // QLabel: success text in a tinted, outlined box
-inline constexpr char errorBox[] = "errorBox";     // QLabel: error text in a tinted, outlined box
+inline constexpr char glassy[] = "glassy";           // QPushButton: a faint primary tint with a soft outline
+inline constexpr char success[] = "success";         // QLabel: the success colour
+inline constexpr char error[] = "error";             // QLabel: the error colour
+inline constexpr char warning[] = "warning";         // QLabel: the warning colour
+inline constexpr char primary[] = "primary";         // QLabel: the primary colour (the focus shade on dark)
+inline constexpr char successBox[] = "successBox";   // QLabel: success text in a tinted, outlined box
+inline constexpr char errorBox[] = "errorBox";       // QLabel: error text in a tinted, outlined box
 inline constexpr char fab[] = "fab";                 // QToolButton: a round floating button, primary fill
 inline constexpr char fabMini[] = "fabMini";         // QToolButton: a round light button beside a fab
 inline constexpr char tag[] = "tag";                 // QLabel: a small card-coloured tag (speed-dial labels)
@@ -103,7 +103,7 @@ inline constexpr char suggestions[] = "suggestions"; // QListWidget: a floating 
 inline constexpr char appBarButtons[] = "appBarButtons";     // a bar on the primary colour: its tool buttons
 inline constexpr char onPrimaryPanel[] = "onPrimaryPanel";   // a panel on the primary colour: its texts
 inline constexpr char onDarkSecondary[] = "onDarkSecondary"; // QLabel: dimmed white text on dark glass
-inline constexpr char amberRing[] = "amberRing"; // QFrame: a rounded amber ring around a row
+inline constexpr char amberRing[] = "amberRing";             // QFrame: a rounded amber ring around a row
 
 // A dark panel (FrostedDialog::darkPanel): its title, its list of rows, its buttons and its round badge.
 inline constexpr char darkPanelTitle[] = "darkPanelTitle"; // QLabel: white at 90 %, title size, bold
@@ -137,6 +137,8 @@ inline const QString kProgramFontFamily = QStringLiteral("Roboto");
 // Sets the "variant" property and re-polishes, so that a change after the widget was shown applies.
 void setVariant(QWidget* widget, const char* variant);
 
+// A font at a type size and weight, for text a widget paints itself.
+QFont textFont(QFont base, int pixelSize, QFont::Weight weight = QFont::Normal);
 // widget's font at a type size and weight.
 void setTextSize(QWidget* widget, int pixelSize, QFont::Weight weight = QFont::Normal);
 
