@@ -31,7 +31,7 @@ void styleFrosted(FrostedDialog* d) {
     d->setSigma(20);
     d->setTint(kGlass);
     d->setRadius(Radius::medium);
-    d->setContentSize(QSize(4000, 4000)); // the window less the dialog insets
+    d->setContentSize(FrostedDialog::kFillsWindow);
 }
 
 QLabel* dialogTitle(const QString& text, int size) {
@@ -231,7 +231,7 @@ QString CustomDrugSetDialog::_namesNotes() const {
 }
 
 bool CustomDrugSetDialog::hasUnsavedText() const {
-    return !_saved && _notes->toPlainText() != _filledNotes;
+    return !_saved && (!_name->text().isEmpty() || _notes->toPlainText() != _filledNotes);
 }
 
 void CustomDrugSetDialog::_rebuild() {
