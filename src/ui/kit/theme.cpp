@@ -1,5 +1,6 @@
 #include "ui/kit/theme.h"
 
+#include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
 
 #include <QApplication>
@@ -308,6 +309,7 @@ QToolButton[variant="roundIcon"]:hover { background: @inkHover; }
 QToolButton[variant="roundIcon"]:pressed { background: @inkPress; }
 QFrame[variant="detailsBox"] { background: rgba(33, 33, 33, 255); border: 1px solid rgba(251, 192, 45, 255);
     border-radius: 15px; }
+QFrame[variant="detailsBox"] QToolButton { color: #FFFFFF; }
 QFrame[variant="accentOutline"] { background: transparent; border: 1px solid rgba(251, 192, 45, 255);
     border-radius: @radiuspx; }
 QLabel[variant="accent"] { color: rgba(251, 192, 45, 255); background: transparent; border: none; }
@@ -486,6 +488,7 @@ void Theme::setCurrent(const Theme& theme) {
         QApplication::setStyle(fusion);
     QApplication::setPalette(theme.palette());
     app->setStyleSheet(theme.styleSheet());
+    installPlainTextLabels();
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {
