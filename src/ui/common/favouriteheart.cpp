@@ -123,10 +123,16 @@ std::optional<QString> FavouriteHeart::_fileToChange() {
     return fileName;
 }
 
+void FavouriteHeart::setOutlineColor(const QColor& color) {
+    _outline = color;
+    if (!_favourite)
+        setIcon(Icons::material("favorite_border", _outline));
+}
+
 void FavouriteHeart::_setFavourite(bool favourite) {
     const bool changed = favourite != _favourite;
     _favourite = favourite;
-    setIcon(favourite ? Icons::material("favorite", kRed) : Icons::material("favorite_border"));
+    setIcon(favourite ? Icons::material("favorite", kRed) : Icons::material("favorite_border", _outline));
     if (changed)
         Q_EMIT favouriteChanged(favourite);
 }

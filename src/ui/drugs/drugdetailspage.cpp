@@ -282,7 +282,9 @@ QWidget* DrugDetailsPage::_controls(bool similar) {
     images->setObjectName("imageSearchButton");
     images->setAutoRaise(true);
     images->setCursor(Qt::PointingHandCursor);
-    images->setIcon(Icons::material(QStringLiteral("image_search")));
+    // The Egyptian controls sit inside the dark details box: light icons there.
+    const QColor iconColour = similar ? QColor(Qt::white) : QColor();
+    images->setIcon(Icons::material(QStringLiteral("image_search"), iconColour));
     images->setIconSize(QSize(24, 24));
     images->setToolTip(QStringLiteral("Image search"));
     connect(images, &QToolButton::clicked, this, &DrugDetailsPage::openImageSearch);
@@ -296,6 +298,7 @@ QWidget* DrugDetailsPage::_controls(bool similar) {
                                 hasDrugName(_drugs->country, shown) ? drugName(_drugs->country, shown)
                                                                     : QString());
     _heart->setEnabled(hasDrugName(_drugs->country, shown));
+    _heart->setOutlineColor(iconColour);
     row->addWidget(_heart);
     row->addStretch(1);
     return bar;

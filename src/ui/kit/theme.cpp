@@ -309,7 +309,6 @@ QToolButton[variant="roundIcon"]:hover { background: @inkHover; }
 QToolButton[variant="roundIcon"]:pressed { background: @inkPress; }
 QFrame[variant="detailsBox"] { background: rgba(33, 33, 33, 255); border: 1px solid rgba(251, 192, 45, 255);
     border-radius: 15px; }
-QFrame[variant="detailsBox"] QToolButton { color: #FFFFFF; }
 QFrame[variant="accentOutline"] { background: transparent; border: 1px solid rgba(251, 192, 45, 255);
     border-radius: @radiuspx; }
 QLabel[variant="accent"] { color: rgba(251, 192, 45, 255); background: transparent; border: none; }

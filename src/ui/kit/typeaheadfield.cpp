@@ -278,7 +278,7 @@ void TypeAheadField::_fill(const QStringList& suggestions, const QString& messag
                     row->setText(suggestions[i] + QLatin1Char('\n') + subtitle);
             }
         }
-        if (_rowAction.run && !_delegate) {
+        if (_rowAction.run && (!_delegate || _cards)) { // the field's own rows and cards show the icon
             for (int i = 0; i < _list->count(); ++i) {
                 _list->item(i)->setIcon(_rowAction.icon);
                 _list->item(i)->setToolTip(_rowAction.toolTip);

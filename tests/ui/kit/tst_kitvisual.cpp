@@ -492,15 +492,21 @@ void TestKitVisual::typeAheadCards() {
     field->setItems({"Amoxicillin", "Ampicillin"});
     field->setSubtitleCallback([](const QString& item) { return item == "Ampicillin" ? "Penicillin" : ""; });
     field->setSuggestionCards(true);
+    QStringList copied;
+    field->setRowAction({Icons::material("content_copy"), "Copy", [&](int, const QString& s) { copied << s; }, {}});
     field->setFocus();
     QTRY_COMPARE(field->suggestions().size(), 2);
     QListWidget* list = field->suggestionList();
+    // The card holds the row action's icon, and a tap on it runs the action.
+    QVERIFY(!list->item(0)->icon().isNull());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, field->rowActionRect(0).center());
+    QCOMPARE(copied, QStringList{"Amoxicillin"});
     // Each row is a card of the card colour in a margin of the list's own colour, and a row with a
     // subtitle is taller; choosing works as on plain rows.
     const QRect first = list->visualItemRect(list->item(0));
     QVERIFY(list->visualItemRect(list->item(1)).height() > first.height());
     const QImage shot = list->viewport()->grab().toImage();
-    const QColor card = shot.pixelColor(first.right() - 24, first.center().y()); // right of the text
+    const QColor card = shot.pixelColor(first.center().x() + 40, first.center().y()); // right of the text
     QCOMPARE(card.rgb(), Theme::current().card.rgb());
     QVERIFY(shot.pixelColor(first.left() + 1, first.top() + 1).rgb() != Theme::current().card.rgb());
     QSignalSpy chosen(field, &TypeAheadField::suggestionSelected);
