@@ -112,7 +112,7 @@ QWidget* listRow(QListWidget* list, const QString& text, const QList<QToolButton
     auto* label = new ElidedLabel(text);
     label->setText(text);
     setVariant(label, Variant::onDark);
-    lay->addWidget(label, 1);
+    lay->addWidget(label, 1, Qt::AlignVCenter); // level with its buttons
     for (QToolButton* b : buttons)
         lay->addWidget(b);
     auto* item = new QListWidgetItem(list);
