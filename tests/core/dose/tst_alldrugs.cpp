@@ -35,14 +35,14 @@ SelectedDrugPass ownPage(const QString& list, const Json& nameRecord, int age) {
         {"allvials.json", SelectionPage::Injections},   {"inhalers.json", SelectionPage::Inhalations},
         {"oraldrops.json", SelectionPage::OralDrops},   {"supp.json", SelectionPage::Supp},
         {"sachets.json", SelectionPage::Sachets}};
-    SelectionPage page = SelectionPage::AllSyrup;
+    SelectionPage page = SelectionPage::SyrupCategory; // a syrup category's own list
     for (const auto& [file, p] : kPages) {
         if (list == calcNamesPath(file))
             page = p;
     }
     resetSelectedDrugState();
     if (page == SelectionPage::SyrupCategory)
-        chooseSyrupCategory(list, true);
+        chooseSyrupCategory(list, list == calcNamesPath("vitamins.json"));
     const CalcForm form = writeSelectedDrug(page, nameRecord);
     const DoseFormSpec* spec = doseFormSpec(form);
     const SelectedDrug drug = selectedDrugFor(form);
@@ -122,6 +122,27 @@ private Q_SLOTS:
                         for (int i = 1; i <= m.lastCapturedIndex(); ++i)
                             QVERIFY2(m.captured(i).toDouble() <= *max + 0.5, qPrintable(what + own.text));
                     }
+                }
+            }
+        }
+    }
+
+    // Every sample drug of every syrup category on its category page (or the vitamin page), for the same
+    // children: a dose line for each entry, no error line and no dose that reads 0.
+    void categoryPagesOverEveryDrug() {
+        for (const CategoryFiles& category : syrupCategoryFiles()) {
+            for (const Json& nameRecord : readEncryptedAsset(category.nameList)) {
+                for (const int age : {0, 6, 25, 60, 144}) {
+                    const SelectedDrugPass own = ownPage(category.nameList, nameRecord, age);
+                    const QString what = json::displayText(nameRecord["Trade_Name"]) + QStringLiteral(" at ") +
+                                         QString::number(age) + QStringLiteral(" months: ");
+                    QVERIFY2(own.alerts.isEmpty(), qPrintable(what + own.alerts.join('|')));
+                    QVERIFY2(!own.text.contains(QLatin1String("Error")) &&
+                                 own.text.contains(QRegularExpression(QStringLiteral(": [Dd]ose: "))),
+                             qPrintable(what + own.text));
+                    verifyShowable(own.text);
+                    if (QTest::currentTestFailed())
+                        return;
                 }
             }
         }
