@@ -292,17 +292,29 @@ QStringList checkTimeCleanUp(const QStringList& selection, const InteractionData
             // A salt or form word after a drug's name names no drug of its own ("losartan potassium").
             const QString base = withoutSaltWords(ingredient);
             // A text of several words the data does not know is split into its words when one of them is
-            // a drug ("paracetamol caffeine"); a lone letter left by that split is no vitamin and no drug.
+            // a drug ("paracetamol caffeine"). The words that are not drugs stay together as one rest
+            // ("vitamin oily drops" of "vitamin d3 oily drops"), so that no fragment alone is taken for a
+            // drug by similarity; a lone letter left by the split is no vitamin and no drug.
             QStringList words;
             bool anyKnown = false;
             if (!known(base)) {
+                qsizetype restAt = -1;
+                QStringList rest;
                 for (const QString& w : base.split(wordSeparator(), Qt::SkipEmptyParts)) {
                     const QString word = removeConcentration(w);
                     if (word.size() < 2)
                         continue;
-                    words.append(word);
-                    anyKnown = anyKnown || known(word);
+                    if (known(word)) {
+                        anyKnown = true;
+                        words.append(word);
+                        continue;
+                    }
+                    if (restAt < 0)
+                        restAt = words.size();
+                    rest.append(word);
                 }
+                if (!rest.isEmpty())
+                    words.insert(restAt, rest.join(QLatin1Char(' ')));
             }
             if (!anyKnown)
                 words = QStringList{base};

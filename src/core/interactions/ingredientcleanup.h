@@ -67,7 +67,8 @@ QString replaceDrugName(const QString& name, InteractionMemory& memory);
 // loses its strength and is split into its ingredients; an ingredient that is neither a database name nor
 // a synonym key loses the salt words after its drug's name, and a text of several words that is still
 // unknown is split into its words (at blanks and hyphens, lone letters dropped) when one of them is a
-// database name or synonym key; each name then goes through replaceDrugName. Repeated names are dropped,
+// database name or synonym key, the other words kept together as one rest; each name then goes through
+// replaceDrugName. Repeated names are dropped,
 // keeping the first. With products, each name takes the products of the entry it came from.
 QStringList checkTimeCleanUp(const QStringList& selection, const InteractionDatabase& database,
                              InteractionMemory& memory, ProductsOfNames* products = nullptr);

@@ -54,6 +54,19 @@ QString getTradeNameForHighlightedActiveName(const QString& databaseName,
     return databaseName;
 }
 
+QString tradeLabel(const QString& databaseName, const QString& handedOverAs,
+                   const TradeNameToActive& tradeNameToActive) {
+    const QString byName = getTradeNameForHighlightedActiveName(databaseName, tradeNameToActive);
+    if (byName != databaseName || handedOverAs.isEmpty() || handedOverAs == databaseName)
+        return byName;
+    const QString wanted = handedOverAs.toLower();
+    for (const TradeNameEntry& drug : tradeNameToActive) {
+        if (splitIngredients(drug.activeName).contains(wanted))
+            return drug.tradeName;
+    }
+    return databaseName;
+}
+
 bool shouldHighlight(const QString& activeName, const QString& highlightActiveName) {
     if (highlightActiveName.isEmpty())
         return false;

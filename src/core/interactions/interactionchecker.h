@@ -45,6 +45,12 @@ SeverityLevel severityLevel(const QString& severity);
 QString getTradeNameForHighlightedActiveName(const QString& databaseName,
                                              const TradeNameToActive& tradeNameToActive);
 
+// A result card's trade label: the trade name found for the database name, or else the trade name of the
+// drug whose ingredients, cleaned up, hold the name the database name was handed over as ("Aspocid" for
+// aspirin handed over as "Acetylsalicylic acid 75mg"); else the database name itself.
+QString tradeLabel(const QString& databaseName, const QString& handedOverAs,
+                   const TradeNameToActive& tradeNameToActive);
+
 // Does a handed-over ingredient text contain the highlighted name, both in lower case and stripped of
 // all white space? Nothing is highlighted without a name.
 bool shouldHighlight(const QString& activeName, const QString& highlightActiveName);

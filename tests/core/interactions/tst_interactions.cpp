@@ -118,6 +118,7 @@ private Q_SLOTS:
     void tooFewDrugs();
     void realProductTexts_data();
     void realProductTexts();
+    void tradeLabelByHandedOverName();
     void productPiecesNeverPair();
     void sampleSetNamesResolve();
     void tradeLabelAndHighlight_data();
@@ -673,6 +674,11 @@ void TestInteractions::realProductTexts_data() {
         << QStringList{"paracetamol caffeine", "zyxoprine ciprofloxacin"}
         << QStringList{"acetaminophen", "caffeine", "ciprofloxacin"} << QStringList{"zyxoprine"}
         << QStringList{"caffeine | ciprofloxacin | minor"};
+    QTest::newRow("the other words stay together, no fragment taken for a drug")
+        << QStringList{"Vitamin D3 Oily Drops", "Hydrochlorothiazide 25mg"}
+        << QStringList{"vitamin d3 oily drops", "hydrochlorothiazide"}
+        << QStringList{"vitamin d3", "hydrochlorothiazide"} << QStringList{"vitamin oily drops"}
+        << QStringList{"vitamin d3 | hydrochlorothiazide | monitor"};
 }
 
 void TestInteractions::realProductTexts() {
@@ -697,6 +703,22 @@ void TestInteractions::realProductTexts() {
         QCOMPARE(checker.displayName(QStringLiteral("aspirin")), QStringLiteral("acetylsalicylic acid"));
     if (handedOver.contains(QStringLiteral("Losartan Potassium 50mg")))
         QCOMPARE(checker.displayName(QStringLiteral("losartan")), QStringLiteral("losartan potassium"));
+}
+
+void TestInteractions::tradeLabelByHandedOverName() {
+    // A card names the drug's trade name also when the data knows the drug under another name.
+    const TradeNameToActive handedOver{{"Marevan", "Warfarin"},
+                                       {"Aspocid", "Acetylsalicylic acid 75mg"},
+                                       {"Cozaar", "Losartan Potassium 50mg"}};
+    InteractionMemory memory;
+    InteractionChecker checker({"Acetylsalicylic acid 75mg", "Losartan Potassium 50mg", "Warfarin"}, memory);
+    checker.setDatabase(shippedData());
+    checker.checkInteractions();
+    QCOMPARE(drugs(checker), (QStringList{"aspirin", "losartan", "warfarin"}));
+    QCOMPARE(tradeLabel("aspirin", checker.originalName("aspirin"), handedOver), QStringLiteral("Aspocid"));
+    QCOMPARE(tradeLabel("losartan", checker.originalName("losartan"), handedOver), QStringLiteral("Cozaar"));
+    QCOMPARE(tradeLabel("warfarin", checker.originalName("warfarin"), handedOver), QStringLiteral("Marevan"));
+    QCOMPARE(tradeLabel("ibuprofen", "ibuprofen", handedOver), QStringLiteral("ibuprofen"));
 }
 
 void TestInteractions::productPiecesNeverPair() {
@@ -782,6 +804,7 @@ void TestInteractions::tradeLabelAndHighlight() {
                                        {"Marevan", " Warfarin "},
                                        {"Unknown drug", QString()}};
     QCOMPARE(getTradeNameForHighlightedActiveName(name, handedOver), trade);
+    QCOMPARE(tradeLabel(name, name, handedOver), trade);
     bool any = false;
     for (const TradeNameEntry& e : handedOver)
         any = any || shouldHighlight(e.activeName, highlight);
