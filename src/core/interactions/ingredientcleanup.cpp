@@ -1,5 +1,8 @@
 #include "core/interactions/ingredientcleanup.h"
 
+#include "core/json/jsonutil.h"
+#include "tolvanex/ingredientwords.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <initializer_list>
@@ -9,7 +12,9 @@ namespace tolvanex {
 
 namespace {
 
-#define TOLVANEX_UNIT "(?:mg|mcg|g|gm|ml|m\\.i\\.u|i\\.u\\.|unit|vial|dose|igg)"
+#define TOLVANEX_UNIT "(?:mg|mcg|g|gm|ml|m\\.i\\.u|i\\.u\\.|iu|units|unit|vial|dose|igg|%)"
+// A unit ends where no letter follows ("g" is no unit in "gentamicin").
+#define TOLVANEX_UNIT_END TOLVANEX_UNIT "(?!\\p{L})"
 
 // A strength at the end: a number standing on its own with an optional unit, or a number joined to a
 // word with a unit ("paracetamol500mg"), optionally followed by "/", a second number and unit.
@@ -20,7 +25,55 @@ const QRegularExpression& trailingStrength() {
     return re;
 }
 
+// A strength anywhere in a text, before it is split at "/": a number with a unit, or a number followed by
+// "/" and a second number or unit ("40 mg/ml", "100 unit/ml", "120mg/5ml", "70/30"). A number joined to a
+// letter counts only with a unit, so "b12" and "d3" stay.
+const QRegularExpression& strengthAnywhere() {
+    static const QRegularExpression re(QStringLiteral(
+        "(?:(?<![\\p{L}\\d.])|(?<=\\p{L}))\\d*\\.?\\d+\\s*(?:" TOLVANEX_UNIT_END
+        "(?:\\s*\\/\\s*(?:\\d*\\.?\\d+\\s*)?" TOLVANEX_UNIT_END ")?"
+        "|(?:" TOLVANEX_UNIT_END "\\s*)?\\/\\s*\\d*\\.?\\d+\\s*(?:" TOLVANEX_UNIT_END ")?)"));
+    return re;
+}
+
+#undef TOLVANEX_UNIT_END
 #undef TOLVANEX_UNIT
+
+// Blanks and hyphens left at either end of a piece ("5ml-", "levothyroxine-").
+const QRegularExpression& looseEnds() {
+    static const QRegularExpression re(QStringLiteral("^[\\s-]+|[\\s-]+$"));
+    return re;
+}
+
+const QRegularExpression& anyLetter() {
+    static const QRegularExpression re(QStringLiteral("\\p{L}"));
+    return re;
+}
+
+const QRegularExpression& blanks() {
+    static const QRegularExpression re(QStringLiteral("\\s+"));
+    return re;
+}
+
+struct IngredientWords {
+    QSet<QString> saltWords;
+    QHash<QString, QString> synonyms;
+};
+
+const IngredientWords& ingredientWords() {
+    static const IngredientWords words = [] {
+        IngredientWords out;
+        const Json document = json::parse(std::string_view(ingredientwords::json));
+        for (const Json& group : json::member(document, "saltWords")) {
+            for (const Json& word : json::member(group, "words"))
+                out.saltWords.insert(QString::fromStdString(word.get<std::string>()));
+        }
+        for (const Json& synonym : json::member(document, "synonyms"))
+            out.synonyms.insert(json::text(synonym, "name"), json::text(synonym, "means"));
+        return out;
+    }();
+    return words;
+}
 
 const QRegularExpression& packStrength() {
     static const QRegularExpression re(
@@ -61,11 +114,43 @@ QString normalizeString(const QString& text) {
 
 QString removeConcentration(const QString& text) {
     QString out = text;
+    out.remove(looseEnds());
     out.remove(trailingStrength());
     // In the middle of a text the strength gives way to one blank, so the words around it stay apart.
     out.replace(packStrength(), QStringLiteral(" "));
     out.replace(slash(), QStringLiteral(" + "));
-    return out.trimmed();
+    out.remove(looseEnds());
+    // What holds no letter at all (".", "-", "2 x") names no drug.
+    if (!out.contains(anyLetter()))
+        out.clear();
+    return out;
+}
+
+QString removeStrengths(const QString& text) {
+    QString out = text;
+    return out.replace(strengthAnywhere(), QStringLiteral(" "));
+}
+
+const QSet<QString>& saltWords() {
+    return ingredientWords().saltWords;
+}
+
+const QHash<QString, QString>& ingredientSynonyms() {
+    return ingredientWords().synonyms;
+}
+
+QString withoutSaltWords(const QString& name) {
+    const QStringList words = name.split(blanks(), Qt::SkipEmptyParts);
+    QStringList kept;
+    bool drugBefore = false;
+    for (const QString& word : words) {
+        const bool salt = saltWords().contains(word);
+        if (salt && drugBefore)
+            continue;
+        drugBefore = drugBefore || (!salt && word.size() > 1);
+        kept.append(word);
+    }
+    return kept.size() == words.size() ? name : kept.join(QLatin1Char(' '));
 }
 
 const QHash<QString, QString>& paracetamolSynonyms() {
@@ -106,7 +191,8 @@ const QHash<QString, QString>& vitaminSynonyms() {
 }
 
 bool isSynonymKey(const QString& lowerName) {
-    return paracetamolSynonyms().contains(lowerName) || vitaminSynonyms().contains(lowerName);
+    return paracetamolSynonyms().contains(lowerName) || vitaminSynonyms().contains(lowerName) ||
+           ingredientSynonyms().contains(lowerName);
 }
 
 QString vitaminLabel(const QString& entry) {
@@ -130,7 +216,8 @@ QStringList withoutRepeats(const QStringList& texts) {
 
 QStringList splitIngredients(const QString& text) {
     QStringList out;
-    for (const QString& piece : text.split(ingredientSeparator())) {
+    // Strengths go first: their "/" ("40 mg/ml") joins no two ingredients.
+    for (const QString& piece : removeStrengths(normalizeString(text)).split(ingredientSeparator())) {
         const QString name = removeConcentration(normalizeString(piece));
         if (!name.isEmpty())
             out.append(name);
@@ -138,10 +225,22 @@ QStringList splitIngredients(const QString& text) {
     return out;
 }
 
-QStringList openingCleanUp(const QStringList& activeIngredients, InteractionMemory& memory) {
+QStringList openingCleanUp(const QStringList& activeIngredients, InteractionMemory& memory,
+                           ProductsOfNames* products) {
     QStringList names;
-    for (const QString& text : activeIngredients)
-        names += splitIngredients(text);
+    QHash<QString, int> productOf;
+    for (const QString& text : activeIngredients) {
+        const QStringList pieces = splitIngredients(text);
+        names += pieces;
+        if (!products)
+            continue;
+        const QString key = text.trimmed().toLower();
+        if (!productOf.contains(key))
+            productOf.insert(key, int(productOf.size()));
+        const int product = productOf.value(key);
+        for (const QString& n : pieces)
+            (*products)[n].insert(product);
+    }
     for (const QString& n : names)
         memory.originalPureActiveNames.insert(n, n);
     return withoutRepeats(names);
@@ -155,6 +254,8 @@ QString replaceDrugName(const QString& name, InteractionMemory& memory) {
         r = *p;
     else if (const auto v = vitaminSynonyms().constFind(t); v != vitaminSynonyms().constEnd())
         r = *v;
+    else if (const auto i = ingredientSynonyms().constFind(t); i != ingredientSynonyms().constEnd())
+        r = *i;
     else
         return name;
     memory.originalPureActiveNames.insert(r, name);
@@ -162,9 +263,17 @@ QString replaceDrugName(const QString& name, InteractionMemory& memory) {
 }
 
 QStringList checkTimeCleanUp(const QStringList& selection, const InteractionDatabase& database,
-                             InteractionMemory& memory) {
+                             InteractionMemory& memory, ProductsOfNames* products) {
     const QSet<QString>& picked = memory.drugsAddedFromListView;
+    const auto known = [&](const QString& name) { return database.contains(name) || isSynonymKey(name); };
     QStringList out;
+    const auto put = [&](const QString& name, const QString& from) {
+        out.append(name);
+        if (products && name != from) {
+            const QSet<int> owners = products->value(from);
+            (*products)[name].unite(owners);
+        }
+    };
     for (const QString& entry : selection) {
         if (picked.contains(entry)) {
             out.append(entry);
@@ -172,17 +281,53 @@ QStringList checkTimeCleanUp(const QStringList& selection, const InteractionData
         }
         const QString cleaned = removeConcentration(entry);
         if (picked.contains(cleaned)) {
-            out.append(cleaned);
+            put(cleaned, entry);
             continue;
         }
         for (const QString& ingredient : splitIngredients(cleaned)) {
-            QStringList names{ingredient};
-            if (!database.contains(ingredient) && !isSynonymKey(ingredient))
-                names = ingredient.split(wordSeparator(), Qt::SkipEmptyParts);
-            for (const QString& word : names) {
-                const QString n = names.size() == 1 ? word : removeConcentration(word);
-                if (!n.isEmpty())
-                    out.append(picked.contains(n) ? n : replaceDrugName(n, memory));
+            if (known(ingredient)) {
+                put(picked.contains(ingredient) ? ingredient : replaceDrugName(ingredient, memory), entry);
+                continue;
+            }
+            // A salt or form word after a drug's name names no drug of its own ("losartan potassium").
+            const QString base = withoutSaltWords(ingredient);
+            // A text of several words the data does not know is split into its words when one of them is
+            // a drug ("paracetamol caffeine"). The words that are not drugs stay together as one rest
+            // ("vitamin oily drops" of "vitamin d3 oily drops"), so that no fragment alone is taken for a
+            // drug by similarity; a lone letter left by the split is no vitamin and no drug.
+            QStringList words;
+            bool anyKnown = false;
+            if (!known(base)) {
+                qsizetype restAt = -1;
+                QStringList rest;
+                for (const QString& w : base.split(wordSeparator(), Qt::SkipEmptyParts)) {
+                    const QString word = removeConcentration(w);
+                    if (word.size() < 2)
+                        continue;
+                    if (known(word)) {
+                        anyKnown = true;
+                        words.append(word);
+                        continue;
+                    }
+                    if (restAt < 0)
+                        restAt = words.size();
+                    rest.append(word);
+                }
+                if (!rest.isEmpty())
+                    words.insert(restAt, rest.join(QLatin1Char(' ')));
+            }
+            if (!anyKnown)
+                words = QStringList{base};
+            for (const QString& word : words) {
+                if (picked.contains(word)) {
+                    put(word, entry);
+                    continue;
+                }
+                const QString name = replaceDrugName(word, memory);
+                // Stripped of its salt, the name still reads as it was handed over.
+                if (words.size() == 1 && base != ingredient)
+                    memory.originalPureActiveNames.insert(name, ingredient);
+                put(name, entry);
             }
         }
     }

@@ -54,6 +54,19 @@ QString getTradeNameForHighlightedActiveName(const QString& databaseName,
     return databaseName;
 }
 
+QString tradeLabel(const QString& databaseName, const QString& handedOverAs,
+                   const TradeNameToActive& tradeNameToActive) {
+    const QString byName = getTradeNameForHighlightedActiveName(databaseName, tradeNameToActive);
+    if (byName != databaseName || handedOverAs.isEmpty() || handedOverAs == databaseName)
+        return byName;
+    const QString wanted = handedOverAs.toLower();
+    for (const TradeNameEntry& drug : tradeNameToActive) {
+        if (splitIngredients(drug.activeName).contains(wanted))
+            return drug.tradeName;
+    }
+    return databaseName;
+}
+
 bool shouldHighlight(const QString& activeName, const QString& highlightActiveName) {
     if (highlightActiveName.isEmpty())
         return false;
@@ -61,7 +74,8 @@ bool shouldHighlight(const QString& activeName, const QString& highlightActiveNa
 }
 
 QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
-                                          const InteractionDatabase& database) {
+                                          const InteractionDatabase& database,
+                                          const QList<QSet<int>>& products) {
     QList<InteractionResult> found;
     const auto add = [&](const QString& p, const QString& q) {
         if (const auto record = database.find(p, q))
@@ -69,6 +83,8 @@ QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
     };
     for (qsizetype i = 0; i < entryNames.size(); ++i) {
         for (qsizetype j = i + 1; j < entryNames.size(); ++j) {
+            if (i < products.size() && j < products.size() && products.at(i).intersects(products.at(j)))
+                continue;
             for (const QString& p : entryNames.at(i)) {
                 for (const QString& q : entryNames.at(j)) {
                     if (p == q)
@@ -94,7 +110,8 @@ QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
 InteractionChecker::InteractionChecker(const QStringList& activeIngredients, InteractionMemory& memory)
     : _memory(memory)
     , _database(std::make_shared<InteractionDatabase>())
-    , _drugsToCheck(openingCleanUp(activeIngredients, memory)) {}
+    , _nextProduct(int(activeIngredients.size()))
+    , _drugsToCheck(openingCleanUp(activeIngredients, memory, &_products)) {}
 
 void InteractionChecker::setLoading() {
     _state = DatabaseState::Loading;
@@ -114,8 +131,17 @@ InteractionChecker::AddOutcome InteractionChecker::addDrug(const QString& name) 
     if (_drugsToCheck.contains(name))
         return AddOutcome::AlreadySelected;
     _drugsToCheck.append(name);
+    // Picked on its own, the name is a product of its own, whatever it came from before.
+    _products.insert(name, QSet<int>{_nextProduct++});
     _memory.drugsAddedFromListView.insert(name);
     return AddOutcome::Added;
+}
+
+void InteractionChecker::_takeProducts(const QString& name, const QString& from) {
+    if (name == from)
+        return;
+    const QSet<int> owners = _products.value(from);
+    _products[name].unite(owners);
 }
 
 void InteractionChecker::_removeFirst(const QString& entry) {
@@ -135,6 +161,7 @@ bool InteractionChecker::clearAllDrugs() {
     if (_drugsToCheck.isEmpty())
         return false;
     _drugsToCheck.clear();
+    _products.clear();
     _results.clear();
     _components.clear();
     _typedFor.clear();
@@ -149,9 +176,11 @@ InteractionChecker::_resolve(const QString& entry, QList<std::pair<int, QString>
     if (_database->contains(lower))
         return {{lower, lower, false}};
     QList<Component> out;
-    for (const QString& part : lower.split(componentSeparator())) {
+    const QStringList parts = lower.split(componentSeparator());
+    for (const QString& part : parts) {
         const QString c = part.trimmed();
-        if (c.isEmpty())
+        // A lone letter left by the split ("l-arginine") is no component.
+        if (c.isEmpty() || (c.size() < 2 && parts.size() > 1))
             continue;
         if (_memory.finalizedMatches.contains(c)) {
             const QString m = _memory.finalizedMatches.value(c);
@@ -177,7 +206,7 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
     if (_state == DatabaseState::Failed)
         return CheckOutcome::DatabaseFailed;
 
-    _drugsToCheck = checkTimeCleanUp(_drugsToCheck, *_database, _memory);
+    _drugsToCheck = checkTimeCleanUp(_drugsToCheck, *_database, _memory, &_products);
 
     QList<QList<Component>> components;
     QList<std::pair<int, QString>> pending;
@@ -192,6 +221,7 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
             components[index].append({c, *m, true});
         } else {
             _unresolved.append(c);
+            _takeProducts(c, _drugsToCheck.at(index));
         }
     }
 
@@ -211,6 +241,7 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
             if (name != entry && parts.front().viaMatch && !before.contains(name))
                 _typedFor.insert(name, parts.front().typed);
         }
+        _takeProducts(name, entry);
         if (byEntry.contains(name))
             continue;
         corrected.append(name);
@@ -230,6 +261,7 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
 
 void InteractionChecker::_repair() {
     QList<QStringList> names;
+    QList<QSet<int>> products;
     for (const QString& entry : _drugsToCheck) {
         const auto it = _components.constFind(entry);
         if (it == _components.constEnd())
@@ -238,8 +270,9 @@ void InteractionChecker::_repair() {
         for (const Component& c : *it)
             matched.append(c.matched);
         names.append(matched);
+        products.append(_products.value(entry));
     }
-    _setResults(pairInteractions(names, *_database));
+    _setResults(pairInteractions(names, *_database, products));
 }
 
 void InteractionChecker::_setResults(QList<InteractionResult> results) {
@@ -355,11 +388,13 @@ void InteractionChecker::chooseForUnresolved(const QString& component, const QSt
     _memory.finalizedMatches.insert(component, name);
     _unresolved.removeOne(component);
     _drugsToCheck.append(name);
+    _takeProducts(name, component);
 }
 
 void InteractionChecker::changeMatch(const QString& component, const QString& name) {
     _memory.finalizedMatches.insert(component, name);
     _memory.originalPureActiveNames.insert(name, component);
+    _takeProducts(name, component);
     _unresolved.removeOne(component);
     if (!_drugsToCheck.contains(name)) {
         _drugsToCheck.append(name);

@@ -5,11 +5,13 @@
 // severity filter, and what the match dialogs change. One per checker page; the matching memory it is
 // given outlives it.
 
+#include "core/interactions/ingredientcleanup.h"
 #include "core/interactions/interactiondatabase.h"
 #include "core/interactions/interactionmemory.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -43,14 +45,23 @@ SeverityLevel severityLevel(const QString& severity);
 QString getTradeNameForHighlightedActiveName(const QString& databaseName,
                                              const TradeNameToActive& tradeNameToActive);
 
+// A result card's trade label: the trade name found for the database name, or else the trade name of the
+// drug whose ingredients, cleaned up, hold the name the database name was handed over as ("Aspocid" for
+// aspirin handed over as "Acetylsalicylic acid 75mg"); else the database name itself.
+QString tradeLabel(const QString& databaseName, const QString& handedOverAs,
+                   const TradeNameToActive& tradeNameToActive);
+
 // Does a handed-over ingredient text contain the highlighted name, both in lower case and stripped of
 // all white space? Nothing is highlighted without a name.
 bool shouldHighlight(const QString& activeName, const QString& highlightActiveName);
 
 // The pairing: for every pair of entries, each entry standing for its components' database names, the
-// record under the first and then under the second; of a pair found both ways only the first stays.
+// record under the first and then under the second; of a pair found both ways only the first stays. With
+// products (one set per entry), two entries that come from one product are no pair: the pieces of one
+// product never interact with each other.
 QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
-                                          const InteractionDatabase& database);
+                                          const InteractionDatabase& database,
+                                          const QList<QSet<int>>& products = {});
 
 class InteractionChecker {
 public:
@@ -95,7 +106,7 @@ public:
 
     // The page's two match buttons.
     bool showsUnresolvedButton() const { return !_unresolved.isEmpty(); }
-    bool showsReviewButton() const { return !_unresolved.isEmpty() || !_memory.finalizedMatches.isEmpty(); }
+    bool showsReviewButton() const { return !_unresolved.isEmpty(); }
 
     // Match dialogs.
     QStringList findSimilarDrugs(const QString& text) const; // up to 10, best first
@@ -115,10 +126,15 @@ private:
     void _setResults(QList<InteractionResult> results);
     void _repair();
     void _removeFirst(const QString& entry);
+    void _takeProducts(const QString& name, const QString& from);
 
     InteractionMemory& _memory;
     InteractionDatabasePtr _database;
     DatabaseState _state = DatabaseState::NotLoaded;
+    // Which products each name of the selection (or unresolved component) comes from; a name picked
+    // from the list is a product of its own.
+    ProductsOfNames _products;
+    int _nextProduct = 0;
     QStringList _drugsToCheck;
     QStringList _unresolved;
     QList<InteractionResult> _results;

@@ -44,11 +44,13 @@ QWidget* drugRow(const TradeNameEntry& drug, bool highlighted, QWidget* parent) 
     auto* lay = new QHBoxLayout(row);
     lay->setContentsMargins(12, 12, 12, 12);
     auto* trade = new QLabel(drug.tradeName, row);
+    trade->setTextFormat(Qt::PlainText);
     trade->setWordWrap(true);
     setVariant(trade, Variant::accent);
     setTextSize(trade, TextSize::body, QFont::Bold);
     auto* active = new QLabel(drug.activeName.isNull() ? QStringLiteral("Unknown") : drug.activeName, row);
     active->setObjectName("bucketActiveName");
+    active->setTextFormat(Qt::PlainText);
     active->setWordWrap(true);
     setVariant(active, highlighted ? Variant::onDark : Variant::onDarkSecondary);
     setTextSize(active, TextSize::body, highlighted ? QFont::Bold : QFont::Normal);

@@ -31,8 +31,10 @@ namespace tolvanex {
 
 namespace {
 
+// Names and descriptions come from other pages and the data: shown as they are, never as markup.
 QLabel* wrappedLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }
@@ -169,6 +171,7 @@ void InteractionCheckerPagePass::_buildBody() {
     _filters = new QWidget(lower);
     _filtersLayout = new FlowLayout(_filters, 8, 8);
     _filtersLayout->setContentsMargins(8, 8, 8, 8);
+    _filtersLayout->setCentred(true);
     ll->addWidget(_filters);
 
     auto* divider = new QFrame(lower);
@@ -296,6 +299,7 @@ void InteractionCheckerPagePass::_rebuildChips() {
         cl->setSpacing(4);
         auto* label = new QLabel(_checker.chipLabel(entry), chip);
         label->setObjectName("drugChipLabel");
+        label->setTextFormat(Qt::PlainText);
         auto* remove = new QToolButton(chip);
         remove->setObjectName("drugChipDelete");
         remove->setIcon(Icons::material("cancel", {}, 18));
@@ -359,7 +363,7 @@ QString InteractionCheckerPagePass::_cardTitle(int number, const InteractionResu
         QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>");
     const QString text = Theme::current().text.name();
     const auto part = [&](const QString& drug) {
-        return getTradeNameForHighlightedActiveName(drug, _tradeNameToActive).toHtmlEscaped() +
+        return tradeLabel(drug, _checker.originalName(drug), _tradeNameToActive).toHtmlEscaped() +
                QStringLiteral(" (") +
                link.arg(QString::fromLatin1(QUrl::toPercentEncoding(_checker.originalName(drug))), text,
                         _checker.displayName(drug).toHtmlEscaped()) +

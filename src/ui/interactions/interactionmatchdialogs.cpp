@@ -5,12 +5,14 @@
 #include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +37,47 @@ QToolButton* iconButton(const QString& icon, const QString& name, QWidget* paren
     return button;
 }
 
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A scrolling column of rows, each laid out by its own layout once its theme applies, so a row is as
+// tall as its themed buttons ask (a list's item sized ahead of the theme leaves them a few pixels).
+class RowColumn : public QScrollArea {
+public:
+    RowColumn(const QString& name, QWidget* parent)
+        : QScrollArea(parent) {
+        setObjectName(name);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVariant(this, Variant::transparent);
+        auto* inner = new QWidget;
+        _rows = new QVBoxLayout(inner);
+        _rows->setContentsMargins(0, 0, 0, 0);
+        _rows->setSpacing(0);
+        _rows->addStretch(1);
+        setWidget(inner);
+    }
+    void addRow(QWidget* row) { _rows->insertWidget(_rows->count() - 1, row); }
+    void clear() {
+        while (_rows->count() > 1) {
+            QLayoutItem* item = _rows->takeAt(0);
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+    }
+    QWidget* inner() const { return widget(); }
+
+private:
+    QVBoxLayout* _rows;
+};
+
 QStringList containing(const QStringList& names, const QString& text) {
     const QString needle = text.toLower();
     QStringList out;
@@ -52,24 +95,21 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
     content->setMinimumWidth(360);
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto* list = new QListWidget(content);
-    list->setObjectName("unresolvedList");
-    list->setFrameShape(QFrame::NoFrame);
+    auto* list = new RowColumn(QStringLiteral("unresolvedList"), content);
     lay->addWidget(list);
     auto* dialog = AlertDialog::showAlert(this, QStringLiteral("Unresolved Components"), content,
                                           {QStringLiteral("Close")});
     dialog->setObjectName("unresolvedDialog");
     QPointer<AlertDialog> guard(dialog);
     for (const QString& component : _checker.unresolvedComponents()) {
-        auto* item = new QListWidgetItem(list);
-        auto* row = new QWidget(list);
+        auto* row = new QWidget(list->inner());
+        row->setObjectName("unresolvedRow");
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(8, 2, 0, 2);
-        rl->addWidget(new QLabel(component, row), 1);
+        rl->addWidget(plainLabel(component, row), 1);
         auto* search = iconButton(QStringLiteral("search"), QStringLiteral("unresolvedSearchButton"), row);
         rl->addWidget(search);
-        item->setSizeHint(row->sizeHint());
-        list->setItemWidget(item, row);
+        list->addRow(row);
         connect(search, &QToolButton::clicked, this, [this, guard, component] {
             if (guard)
                 guard->dismiss();
@@ -88,9 +128,7 @@ void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(8);
     auto* field = searchField(content);
-    auto* list = new QListWidget(content);
-    list->setObjectName("reviewList");
-    list->setFrameShape(QFrame::NoFrame);
+    auto* list = new RowColumn(QStringLiteral("reviewList"), content);
     list->setMinimumHeight(240);
     lay->addWidget(field);
     lay->addWidget(list, 1);
@@ -104,15 +142,14 @@ void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
     *fill = [this, list, keys, fill] {
         list->clear();
         for (const QString& key : *keys) {
-            auto* item = new QListWidgetItem(list);
-            auto* row = new QWidget(list);
+            auto* row = new QWidget(list->inner());
             row->setObjectName("reviewRow");
             auto* rl = new QHBoxLayout(row);
             rl->setContentsMargins(8, 4, 0, 4);
             if (interactionMemory().finalizedMatches.contains(key)) {
                 auto* texts = new QVBoxLayout;
-                texts->addWidget(new QLabel(QStringLiteral("Original: ") + key, row));
-                auto* matched = new QLabel(QStringLiteral("Auto-Matched: ") + _checker.matchOf(key), row);
+                texts->addWidget(plainLabel(QStringLiteral("Original: ") + key, row));
+                auto* matched = plainLabel(QStringLiteral("Auto-Matched: ") + _checker.matchOf(key), row);
                 matched->setProperty("variant", "secondary");
                 texts->addWidget(matched);
                 rl->addLayout(texts, 1);
@@ -134,8 +171,7 @@ void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
                     (*fill)();
                 });
             }
-            item->setSizeHint(row->sizeHint());
-            list->setItemWidget(item, row);
+            list->addRow(row);
         }
     };
     connect(field, &QLineEdit::textChanged, list, [this, keys, fill](const QString& text) {

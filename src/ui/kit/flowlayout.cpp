@@ -1,6 +1,7 @@
 #include "ui/kit/flowlayout.h"
 
 #include <QWidget>
+#include <utility>
 
 namespace tolvanex {
 
@@ -80,22 +81,41 @@ int FlowLayout::_arrange(const QRect& rect, bool apply) const {
     int x = area.x();
     int y = area.y();
     int rowHeight = 0;
+    // The items of the row being filled with their sizes, placed once the row is complete.
+    QList<std::pair<QLayoutItem*, QSize>> row;
+    const auto placeRow = [&] {
+        if (!apply || row.isEmpty())
+            return;
+        const int used = x - _hSpacing - area.x();
+        int left = area.x() + (_centred ? qMax(0, (area.width() - used) / 2) : 0);
+        for (const auto& [item, hint] : row) {
+            item->setGeometry(QRect(QPoint(left, y), hint));
+            left += hint.width() + _hSpacing;
+        }
+        row.clear();
+    };
     for (QLayoutItem* item : _items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint().boundedTo(QSize(qMax(area.width(), 1), QWIDGETSIZE_MAX));
         // Wrap unless this is the first item of the row: an item wider than the row still gets a row.
         if (x > area.x() && x + hint.width() > area.right() + 1) {
+            placeRow();
             x = area.x();
             y += rowHeight + _vSpacing;
             rowHeight = 0;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+        row.append({item, hint});
         x += hint.width() + _hSpacing;
         rowHeight = qMax(rowHeight, hint.height());
     }
+    placeRow();
     return y + rowHeight - rect.y() + m.bottom();
+}
+
+void FlowLayout::setCentred(bool centred) {
+    _centred = centred;
+    invalidate();
 }
 
 } // namespace tolvanex

@@ -5,7 +5,8 @@
 
 namespace tolvanex {
 
-// Lays its items out left to right and starts a new row when the next item would not fit.
+// Lays its items out left to right and starts a new row when the next item would not fit; centred, each
+// row stands in the middle of the width.
 class FlowLayout : public QLayout {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FlowLayout)
@@ -17,6 +18,8 @@ public:
     int verticalSpacing() const { return _vSpacing; }
     void setHorizontalSpacing(int spacing);
     void setVerticalSpacing(int spacing);
+    bool centred() const { return _centred; }
+    void setCentred(bool centred);
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(_items.size()); }
@@ -36,6 +39,7 @@ private:
     QList<QLayoutItem*> _items;
     int _hSpacing;
     int _vSpacing;
+    bool _centred = false;
 };
 
 } // namespace tolvanex

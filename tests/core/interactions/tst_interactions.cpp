@@ -34,6 +34,31 @@ InteractionDatabasePtr fixtureDatabase() {
     return _parseJsonInBackground(QByteArray(fixture));
 }
 
+const QString shippedPath = QStringLiteral(TOLVANEX_SOURCE_DIR "/assets/drug_interactions.json");
+
+InteractionDatabasePtr shippedData() {
+    static const InteractionDatabasePtr db = readInteractionDatabase(shippedPath).value();
+    return db;
+}
+
+// Every ingredient text of the two sample drug data sets, as their records hold them.
+QStringList sampleIngredientTexts() {
+    QStringList out;
+    const auto walk = [&](const char* file, const char* field) {
+        const Json records = json::readFile(QStringLiteral(TOLVANEX_SOURCE_DIR "/tests/fixtures/repo/") +
+                                            QString::fromLatin1(file));
+        for (const Json& record : records) {
+            // A record without the field hands over no text.
+            const QString text = json::has(record, field) ? json::text(record, field) : QString();
+            if (!out.contains(text))
+                out.append(text);
+        }
+    };
+    walk("ds/ds_3.json", "Active_Ingredient");
+    walk("sds/sds_2.json", "Scientific Name");
+    return out;
+}
+
 QStringList drugs(const InteractionChecker& checker) {
     return checker.drugsToCheck();
 }
@@ -65,6 +90,9 @@ private Q_SLOTS:
 
     void removeConcentration_data();
     void removeConcentration();
+    void saltWords_data();
+    void saltWords();
+    void ingredientWordsData();
     void openingCleanUp_data();
     void openingCleanUp();
     void checkTimeCleanUp_data();
@@ -88,6 +116,11 @@ private Q_SLOTS:
     void combinationCheckedThroughComponents();
     void matchDialogs();
     void tooFewDrugs();
+    void realProductTexts_data();
+    void realProductTexts();
+    void tradeLabelByHandedOverName();
+    void productPiecesNeverPair();
+    void sampleSetNamesResolve();
     void tradeLabelAndHighlight_data();
     void tradeLabelAndHighlight();
     void shippedDatabase();
@@ -175,6 +208,68 @@ void TestInteractions::removeConcentration_data() {
                                            << "vitamin b12";
     QTest::newRow("no strength") << "aspirin"
                                  << "aspirin";
+    QTest::newRow("trailing hyphen after a strength") << "5ml-"
+                                                      << "";
+    QTest::newRow("trailing hyphen after a joined strength") << "levohyroxine500mg-"
+                                                             << "levohyroxine";
+    QTest::newRow("percentage") << "povidone iodine 10%"
+                                << "povidone iodine";
+    QTest::newRow("no letter") << "."
+                               << "";
+}
+
+void TestInteractions::saltWords_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("metal after the drug") << "losartan potassium"
+                                          << "losartan";
+    QTest::newRow("acid salt") << "metformin hydrochloride"
+                               << "metformin";
+    QTest::newRow("salt and hydrate") << "formoterol fumarate dihydrate"
+                                      << "formoterol";
+    QTest::newRow("two salt words") << "dexamethasone sodium phosphate"
+                                    << "dexamethasone";
+    QTest::newRow("ester") << "vitamin a palmitate"
+                           << "vitamin a";
+    QTest::newRow("a whole salt stays") << "potassium chloride"
+                                        << "potassium chloride";
+    QTest::newRow("salt word first stays") << "sodium valproate"
+                                           << "sodium valproate";
+    QTest::newRow("a drug of its own") << "hyoscine butylbromide"
+                                       << "hyoscine butylbromide";
+    QTest::newRow("a lone letter is no drug before it") << "l arginine"
+                                                        << "l arginine";
+    QTest::newRow("no salt") << "folic acid"
+                             << "folic acid";
+}
+
+void TestInteractions::saltWords() {
+    QFETCH(QString, name);
+    QFETCH(QString, base);
+    QCOMPARE(withoutSaltWords(name), base);
+}
+
+void TestInteractions::ingredientWordsData() {
+    // Each salt word is a word and no drug of the interaction data; each synonym names a drug of it.
+    const InteractionDatabasePtr db = shippedData();
+    QVERIFY(tolvanex::saltWords().size() > 20);
+    for (const QString& word : tolvanex::saltWords()) {
+        QVERIFY2(!word.isEmpty() && word == word.toLower() && !word.contains(QLatin1Char(' ')), qPrintable(word));
+        QVERIFY2(!db->contains(word), qPrintable(word));
+    }
+    for (const char* drug : {"lithium", "zinc", "ferrous", "butylbromide"})
+        QVERIFY2(!tolvanex::saltWords().contains(QString::fromLatin1(drug)), drug);
+    QVERIFY(!ingredientSynonyms().isEmpty());
+    for (auto it = ingredientSynonyms().cbegin(); it != ingredientSynonyms().cend(); ++it) {
+        QCOMPARE(it.key(), it.key().toLower());
+        QVERIFY2(db->contains(it.value()), qPrintable(it.value()));
+    }
+    // Every group says why its words are there.
+    const Json document = json::readFile(QStringLiteral(TOLVANEX_SOURCE_DIR "/src/core/interactions/ingredientwords.json"));
+    for (const Json& group : json::member(document, "saltWords"))
+        QVERIFY(json::text(group, "reason").size() > 20);
+    for (const Json& synonym : json::member(document, "synonyms"))
+        QVERIFY(!json::text(synonym, "reason").isEmpty());
 }
 
 void TestInteractions::removeConcentration() {
@@ -199,6 +294,13 @@ void TestInteractions::openingCleanUp_data() {
     QTest::newRow("comma, ampersand, repeats")
         << QStringList{"ibuprofen, paracetamol", "Paracetamol & & caffeine"}
         << QStringList{"ibuprofen", "paracetamol", "caffeine"};
+    QTest::newRow("strengths per volume go before the split")
+        << QStringList{"Gentamicin 40 mg/ml", "Insulin Glargine 100 unit/ml", "Salbutamol 100 mcg/dose",
+                       "Ceftriaxone 1 g/vial", "Insulin 70/30"}
+        << QStringList{"gentamicin", "insulin glargine", "salbutamol", "ceftriaxone", "insulin"};
+    QTest::newRow("pieces ending in a hyphen")
+        << QStringList{"Levohyroxine500mg-", "Paracetamol 5ml-"} << QStringList{"levohyroxine", "paracetamol"};
+    QTest::newRow("no name at all") << QStringList{".", "", " - "} << QStringList{};
     QTest::newRow("nothing") << QStringList{} << QStringList{};
 }
 
@@ -352,9 +454,9 @@ void TestInteractions::autoMatchShowsWhatWasTyped() {
     QCOMPARE(page.checker.displayName("prednisone"), QStringLiteral("prednisolone → prednisone"));
     QCOMPARE(page.checker.originalName("prednisone"), QStringLiteral("prednisolone"));
     QCOMPARE(page.checker.displayName("warfarin"), QStringLiteral("warfarin"));
-    // The review is reachable although nothing is unresolved.
+    // Nothing is unresolved: neither match button shows, automatic matches or not.
     QVERIFY(!page.checker.showsUnresolvedButton());
-    QVERIFY(page.checker.showsReviewButton());
+    QVERIFY(!page.checker.showsReviewButton());
     QCOMPARE(page.checker.reviewKeys("PRED"), QStringList{"prednisolone"});
 
     // A second check keeps saying so.
@@ -508,6 +610,168 @@ void TestInteractions::tooFewDrugs() {
     QCOMPARE(drugs(same.checker), QStringList{"acetaminophen"});
 }
 
+void TestInteractions::realProductTexts_data() {
+    // Ingredient texts as real products write them, over the shipped data: the chips the page opens
+    // with, the selection and unresolved list a check leaves, and the interactions it finds.
+    QTest::addColumn<QStringList>("handedOver");
+    QTest::addColumn<QStringList>("chips");
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QStringList>("unresolved");
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("a vaccine's letter is no vitamin")
+        << QStringList{"Hepatitis A vaccine", "Isotretinoin 20mg"}
+        << QStringList{"hepatitis a vaccine", "isotretinoin"} << QStringList{"isotretinoin"}
+        << QStringList{"hepatitis a vaccine"} << QStringList{};
+    QTest::newRow("nor is vitamin e's letter")
+        << QStringList{"Hepatitis E Vaccine", "Warfarin Sodium 5mg"}
+        << QStringList{"hepatitis e vaccine", "warfarin sodium"} << QStringList{"warfarin"}
+        << QStringList{"hepatitis e vaccine"} << QStringList{};
+    QTest::newRow("letters listed as ingredients are vitamins")
+        << QStringList{"Vitamin A, D, E", "Warfarin"}
+        << QStringList{"vitamin a", "vitamin d", "vitamin e", "warfarin"}
+        << QStringList{"vitamin a", "vitamin d", "vitamin e", "warfarin"} << QStringList{}
+        << QStringList{"vitamin e | warfarin | monitor"};
+    QTest::newRow("salt of one tablet")
+        << QStringList{"Losartan Potassium 50mg", "Spironolactone 25mg"}
+        << QStringList{"losartan potassium", "spironolactone"} << QStringList{"losartan", "spironolactone"}
+        << QStringList{} << QStringList{"losartan | spironolactone | serious"};
+    QTest::newRow("hydrochloride is no hydrochlorothiazide")
+        << QStringList{"Metformin Hydrochloride 850mg", "Cholecalciferol 1000 IU"}
+        << QStringList{"metformin hydrochloride", "vitamin d3"} << QStringList{"metformin", "vitamin d3"}
+        << QStringList{} << QStringList{};
+    QTest::newRow("nor metoclopramide")
+        << QStringList{"LOPERAMIDE HYDROCHLORIDE", "Paracetamol 500mg"}
+        << QStringList{"loperamide hydrochloride", "paracetamol"} << QStringList{"loperamide", "acetaminophen"}
+        << QStringList{} << QStringList{};
+    QTest::newRow("a whole salt still matches")
+        << QStringList{"Potassium Chloride 600mg", "Spironolactone"}
+        << QStringList{"potassium chloride", "spironolactone"} << QStringList{"potassium chloride", "spironolactone"}
+        << QStringList{} << QStringList{"potassium chloride | spironolactone | serious"};
+    QTest::newRow("salts, hydrates and esters")
+        << QStringList{"Ferrous Fumarate, Folic acid", "FORMOTEROL FUMARATE DIHYDRATE", "Ferrous Sulfate"}
+        << QStringList{"ferrous fumarate", "vitamin b9", "formoterol fumarate dihydrate", "ferrous sulfate"}
+        << QStringList{"ferrous", "vitamin b9", "formoterol", "ferrous sulfate"} << QStringList{}
+        << QStringList{};
+    QTest::newRow("strengths per volume leave no name behind")
+        << QStringList{"Gentamicin 40 mg/ml", "Insulin Glargine 100 unit/ml", "Salbutamol 100 mcg/dose",
+                       "Ceftriaxone 1 g/vial"}
+        << QStringList{"gentamicin", "insulin glargine", "salbutamol", "ceftriaxone"}
+        << QStringList{"gentamicin", "insulin", "salbutamol", "ceftriaxone"} << QStringList{} << QStringList{};
+    QTest::newRow("hyphens")
+        << QStringList{"Levohyroxine500mg-", "5ml-", "Calcium Carbonate 500mg"}
+        << QStringList{"levohyroxine", "calcium carbonate"} << QStringList{"levothyroxine", "calcium carbonate"}
+        << QStringList{} << QStringList{"levothyroxine | calcium carbonate | monitor"};
+    QTest::newRow("the data sets' name of aspirin")
+        << QStringList{"Acetylsalicylic acid", "Warfarin"} << QStringList{"acetylsalicylic acid", "warfarin"}
+        << QStringList{"aspirin", "warfarin"} << QStringList{}
+        << QStringList{"aspirin | warfarin | serious"};
+    QTest::newRow("a salt named first")
+        << QStringList{"SODIUM VALPROATE", "ACETYLSALICYLIC ACID"}
+        << QStringList{"sodium valproate", "acetylsalicylic acid"} << QStringList{"valproic acid", "aspirin"}
+        << QStringList{} << QStringList{"valproic acid | aspirin | monitor"};
+    QTest::newRow("words of an unknown text that are drugs still count")
+        << QStringList{"Paracetamol Caffeine", "Zyxoprine Ciprofloxacin"}
+        << QStringList{"paracetamol caffeine", "zyxoprine ciprofloxacin"}
+        << QStringList{"acetaminophen", "caffeine", "ciprofloxacin"} << QStringList{"zyxoprine"}
+        << QStringList{"caffeine | ciprofloxacin | minor"};
+    QTest::newRow("the other words stay together, no fragment taken for a drug")
+        << QStringList{"Vitamin D3 Oily Drops", "Hydrochlorothiazide 25mg"}
+        << QStringList{"vitamin d3 oily drops", "hydrochlorothiazide"}
+        << QStringList{"vitamin d3", "hydrochlorothiazide"} << QStringList{"vitamin oily drops"}
+        << QStringList{"vitamin d3 | hydrochlorothiazide | monitor"};
+}
+
+void TestInteractions::realProductTexts() {
+    QFETCH(QStringList, handedOver);
+    QFETCH(QStringList, chips);
+    QFETCH(QStringList, checked);
+    QFETCH(QStringList, unresolved);
+    QFETCH(QStringList, results);
+    InteractionMemory memory;
+    InteractionChecker checker(handedOver, memory);
+    QStringList labels;
+    for (const QString& entry : checker.drugsToCheck())
+        labels.append(vitaminLabel(entry));
+    QCOMPARE(labels, chips);
+    checker.setDatabase(shippedData());
+    QCOMPARE(checker.checkInteractions(), InteractionChecker::CheckOutcome::Checked);
+    QCOMPARE(drugs(checker), checked);
+    QCOMPARE(checker.unresolvedComponents(), unresolved);
+    QCOMPARE(pairs(checker.interactionResults()), results);
+    // The cards name what was handed over.
+    if (handedOver.contains(QStringLiteral("Acetylsalicylic acid")))
+        QCOMPARE(checker.displayName(QStringLiteral("aspirin")), QStringLiteral("acetylsalicylic acid"));
+    if (handedOver.contains(QStringLiteral("Losartan Potassium 50mg")))
+        QCOMPARE(checker.displayName(QStringLiteral("losartan")), QStringLiteral("losartan potassium"));
+}
+
+void TestInteractions::tradeLabelByHandedOverName() {
+    // A card names the drug's trade name also when the data knows the drug under another name.
+    const TradeNameToActive handedOver{{"Marevan", "Warfarin"},
+                                       {"Aspocid", "Acetylsalicylic acid 75mg"},
+                                       {"Cozaar", "Losartan Potassium 50mg"}};
+    InteractionMemory memory;
+    InteractionChecker checker({"Acetylsalicylic acid 75mg", "Losartan Potassium 50mg", "Warfarin"}, memory);
+    checker.setDatabase(shippedData());
+    checker.checkInteractions();
+    QCOMPARE(drugs(checker), (QStringList{"aspirin", "losartan", "warfarin"}));
+    QCOMPARE(tradeLabel("aspirin", checker.originalName("aspirin"), handedOver), QStringLiteral("Aspocid"));
+    QCOMPARE(tradeLabel("losartan", checker.originalName("losartan"), handedOver), QStringLiteral("Cozaar"));
+    QCOMPARE(tradeLabel("warfarin", checker.originalName("warfarin"), handedOver), QStringLiteral("Marevan"));
+    QCOMPARE(tradeLabel("ibuprofen", "ibuprofen", handedOver), QStringLiteral("ibuprofen"));
+}
+
+void TestInteractions::productPiecesNeverPair() {
+    // Calcium carbonate and vitamin D3 are listed as a pair; in one product they are no interaction.
+    InteractionMemory memory;
+    InteractionChecker one({"Calcium Carbonate, Cholecalciferol", "Levothyroxine Sodium"}, memory);
+    one.setDatabase(shippedData());
+    one.checkInteractions();
+    QCOMPARE(pairs(one.interactionResults()), QStringList{"calcium carbonate | levothyroxine | monitor"});
+    // Picked from the list, vitamin D3 is a drug of its own and meets the product's calcium.
+    QCOMPARE(one.addDrug(QStringLiteral("vitamin d3")), InteractionChecker::AddOutcome::AlreadySelected);
+    one.removeDrug(QStringLiteral("vitamin d3"));
+    one.addDrug(QStringLiteral("vitamin d3"));
+    one.checkInteractions();
+    QVERIFY(pairs(one.interactionResults()).contains(QStringLiteral("calcium carbonate | vitamin d3 | minor")));
+
+    // No product of the sample data sets, nor any generated combination of listed pairs, pairs with itself.
+    QStringList products = sampleIngredientTexts();
+    const InteractionDatabasePtr db = shippedData();
+    for (const QString& first : db->names()) {
+        for (const char* second : {"warfarin", "potassium chloride", "vitamin d3", "aspirin"}) {
+            if (db->find(first, QString::fromLatin1(second)))
+                products.append(first + QStringLiteral(" 5mg/") + QString::fromLatin1(second) +
+                                QStringLiteral(" 10 mg"));
+        }
+    }
+    for (const QString& product : products) {
+        InteractionMemory fresh;
+        InteractionChecker checker({product}, fresh);
+        checker.setDatabase(db);
+        checker.checkInteractions();
+        QVERIFY2(checker.interactionResults().isEmpty(), qPrintable(product));
+    }
+}
+
+void TestInteractions::sampleSetNamesResolve() {
+    // Every ingredient either sample data set names is a drug of the interaction data once cleaned up,
+    // without a guess by similarity.
+    const QStringList texts = sampleIngredientTexts();
+    QVERIFY(texts.size() > 100);
+    const InteractionDatabasePtr db = shippedData();
+    InteractionMemory memory;
+    const QStringList names = tolvanex::checkTimeCleanUp(tolvanex::openingCleanUp(texts, memory), *db, memory);
+    for (const QString& name : names)
+        QVERIFY2(db->contains(name), qPrintable(name));
+    InteractionChecker checker(texts, memory);
+    checker.setDatabase(db);
+    checker.checkInteractions();
+    QVERIFY(checker.unresolvedComponents().isEmpty());
+    QVERIFY(memory.finalizedMatches.isEmpty());
+    QCOMPARE(drugs(checker), names);
+}
+
 void TestInteractions::tradeLabelAndHighlight_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("trade");
@@ -540,6 +804,7 @@ void TestInteractions::tradeLabelAndHighlight() {
                                        {"Marevan", " Warfarin "},
                                        {"Unknown drug", QString()}};
     QCOMPARE(getTradeNameForHighlightedActiveName(name, handedOver), trade);
+    QCOMPARE(tradeLabel(name, name, handedOver), trade);
     bool any = false;
     for (const TradeNameEntry& e : handedOver)
         any = any || shouldHighlight(e.activeName, highlight);

@@ -8,6 +8,7 @@
 #include "ui/interactions/severitystyle.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
 #include "uitesthelpers.h"
 
 #include <QAbstractButton>
@@ -56,18 +57,28 @@ void click(QWidget* page, const char* name) {
 class TestInteractionsPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void openedEmpty();
     void checkWaitsForTheDatabase();
     void failedLoad();
     void cardsAndBucket();
     void unresolvedDialogAddsTheChosenName();
+    void matchButtonsOnlyWhileUnresolved();
+    void pickingFromTheList();
+    void handedOverTextsArePlainText();
+    void severityChipsCentred();
 
 private:
     InteractionCheckerPagePass* _open(const QStringList& handedOver, const TradeNameToActive& drugs = {});
     TestServices _services;
     TestWindow _window;
 };
+
+void TestInteractionsPage::initTestCase() {
+    // The program's look, so that sizes are the ones its style sheet gives.
+    Theme::setCurrent(Theme::fromAsset(QStringLiteral(":/assets/theme.json")));
+}
 
 void TestInteractionsPage::init() {
     interactionMemory() = InteractionMemory();
@@ -163,6 +174,13 @@ void TestInteractionsPage::cardsAndBucket() {
         QCOMPARE(chip->property("variant").toString(),
                  QString::fromLatin1(severityChipVariant(chip->property("severity").toString())));
     }
+    // "All" and each severity with its count, in the order the severities first occur.
+    QCOMPARE(page->findChild<QAbstractButton*>(QStringLiteral("severityChipAll"))->text(),
+             QStringLiteral("All (%1)").arg(titles.size()));
+    const auto counts = page->checker().countInteractionsBySeverity();
+    QCOMPARE(chips.size(), counts.size());
+    for (int i = 0; i < int(chips.size()); ++i)
+        QCOMPARE(chips.at(i)->text(), QStringLiteral("%1 (%2)").arg(counts.at(i).first).arg(counts.at(i).second));
     chips.first()->click();
     QCOMPARE(cardTitles(page).size(), int(page->checker().shownResults().size()));
     click(page, "severityChipAll");
@@ -194,6 +212,97 @@ void TestInteractionsPage::unresolvedDialogAddsTheChosenName() {
     Q_EMIT candidates->itemClicked(candidates->item(0));
     QCOMPARE(chipLabels(page), (QStringList{"warfarin", "aspirin"}));
     QVERIFY(page->checker().unresolvedComponents().isEmpty());
+}
+
+void TestInteractionsPage::matchButtonsOnlyWhileUnresolved() {
+    // A misspelt name matched automatically leaves nothing unresolved: neither button shows.
+    auto* page = _open({"Warfarine", "Aspirin"});
+    QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
+    QVERIFY(loaded.wait());
+    auto* unresolved = page->findChild<QAbstractButton*>(QStringLiteral("unresolvedButton"));
+    auto* review = page->findChild<QAbstractButton*>(QStringLiteral("reviewMatchesButton"));
+    QVERIFY(unresolved->isHidden() && review->isHidden());
+    click(page, "checkInteractionsButton");
+    QCOMPARE(interactionMemory().finalizedMatches.value(QStringLiteral("warfarine")), QStringLiteral("warfarin"));
+    QVERIFY(unresolved->isHidden() && review->isHidden());
+
+    // Something unresolved shows both; the unresolved row's search button is as tall as it asks.
+    auto* second = _open({"Hepatitis A vaccine", "Isotretinoin 20mg"});
+    QSignalSpy secondLoaded(second, &InteractionCheckerPagePass::databaseLoaded);
+    QVERIFY(secondLoaded.wait());
+    click(second, "checkInteractionsButton");
+    QCOMPARE(chipLabels(second), QStringList{"isotretinoin"});
+    auto* secondUnresolved = second->findChild<QAbstractButton*>(QStringLiteral("unresolvedButton"));
+    QVERIFY(!secondUnresolved->isHidden());
+    QVERIFY(!second->findChild<QAbstractButton*>(QStringLiteral("reviewMatchesButton"))->isHidden());
+    secondUnresolved->click();
+    auto* dialog = ModalOverlay::openDialogs(second).last();
+    auto* search = dialog->findChild<QAbstractButton*>(QStringLiteral("unresolvedSearchButton"));
+    QTRY_VERIFY(search->isVisible());
+    QVERIFY2(search->height() >= search->sizeHint().height() && search->height() >= 20,
+             qPrintable(QString::number(search->height())));
+    const auto rows = dialog->findChildren<QWidget*>(QStringLiteral("unresolvedRow"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first()->findChild<QLabel*>()->text(), QStringLiteral("hepatitis a vaccine"));
+}
+
+void TestInteractionsPage::pickingFromTheList() {
+    auto* page = _open({});
+    QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
+    QVERIFY(loaded.wait());
+    page->findChild<QLineEdit*>(QStringLiteral("searchDrugField"))->setText(QStringLiteral("warfarin"));
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("databaseNamesList"));
+    QCOMPARE(list->count(), 1);
+    Q_EMIT list->itemClicked(list->item(0));
+    QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Added: warfarin"));
+    Q_EMIT list->itemClicked(list->item(0));
+    QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Drug \"warfarin\" is already selected."));
+    QCOMPARE(chipLabels(page), QStringList{"warfarin"});
+}
+
+void TestInteractionsPage::handedOverTextsArePlainText() {
+    // Texts from other pages are shown as they are: markup in them stays text.
+    const TradeNameToActive drugs{{"<i>Marevan</i>", "<b>Warfarin"}, {"Aspocid", "Aspirin"}};
+    auto* page = _open({"<b>Warfarin", "Aspirin", "<u>zyxoprine"}, drugs);
+    for (QLabel* chip : page->findChildren<QLabel*>(QStringLiteral("drugChipLabel")))
+        QCOMPARE(chip->textFormat(), Qt::PlainText);
+    QCOMPARE(chipLabels(page), (QStringList{"<b>warfarin", "aspirin", "<u>zyxoprine"}));
+    QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
+    QVERIFY(loaded.wait());
+    click(page, "checkInteractionsButton");
+    click(page, "unresolvedButton");
+    auto* dialog = ModalOverlay::openDialogs(page).last();
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().contains(QLatin1Char('<')))
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    dialog->dismiss();
+    showTransparentDrugModalSheet(page, drugs);
+    auto* sheet = ModalOverlay::openDialogs(page).last();
+    int marked = 0;
+    for (QLabel* label : sheet->findChildren<QLabel*>()) {
+        if (label->text().contains(QLatin1Char('<'))) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            ++marked;
+        }
+    }
+    QCOMPARE(marked, 2);
+}
+
+void TestInteractionsPage::severityChipsCentred() {
+    auto* page = _open({"Warfarin", "Aspirin"});
+    QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
+    QVERIFY(loaded.wait());
+    click(page, "checkInteractionsButton");
+    dropRemoved();
+    auto* all = page->findChild<QAbstractButton*>(QStringLiteral("severityChipAll"));
+    auto* serious = page->findChild<QAbstractButton*>(QStringLiteral("severityChip"));
+    QVERIFY(all && serious);
+    QTRY_VERIFY(serious->geometry().left() > all->geometry().right());
+    const int row = all->parentWidget()->width();
+    const int left = all->geometry().left();
+    const int right = row - 1 - serious->geometry().right();
+    QVERIFY2(qAbs(left - right) <= 1, qPrintable(QStringLiteral("%1 / %2").arg(left).arg(right)));
 }
 
 QTEST_MAIN(TestInteractionsPage)
