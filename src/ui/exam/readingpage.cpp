@@ -511,17 +511,8 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     lay->addWidget(_view, 1);
     connect(_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadingPage::_scrollListener);
     // The loading row holds a progress indicator while it is there; it goes with its row.
-    connect(_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int, int last) {
-        const QModelIndex index = _model->index(last);
-        if (!index.data(ReadingListModel::LoadingRole).toBool())
-            return;
-        auto* holder = new QWidget;
-        holder->setObjectName(QStringLiteral("loadingRow"));
-        auto* hl = new QHBoxLayout(holder);
-        hl->setContentsMargins(20, 20, 20, 20);
-        hl->addWidget(new CircularProgressIndicator(holder), 0, Qt::AlignCenter);
-        _view->setIndexWidget(index, holder);
-    });
+    connect(_model, &QAbstractItemModel::rowsInserted, this, &ReadingPage::_placeLoadingIndicator);
+    connect(_model, &QAbstractItemModel::modelReset, this, &ReadingPage::_placeLoadingIndicator);
 
     // The jump notice.
     auto* noticePanel = new CoverPanel;
@@ -575,7 +566,11 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     _redraw();
 }
 
-ReadingPage::~ReadingPage() = default;
+ReadingPage::~ReadingPage() {
+    // The list and its model read the page's bookmarks: they go before the page's own members do.
+    delete _view;
+    delete _model;
+}
 
 void ReadingPage::_saveReadingProgress() {
     writeReadingProgress(examstate::pathOf(kReadingProgressFile, _folder), _currentIndex,
@@ -587,6 +582,20 @@ void ReadingPage::_saveBookmarks() {
 }
 
 // --- the list ---
+
+void ReadingPage::_placeLoadingIndicator() {
+    if (!_model->loadingMore())
+        return;
+    const QModelIndex index = _model->index(_model->rowCount() - 1);
+    if (_view->indexWidget(index))
+        return;
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("loadingRow"));
+    auto* hl = new QHBoxLayout(holder);
+    hl->setContentsMargins(20, 20, 20, 20);
+    hl->addWidget(new CircularProgressIndicator(holder), 0, Qt::AlignCenter);
+    _view->setIndexWidget(index, holder);
+}
 
 void ReadingPage::_showRows() {
     _displayed = _window.displayed(_bookmarks.sorted(), _showOnlyBookmarks);

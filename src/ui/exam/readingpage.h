@@ -91,6 +91,7 @@ private:
     void _clearAllNow();
 
     void _showRows();
+    void _placeLoadingIndicator();
     void _redraw(); // header, overlays, dial
     void _rebuildSpeedDial();
     void _placeOverlays();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +48,7 @@ class TestKitVisual : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void everyThemeAssetDecodes();
+    void radiosAndTextButtonsReadOnEveryTheme();
     void themeDescriptions_data();
     void themeDescriptions();
     void themeSchemaErrors_data();
@@ -97,6 +99,44 @@ void TestKitVisual::everyThemeAssetDecodes() {
         QVERIFY2((qMax(a, b) + 0.05) / (qMin(a, b) + 0.05) >= 3.0, qPrintable(file));
     }
     QCOMPARE(primaries.size(), files.size());
+}
+
+void TestKitVisual::radiosAndTextButtonsReadOnEveryTheme() {
+    const Theme original = Theme::current();
+    // The strongest contrast any pixel of a control has with the surface it stands on.
+    const auto strongest = [](QWidget* w, const QColor& surface) {
+        const QImage image = w->parentWidget()->grab(w->geometry()).toImage();
+        double best = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                best = std::max(best, contrastRatio(image.pixelColor(x, y), surface));
+        return best;
+    };
+    for (const ThemeEntry& entry : themeCatalog()) {
+        const Theme theme = Theme::fromAsset(entry.file);
+        Theme::setCurrent(theme);
+        QWidget panel;
+        panel.setAutoFillBackground(true);
+        QPalette pal = panel.palette();
+        pal.setColor(QPalette::Window, theme.surface);
+        panel.setPalette(pal);
+        auto* lay = new QVBoxLayout(&panel);
+        auto* off = new QRadioButton(&panel);
+        auto* on = new QRadioButton(&panel);
+        on->setChecked(true);
+        auto* action = new QPushButton(QStringLiteral("Reset"), &panel);
+        setVariant(action, Variant::text);
+        for (QWidget* w : {static_cast<QWidget*>(off), static_cast<QWidget*>(on), static_cast<QWidget*>(action)})
+            lay->addWidget(w);
+        panel.resize(200, 150);
+        panel.ensurePolished();
+        lay->activate();
+        // Rings and the dialog's text actions: 3:1 at least, as non-text controls must be.
+        QVERIFY2(strongest(off, theme.surface) >= 3.0, qPrintable(entry.file));
+        QVERIFY2(strongest(on, theme.surface) >= 3.0, qPrintable(entry.file));
+        QVERIFY2(strongest(action, theme.surface) >= 3.0, qPrintable(entry.file));
+    }
+    Theme::setCurrent(original);
 }
 
 void TestKitVisual::themeDescriptions_data() {
