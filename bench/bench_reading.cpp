@@ -136,7 +136,12 @@ BENCHMARK(BM_ReadingGrowth)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadingWidenAcross600)->Arg(26)->Arg(1506)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingWidenAcross600)
+    ->Arg(26)
+    ->Arg(1506)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -53,7 +53,8 @@ QVariant ReadingListModel::data(const QModelIndex& index, int role) const {
 
 void ReadingListModel::setPositions(std::vector<int> positions) {
     const size_t old = _positions.size();
-    const bool grows = positions.size() > old && std::equal(_positions.begin(), _positions.end(), positions.begin());
+    const bool grows =
+        positions.size() > old && std::equal(_positions.begin(), _positions.end(), positions.begin());
     if (positions == _positions)
         return;
     if (!grows) {

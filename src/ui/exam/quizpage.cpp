@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kWideWidth = 600;
 
-
 void setPixelSize(QWidget* w, int px, bool bold = false) {
     QFont f = w->font();
     f.setPixelSize(px);
@@ -163,8 +162,7 @@ QWidget* QuizPage::_buildEmptyScreen() {
     lay->setSpacing(12);
     lay->addStretch(1);
     auto* icon = new QLabel(w);
-    icon->setPixmap(
-        Icons::materialPixmap("quiz", 72, Theme::current().secondaryText, devicePixelRatioF()));
+    icon->setPixmap(Icons::materialPixmap("quiz", 72, Theme::current().secondaryText, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     lay->addWidget(icon);
     auto* text = label(QuizEngine::kNoQuestions, w, 18, true);
@@ -304,8 +302,10 @@ void QuizPage::_toggleSpeedDial() {
 void QuizPage::_rebuildSpeedDial() {
     QuizEngine& e = *_engine;
     // Built again only when its chips change: a chip under the pointer stays the one pressed.
-    const QString shape = QStringLiteral("%1%2%3").arg(e.isRandomMode()).arg(e.isTimedMode()).arg(
-        e.isReviewMode() ? -1 : e.reviewableCount());
+    const QString shape = QStringLiteral("%1%2%3")
+                              .arg(e.isRandomMode())
+                              .arg(e.isTimedMode())
+                              .arg(e.isReviewMode() ? -1 : e.reviewableCount());
     if (shape == _speedDialShape && _speedDialLayout->count() > 0)
         return;
     _speedDialShape = shape;

@@ -13,7 +13,6 @@
 #include "ui/kit/theme.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +22,13 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyledItemDelegate>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace tolvanex {
 
@@ -156,7 +156,8 @@ struct CardLayout {
     }
 
     QRectF ringRect(const Option& o) const {
-        return QRectF(o.lineRect.left() + 2, o.lineRect.top() + (o.lineRect.height() - kRing) / 2.0, kRing, kRing);
+        return QRectF(o.lineRect.left() + 2, o.lineRect.top() + (o.lineRect.height() - kRing) / 2.0, kRing,
+                      kRing);
     }
 
     static int wrappedHeight(const QString& text, const QFont& font, int width) {
@@ -253,9 +254,8 @@ public:
         p->setPen(theme.text);
         p->drawText(l.question, CardLayout::kTextFlags, l.questionText);
 
-        const QIcon icon =
-            marked ? Icons::material(QStringLiteral("bookmark"), orange())
-                   : Icons::material(QStringLiteral("bookmark_border"), theme.secondaryText);
+        const QIcon icon = marked ? Icons::material(QStringLiteral("bookmark"), orange())
+                                  : Icons::material(QStringLiteral("bookmark_border"), theme.secondaryText);
         icon.paint(p, l.mark.adjusted(4, 4, -4, -4));
 
         QPainterPath panel;

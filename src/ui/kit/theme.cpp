@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QStyleOption>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -89,15 +89,27 @@ QColor focusTint(const Theme& t, double minContrast) {
     return contrast(tint, t.surface) >= minContrast ? tint : t.palette().color(QPalette::Link);
 }
 
-// Fusion, with radio buttons in the theme's tokens: Fusion rings them in a shade of the window colour,
-// which vanishes on dark themes. The ring is the text at 60 %, or the focus tint when chosen, both at
-// the 3:1 a control needs against the surface.
+// Fusion, with radio buttons and check boxes in the theme's tokens: Fusion rings them in a shade of the
+// window colour, which vanishes on dark themes. The ring is the text at 60 %, or the focus tint when
+// chosen, both at the 3:1 a control needs against the surface.
 class ThemeStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+            return 18;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (element != PE_IndicatorRadioButton) {
+        const bool radio = element == PE_IndicatorRadioButton;
+        if (!radio && element != PE_IndicatorCheckBox) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
@@ -113,12 +125,27 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(ring, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(box.adjusted(1, 1, -1, -1));
-        if (on) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(ring);
-            painter->drawEllipse(box.center(), side / 4.0, side / 4.0);
+        if (radio) {
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(box.adjusted(1, 1, -1, -1));
+            if (on) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(ring);
+                painter->drawEllipse(box.center(), side / 4.0, side / 4.0);
+            }
+        } else {
+            painter->setBrush(on ? ring : QColor(Qt::transparent));
+            painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+            if (on) {
+                // The tick in whichever of black and white reads on the fill.
+                painter->setPen(
+                    QPen(contrast(ring, Qt::white) >= contrast(ring, Qt::black) ? Qt::white : Qt::black, 2,
+                         Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                const QPointF o = box.topLeft();
+                painter->drawPolyline(QPolygonF{o + QPointF(side * 0.25, side * 0.52),
+                                                o + QPointF(side * 0.43, side * 0.7),
+                                                o + QPointF(side * 0.76, side * 0.33)});
+            }
         }
         painter->restore();
     }

@@ -19,14 +19,14 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QPointer>
-#include <QScrollBar>
-#include <QToolTip>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace tolvanex;
 
@@ -237,15 +237,17 @@ void TestExamPages::detailsMarkTheCorrectAnswer() {
     w.nav->push(details);
     QCOMPARE(details->findChild<QLabel*>("choice1")->text(), QStringLiteral("B. second"));
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(details->findChild<QLabel*>(QStringLiteral("choiceIcon%1").arg(i))->property("correct").toBool(),
-                 i == 1);
+        QCOMPARE(
+            details->findChild<QLabel*>(QStringLiteral("choiceIcon%1").arg(i))->property("correct").toBool(),
+            i == 1);
     // An answer that names no option sets none apart.
     Json unknown = question;
     unknown["correct_answer"] = "Z";
     auto* none = new QuestionDetailsPage(unknown);
     w.nav->push(none);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(!none->findChild<QLabel*>(QStringLiteral("choiceIcon%1").arg(i))->property("correct").toBool());
+        QVERIFY(
+            !none->findChild<QLabel*>(QStringLiteral("choiceIcon%1").arg(i))->property("correct").toBool());
 }
 
 void TestExamPages::countdownRebuildsNothingUnderThePointer() {
@@ -305,9 +307,10 @@ void TestExamPages::emptyBankSaysSoAndKeepsTheWayBack() {
 void TestExamPages::questionsWithoutOptionsCanBePassed() {
     TestEnv env;
     TestWindow w = makeTestWindow();
-    const Json bank = {{{"question_text", "No choices at all"}},
-                       {{"question_text", "Empty choices"}, {"choices", Json::object()}, {"correct_answer", "A"}},
-                       plainQuestion("A usual one")};
+    const Json bank = {
+        {{"question_text", "No choices at all"}},
+        {{"question_text", "Empty choices"}, {"choices", Json::object()}, {"correct_answer", "A"}},
+        plainQuestion("A usual one")};
     QuizPage* quiz = openQuiz(w, bankOfRecords(bank));
     auto* next = quiz->findChild<QPushButton*>("nextButton");
     quiz->engine()->toggleRandomMode(); // in file order
@@ -319,7 +322,7 @@ void TestExamPages::questionsWithoutOptionsCanBePassed() {
     QVERIFY(next->isEnabled());
     next->click();
     QCOMPARE(quiz->engine()->currentIndex(), 2);
-    QVERIFY(!next->isEnabled()); // a question with options waits for a choice
+    QVERIFY(!next->isEnabled());                      // a question with options waits for a choice
     QVERIFY(quiz->engine()->answerResults().empty()); // passed, not answered
     QCOMPARE(examstate::counter(quiz->engine()->quizStats(), "totalQuestions"), 0);
 
@@ -337,7 +340,8 @@ void TestExamPages::questionsWithoutOptionsCanBePassed() {
     QTRY_VERIFY(!ModalOverlay::openDialogs(w.window.get()).isEmpty());
     auto* results = qobject_cast<AlertDialog*>(ModalOverlay::openDialogs(w.window.get()).first());
     QCOMPARE(results->findChild<QLabel*>("resultLine0")->text(), QStringLiteral("Total Questions: 3"));
-    QCOMPARE(results->findChild<QLabel*>("resultLine1")->text(), QStringLiteral("Correct Answers: %1").arg(answered));
+    QCOMPARE(results->findChild<QLabel*>("resultLine1")->text(),
+             QStringLiteral("Correct Answers: %1").arg(answered));
     QCOMPARE(quiz->engine()->answerResults().size(), size_t(answered));
 }
 

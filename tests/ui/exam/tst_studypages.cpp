@@ -243,8 +243,12 @@ void TestStudyPages::pieRunsClockwiseFromTwelve() {
     // 3 right and 1 wrong: green from twelve clockwise to nine o'clock, red from nine to twelve.
     StatsPie pie(3, 1, 100);
     const QImage image = pie.grab().toImage();
-    const auto isGreen = [&](QPoint at) { return image.pixelColor(at) == correctColour(); };
-    const auto isRed = [&](QPoint at) { return image.pixelColor(at) == wrongColour(); };
+    const auto isGreen = [&](QPoint at) {
+        return image.pixelColor(at) == correctColour();
+    };
+    const auto isRed = [&](QPoint at) {
+        return image.pixelColor(at) == wrongColour();
+    };
     QVERIFY(isGreen({75, 25})); // between twelve and three
     QVERIFY(isGreen({75, 75})); // between three and six
     QVERIFY(isGreen({25, 75})); // between six and nine
@@ -377,7 +381,8 @@ void TestStudyPages::readingWindowGrowsNearTheEnd() {
     bar->setValue(bar->maximum());
     QVERIFY(reading->isLoadingMore());
     QCOMPARE(reading->listModel()->rowCount(), 17); // 16 cards and the loading row
-    QTRY_VERIFY(reading->findChild<QWidget*>("loadingRow") && reading->findChild<QWidget*>("loadingRow")->isVisible());
+    QTRY_VERIFY(reading->findChild<QWidget*>("loadingRow") &&
+                reading->findChild<QWidget*>("loadingRow")->isVisible());
     QTRY_COMPARE(reading->readingWindow().end(), 26);
     QCOMPARE(reading->listModel()->rowCount(), 26);
     QTRY_VERIFY(!reading->findChild<QWidget*>("loadingRow"));
@@ -512,8 +517,9 @@ void TestStudyPages::readingCardsMarkTheCorrectAnswer() {
         for (int option = 0; option < 3; ++option) {
             const bool correct = (position == 0 && option == 1) || (position == 1 && option == 2);
             const int green = greenIn(reading->optionRingRect(position, option));
-            QVERIFY2(correct ? green > 20 : green == 0,
-                     qPrintable(QStringLiteral("Q%1 option %2: %3").arg(position + 1).arg(option).arg(green)));
+            QVERIFY2(
+                correct ? green > 20 : green == 0,
+                qPrintable(QStringLiteral("Q%1 option %2: %3").arg(position + 1).arg(option).arg(green)));
         }
 }
 

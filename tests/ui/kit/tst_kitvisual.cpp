@@ -8,6 +8,7 @@
 #include "ui/kit/typeaheadfield.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,7 +49,7 @@ class TestKitVisual : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void everyThemeAssetDecodes();
-    void radiosAndTextButtonsReadOnEveryTheme();
+    void indicatorsAndTextButtonsReadOnEveryTheme();
     void themeDescriptions_data();
     void themeDescriptions();
     void themeSchemaErrors_data();
@@ -101,7 +102,7 @@ void TestKitVisual::everyThemeAssetDecodes() {
     QCOMPARE(primaries.size(), files.size());
 }
 
-void TestKitVisual::radiosAndTextButtonsReadOnEveryTheme() {
+void TestKitVisual::indicatorsAndTextButtonsReadOnEveryTheme() {
     const Theme original = Theme::current();
     // The strongest contrast any pixel of a control has with the surface it stands on.
     const auto strongest = [](QWidget* w, const QColor& surface) {
@@ -124,17 +125,21 @@ void TestKitVisual::radiosAndTextButtonsReadOnEveryTheme() {
         auto* off = new QRadioButton(&panel);
         auto* on = new QRadioButton(&panel);
         on->setChecked(true);
+        auto* box = new QCheckBox(&panel);
+        auto* ticked = new QCheckBox(&panel);
+        ticked->setChecked(true);
         auto* action = new QPushButton(QStringLiteral("Reset"), &panel);
         setVariant(action, Variant::text);
-        for (QWidget* w : {static_cast<QWidget*>(off), static_cast<QWidget*>(on), static_cast<QWidget*>(action)})
+        const QList<QWidget*> controls{off, on, box, ticked, action};
+        for (QWidget* w : controls)
             lay->addWidget(w);
         panel.resize(200, 150);
         panel.ensurePolished();
         lay->activate();
-        // Rings and the dialog's text actions: 3:1 at least, as non-text controls must be.
-        QVERIFY2(strongest(off, theme.surface) >= 3.0, qPrintable(entry.file));
-        QVERIFY2(strongest(on, theme.surface) >= 3.0, qPrintable(entry.file));
-        QVERIFY2(strongest(action, theme.surface) >= 3.0, qPrintable(entry.file));
+        // Rings, boxes and the dialog's text actions: 3:1 at least, as controls must be.
+        for (QWidget* w : controls)
+            QVERIFY2(strongest(w, theme.surface) >= 3.0,
+                     qPrintable(entry.file + QLatin1Char(' ') + w->metaObject()->className()));
     }
     Theme::setCurrent(original);
 }
