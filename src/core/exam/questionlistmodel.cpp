@@ -8,12 +8,13 @@ QuestionListModel::QuestionListModel(QuestionBankPtr questions, QuizRandom& rand
     : QAbstractListModel(parent)
     , _state(std::move(questions))
     , _random(random)
-    , _isFlagged(static_cast<size_t>(_state.questions().size()), 0) {}
+    , _isFlagged(static_cast<size_t>(_state.questions().size()), 0)
+    , _footerShown(_state.hasMore()) {}
 
 int QuestionListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return _state.displayedCount() + (_state.hasMore() ? 1 : 0);
+    return _state.displayedCount() + (_footerShown ? 1 : 0);
 }
 
 const Json& QuestionListModel::recordAt(int row) const {
@@ -65,6 +66,7 @@ void QuestionListModel::setFlagged(std::vector<int> flagged) {
 void QuestionListModel::_reset(const std::function<void()>& change) {
     beginResetModel();
     change();
+    _footerShown = _state.hasMore();
     endResetModel();
     Q_EMIT countsChanged();
 }
@@ -94,20 +96,22 @@ void QuestionListModel::_loadMoreItems() {
     QTimer::singleShot(kLoadMoreDelayMs, this, [this] {
         const int before = _state.displayedCount();
         const int after = qMin(before + QuestionListState::kMoreRows, _state.matchCount());
-        const bool footerGoes = after >= _state.matchCount();
-        if (footerGoes) {
-            // The footer row becomes the first new question; the rest are inserted after it.
-            _state.finishLoadMore();
-            if (after - before > 1) {
-                beginInsertRows(QModelIndex(), before + 1, after - 1);
-                endInsertRows();
+        if (after > before) {
+            if (after >= _state.matchCount() && _footerShown) {
+                // The last row goes first, then the step's rows come in where it stood.
+                beginRemoveRows(QModelIndex(), before, before);
+                _footerShown = false;
+                endRemoveRows();
             }
-            Q_EMIT dataChanged(index(before), index(before));
-        } else {
             beginInsertRows(QModelIndex(), before, after - 1);
             _state.finishLoadMore();
             endInsertRows();
-            const QModelIndex footer = index(after);
+        } else {
+            // The matches changed during the pause and nothing more is left to show.
+            _state.finishLoadMore();
+        }
+        if (_footerShown) {
+            const QModelIndex footer = index(_state.displayedCount());
             Q_EMIT dataChanged(footer, footer, {LoadingMoreRole});
         }
         Q_EMIT countsChanged();

@@ -57,6 +57,9 @@ private:
     QuizRandom& _random;
     std::vector<int> _flagged;
     std::vector<char> _isFlagged; // by position
+    // Whether the views were told of a last row: it leaves them in a step of its own before the
+    // step's rows arrive, so every signal matches the rows the views know.
+    bool _footerShown = false;
 };
 
 } // namespace tolvanex

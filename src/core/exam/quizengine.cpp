@@ -171,6 +171,13 @@ QuizResults QuizEngine::results() const {
     return r;
 }
 
+bool QuizEngine::canGoNext() const {
+    if (_selectedAnswer)
+        return true;
+    const Json* question = currentQuestion();
+    return question && questionChoices(*question).empty();
+}
+
 void QuizEngine::selectAnswer(const QString& key) {
     _selectedAnswer = key;
     Q_EMIT changed();
@@ -419,7 +426,7 @@ void QuizEngine::countdownTick() {
     }
     --_remainingTime;
     examstate::addToCounter(_timedStats, "totalTimeSpent");
-    Q_EMIT changed();
+    Q_EMIT remainingTimeChanged();
 }
 
 void QuizEngine::_endByLastAnswer() {

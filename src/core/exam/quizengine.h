@@ -67,7 +67,8 @@ public:
     const std::optional<QString>& selectedAnswer() const { return _selectedAnswer; }
     OptionTint optionTint(const QString& key) const; // feedback outside timed quizzes
     bool canGoPrevious() const { return !_questionHistory.empty(); }
-    bool canGoNext() const { return _selectedAnswer.has_value(); }
+    // An option is chosen, or the question has none to choose: it is passed unanswered.
+    bool canGoNext() const;
     int remainingTime() const { return _remainingTime; }
     QString remainingTimeText() const { return formatRemainingTime(_remainingTime); }
     int answeredSinceBreak() const { return _answeredSinceBreak; }
@@ -123,7 +124,10 @@ public:
     static inline const QString kNoIncorrect = QStringLiteral("No incorrect questions to review");
 
 Q_SIGNALS:
+    // Whatever the screen draws has changed, apart from the countdown ...
     void changed();
+    // ... which ticks on its own: only the remaining time changed.
+    void remainingTimeChanged();
     void snackBar(const QString& text, int durationMs);
     // showQuizResults: the results dialog opens with these values.
     void resultsReady(const tolvanex::QuizResults& results);

@@ -1,8 +1,10 @@
 #include "ui/exam/enhancedquestionslist.h"
 
 #include "core/exam/questionlistmodel.h"
+#include "ui/exam/examwidgets.h"
 #include "ui/exam/flashcardsview.h"
 #include "ui/exam/questiondetailspage.h"
+#include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/style.h"
@@ -78,13 +80,14 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         if (index.data(QuestionListModel::FooterRole).toBool()) {
-            const bool loading = index.data(QuestionListModel::LoadingMoreRole).toBool();
-            p->setPen(theme.primary);
-            QFont f = option.font;
-            f.setBold(true);
-            p->setFont(f);
-            p->drawText(option.rect, Qt::AlignCenter,
-                        loading ? QStringLiteral("Loading...") : QStringLiteral("Load More"));
+            // While a step runs the row holds a progress indicator (the view places it).
+            if (!index.data(QuestionListModel::LoadingMoreRole).toBool()) {
+                p->setPen(theme.dark ? theme.primaryLight : theme.primary);
+                QFont f = option.font;
+                f.setBold(true);
+                p->setFont(f);
+                p->drawText(option.rect, Qt::AlignCenter, QStringLiteral("Load More"));
+            }
             p->restore();
             return;
         }
@@ -114,35 +117,6 @@ private:
     QuestionListModel* _model;
 };
 
-// Tells a press on a row's flag from a press on the rest of the row.
-class QuestionListView : public QListView {
-public:
-    std::function<void(int row, bool onFlag)> onRowClicked;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton)
-            _pressed = indexAt(event->position().toPoint());
-        QListView::mousePressEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        const QModelIndex index = indexAt(event->position().toPoint());
-        QListView::mouseReleaseEvent(event);
-        if (event->button() != Qt::LeftButton)
-            return;
-        // A tap is a press and a release on the same row; rows rebuilt meanwhile drop the press.
-        const bool sameRow = _pressed.isValid() && index == _pressed;
-        _pressed = QPersistentModelIndex();
-        if (!index.isValid() || !sameRow || !onRowClicked)
-            return;
-        onRowClicked(index.row(),
-                     QuestionDelegate::flagRect(visualRect(index)).contains(event->position().toPoint()));
-    }
-
-private:
-    QPersistentModelIndex _pressed;
-};
-
 } // namespace
 
 EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vector<int> flaggedQuestions,
@@ -166,10 +140,11 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    auto* header = new QWidget(_listView);
+    _header = new QWidget(_listView);
+    QWidget* header = _header;
     header->setObjectName("listHeader");
     auto* hl = new QVBoxLayout(header);
-    hl->setContentsMargins(12, 12, 12, 8);
+    hl->setContentsMargins(12, 12, 12, 12);
     hl->setSpacing(10);
     _search = new QLineEdit(header);
     _search->setObjectName("searchField");
@@ -221,7 +196,7 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     lay->addWidget(header);
 
     _stack = new QStackedWidget(_listView);
-    auto* view = new QuestionListView;
+    auto* view = new CardListView;
     _view = view;
     _view->setObjectName("questionList");
     _view->setModel(_model);
@@ -233,12 +208,21 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     _view->setMouseTracking(true);
     _view->setSelectionMode(QAbstractItemView::NoSelection);
     _view->viewport()->setAttribute(Qt::WA_Hover);
-    view->onRowClicked = [this](int row, bool onFlag) {
+    // A tap on a row's flag flags it; a tap on the rest of the row opens it.
+    view->onTap = [this](const QModelIndex& index, QPoint at) {
+        const int row = index.row();
         if (row >= _model->state().displayedCount())
             return _model->_loadMoreItems();
-        if (onFlag)
+        if (QuestionDelegate::flagRect(_view->visualRect(index)).contains(at))
             return _toggleFlag(row);
         openDetails(row);
+    };
+    view->toolTipAt = [this](const QModelIndex& index, QPoint at, QRect& part) {
+        part = QuestionDelegate::flagRect(_view->visualRect(index));
+        if (index.data(QuestionListModel::FooterRole).toBool() || !part.contains(at))
+            return QString();
+        return index.data(QuestionListModel::FlaggedRole).toBool() ? QStringLiteral("Unflag question")
+                                                                   : QStringLiteral("Flag question");
     };
     // Near the end of the list, the next rows come in.
     connect(_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -272,7 +256,38 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     lay->addWidget(_stack, 1);
 
     connect(_model, &QuestionListModel::countsChanged, this, &EnhancedQuestionsList::_updateHeader);
+    // While a step runs, its row holds a progress indicator.
+    connect(_model, &QAbstractItemModel::dataChanged, this, &EnhancedQuestionsList::_placeLoadingIndicator);
     _updateHeader();
+}
+
+void EnhancedQuestionsList::_placeLoadingIndicator() {
+    const QuestionListState& s = _model->state();
+    if (!s.hasMore())
+        return; // a row that goes takes its indicator with it
+    const QModelIndex footer = _model->index(s.displayedCount());
+    if (!s.isLoadingMore()) {
+        _view->setIndexWidget(footer, nullptr); // "Load More" again
+        return;
+    }
+    if (_view->indexWidget(footer))
+        return;
+    auto* holder = new QWidget;
+    holder->setObjectName("loadingMoreIndicator");
+    auto* hl = new QHBoxLayout(holder);
+    hl->setContentsMargins(0, 0, 0, 0);
+    auto* spinner = new CircularProgressIndicator(holder);
+    spinner->setDiameter(24);
+    spinner->setStrokeWidth(3);
+    hl->addWidget(spinner, 0, Qt::AlignCenter);
+    _view->setIndexWidget(footer, holder);
+}
+
+void EnhancedQuestionsList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // More room around the header on a wide window.
+    const int pad = window()->width() > 600 ? Spacing::l : Spacing::m;
+    _header->layout()->setContentsMargins(pad, pad, pad, pad);
 }
 
 EnhancedQuestionsList::~EnhancedQuestionsList() = default;
@@ -339,6 +354,7 @@ void EnhancedQuestionsList::openDetails(int row) {
 
 void EnhancedQuestionsList::_updateHeader() {
     const QuestionListState& s = _model->state();
+    _placeLoadingIndicator();
     _shown->setText(QStringLiteral("%1 shown").arg(s.displayedCount()));
     _flaggedCount->setVisible(s.showFlaggedOnly());
     _flaggedCount->setText(QStringLiteral("%1 flagged").arg(_model->flagged().size()));

@@ -45,13 +45,18 @@ public:
     void setFlashcardChip(bool selected);
     FlashcardsView* flashcardsView() const { return _flashcardsView; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void _updateHeader();
+    void _placeLoadingIndicator();
     void _showFlashcardsOrList();
 
     SystemQuizRandom _random;
     QuestionListModel* _model = nullptr;
     FlagToggle _onFlagToggle;
+    QWidget* _header = nullptr;
     QLineEdit* _search = nullptr;
     QPushButton* _flaggedOnly = nullptr;
     QLabel* _shown = nullptr;

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kWideWidth = 600;
 
-
 void setPixelSize(QWidget* w, int px, bool bold = false) {
     QFont f = w->font();
     f.setPixelSize(px);
@@ -112,9 +111,10 @@ QuizPage::QuizPage(QuestionBankPtr questions, QWidget* parent)
 
     _stack = new QStackedWidget;
     _loading = _buildLoadingScreen();
+    _empty = _buildEmptyScreen();
     _break = _buildBreakScreen();
     _question = _buildQuestionScreen();
-    for (QWidget* w : {_loading, _break, _question})
+    for (QWidget* w : {_loading, _empty, _break, _question})
         _stack->addWidget(w);
     setBody(_stack);
 
@@ -126,6 +126,9 @@ QuizPage::QuizPage(QuestionBankPtr questions, QWidget* parent)
     reset->setObjectName("resetProgressButton");
 
     connect(_engine, &QuizEngine::changed, this, &QuizPage::_redraw);
+    // A second of the countdown changes its text and nothing else: the rows and chips under the
+    // pointer stay as they are, so a press that spans a tick still lands.
+    connect(_engine, &QuizEngine::remainingTimeChanged, this, &QuizPage::_redrawClock);
     connect(_engine, &QuizEngine::snackBar, this,
             [this](const QString& text, int ms) { SnackBar::showMessage(this, text, ms); });
     connect(_engine, &QuizEngine::resultsReady, this, &QuizPage::showQuizResults);
@@ -147,6 +150,24 @@ QWidget* QuizPage::_buildLoadingScreen() {
     auto* text = label(QStringLiteral("Loading Quiz..."), w, 16);
     text->setAlignment(Qt::AlignCenter);
     lay->addSpacing(16);
+    lay->addWidget(text);
+    lay->addStretch(1);
+    return w;
+}
+
+QWidget* QuizPage::_buildEmptyScreen() {
+    auto* w = new QWidget;
+    w->setObjectName("quizEmpty");
+    auto* lay = new QVBoxLayout(w);
+    lay->setSpacing(12);
+    lay->addStretch(1);
+    auto* icon = new QLabel(w);
+    icon->setPixmap(Icons::materialPixmap("quiz", 72, Theme::current().secondaryText, devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    lay->addWidget(icon);
+    auto* text = label(QuizEngine::kNoQuestions, w, 18, true);
+    text->setObjectName("noQuestionsText");
+    text->setAlignment(Qt::AlignCenter);
     lay->addWidget(text);
     lay->addStretch(1);
     return w;
@@ -222,6 +243,10 @@ QWidget* QuizPage::_buildQuestionScreen() {
     _optionsLayout = new QVBoxLayout;
     _optionsLayout->setSpacing(6);
     al->addLayout(_optionsLayout);
+    _noOptions = label(QStringLiteral("This question has no options."), area, 14);
+    _noOptions->setObjectName("noOptionsText");
+    setVariant(_noOptions, Variant::secondary);
+    al->addWidget(_noOptions);
     al->addStretch(1);
     scroll->setWidget(area);
     lay->addWidget(scroll, 1);
@@ -275,11 +300,23 @@ void QuizPage::_toggleSpeedDial() {
 }
 
 void QuizPage::_rebuildSpeedDial() {
+    QuizEngine& e = *_engine;
+    // Built again only when its chips change: a chip under the pointer stays the one pressed.
+    const QString shape = QStringLiteral("%1%2%3")
+                              .arg(e.isRandomMode())
+                              .arg(e.isTimedMode())
+                              .arg(e.isReviewMode() ? -1 : e.reviewableCount());
+    if (shape == _speedDialShape && _speedDialLayout->count() > 0)
+        return;
+    _speedDialShape = shape;
     while (QLayoutItem* item = _speedDialLayout->takeAt(0)) {
-        delete item->widget();
+        // Later: the chip's own press may be what asked for the rebuild.
+        if (QWidget* chip = item->widget()) {
+            chip->hide();
+            chip->deleteLater();
+        }
         delete item;
     }
-    QuizEngine& e = *_engine;
     auto add = [this](QWidget* chip) {
         _speedDialLayout->addWidget(chip);
     };
@@ -322,11 +359,19 @@ void QuizPage::_rebuildOptions() {
         _optionsLayout->addWidget(row);
         _optionRows << row;
     }
+    _noOptions->setVisible(_optionRows.isEmpty());
 }
 
 void QuizPage::_redraw() {
     QuizEngine& e = *_engine;
-    setAppBarVisible(!e.isLoading() && !e.isOutOfRange() && !e.isOnBreak());
+    // An empty active list is said as such, under the app bar that leads back.
+    const bool empty = !e.isLoading() && e.activeCount() == 0;
+    setAppBarVisible(!e.isLoading() && (empty || !e.isOutOfRange()) && !e.isOnBreak());
+    if (empty) {
+        setTitle(e.title());
+        _stack->setCurrentWidget(_empty);
+        return;
+    }
     if (e.isLoading() || e.isOutOfRange()) {
         _stack->setCurrentWidget(_loading);
         if (!e.isLoading())
@@ -342,7 +387,7 @@ void QuizPage::_redraw() {
 
     const Theme& theme = Theme::current();
     _timerHeader->setVisible(e.isTimedMode());
-    _remaining->setText(QStringLiteral("Time Remaining: ") + e.remainingTimeText());
+    _redrawClock();
     _counter->setText(QStringLiteral("Question %1/%2").arg(e.currentIndex() + 1).arg(e.activeCount()));
 
     if (_shownIndex != e.currentIndex() || _shownPosition != e.currentPosition()) {
@@ -368,6 +413,10 @@ void QuizPage::_redraw() {
     _speedDial->setVisible(_isSpeedDialOpen);
     if (_isSpeedDialOpen)
         _rebuildSpeedDial();
+}
+
+void QuizPage::_redrawClock() {
+    _remaining->setText(QStringLiteral("Time Remaining: ") + _engine->remainingTimeText());
 }
 
 void QuizPage::showQuizResults(const QuizResults& results) {

@@ -43,11 +43,13 @@ public:
 
 private:
     QWidget* _buildLoadingScreen();
+    QWidget* _buildEmptyScreen();
     QWidget* _buildBreakScreen();
     QWidget* _buildQuestionScreen();
     QWidget* _buildSpeedDialOption(const QColor& color, const QString& icon, const QString& label,
                                    std::function<void()> action, int count = -1);
     void _redraw();
+    void _redrawClock();
     void _rebuildOptions();
     void _rebuildSpeedDial();
     void _applyWidth();
@@ -62,6 +64,7 @@ private:
 
     QStackedWidget* _stack = nullptr;
     QWidget* _loading = nullptr;
+    QWidget* _empty = nullptr;
     QWidget* _break = nullptr;
     QWidget* _question = nullptr;
     QWidget* _timerHeader = nullptr;
@@ -76,6 +79,8 @@ private:
     QPushButton* _moreOptions = nullptr;
     QWidget* _speedDial = nullptr;
     FlowLayout* _speedDialLayout = nullptr;
+    QString _speedDialShape; // which chips the panel holds
+    QLabel* _noOptions = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

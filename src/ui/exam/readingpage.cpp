@@ -1,6 +1,7 @@
 #include "ui/exam/readingpage.h"
 
 #include "core/exam/examstate.h"
+#include "core/exam/readinglistmodel.h"
 #include "ui/exam/examwidgets.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/circularprogressindicator.h"
@@ -15,16 +16,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace tolvanex {
 
@@ -80,125 +84,217 @@ private:
     QColor _colour;
 };
 
-// One option line of a card: a small ring with the key, then the text; the correct one green.
-class OptionLine : public QWidget {
-public:
-    OptionLine(const QuestionChoice& c, bool correct, int px, QWidget* parent)
-        : QWidget(parent)
-        , _key(c.key)
-        , _correct(correct) {
-        setObjectName(QStringLiteral("option_") + c.key);
-        setProperty("correct", correct);
-        auto* lay = new QHBoxLayout(this);
-        lay->setContentsMargins(32, 2, 0, 2);
-        QLabel* text = examLabel(c.text, this, px, correct ? QFont::Bold : QFont::Normal);
-        if (correct)
-            setVariant(text, Variant::success);
-        lay->addWidget(text, 1);
-        setMinimumHeight(28);
+// A card's parts, laid out for one row width: the "Q n" badge, the question beside it, the bookmark
+// button at the right, and the "Choices:" panel with one line per option. Measuring and painting share
+// it, so a card is as tall as what it paints.
+struct CardLayout {
+    static constexpr int kOuterH = 8, kOuterTop = 6, kOuterBottom = 10; // the card inside its row
+    static constexpr int kBadgeHeight = 26;
+    static constexpr int kMark = 32; // the bookmark button's square
+    static constexpr int kRing = 22;
+    static constexpr int kOptionIndent = 32;
+    static constexpr int kOptionMinHeight = 28;
+
+    struct Option {
+        QString key;
+        QString text;
+        bool correct;
+        QRect textRect; // the row's option text; its ring sits left of it
+        QRect lineRect;
+    };
+
+    QRect card, badge, question, mark, panel, heading;
+    QString questionText;
+    std::vector<Option> options;
+    QFont badgeFont, questionFont, headingFont, optionFont, optionBoldFont;
+    int height = 0;
+
+    CardLayout(const Json& record, int position, int rowWidth, bool wide, const QFont& base) {
+        const int pad = wide ? 20 : 16;
+        badgeFont = textFont(base, wide ? 14 : 12, QFont::Bold);
+        questionFont = textFont(base, wide ? 18 : 16, QFont::Medium);
+        headingFont = textFont(base, wide ? 16 : 14, QFont::Bold);
+        optionFont = textFont(base, wide ? 15 : 13);
+        optionBoldFont = textFont(base, wide ? 15 : 13, QFont::Bold);
+        questionText = tolvanex::questionText(record);
+
+        const int left = kOuterH + pad;
+        const int right = rowWidth - kOuterH - pad;
+        const int top = kOuterTop + pad;
+        const QString badgeText = QStringLiteral("Q%1").arg(position + 1);
+        badge = QRect(left, top, QFontMetrics(badgeFont).horizontalAdvance(badgeText) + 20, kBadgeHeight);
+        mark = QRect(right - kMark + 4, top - 3, kMark, kMark);
+        const int qLeft = badge.right() + 1 + Spacing::m;
+        const int qWidth = qMax(40, mark.left() - Spacing::m + 4 - qLeft);
+        const int qHeight = wrappedHeight(questionText, questionFont, qWidth);
+        question = QRect(qLeft, top + 1, qWidth, qHeight);
+        int y = top + std::max({kBadgeHeight, qHeight + 1, kMark - 3}) + Spacing::m;
+
+        const int panelTop = y;
+        y += Spacing::s;
+        const int innerLeft = left + Spacing::m;
+        const int innerWidth = qMax(40, right - left - 2 * Spacing::m);
+        const int headingHeight = QFontMetrics(headingFont).height();
+        heading = QRect(innerLeft, y, innerWidth, headingHeight);
+        y += headingHeight;
+        const std::optional<QString> correct = correctAnswer(record);
+        for (const QuestionChoice& c : questionChoices(record)) {
+            y += Spacing::xs;
+            Option o{c.key, c.text, correct && *correct == c.key, {}, {}};
+            const int textWidth = qMax(40, innerWidth - kOptionIndent);
+            const int h = wrappedHeight(o.text, o.correct ? optionBoldFont : optionFont, textWidth);
+            const int line = qMax(kOptionMinHeight, h + 4);
+            o.lineRect = QRect(innerLeft, y, innerWidth, line);
+            o.textRect = QRect(innerLeft + kOptionIndent, y + (line - h) / 2, textWidth, h);
+            options.push_back(std::move(o));
+            y += line;
+        }
+        y += Spacing::s;
+        panel = QRect(left, panelTop, right - left, y - panelTop);
+        height = y + pad + kOuterBottom;
+        card = QRect(kOuterH, kOuterTop, rowWidth - 2 * kOuterH, height - kOuterTop - kOuterBottom);
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const Theme& theme = Theme::current();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF ring(2, (height() - 22) / 2.0, 22, 22);
-        p.setPen(QPen(_correct ? correctColour() : theme.divider, _correct ? 2 : 1));
-        p.setBrush(_correct ? withAlpha(correctColour(), 20) : Qt::transparent);
-        p.drawEllipse(ring);
-        QFont f = font();
-        f.setPixelSize(11);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(_correct ? correctColour() : theme.text);
-        p.drawText(ring, Qt::AlignCenter, _key);
+    QRectF ringRect(const Option& o) const {
+        return QRectF(o.lineRect.left() + 2, o.lineRect.top() + (o.lineRect.height() - kRing) / 2.0, kRing,
+                      kRing);
     }
 
-private:
-    QString _key;
-    bool _correct;
+    static int wrappedHeight(const QString& text, const QFont& font, int width) {
+        return QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), kTextFlags, text).height();
+    }
+    static constexpr int kTextFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 };
 
-// A question card: raised, the current one higher with an outline; a press anywhere but on its
-// bookmark button makes it current.
-class QuestionCard : public QWidget {
-public:
-    QuestionCard(int position, std::function<void(int)> onTap, QWidget* parent)
-        : QWidget(parent)
-        , _position(position)
-        , _onTap(std::move(onTap)) {
-        setObjectName(QStringLiteral("card_%1").arg(position));
-        setCursor(Qt::PointingHandCursor);
-    }
-    void setCurrent(bool current) {
-        if (current == _current)
-            return;
-        _current = current;
-        setProperty("current", current);
-        update();
-    }
-    bool isCurrent() const { return _current; }
-    QLabel* badge = nullptr;
+// The bookmark button's square of a card in a row.
+QRect markRect(const QRect& row, bool wide) {
+    const int pad = wide ? 20 : 16;
+    const int right = row.width() - CardLayout::kOuterH - pad;
+    return QRect(row.left() + right - CardLayout::kMark + 4, row.top() + CardLayout::kOuterTop + pad - 3,
+                 CardLayout::kMark, CardLayout::kMark);
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
+// Paints the question cards and measures them once per width: a growth of the window measures only
+// the new cards, and only the cards on screen are painted.
+class ReadingCardDelegate : public QStyledItemDelegate {
+public:
+    ReadingCardDelegate(ReadingListModel* model, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , _model(model) {}
+
+    void setWide(bool wide) {
+        if (wide == _wide)
+            return;
+        _wide = wide;
+        _heights.clear();
+    }
+    bool wide() const { return _wide; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // A view that asks before it knows its width gets the cards as last laid out.
+        const int width = option.rect.width() > 0 ? option.rect.width() : (_width > 0 ? _width : kFirstWidth);
+        if (index.data(ReadingListModel::LoadingRole).toBool())
+            return QSize(width, kLoadingRowHeight);
+        if (width != _width) {
+            _width = width;
+            _heights.clear();
+        }
+        const int position = _model->positionAt(index.row());
+        auto it = _heights.constFind(position);
+        if (it == _heights.constEnd()) {
+            const CardLayout l(_model->recordAt(index.row()), position, width, _wide, option.font);
+            it = _heights.insert(position, l.height);
+        }
+        return QSize(width, *it);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.data(ReadingListModel::LoadingRole).toBool())
+            return; // the view places a progress indicator there
         const Theme& theme = Theme::current();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(8, 6, -8, -10);
-        Elevation::paint(p, box, 12, _current ? 4 : 2);
+        const int position = _model->positionAt(index.row());
+        const bool current = position == _model->current();
+        const bool marked = _model->data(index, ReadingListModel::BookmarkedRole).toBool();
+        const CardLayout l(_model->recordAt(index.row()), position, option.rect.width(), _wide, option.font);
+        p->save();
+        p->translate(option.rect.topLeft());
+        p->setRenderHint(QPainter::Antialiasing);
+
+        // The card: raised, the current one higher with an outline (white on dark themes, the primary
+        // on light ones, where white would not show).
+        const QRectF box(l.card);
+        Elevation::paint(*p, box, 12, current ? 4 : 2);
         QPainterPath path;
         path.addRoundedRect(box, 12, 12);
-        p.fillPath(path, theme.card);
-        if (_current) {
-            // White on dark themes, as the reader expects; the primary on light ones, where white
-            // would not show.
+        p->fillPath(path, theme.card);
+        if (current) {
             const QColor ring = theme.dark ? QColor(Qt::white) : accent();
-            p.setPen(QPen(withAlpha(ring, 35), 6));
-            p.drawPath(path);
-            p.setPen(QPen(ring, 2));
-            p.drawPath(path);
+            p->setPen(QPen(withAlpha(ring, 35), 6));
+            p->drawPath(path);
+            p->setPen(QPen(ring, 2));
+            p->drawPath(path);
         }
+
+        // The badge: primary at 70 % with white text, inverted on the current card.
+        QPainterPath badge;
+        badge.addRoundedRect(QRectF(l.badge).adjusted(1, 1, -1, -1), 12, 12);
+        if (current) {
+            p->fillPath(badge, Qt::white);
+            p->setPen(QPen(accent(), 1.5));
+            p->drawPath(badge);
+            p->setPen(theme.primary);
+        } else {
+            p->fillPath(badge, withAlpha(theme.primary, 70));
+            p->setPen(Qt::white);
+        }
+        p->setFont(l.badgeFont);
+        p->drawText(l.badge, Qt::AlignCenter, QStringLiteral("Q%1").arg(position + 1));
+
+        p->setFont(l.questionFont);
+        p->setPen(theme.text);
+        p->drawText(l.question, CardLayout::kTextFlags, l.questionText);
+
+        const QIcon icon = marked ? Icons::material(QStringLiteral("bookmark"), orange())
+                                  : Icons::material(QStringLiteral("bookmark_border"), theme.secondaryText);
+        icon.paint(p, l.mark.adjusted(4, 4, -4, -4));
+
+        QPainterPath panel;
+        panel.addRoundedRect(QRectF(l.panel), 8, 8);
+        p->fillPath(panel, withAlpha(theme.text, 4));
+        p->setFont(l.headingFont);
+        p->setPen(theme.secondaryText);
+        p->drawText(l.heading, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Choices:"));
+
+        // The correct option green: ring, light fill, key and text bold.
+        QFont keyFont = textFont(option.font, 11, QFont::Bold);
+        for (const CardLayout::Option& o : l.options) {
+            const QRectF ring = l.ringRect(o);
+            p->setPen(QPen(o.correct ? correctColour() : theme.divider, o.correct ? 2 : 1));
+            p->setBrush(o.correct ? withAlpha(correctColour(), 20) : QColor(Qt::transparent));
+            p->drawEllipse(ring);
+            p->setFont(keyFont);
+            p->setPen(o.correct ? correctColour() : theme.text);
+            p->drawText(ring, Qt::AlignCenter, o.key);
+            p->setFont(o.correct ? l.optionBoldFont : l.optionFont);
+            p->setPen(o.correct ? readableTint(correctColour(), theme.card, theme.dark) : theme.text);
+            p->drawText(o.textRect, CardLayout::kTextFlags, o.text);
+        }
+        p->restore();
     }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && _onTap)
-            _onTap(_position);
-    }
+
+    static constexpr int kLoadingRowHeight = 76; // 20 of padding around the indicator
+    static constexpr int kFirstWidth = 480;
 
 private:
-    int _position;
-    std::function<void(int)> _onTap;
-    bool _current = false;
+    ReadingListModel* _model;
+    bool _wide = false;
+    mutable int _width = -1;
+    mutable QHash<int, int> _heights; // by position, for _width and _wide
 };
 
-// A card's "Q n" badge: primary at 70 % with white text, inverted on the current card.
-class Badge : public QLabel {
-public:
-    using QLabel::QLabel;
-    bool inverted = false;
-    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(text()) + 20, 26); }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-        if (inverted) {
-            p.fillPath(path, Qt::white);
-            p.setPen(QPen(accent(), 1.5));
-            p.drawPath(path);
-            p.setPen(Theme::current().primary);
-        } else {
-            p.fillPath(path, withAlpha(Theme::current().primary, 70));
-            p.setPen(Qt::white);
-        }
-        p.setFont(font());
-        p.drawText(rect(), Qt::AlignCenter, text());
-    }
-};
+ReadingCardDelegate* cardsOf(QStyledItemDelegate* delegate) {
+    return static_cast<ReadingCardDelegate*>(delegate);
+}
 
 // The dim cover of the jump notice and the continue prompt: it takes every touch.
 class Cover : public QWidget {
@@ -380,26 +476,43 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     setVariant(line, Variant::divider);
     lay->addWidget(line);
 
-    _scroll = new QScrollArea(this);
-    _scroll->setObjectName(QStringLiteral("readingList"));
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    setVariant(_scroll, Variant::transparent);
-    _listBody = new QWidget;
-    _listLayout = new QVBoxLayout(_listBody);
-    _listLayout->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::xxl * 3);
-    _listLayout->setSpacing(0);
-    _loadingRow = new QWidget(_listBody);
-    _loadingRow->setObjectName(QStringLiteral("loadingRow"));
-    auto* ll = new QHBoxLayout(_loadingRow);
-    ll->setContentsMargins(20, 20, 20, 20);
-    ll->addWidget(new CircularProgressIndicator(_loadingRow), 0, Qt::AlignCenter);
-    _loadingRow->hide();
-    _listLayout->addWidget(_loadingRow);
-    _listLayout->addStretch(1);
-    _scroll->setWidget(_listBody);
-    lay->addWidget(_scroll, 1);
-    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadingPage::_scrollListener);
+    _model = new ReadingListModel(_questions, _bookmarks, this);
+    auto* view = new CardListView;
+    _view = view;
+    _view->setObjectName(QStringLiteral("readingList"));
+    _delegate = new ReadingCardDelegate(_model, _view);
+    _view->setModel(_model);
+    _view->setItemDelegate(_delegate);
+    _view->setFrameShape(QFrame::NoFrame);
+    _view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _view->verticalScrollBar()->setSingleStep(24);
+    _view->setResizeMode(QListView::Adjust);
+    _view->setUniformItemSizes(false);
+    _view->setSelectionMode(QAbstractItemView::NoSelection);
+    _view->setFocusPolicy(Qt::NoFocus);
+    _view->setSpacing(0);
+    // A tap on a card's bookmark button toggles its bookmark; a tap anywhere else makes it current.
+    view->onTap = [this](const QModelIndex& index, QPoint at) {
+        const int position = index.data(ReadingListModel::PositionRole).toInt();
+        if (position < 0)
+            return;
+        if (markRect(_view->visualRect(index), cardsOf(_delegate)->wide()).contains(at))
+            _toggleBookmark(position);
+        else
+            _updateCurrentQuestionIndex(position);
+    };
+    view->toolTipAt = [this](const QModelIndex& index, QPoint at, QRect& part) {
+        part = markRect(_view->visualRect(index), cardsOf(_delegate)->wide());
+        if (index.data(ReadingListModel::PositionRole).toInt() < 0 || !part.contains(at))
+            return QString();
+        return index.data(ReadingListModel::BookmarkedRole).toBool() ? QStringLiteral("Remove bookmark")
+                                                                     : QStringLiteral("Add bookmark");
+    };
+    lay->addWidget(_view, 1);
+    connect(_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadingPage::_scrollListener);
+    // The loading row holds a progress indicator while it is there; it goes with its row.
+    connect(_model, &QAbstractItemModel::rowsInserted, this, &ReadingPage::_placeLoadingIndicator);
+    connect(_model, &QAbstractItemModel::modelReset, this, &ReadingPage::_placeLoadingIndicator);
 
     // The jump notice.
     auto* noticePanel = new CoverPanel;
@@ -448,11 +561,16 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     _currentIndex = resume.current;
     _showContinueDialog = resume.prompt;
     _window.setAround(resume.current);
-    _rebuildCards();
+    _model->setCurrent(_currentIndex);
+    _showRows();
     _redraw();
 }
 
-ReadingPage::~ReadingPage() = default;
+ReadingPage::~ReadingPage() {
+    // The list and its model read the page's bookmarks: they go before the page's own members do.
+    delete _view;
+    delete _model;
+}
 
 void ReadingPage::_saveReadingProgress() {
     writeReadingProgress(examstate::pathOf(kReadingProgressFile, _folder), _currentIndex,
@@ -465,95 +583,44 @@ void ReadingPage::_saveBookmarks() {
 
 // --- the list ---
 
-void ReadingPage::_rebuildCards() {
-    // Later: a card's own button may be what asked for the rebuild.
-    for (QWidget* card : std::as_const(_cards)) {
-        _listLayout->removeWidget(card);
-        card->hide();
-        card->setParent(nullptr);
-        card->deleteLater();
-    }
-    _cards.clear();
-    _displayed = _window.displayed(_bookmarks.sorted(), _showOnlyBookmarks);
-    for (size_t i = 0; i < _displayed.size(); ++i) {
-        QWidget* card = _buildQuestionCard(_displayed[i]);
-        _listLayout->insertWidget(static_cast<int>(i), card);
-        _cards.insert(_displayed[i], card);
-    }
-}
-
-void ReadingPage::_appendCards(int from) {
-    if (_showOnlyBookmarks) {
-        _rebuildCards();
+void ReadingPage::_placeLoadingIndicator() {
+    if (!_model->loadingMore())
         return;
-    }
-    for (int p = from; p < _window.end(); ++p) {
-        QWidget* card = _buildQuestionCard(p);
-        _listLayout->insertWidget(static_cast<int>(_displayed.size()), card);
-        _cards.insert(p, card);
-        _displayed.push_back(p);
-    }
+    const QModelIndex index = _model->index(_model->rowCount() - 1);
+    if (_view->indexWidget(index))
+        return;
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("loadingRow"));
+    auto* hl = new QHBoxLayout(holder);
+    hl->setContentsMargins(20, 20, 20, 20);
+    hl->addWidget(new CircularProgressIndicator(holder), 0, Qt::AlignCenter);
+    _view->setIndexWidget(index, holder);
 }
 
-QWidget* ReadingPage::_buildQuestionCard(int position) {
-    const Json& record = _questions->records[static_cast<size_t>(position)];
-    auto* card = new QuestionCard(
-        position, [this](int p) { _updateCurrentQuestionIndex(p); }, _listBody);
-    const int pad = _wide ? 20 : 16;
-    auto* lay = new QVBoxLayout(card);
-    lay->setContentsMargins(8 + pad, 6 + pad, 8 + pad, 10 + pad);
-    lay->setSpacing(Spacing::m);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(Spacing::m);
-    auto* badge = new Badge(QStringLiteral("Q%1").arg(position + 1), card);
-    setTextSize(badge, _wide ? 14 : 12, QFont::Bold);
-    card->badge = badge;
-    top->addWidget(badge, 0, Qt::AlignTop);
-    QLabel* text = examLabel(questionText(record), card, _wide ? 18 : 16, QFont::Medium);
-    text->setObjectName(QStringLiteral("questionText"));
-    top->addWidget(text, 1);
-    auto* mark = new QToolButton(card);
-    mark->setObjectName(QStringLiteral("bookmark_%1").arg(position));
-    mark->setIconSize(QSize(24, 24));
-    mark->setCursor(Qt::PointingHandCursor);
-    connect(mark, &QToolButton::clicked, this, [this, position] { _toggleBookmark(position); });
-    top->addWidget(mark, 0, Qt::AlignTop);
-    lay->addLayout(top);
-
-    auto* choices = new QFrame(card);
-    choices->setObjectName(QStringLiteral("choicesPanel"));
-    auto* cl = new QVBoxLayout(choices);
-    cl->setContentsMargins(Spacing::m, Spacing::s, Spacing::m, Spacing::s);
-    cl->setSpacing(Spacing::xs);
-    QLabel* heading = examLabel(QStringLiteral("Choices:"), choices, _wide ? 16 : 14, QFont::Bold);
-    setVariant(heading, Variant::secondary);
-    cl->addWidget(heading);
-    const std::optional<QString> correct = correctAnswer(record);
-    for (const QuestionChoice& c : questionChoices(record))
-        cl->addWidget(new OptionLine(c, correct && *correct == c.key, _wide ? 15 : 13, choices));
-    lay->addWidget(choices);
-    _refreshCardState(card, position);
-    return card;
+void ReadingPage::_showRows() {
+    _displayed = _window.displayed(_bookmarks.sorted(), _showOnlyBookmarks);
+    _model->setPositions(_displayed);
 }
 
-void ReadingPage::_refreshCard(int position) {
-    if (QWidget* card = _cards.value(position))
-        _refreshCardState(card, position);
+QRect ReadingPage::cardRect(int position) const {
+    const int row = _model->rowOf(position);
+    return row < 0 ? QRect() : _view->visualRect(_model->index(row));
 }
 
-void ReadingPage::_refreshCardState(QWidget* w, int position) {
-    auto* card = static_cast<QuestionCard*>(w);
-    const bool current = position == _currentIndex;
-    card->setCurrent(current);
-    static_cast<Badge*>(card->badge)->inverted = current;
-    card->badge->update();
-    auto* mark = card->findChild<QToolButton*>(QStringLiteral("bookmark_%1").arg(position));
-    const bool marked = _bookmarks.contains(position);
-    mark->setIcon(marked
-                      ? Icons::material(QStringLiteral("bookmark"), orange())
-                      : Icons::material(QStringLiteral("bookmark_border"), Theme::current().secondaryText));
-    mark->setToolTip(marked ? QStringLiteral("Remove bookmark") : QStringLiteral("Add bookmark"));
-    mark->setProperty("bookmarked", marked);
+QRect ReadingPage::optionRingRect(int position, int option) const {
+    const QRect card = cardRect(position);
+    if (card.isNull())
+        return {};
+    const CardLayout l(_questions->records[static_cast<size_t>(position)], position, card.width(),
+                       cardsOf(_delegate)->wide(), _view->font());
+    if (option < 0 || option >= static_cast<int>(l.options.size()))
+        return {};
+    return l.ringRect(l.options[static_cast<size_t>(option)]).toAlignedRect().translated(card.topLeft());
+}
+
+QRect ReadingPage::bookmarkButtonRect(int position) const {
+    const QRect card = cardRect(position);
+    return card.isNull() ? QRect() : markRect(card, cardsOf(_delegate)->wide());
 }
 
 void ReadingPage::_redraw() {
@@ -561,7 +628,7 @@ void ReadingPage::_redraw() {
     _onlyChip->setVisible(_showOnlyBookmarks);
     _countChip->setText(QString::number(_bookmarks.size()));
     _countChip->updateGeometry();
-    _loadingRow->setVisible(_isLoadingMore);
+    _model->setLoadingMore(_isLoadingMore);
     const bool jumping = _isAutoScrolling && !_window.contains(_targetIndex);
     _noticeText->setText(
         QStringLiteral("Loading questions...\nJumping to question %1").arg(_targetIndex + 1));
@@ -628,9 +695,10 @@ void ReadingPage::_placeOverlays() {
 void ReadingPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const bool wide = window()->width() > kWideWidth;
-    if (wide != _wide) {
-        _wide = wide;
-        _rebuildCards();
+    if (wide != cardsOf(_delegate)->wide()) {
+        // Larger padding and type: every card is measured again as the view lays it out.
+        cardsOf(_delegate)->setWide(wide);
+        _view->doItemsLayout();
     }
     _placeOverlays();
 }
@@ -642,23 +710,22 @@ void ReadingPage::_loadQuestionsAroundIndex(int position) {
         return;
     _window.setAround(position);
     _currentIndex = position;
-    _rebuildCards();
+    _model->setCurrent(position);
+    _showRows();
     _redraw();
 }
 
 void ReadingPage::_updateCurrentQuestionIndex(int position) {
     if (!_window.contains(position))
         return;
-    const int old = _currentIndex;
     _currentIndex = position;
-    _refreshCard(old);
-    _refreshCard(position);
+    _model->setCurrent(position);
     _redraw();
     _saveReadingProgress();
 }
 
 void ReadingPage::_scrollListener(int value) {
-    if (value >= _scroll->verticalScrollBar()->maximum() - kNearEnd)
+    if (value >= _view->verticalScrollBar()->maximum() - kNearEnd)
         _loadMoreQuestions();
 }
 
@@ -667,15 +734,17 @@ void ReadingPage::_loadMoreQuestions() {
         return;
     _isLoadingMore = true;
     _redraw();
-    QTimer::singleShot(kLoadMoreDelayMs, this, [this] {
-        const int from = _window.end();
-        _window.grow();
-        _isLoadingMore = false;
-        _appendCards(from);
-        _redraw();
-        if (_isAutoScrolling && _window.contains(_targetIndex))
-            _jumpToQuestionWithKey();
-    });
+    QTimer::singleShot(kLoadMoreDelayMs, this, &ReadingPage::_growWindow);
+}
+
+void ReadingPage::_growWindow() {
+    _window.grow();
+    _isLoadingMore = false;
+    _model->setLoadingMore(false);
+    _showRows(); // the new cards come in at the end
+    _redraw();
+    if (_isAutoScrolling && _window.contains(_targetIndex))
+        _jumpToQuestionWithKey();
 }
 
 // --- the jump ---
@@ -708,20 +777,21 @@ void ReadingPage::_scrollToTarget() {
         _completeAutoScroll();
         return;
     }
-    _listBody->layout()->activate();
-    QWidget* card = _cards.value(_targetIndex);
-    if (!card || card->height() <= 0 || !card->isVisibleTo(_listBody)) {
+    _view->doItemsLayout();
+    const QRect card = cardRect(_targetIndex);
+    if (card.isNull() || card.height() <= 0) {
         _jumpToQuestionWithEstimation();
         return;
     }
     // The card's top a tenth of the free height below the viewport's top.
-    const int viewport = _scroll->viewport()->height();
-    const int to = card->y() - qRound(0.1 * qMax(0, viewport - card->height()));
+    const int viewport = _view->viewport()->height();
+    const int to =
+        _view->verticalScrollBar()->value() + card.top() - qRound(0.1 * qMax(0, viewport - card.height()));
     _animateScroll(to, kJumpScrollMs, [this] { _completeAutoScroll(); });
 }
 
 void ReadingPage::_jumpToQuestionWithEstimation() {
-    QScrollBar* bar = _scroll->verticalScrollBar();
+    QScrollBar* bar = _view->verticalScrollBar();
     if (_targetIndex < _window.start()) {
         _completeAutoScroll();
         return;
@@ -731,7 +801,7 @@ void ReadingPage::_jumpToQuestionWithEstimation() {
 }
 
 void ReadingPage::_animateScroll(int to, int ms, std::function<void()> done) {
-    QScrollBar* bar = _scroll->verticalScrollBar();
+    QScrollBar* bar = _view->verticalScrollBar();
     to = std::clamp(to, 0, bar->maximum());
     _scrollAnimation->stop();
     _scrollAnimation->disconnect(this);
@@ -784,11 +854,9 @@ void ReadingPage::_toggleBookmark(int position) {
     if (_bookmarks.isEmpty() && _showOnlyBookmarks) {
         _showOnlyBookmarks = false;
         _loadQuestionsAroundIndex(0);
-    } else if (_showOnlyBookmarks) {
-        _rebuildCards();
-        _redraw();
     } else {
-        _refreshCard(position);
+        _model->bookmarksChanged(position);
+        _showRows();
         _redraw();
     }
     _saveBookmarks();
@@ -817,8 +885,7 @@ void ReadingPage::_clearAllNow() {
         _showOnlyBookmarks = false;
         _loadQuestionsAroundIndex(0);
     } else {
-        for (int p : _displayed)
-            _refreshCard(p);
+        _model->bookmarksChanged();
         _redraw();
     }
     _saveBookmarks();
@@ -842,7 +909,7 @@ void ReadingPage::_loadBookmarkedQuestions() {
     }
     if (valid.empty()) {
         // Nothing here to reach: the view shows what the window holds of the bookmarks (nothing).
-        _rebuildCards();
+        _showRows();
         return;
     }
     const bool currentMarked = std::find(valid.begin(), valid.end(), _currentIndex) != valid.end();

@@ -10,12 +10,13 @@
 #include "core/exam/questionbank.h"
 #include "core/exam/reading.h"
 
-#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
+class QListView;
+class QStyledItemDelegate;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -24,6 +25,7 @@ class QVariantAnimation;
 namespace tolvanex {
 
 class BookmarksDrawer;
+class ReadingListModel;
 class SpeedDial;
 
 class ReadingPage : public QWidget {
@@ -48,8 +50,14 @@ public:
     bool showOnlyBookmarks() const { return _showOnlyBookmarks; }
     // The positions the list shows, in order.
     const std::vector<int>& displayedPositions() const { return _displayed; }
-    QScrollArea* scrollArea() const { return _scroll; }
-    QWidget* cardOf(int position) const { return _cards.value(position); }
+    QListView* listView() const { return _view; }
+    ReadingListModel* listModel() const { return _model; }
+    // Where a shown question's card and its bookmark button lie in the list's viewport; null when the
+    // question is not shown.
+    QRect cardRect(int position) const;
+    QRect bookmarkButtonRect(int position) const;
+    // The ring of a card's option (counted in the order of its choices).
+    QRect optionRingRect(int position, int option) const;
     BookmarksDrawer* drawer() const { return _drawer; }
     SpeedDial* speedDial() const { return _dial; }
 
@@ -59,6 +67,8 @@ public:
     void _jumpToQuestionIndex(int position);
     void _updateCurrentQuestionIndex(int position);
     void _loadMoreQuestions();
+    // What the extension does once its pause is over: ten more questions at the end.
+    void _growWindow();
     void _toggleBookmark(int position);
     void _clearAllBookmarks(); // asks first
     void _toggleShowOnlyBookmarks();
@@ -80,11 +90,8 @@ private:
     void _animateScroll(int to, int ms, std::function<void()> done);
     void _clearAllNow();
 
-    void _rebuildCards();
-    void _appendCards(int from);
-    QWidget* _buildQuestionCard(int position);
-    void _refreshCard(int position);
-    void _refreshCardState(QWidget* card, int position);
+    void _showRows();
+    void _placeLoadingIndicator();
     void _redraw(); // header, overlays, dial
     void _rebuildSpeedDial();
     void _placeOverlays();
@@ -99,17 +106,14 @@ private:
     int _targetIndex = -1;
     ReadingBookmarks _bookmarks;
     bool _showOnlyBookmarks = false;
-    bool _wide = false;
     std::vector<int> _displayed;
 
     QLabel* _position = nullptr;
     QLabel* _onlyChip = nullptr;
     QLabel* _countChip = nullptr;
-    QScrollArea* _scroll = nullptr;
-    QWidget* _listBody = nullptr;
-    QVBoxLayout* _listLayout = nullptr;
-    QWidget* _loadingRow = nullptr;
-    QMap<int, QWidget*> _cards;
+    ReadingListModel* _model = nullptr;
+    QListView* _view = nullptr;
+    QStyledItemDelegate* _delegate = nullptr;
     QWidget* _notice = nullptr;
     QLabel* _noticeText = nullptr;
     QWidget* _prompt = nullptr;

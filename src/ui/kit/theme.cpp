@@ -4,7 +4,10 @@
 #include "ui/kit/style.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -79,6 +82,75 @@ double contrast(const QColor& a, const QColor& b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+// What marks the focused or chosen control: the primary's shade that shows on the surface (the light
+// one on dark themes) at the given contrast, or the readable link colour where even that sinks in.
+QColor focusTint(const Theme& t, double minContrast) {
+    const QColor tint = t.dark ? t.primaryLight : t.primary;
+    return contrast(tint, t.surface) >= minContrast ? tint : t.palette().color(QPalette::Link);
+}
+
+// Fusion, with radio buttons and check boxes in the theme's tokens: Fusion rings them in a shade of the
+// window colour, which vanishes on dark themes. The ring is the text at 60 %, or the focus tint when
+// chosen, both at the 3:1 a control needs against the surface.
+class ThemeStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+            return 18;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const bool radio = element == PE_IndicatorRadioButton;
+        if (!radio && element != PE_IndicatorCheckBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const Theme& t = Theme::current();
+        const QColor fg = option->palette.color(QPalette::Active, QPalette::Text);
+        const bool on = option->state & State_On;
+        QColor ring = on ? focusTint(t, 3.0) : QColor(fg.red(), fg.green(), fg.blue(), 0x99);
+        if (!(option->state & State_Enabled))
+            ring = QColor(fg.red(), fg.green(), fg.blue(), 0x61);
+        const qreal side = std::min(option->rect.width(), option->rect.height()) - 2.0;
+        const QRectF box(option->rect.x() + (option->rect.width() - side) / 2.0,
+                         option->rect.y() + (option->rect.height() - side) / 2.0, side, side);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ring, 2));
+        if (radio) {
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(box.adjusted(1, 1, -1, -1));
+            if (on) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(ring);
+                painter->drawEllipse(box.center(), side / 4.0, side / 4.0);
+            }
+        } else {
+            painter->setBrush(on ? ring : QColor(Qt::transparent));
+            painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+            if (on) {
+                // The tick in whichever of black and white reads on the fill.
+                painter->setPen(
+                    QPen(contrast(ring, Qt::white) >= contrast(ring, Qt::black) ? Qt::white : Qt::black, 2,
+                         Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                const QPointF o = box.topLeft();
+                painter->drawPolyline(QPolygonF{o + QPointF(side * 0.25, side * 0.52),
+                                                o + QPointF(side * 0.43, side * 0.7),
+                                                o + QPointF(side * 0.76, side * 0.33)});
+            }
+        }
+        painter->restore();
+    }
+};
 
 // A translucent colour flattened onto its background: palette roles look wrong when see-through.
 QColor over(const QColor& top, const QColor& bottom) {
@@ -256,7 +328,7 @@ QSlider::groove:horizontal { height: 4px; background: @selectTint; border-radius
 QSlider::sub-page:horizontal { background: @primary; border-radius: 2px; }
 QSlider::handle:horizontal { background: @primary; width: 16px; height: 16px; margin: -6px 0; border-radius: 8px; }
 QPushButton[variant="filled"] { padding: 0 16px; min-height: 36px; font-weight: 500; }
-QPushButton[variant="text"] { color: @primary; background: transparent; padding: 0 8px; min-width: 48px;
+QPushButton[variant="text"] { color: @link; background: transparent; padding: 0 8px; min-width: 48px;
     min-height: 36px; font-weight: 500; }
 QPushButton[variant="text"]:hover, QPushButton[variant="text"]:focus { background: @hoverTint; }
 QPushButton[variant="text"]:pressed { background: @pressTint; }
@@ -442,7 +514,7 @@ QFrame[variant="viewerControls"] { background: rgba(0, 0, 0, 179); border: none;
         {QStringLiteral("@warning"), warning},
         {QStringLiteral("@primaryDark"), primaryDark},
         {QStringLiteral("@primary"), primary},
-        {QStringLiteral("@focus"), contrast(tint, surface) >= 2.0 ? tint : palette().color(QPalette::Link)},
+        {QStringLiteral("@focus"), focusTint(*this, 2.0)},
         {QStringLiteral("@onPrimaryHover"), QColor(onPrimary.red(), onPrimary.green(), onPrimary.blue(), 30)},
         {QStringLiteral("@onPrimaryPress"), QColor(onPrimary.red(), onPrimary.green(), onPrimary.blue(), 60)},
         {QStringLiteral("@onPrimary"), onPrimary},
@@ -484,7 +556,7 @@ void Theme::setCurrent(const Theme& theme) {
     if (!app)
         return;
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new ThemeStyle(fusion));
     QApplication::setPalette(theme.palette());
     app->setStyleSheet(theme.styleSheet());
     installPlainTextLabels();

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void highlight();
     void highlightStaysInsideChangingLengths();
     void modelPagesAndFlags();
+    void modelPassesTheTesterAtEveryStep_data();
+    void modelPassesTheTesterAtEveryStep();
 };
 
 class TestQuestionFileManager : public QObject {
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void readingResume_data();
     void readingResume();
     void readingBookmarks();
+    void readingListModel();
     void unreadableBookmarksAreKeptAside_data();
     void unreadableBookmarksAreKeptAside();
 };

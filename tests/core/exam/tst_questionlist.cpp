@@ -193,3 +193,38 @@ void TestQuestionList::modelPagesAndFlags() {
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0).data().toString(), QStringLiteral("Question 35"));
 }
+
+void TestQuestionList::modelPassesTheTesterAtEveryStep_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("typedDuringStep"); // null: nothing typed
+    QTest::addColumn<int>("rowsAtTheEnd");
+    for (int n : {0, 20, 21, 34, 35, 36, 50})
+        QTest::addRow("%d questions", n) << n << QString() << n;
+    // "Question 1", "Question 10" ... "Question 19": 11 matches, all shown at once; the step adds nothing.
+    QTest::newRow("typing during the step, fewer matches") << 50 << QStringLiteral("question 1") << 11;
+    // A search that keeps more than a page: the step still adds its rows to the new matches.
+    QTest::newRow("typing during the step, more matches") << 50 << QStringLiteral("question") << 50;
+}
+
+void TestQuestionList::modelPassesTheTesterAtEveryStep() {
+    QFETCH(int, count);
+    QFETCH(QString, typedDuringStep);
+    QFETCH(int, rowsAtTheEnd);
+    ScriptedRandom random;
+    QuestionListModel model(bankOf(count), random);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model._loadMoreItems();
+    if (!typedDuringStep.isNull())
+        model.filterQuestions(typedDuringStep);
+    QTRY_VERIFY(!model.state().isLoadingMore());
+    while (model.state().hasMore()) {
+        const int rows = model.rowCount();
+        model._loadMoreItems();
+        QTRY_VERIFY(model.rowCount() != rows || !model.state().hasMore());
+        QTRY_VERIFY(!model.state().isLoadingMore());
+    }
+    QCOMPARE(model.state().displayedCount(), rowsAtTheEnd);
+    QCOMPARE(model.rowCount(), rowsAtTheEnd); // no "Load More" row once everything shows
+    for (int row = 0; row < model.rowCount(); ++row)
+        QVERIFY(!model.index(row).data(QuestionListModel::FooterRole).toBool());
+}

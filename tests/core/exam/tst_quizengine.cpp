@@ -174,7 +174,12 @@ void TestQuizEngine::quickReviewCountsDownToZero() {
     q.engine._startQuickReview();
     QCOMPARE(q.engine.remainingTimeText(), QStringLiteral("0:05:00"));
     q.answer(true);
+    // A tick changes the remaining time and nothing else the screen draws.
+    QSignalSpy changed(&q.engine, &QuizEngine::changed);
+    QSignalSpy ticked(&q.engine, &QuizEngine::remainingTimeChanged);
     q.runClock(300);
+    QCOMPARE(ticked.count(), 300);
+    QCOMPARE(changed.count(), 0);
     QCOMPARE(q.engine.remainingTimeText(), QStringLiteral("0:00:00"));
     QVERIFY(q.results.empty()); // 0:00:00 shows for one second
     q.runClock(1);

@@ -1,14 +1,17 @@
 #include "core/exam/flashcards.h"
 #include "core/exam/quizstats.h"
 #include "core/exam/reading.h"
+#include "core/exam/readinglistmodel.h"
 #include "core/exam/snapsteps.h"
 #include "core/storage/paths.h"
 #include "examtestdata.h"
 #include "testenv.h"
 #include "tst_exam.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <set>
@@ -319,4 +322,49 @@ void TestStudyTools::unreadableBookmarksAreKeptAside() {
     ReadingBookmarks back;
     back.load(path);
     QCOMPARE(back.inOrder(), (Ints{4, 9}));
+}
+
+void TestStudyTools::readingListModel() {
+    ReadingBookmarks marks;
+    marks.toggle(12);
+    ReadingListModel model(bankOf(60), marks);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ReadingWindow window(60);
+    window.setAround(10); // 5 to 26
+    model.setPositions(window.displayed({}, false));
+    model.setCurrent(10);
+    QCOMPARE(model.rowCount(), 21);
+    QCOMPARE(model.rowOf(10), 5);
+    QVERIFY(model.index(5).data(ReadingListModel::CurrentRole).toBool());
+    QVERIFY(model.index(7).data(ReadingListModel::BookmarkedRole).toBool());
+
+    // A growth: the loading row comes and goes, and the ten new questions are added at the end.
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setLoadingMore(true);
+    QCOMPARE(model.rowCount(), 22);
+    QVERIFY(model.index(21).data(ReadingListModel::LoadingRole).toBool());
+    QCOMPARE(model.index(21).data(ReadingListModel::PositionRole).toInt(), -1);
+    model.setLoadingMore(false);
+    window.grow();
+    model.setPositions(window.displayed({}, false));
+    QCOMPARE(model.rowCount(), 31);
+    QCOMPARE(inserted.count(), 2);
+    QCOMPARE(inserted.last().at(1).toInt(), 21);
+    QCOMPARE(inserted.last().at(2).toInt(), 30);
+    QCOMPARE(reset.count(), 0);
+
+    // The bookmarks-only rows, then a move elsewhere: both start the list again.
+    model.setPositions(window.displayed({12}, true));
+    QCOMPARE(model.rowCount(), 1);
+    model.setCurrent(12);
+    marks.toggle(12);
+    model.bookmarksChanged(12);
+    QVERIFY(!model.index(0).data(ReadingListModel::BookmarkedRole).toBool());
+    window.setAround(50);
+    model.setPositions(window.displayed({}, false));
+    QCOMPARE(model.positionAt(0), 45);
+    QCOMPARE(model.rowOf(12), -1);
+    QCOMPARE(reset.count(), 2);
+    model.bookmarksChanged();
 }

@@ -9,17 +9,24 @@
 #include "testenv.h"
 #include "ui/exam/duva.h"
 #include "ui/exam/enhancedquestionslist.h"
+#include "ui/exam/questiondetailspage.h"
 #include "ui/exam/quizpage.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/appbar.h"
 #include "ui/kit/snackbar.h"
 #include "uitesthelpers.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace tolvanex;
 
@@ -29,7 +36,12 @@ private Q_SLOTS:
     void missingBankIsReportedAndNothingEnabled();
     void listSearchesAndFlagsAreSaved();
     void listTapsArePressAndReleaseOnOneRow();
+    void listLoadsMoreOnScrollAndNamesItsFlags();
+    void detailsMarkTheCorrectAnswer();
     void quizScreenFollowsTheEngine();
+    void countdownRebuildsNothingUnderThePointer();
+    void emptyBankSaysSoAndKeepsTheWayBack();
+    void questionsWithoutOptionsCanBePassed();
     void leavingIsConfirmed();
 };
 
@@ -42,6 +54,25 @@ void storeBank(int n) {
                         {"choices", {{"A", "yes"}, {"B", "no"}}},
                         {"correct_answer", "A"}});
     QVERIFY(statefile::write(questionFilePath(), testdata::encipher(json::dump(bank))));
+}
+
+QuestionBankPtr bankOfRecords(const Json& records) {
+    std::vector<Json> list;
+    for (const Json& r : records)
+        list.push_back(normaliseQuestion(r));
+    return makeQuestionBank(std::move(list));
+}
+
+Json plainQuestion(const std::string& text) {
+    return {{"question_text", text}, {"choices", {{"A", "yes"}, {"B", "no"}}}, {"correct_answer", "A"}};
+}
+
+QuizPage* openQuiz(TestWindow& w, QuestionBankPtr bank) {
+    auto* quiz = new QuizPage(std::move(bank));
+    w.nav->push(quiz);
+    if (!QTest::qWaitFor([quiz] { return !quiz->engine()->isLoading(); }, 5000))
+        qWarning("quiz not loaded");
+    return quiz;
 }
 
 } // namespace
@@ -158,6 +189,160 @@ void TestExamPages::quizScreenFollowsTheEngine() {
     results->button(0)->click(); // "OK" ends the timed quiz
     QTRY_VERIFY(!quiz->engine()->isTimedMode());
     QCOMPARE(quiz->title(), QStringLiteral("Quiz Mode"));
+}
+
+void TestExamPages::listLoadsMoreOnScrollAndNamesItsFlags() {
+    TestEnv env;
+    storeBank(45);
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[1]"));
+    TestWindow w = makeTestWindow();
+    auto* page = new Duva(env.services().network());
+    w.nav->push(page);
+    QTRY_VERIFY(page->questionsLoaded());
+    EnhancedQuestionsList* list = page->questionList();
+    QListView* view = list->view();
+    QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
+
+    // The flag says what a press on it does.
+    const auto flagTip = [view](int row) {
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QHelpEvent help(QEvent::ToolTip, rect.topLeft() + QPoint(30, 27),
+                        view->viewport()->mapToGlobal(rect.topLeft() + QPoint(30, 27)));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(flagTip(0), QStringLiteral("Flag question"));
+    QCOMPARE(flagTip(1), QStringLiteral("Unflag question"));
+
+    // Scrolling near the end brings the next rows, with a progress indicator while they come.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QVERIFY(list->model()->state().isLoadingMore());
+    QVERIFY(list->findChild<QWidget*>("loadingMoreIndicator"));
+    QTRY_COMPARE(list->model()->state().displayedCount(), 35);
+    QCOMPARE(list->findChild<QLabel*>("shownCount")->text(), QStringLiteral("35 shown"));
+    QTRY_VERIFY(!list->findChild<QWidget*>("loadingMoreIndicator"));
+    QTRY_VERIFY(view->verticalScrollBar()->value() < view->verticalScrollBar()->maximum() - 100);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QTRY_COMPARE(list->model()->state().displayedCount(), 45);
+    QCOMPARE(view->model()->rowCount(), 45); // no "Load More" row once every match shows
+}
+
+void TestExamPages::detailsMarkTheCorrectAnswer() {
+    TestEnv env;
+    TestWindow w = makeTestWindow();
+    const Json question = {{"question_text", "Which?"},
+                           {"choices", {{"A", "first"}, {"B", "second"}, {"C", "third"}}},
+                           {"correct_answer", "B"}};
+    auto* details = new QuestionDetailsPage(question);
+    w.nav->push(details);
+    QCOMPARE(details->findChild<QLabel*>("choice1")->text(), QStringLiteral("B. second"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(
+            details->findChild<QLabel*>(QStringLiteral("choiceIcon%1").arg(i))->property("correct").toBool(),
+            i == 1);
+    // An answer that names no option sets none apart.
+    Json unknown = question;
+    unknown["correct_answer"] = "Z";
+    auto* none = new QuestionDetailsPage(unknown);
+    w.nav->push(none);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(
+            !none->findChild<QLabel*>(QStringLiteral("choiceIcon%1").arg(i))->property("correct").toBool());
+}
+
+void TestExamPages::countdownRebuildsNothingUnderThePointer() {
+    TestEnv env;
+    TestWindow w = makeTestWindow();
+    QuizPage* quiz = openQuiz(w, bankOfRecords({plainQuestion("one"), plainQuestion("two")}));
+    quiz->engine()->startTimedMode();
+    quiz->_toggleSpeedDial();
+    QPointer<QWidget> option = quiz->findChild<QWidget*>("option_A");
+    QPointer<QWidget> chip = quiz->findChild<QWidget*>("chip_Random");
+    QVERIFY(option && chip);
+    QTRY_VERIFY(chip->isVisible());
+    const bool random = quiz->engine()->isRandomMode();
+
+    // A press held over a tick: the chip is still the one pressed, and its release counts.
+    QTest::mousePress(chip, Qt::LeftButton, {}, chip->rect().center());
+    quiz->engine()->countdownTick();
+    QVERIFY(quiz->engine()->remainingTime() < QuizEngine::kExamSeconds);
+    QCOMPARE(quiz->findChild<QLabel*>("remainingTime")->text(),
+             QStringLiteral("Time Remaining: ") + quiz->engine()->remainingTimeText());
+    QVERIFY(chip && option);
+    QTest::mouseRelease(chip, Qt::LeftButton, {}, chip->rect().center());
+    QCOMPARE(quiz->engine()->isRandomMode(), !random);
+    QVERIFY(!quiz->isSpeedDialOpen());
+    // The same for an option row and the Next button.
+    quiz->engine()->countdownTick();
+    QVERIFY(option);
+    QTest::mouseClick(option, Qt::LeftButton);
+    QCOMPARE(quiz->engine()->selectedAnswer(), std::optional<QString>(QStringLiteral("A")));
+}
+
+void TestExamPages::emptyBankSaysSoAndKeepsTheWayBack() {
+    TestEnv env;
+    TestWindow w = makeTestWindow();
+    QuizPage* quiz = openQuiz(w, bankOfRecords(Json::array()));
+    QTRY_VERIFY(quiz->findChild<QWidget*>("quizEmpty")->isVisible());
+    QVERIFY(!quiz->findChild<QWidget*>("quizLoading")->isVisible());
+    QCOMPARE(quiz->findChild<QLabel*>("noQuestionsText")->text(), QStringLiteral("No questions available"));
+    QVERIFY(quiz->appBar()->isVisible());
+    QCOMPARE(quiz->title(), QStringLiteral("Quiz Mode"));
+    // The app bar's actions still answer; a timed quiz refuses to start without questions.
+    quiz->engine()->startTimedMode();
+    QVERIFY(!quiz->engine()->isTimedMode());
+    QVERIFY(quiz->findChild<QWidget*>("quizEmpty")->isVisible());
+
+    // Through the exam page: the toggle that leads back stays there.
+    storeBank(0);
+    auto* page = new Duva(env.services().network());
+    w.nav->push(page);
+    QTRY_VERIFY(page->questionsLoaded());
+    page->findChild<QToolButton*>("quizModeButton")->click();
+    QTRY_VERIFY(page->quizPage()->findChild<QWidget*>("quizEmpty")->isVisible());
+    page->findChild<QToolButton*>("quizModeButton")->click(); // "View List"
+    QVERIFY(page->questionList());
+}
+
+void TestExamPages::questionsWithoutOptionsCanBePassed() {
+    TestEnv env;
+    TestWindow w = makeTestWindow();
+    const Json bank = {
+        {{"question_text", "No choices at all"}},
+        {{"question_text", "Empty choices"}, {"choices", Json::object()}, {"correct_answer", "A"}},
+        plainQuestion("A usual one")};
+    QuizPage* quiz = openQuiz(w, bankOfRecords(bank));
+    auto* next = quiz->findChild<QPushButton*>("nextButton");
+    quiz->engine()->toggleRandomMode(); // in file order
+    QCOMPARE(quiz->engine()->currentIndex(), 0);
+    QVERIFY(quiz->findChild<QLabel*>("noOptionsText")->isVisible());
+    QVERIFY(next->isEnabled());
+    next->click();
+    QCOMPARE(quiz->engine()->currentIndex(), 1);
+    QVERIFY(next->isEnabled());
+    next->click();
+    QCOMPARE(quiz->engine()->currentIndex(), 2);
+    QVERIFY(!next->isEnabled());                      // a question with options waits for a choice
+    QVERIFY(quiz->engine()->answerResults().empty()); // passed, not answered
+    QCOMPARE(examstate::counter(quiz->engine()->quizStats(), "totalQuestions"), 0);
+
+    // A timed quiz goes through them too and counts them as unanswered (its draws may repeat a question).
+    quiz->engine()->startTimedMode();
+    int answered = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (QWidget* option = quiz->findChild<QWidget*>("option_A")) {
+            QTest::mouseClick(option, Qt::LeftButton);
+            ++answered;
+        }
+        QVERIFY(next->isEnabled());
+        next->click();
+    }
+    QTRY_VERIFY(!ModalOverlay::openDialogs(w.window.get()).isEmpty());
+    auto* results = qobject_cast<AlertDialog*>(ModalOverlay::openDialogs(w.window.get()).first());
+    QCOMPARE(results->findChild<QLabel*>("resultLine0")->text(), QStringLiteral("Total Questions: 3"));
+    QCOMPARE(results->findChild<QLabel*>("resultLine1")->text(),
+             QStringLiteral("Correct Answers: %1").arg(answered));
+    QCOMPARE(quiz->engine()->answerResults().size(), size_t(answered));
 }
 
 void TestExamPages::leavingIsConfirmed() {

@@ -6,6 +6,7 @@
 #include "core/exam/examstate.h"
 #include "core/exam/quizengine.h"
 #include "core/exam/reading.h"
+#include "core/exam/readinglistmodel.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "drugtestdata.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,11 +42,14 @@ private Q_SLOTS:
     void flashcardsFromTheList();
     void customSessionSliderStartsOffAStop();
     void statisticsResetOnlyAfterConfirmation();
+    void pieRunsClockwiseFromTwelve();
     void customQuizDialogClampsAndStarts();
     void readingResumesAndJumps();
     void readingPositionOutOfRangeStartsAtTheTop();
     void readingWindowGrowsNearTheEnd();
     void bookmarksDrawerAndView();
+    void readingCardsMarkTheCorrectAnswer();
+    void bookmarksOnlyViewFollowsTheBookmarks();
 };
 
 namespace {
@@ -89,6 +94,11 @@ template <typename T> T* shownChild(QWidget* parent, const QString& name) {
             return w;
     }
     return nullptr;
+}
+
+QVariant cardData(ReadingPage* reading, int position, int role) {
+    ReadingListModel* model = reading->listModel();
+    return model->index(model->rowOf(position)).data(role);
 }
 
 QString fileText(const QString& name) {
@@ -211,6 +221,43 @@ void TestStudyPages::statisticsResetOnlyAfterConfirmation() {
     QVERIFY(stats->findChild<QWidget*>("quizSection")->findChild<QWidget*>("noData"));
     QCOMPARE(examstate::counter(json::parse(fileText(examstate::kQuizStatsFile)), "totalQuestions"), 0);
     QCOMPARE(examstate::counter(json::parse(fileText(examstate::kTimedStatsFile)), "totalTimeSpent"), 3725);
+
+    // "Reset Timed Stats" leaves the quiz statistics as they are.
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kQuizStatsFile), R"({"totalQuestions":2})"));
+    QuizPage* again = new QuizPage(bankOf(5));
+    w.nav->push(again);
+    QTRY_VERIFY(!again->engine()->isLoading());
+    again->showStats();
+    auto* second = topDialog<QuizStatsDialog>(w.window.get());
+    second->chooseReset(QuizStatsDialog::Reset::Timed);
+    topDialog(w.window.get())->button(1)->click();
+    QTRY_COMPARE(SnackBar::current(again), QStringLiteral("Timed statistics reset successfully"));
+    QCOMPARE(examstate::counter(again->engine()->quizStats(), "totalQuestions"), 2);
+    QCOMPARE(examstate::counter(json::parse(fileText(examstate::kQuizStatsFile)), "totalQuestions"), 2);
+    QCOMPARE(examstate::counter(json::parse(fileText(examstate::kTimedStatsFile)), "totalTimeSpent"), 0);
+    QCOMPARE(second->findChild<QWidget*>("quizSection")->findChild<QLabel*>("TotalQuestions")->text(),
+             QStringLiteral("2"));
+}
+
+void TestStudyPages::pieRunsClockwiseFromTwelve() {
+    // 3 right and 1 wrong: green from twelve clockwise to nine o'clock, red from nine to twelve.
+    StatsPie pie(3, 1, 100);
+    const QImage image = pie.grab().toImage();
+    const auto isGreen = [&](QPoint at) {
+        return image.pixelColor(at) == correctColour();
+    };
+    const auto isRed = [&](QPoint at) {
+        return image.pixelColor(at) == wrongColour();
+    };
+    QVERIFY(isGreen({75, 25})); // between twelve and three
+    QVERIFY(isGreen({75, 75})); // between three and six
+    QVERIFY(isGreen({25, 75})); // between six and nine
+    QVERIFY(isRed({25, 25}));   // between nine and twelve
+    // Only wrong answers: red all round.
+    StatsPie wrong(0, 2, 100);
+    const QImage all = wrong.grab().toImage();
+    for (QPoint at : {QPoint(75, 25), QPoint(25, 75)})
+        QCOMPARE(all.pixelColor(at), wrongColour());
 }
 
 void TestStudyPages::customQuizDialogClampsAndStarts() {
@@ -270,16 +317,19 @@ void TestStudyPages::readingResumesAndJumps() {
     QTRY_VERIFY(!reading->isAutoScrolling());
     QCOMPARE(reading->currentIndex(), 3);
     QCOMPARE(readReadingProgress(Paths::inDocuments(kReadingProgressFile)), std::optional<qint64>(3));
-    QVERIFY(reading->cardOf(3)->property("current").toBool());
+    QVERIFY(cardData(reading, 3, ReadingListModel::CurrentRole).toBool());
+    QVERIFY(!cardData(reading, 4, ReadingListModel::CurrentRole).toBool());
     QVERIFY(reading->speedDial()->isVisible());
     // The card itself was scrolled to: it lies in the viewport.
-    QWidget* card = reading->cardOf(3);
-    const int top = card->y() - reading->scrollArea()->verticalScrollBar()->value();
-    QVERIFY2(top >= 0 && top < reading->scrollArea()->viewport()->height(), qPrintable(QString::number(top)));
+    const int top = reading->cardRect(3).top();
+    QVERIFY2(top >= 0 && top < reading->listView()->viewport()->height(), qPrintable(QString::number(top)));
 
     // A tap on a card makes it current and saves it; a jump far away moves the window.
-    QTest::mouseClick(reading->cardOf(5), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseClick(reading->listView()->viewport(), Qt::LeftButton, {},
+                      reading->cardRect(5).topLeft() + QPoint(30, 30));
     QCOMPARE(reading->currentIndex(), 5);
+    QVERIFY(cardData(reading, 5, ReadingListModel::CurrentRole).toBool());
+    QVERIFY(!cardData(reading, 3, ReadingListModel::CurrentRole).toBool());
     QCOMPARE(readReadingProgress(Paths::inDocuments(kReadingProgressFile)), std::optional<qint64>(5));
     reading->_jumpToQuestionIndex(28);
     QCOMPARE(reading->readingWindow().start(), 23);
@@ -326,13 +376,16 @@ void TestStudyPages::readingWindowGrowsNearTheEnd() {
     w.nav->push(new Page);
     w.nav->top()->setBody(reading);
     QCOMPARE(reading->readingWindow().end(), 16);
-    QScrollBar* bar = reading->scrollArea()->verticalScrollBar();
+    QScrollBar* bar = reading->listView()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
     QVERIFY(reading->isLoadingMore());
-    QVERIFY(reading->findChild<QWidget*>("loadingRow")->isVisible());
+    QCOMPARE(reading->listModel()->rowCount(), 17); // 16 cards and the loading row
+    QTRY_VERIFY(reading->findChild<QWidget*>("loadingRow") &&
+                reading->findChild<QWidget*>("loadingRow")->isVisible());
     QTRY_COMPARE(reading->readingWindow().end(), 26);
-    QVERIFY(!reading->findChild<QWidget*>("loadingRow")->isVisible());
+    QCOMPARE(reading->listModel()->rowCount(), 26);
+    QTRY_VERIFY(!reading->findChild<QWidget*>("loadingRow"));
     QCOMPARE(reading->readingWindow().start(), 0);
     QCOMPARE(reading->displayedPositions().size(), size_t(26));
     QTRY_VERIFY(bar->value() < bar->maximum() - ReadingPage::kNearEnd);
@@ -381,7 +434,12 @@ void TestStudyPages::bookmarksDrawerAndView() {
     QCOMPARE(reading->currentIndex(), 7);
 
     // Bookmarking from a card: saved in insertion order, reported for a second.
-    reading->findChild<QToolButton*>("bookmark_5")->click();
+    reading->listView()->scrollTo(reading->listModel()->index(reading->listModel()->rowOf(5)));
+    QTRY_VERIFY(reading->listView()->viewport()->rect().contains(reading->bookmarkButtonRect(5).center()));
+    QTest::mouseClick(reading->listView()->viewport(), Qt::LeftButton, {},
+                      reading->bookmarkButtonRect(5).center());
+    QVERIFY(cardData(reading, 5, ReadingListModel::BookmarkedRole).toBool());
+    QCOMPARE(reading->currentIndex(), 7); // the button is not a tap on the card
     QCOMPARE(SnackBar::current(reading), QStringLiteral("Question 6 bookmarked"));
     QCOMPARE(SnackBar::records(reading).last().durationMs, 1000);
     QCOMPARE(json::dump(json::parse(fileText(kReadingBookmarksFile))["bookmarks"]),
@@ -430,6 +488,71 @@ void TestStudyPages::bookmarksDrawerAndView() {
     reading->openBookmarksDrawer();
     QCOMPARE(drawer->findChild<QLabel*>("bookmarksEmpty")->text(), QStringLiteral("No bookmarks yet"));
     QVERIFY(!drawer->findChild<QPushButton*>("clearAllBookmarks")->isEnabled());
+}
+
+void TestStudyPages::readingCardsMarkTheCorrectAnswer() {
+    TestEnv env;
+    TestWindow w = makeTestWindow();
+    std::vector<Json> records;
+    for (const char* correct : {"B", "C", "none"})
+        records.push_back({{"question_text", "Which one?"},
+                           {"choices", {{"A", "first"}, {"B", "second"}, {"C", "third"}}},
+                           {"correct_answer", correct}});
+    auto* reading = new ReadingPage(makeQuestionBank(std::move(records)));
+    w.nav->push(new Page);
+    w.nav->top()->setBody(reading);
+    QTRY_VERIFY(reading->cardRect(2).isValid());
+    const QImage image = reading->listView()->viewport()->grab().toImage();
+    // The correct option's ring is green; the others are not.
+    const auto greenIn = [&](QRect rect) {
+        int n = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = image.pixelColor(QPoint(x, y) * image.devicePixelRatio());
+                n += c.green() > 120 && c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+            }
+        return n;
+    };
+    for (int position = 0; position < 3; ++position)
+        for (int option = 0; option < 3; ++option) {
+            const bool correct = (position == 0 && option == 1) || (position == 1 && option == 2);
+            const int green = greenIn(reading->optionRingRect(position, option));
+            QVERIFY2(
+                correct ? green > 20 : green == 0,
+                qPrintable(QStringLiteral("Q%1 option %2: %3").arg(position + 1).arg(option).arg(green)));
+        }
+}
+
+void TestStudyPages::bookmarksOnlyViewFollowsTheBookmarks() {
+    TestEnv env;
+    QVERIFY(statefile::write(Paths::inDocuments(kReadingBookmarksFile), R"({"bookmarks":[3,40]})"));
+    TestWindow w = makeTestWindow();
+    auto* reading = new ReadingPage(bankOf(100));
+    w.nav->push(new Page);
+    w.nav->top()->setBody(reading);
+
+    // A bookmarked current question is where the view goes, not the lowest bookmark.
+    reading->_jumpToQuestionIndex(40);
+    QTRY_VERIFY(!reading->isAutoScrolling());
+    reading->_toggleShowOnlyBookmarks();
+    QTRY_VERIFY(!reading->isAutoScrolling());
+    QCOMPARE(reading->currentIndex(), 40);
+    QCOMPARE(reading->readingWindow().start(), 35);
+    QCOMPARE(reading->displayedPositions(), std::vector<int>{40});
+
+    // Removing one bookmark keeps the view; removing the last one leaves it, around the first question.
+    reading->_toggleBookmark(3);
+    QVERIFY(reading->showOnlyBookmarks());
+    QCOMPARE(reading->displayedPositions(), std::vector<int>{40});
+    QTest::mouseClick(reading->listView()->viewport(), Qt::LeftButton, {},
+                      reading->bookmarkButtonRect(40).center());
+    QVERIFY(reading->bookmarks().isEmpty());
+    QVERIFY(!reading->showOnlyBookmarks());
+    QVERIFY(!reading->findChild<QWidget*>("bookmarksOnlyChip")->isVisible());
+    QCOMPARE(reading->currentIndex(), 0);
+    QCOMPARE(reading->readingWindow().start(), 0);
+    QCOMPARE(reading->displayedPositions().front(), 0);
+    QCOMPARE(reading->displayedPositions().size(), size_t(16));
 }
 
 QTEST_MAIN(TestStudyPages)

@@ -9,10 +9,12 @@
 #include "ui/kit/typeaheadfield.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +51,7 @@ class TestKitVisual : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void everyThemeAssetDecodes();
+    void indicatorsAndTextButtonsReadOnEveryTheme();
     void themeDescriptions_data();
     void themeDescriptions();
     void themeSchemaErrors_data();
@@ -101,6 +104,48 @@ void TestKitVisual::everyThemeAssetDecodes() {
         QVERIFY2((qMax(a, b) + 0.05) / (qMin(a, b) + 0.05) >= 3.0, qPrintable(file));
     }
     QCOMPARE(primaries.size(), files.size());
+}
+
+void TestKitVisual::indicatorsAndTextButtonsReadOnEveryTheme() {
+    const Theme original = Theme::current();
+    // The strongest contrast any pixel of a control has with the surface it stands on.
+    const auto strongest = [](QWidget* w, const QColor& surface) {
+        const QImage image = w->parentWidget()->grab(w->geometry()).toImage();
+        double best = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                best = std::max(best, contrastRatio(image.pixelColor(x, y), surface));
+        return best;
+    };
+    for (const ThemeEntry& entry : themeCatalog()) {
+        const Theme theme = Theme::fromAsset(entry.file);
+        Theme::setCurrent(theme);
+        QWidget panel;
+        panel.setAutoFillBackground(true);
+        QPalette pal = panel.palette();
+        pal.setColor(QPalette::Window, theme.surface);
+        panel.setPalette(pal);
+        auto* lay = new QVBoxLayout(&panel);
+        auto* off = new QRadioButton(&panel);
+        auto* on = new QRadioButton(&panel);
+        on->setChecked(true);
+        auto* box = new QCheckBox(&panel);
+        auto* ticked = new QCheckBox(&panel);
+        ticked->setChecked(true);
+        auto* action = new QPushButton(QStringLiteral("Reset"), &panel);
+        setVariant(action, Variant::text);
+        const QList<QWidget*> controls{off, on, box, ticked, action};
+        for (QWidget* w : controls)
+            lay->addWidget(w);
+        panel.resize(200, 150);
+        panel.ensurePolished();
+        lay->activate();
+        // Rings, boxes and the dialog's text actions: 3:1 at least, as controls must be.
+        for (QWidget* w : controls)
+            QVERIFY2(strongest(w, theme.surface) >= 3.0,
+                     qPrintable(entry.file + QLatin1Char(' ') + w->metaObject()->className()));
+    }
+    Theme::setCurrent(original);
 }
 
 void TestKitVisual::themeDescriptions_data() {
