@@ -3,6 +3,7 @@
 // cosmetics page's load of the sample asset on the UI thread (read, decipher, parse, index), beside the
 // same load of 25,000 records; (c) opening a sample leaflet from memory with its password.
 
+#include "benchapp.h"
 #include "core/common/searchmode.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/drugs/drugcategories.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPdfDocument>
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -106,19 +106,8 @@ void BM_CategoryLoad25000(benchmark::State& state) {
 }
 BENCHMARK(BM_CategoryLoad25000)->Unit(benchmark::kMillisecond);
 
-QGuiApplication* guiApp() {
-    static int argc = 1;
-    static char name[] = "tolvanex_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-}
-
 void BM_LeafletOpenFromMemory(benchmark::State& state) {
-    if (!guiApp()) {
+    if (!bench::application()) {
         state.SkipWithError("another application object exists");
         return;
     }

@@ -1,13 +1,18 @@
 // The mind-map package parse (the loader's work without its pauses: the whole text parsed, then every
-// picture decoded from Base64) over a generated package of 500 maps, and one dictionary search over a
-// generated dictionary of 20,000 entries in each search mode.
+// picture decoded from Base64) over a generated package of 500 maps, one dictionary search over a
+// generated dictionary of 20,000 entries in each search mode, and the filling of the dictionary page's
+// suggestion list with the hits (all 20,000 for an empty query), until the list has laid its rows out.
 
+#include "benchapp.h"
 #include "core/dict/medicaldictionary.h"
 #include "core/json/jsonutil.h"
 #include "core/mindmaps/mindmappackage.h"
+#include "ui/kit/typeaheadfield.h"
 
 #include <QByteArray>
+#include <QListWidget>
 #include <QString>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -95,5 +100,35 @@ BENCHMARK(BM_DictionarySearch)
     ->Args({0, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The page's list fill for a query: the rows of the hits with their subtitles (general search on), the
+// list widget's rows, and the event-loop turn in which the shown list lays them out and paints.
+void BM_DictionaryListFill(benchmark::State& state) {
+    if (!bench::application()) {
+        state.SkipWithError("another application object exists");
+        return;
+    }
+    const MedicalDictionary& d = generatedDictionary();
+    QWidget window;
+    window.resize(500, 780);
+    auto* field = new TypeAheadField(&window);
+    field->setGeometry(16, 120, 468, 48);
+    field->setSuggestionRowsCallback([&d](const QString& query) {
+        MedicalDictionary::SuggestionRows rows = d.suggestionRows(query, true, true);
+        return TypeAheadField::SuggestionRows{std::move(rows.terms), std::move(rows.subtitles)};
+    });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    field->setText(state.range(0) != 0 ? QString() : QStringLiteral("cardio"));
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        field->refreshSuggestions();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = double(field->suggestions().size());
+    state.counters["shown"] = field->isPopupVisible() ? 1 : 0;
+}
+BENCHMARK(BM_DictionaryListFill)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,6 +21,8 @@ QByteArray reasonPhrase(int status) {
         return "OK";
     case 206:
         return "Partial Content";
+    case 302:
+        return "Found";
     case 400:
         return "Bad Request";
     case 403:
@@ -232,6 +234,8 @@ void TestHttpServer::_answer(QTcpSocket* socket, const Request& request) {
     } else if (behaviour.status != 0) {
         status = behaviour.status;
         body = "Status " + QByteArray::number(status);
+        if (!behaviour.location.isEmpty())
+            extraHeaders += "Location: " + behaviour.location + "\r\n";
     } else if (!(resource = _find(request.path))) {
         status = 404;
         body = "Not Found";

@@ -2,7 +2,7 @@
 
 // A real HTTP/1.1 server on 127.0.0.1 for tests and the sample repository: serves bodies and folders by
 // path, answers HEAD and GET with "Range", and can be told per path to answer a status, cut the body
-// short, drop the connection, or send slowly. One request per connection (Connection: close).
+// short, drop the connection, redirect, or send slowly. One request per connection (Connection: close).
 
 #include <QByteArray>
 #include <QHash>
@@ -34,6 +34,8 @@ public:
         // Non-empty: answers carry "ETag: <etag>", and a range asked with an If-Range other than it is
         // answered whole (200), as for a file that changed.
         QByteArray etag = {};
+        // Non-empty, with a 3xx status: answers carry "Location: <location>" (a redirect).
+        QByteArray location = {};
     };
 
     struct Request {

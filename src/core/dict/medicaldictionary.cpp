@@ -151,6 +151,19 @@ QString MedicalDictionary::subtitle(int i, bool generalSearch) const {
     return e.type + QStringLiteral(": ") + e.definition;
 }
 
+MedicalDictionary::SuggestionRows MedicalDictionary::suggestionRows(const QString& query, bool generalSearch,
+                                                                   bool fromBeginning) const {
+    const std::vector<int> hits = search(query, generalSearch, fromBeginning);
+    SuggestionRows rows;
+    rows.terms.reserve(qsizetype(hits.size()));
+    rows.subtitles.reserve(qsizetype(hits.size()));
+    for (int i : hits) {
+        rows.terms.append(_entries[size_t(i)].term);
+        rows.subtitles.append(subtitle(i, generalSearch));
+    }
+    return rows;
+}
+
 bool MedicalDictionary::hasPanel(int i) const {
     const DictionaryEntry& e = at(i);
     if (e.term.isEmpty())

@@ -9,6 +9,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,14 @@ public:
     // A suggestion row's second line: "type: definition" for a word part that is an object, the meaning
     // of an abbreviation; empty with general search off (and for word parts that are not objects).
     QString subtitle(int i, bool generalSearch) const;
+
+    // The suggestion rows for a query: the terms that search() finds and each one's subtitle, taken from
+    // the entry of each hit in the same pass.
+    struct SuggestionRows {
+        QStringList terms;
+        QStringList subtitles;
+    };
+    SuggestionRows suggestionRows(const QString& query, bool generalSearch, bool fromBeginning) const;
 
     // Whether choosing the entry shows the entry panel: a term with a non-empty entry object (word
     // parts) or a non-empty meaning (abbreviations).

@@ -138,7 +138,9 @@ bool BrowserTabs::screenshotTaken(const QString& id) {
     WebViewTab* tab = find(id);
     if (!tab)
         return false;
-    tab->hasScreenshot = true;
+    // A picture of a page still loading stands in until the load stops, which takes the real one.
+    if (!tab->isLoading)
+        tab->hasScreenshot = true;
     tab->lastScreenshotTime = _clock.nowMs();
     return true;
 }

@@ -19,7 +19,7 @@ struct WebViewTab {
     QString faviconUrl; // the site icon's address as the web engine reported it
     bool isLoading = false;
     bool isInitialized = false; // the web view exists and had its first request
-    bool hasScreenshot = false;
+    bool hasScreenshot = false; // of the loaded page: one taken while loading does not count
     qint64 lastScreenshotTime = 0; // ms since the epoch
 
     WebViewTab() = default;

@@ -41,7 +41,8 @@ enum class NavigationDecision {
 };
 
 // Web content may only reach http, https and about: pages. file:, data:, javascript:, blob: and the
-// engine's own schemes are refused outright. Any other scheme (mailto:, tel:, intent://, ...) is cancelled;
+// engine's own schemes are refused outright (a javascript: link a user taps never gets here: the engine
+// runs it as the page's own script). Any other scheme (mailto:, tel:, intent://, ...) is cancelled;
 // on the main frame the user is asked whether another program should open it, in a sub-frame it is
 // dropped. An empty address is allowed (the engine's initial empty document).
 NavigationDecision decideNavigation(const QUrl& url, bool mainFrame);

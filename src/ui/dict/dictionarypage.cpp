@@ -87,10 +87,9 @@ DictionaryPage::DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* 
         makeTitleSearch(body, QStringLiteral("dictionarySearch"), QStringLiteral("Search"));
     _controls = search.controls;
     _field = search.field;
-    _field->setSuggestionsCallback([this](const QString& query) { return suggestionsFor(query); });
-    _field->setSubtitleCallback([this](const QString& term) {
-        const int i = _dictData.indexOf(term);
-        return i < 0 ? QString() : _dictData.subtitle(i, _controls->mode().generalSearch);
+    _field->setSuggestionRowsCallback([this](const QString& query) {
+        MedicalDictionary::SuggestionRows rows = suggestionRowsFor(query);
+        return TypeAheadField::SuggestionRows{std::move(rows.terms), std::move(rows.subtitles)};
     });
     connect(_field, &TypeAheadField::suggestionSelected, this, &DictionaryPage::choose);
     lay->addWidget(_controls);
@@ -126,11 +125,12 @@ void DictionaryPage::loadJson() {
 }
 
 QStringList DictionaryPage::suggestionsFor(const QString& query) const {
+    return suggestionRowsFor(query).terms;
+}
+
+MedicalDictionary::SuggestionRows DictionaryPage::suggestionRowsFor(const QString& query) const {
     const SearchMode& mode = _controls->mode();
-    QStringList out;
-    for (int i : _dictData.search(query, mode.generalSearch, mode.searchFromBeginning))
-        out << _dictData.at(i).term;
-    return out;
+    return _dictData.suggestionRows(query, mode.generalSearch, mode.searchFromBeginning);
 }
 
 void DictionaryPage::choose(const QString& term) {

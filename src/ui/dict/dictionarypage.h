@@ -27,6 +27,8 @@ public:
 
     // The suggestions for a query as typed, with the current search mode.
     QStringList suggestionsFor(const QString& query) const;
+    // The same with each suggestion's second line, as the list shows them.
+    MedicalDictionary::SuggestionRows suggestionRowsFor(const QString& query) const;
     // Chooses a term as a tap on its suggestion does.
     void choose(const QString& term);
 

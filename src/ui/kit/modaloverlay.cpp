@@ -1,10 +1,13 @@
 #include "ui/kit/modaloverlay.h"
 
 #include "ui/kit/plaintext.h"
+#include "ui/kit/dialogowner.h"
+#include "ui/kit/page.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,11 +36,65 @@ private:
     ModalOverlay* _overlay;
 };
 
+namespace {
+
+// The page of every dialog alive (user-interface thread only); `page` is compared while the page is
+// going, when its guarded pointer still holds.
+struct Ownership {
+    const Page* page = nullptr;
+    bool abandoned = false; // closed with its page: no callback, no signal, gone at the next turn
+};
+
+QHash<const ModalOverlay*, Ownership>& ownership() {
+    static QHash<const ModalOverlay*, Ownership> table;
+    return table;
+}
+
+bool isAbandoned(const ModalOverlay* overlay) {
+    return ownership().value(overlay).abandoned;
+}
+
+// The page a dialog opened for `w` belongs to: the nearest page around it, or, for a widget inside a
+// dialog, that dialog's page.
+const Page* owningPage(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<Page*>(w))
+            return page;
+        if (auto* overlay = qobject_cast<ModalOverlay*>(w))
+            return ownership().value(overlay).page;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Page* dialogOwnerPage(const ModalOverlay* dialog) {
+    return const_cast<Page*>(ownership().value(dialog).page);
+}
+
+void closeDialogsOf(const Page* page) {
+    QList<ModalOverlay*> owned;
+    for (auto it = ownership().cbegin(); it != ownership().cend(); ++it)
+        if (it.value().page == page && !it.value().abandoned)
+            owned << const_cast<ModalOverlay*>(it.key());
+    for (ModalOverlay* dialog : std::as_const(owned)) {
+        // Nothing of the page may be reached any more: no callback, no signal, no focus handed back
+        // into it, no guard asked.
+        ownership()[dialog].abandoned = true;
+        dialog->setResultCallback({});
+        dialog->setDismissGuard({});
+        dialog->blockSignals(true);
+        dialog->hide();
+        dialog->deleteLater();
+    }
+}
+
 ModalOverlay::ModalOverlay(QWidget* anyWidgetInWindow)
     : QWidget(anyWidgetInWindow ? anyWidgetInWindow->window() : nullptr)
     , _window(anyWidgetInWindow ? anyWidgetInWindow->window() : nullptr) {
     Q_ASSERT(_window);
     installPlainTextLabels();
+    ownership().insert(this, Ownership{owningPage(anyWidgetInWindow), false});
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
@@ -54,6 +111,7 @@ ModalOverlay::~ModalOverlay() {
     disconnect(_focusWatch);
     if (_window)
         _window->removeEventFilter(this);
+    ownership().remove(this);
 }
 
 void ModalOverlay::setScrimColor(const QColor& color) {
@@ -89,6 +147,8 @@ void ModalOverlay::done(const QVariant& result) {
 }
 
 void ModalOverlay::finishClose() {
+    if (isAbandoned(this))
+        return;
     hide();
     if (_focusBefore && _focusBefore->isVisible())
         _focusBefore->setFocus(Qt::PopupFocusReason);
@@ -109,7 +169,7 @@ QList<ModalOverlay*> ModalOverlay::openDialogs(const QWidget* anyWidgetInWindow)
     const auto children =
         anyWidgetInWindow->window()->findChildren<ModalOverlay*>(Qt::FindDirectChildrenOnly);
     for (ModalOverlay* o : children)
-        if (o->isOpen())
+        if (o->isOpen() && !isAbandoned(o))
             list.append(o);
     return list;
 }

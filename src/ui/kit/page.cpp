@@ -1,6 +1,7 @@
 #include "ui/kit/page.h"
 
 #include "ui/kit/appbar.h"
+#include "ui/kit/dialogowner.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
@@ -56,7 +57,11 @@ Page::Page(QWidget* parent)
     _shadow->raise();
 }
 
-Page::~Page() = default;
+Page::~Page() {
+    // A dialog of a closed page goes with it, before the page's widgets do: its callbacks and its
+    // content may refer to the page. (A page's own destructor runs first; it dismisses nothing itself.)
+    closeDialogsOf(this);
+}
 
 QString Page::title() const {
     return _appBar->title();

@@ -129,11 +129,29 @@ TypeAheadField::~TypeAheadField() {
 
 void TypeAheadField::setSuggestionsCallback(SuggestionsCallback callback) {
     _callback = std::move(callback);
+    _rowsCallback = nullptr;
+    if (_list)
+        _list->setUniformItemSizes(_uniformRowHeights());
+}
+
+void TypeAheadField::setSuggestionRowsCallback(SuggestionRowsCallback callback) {
+    _rowsCallback = std::move(callback);
+    _callback = nullptr;
+    if (_list)
+        _list->setUniformItemSizes(_uniformRowHeights());
 }
 
 void TypeAheadField::setItems(const QStringList& items) {
     _items = items;
     _callback = nullptr;
+    _rowsCallback = nullptr;
+    if (_list)
+        _list->setUniformItemSizes(_uniformRowHeights());
+}
+
+bool TypeAheadField::_uniformRowHeights() const {
+    // Rows with a second line are taller than those without.
+    return _delegate ? _uniformRows : !_rowsCallback;
 }
 
 void TypeAheadField::setFilter(Filter filter) {
@@ -152,25 +170,25 @@ bool TypeAheadField::isPopupVisible() const {
     return _list && _list->isVisible();
 }
 
-QStringList TypeAheadField::_compute(const QString& query, QString* message) const {
+TypeAheadField::SuggestionRows TypeAheadField::_compute(const QString& query, QString* message) const {
     if (query.isEmpty() && !_showAllOnEmpty)
         return {};
-    if (_callback) {
+    if (_callback || _rowsCallback) {
         try {
-            return _callback(query);
+            return _rowsCallback ? _rowsCallback(query) : SuggestionRows{_callback(query), {}};
         } catch (const std::exception& e) {
             *message = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
             return {};
         }
     }
     if (query.isEmpty())
-        return _items;
+        return {_items, {}};
     QStringList matches;
     for (const QString& item : _items) {
         if (_filter(item, query))
             matches.append(item);
     }
-    return matches;
+    return {matches, {}};
 }
 
 void TypeAheadField::refreshSuggestions() {
@@ -181,8 +199,7 @@ void TypeAheadField::refreshSuggestions() {
         return;
     }
     QString message;
-    const QStringList found = _compute(text(), &message);
-    _fill(found, message);
+    _fill(_compute(text(), &message), message);
 }
 
 void TypeAheadField::_ensureList() {
@@ -196,7 +213,7 @@ void TypeAheadField::_ensureList() {
     _list = new QListWidget(host);
     _list->setObjectName(QStringLiteral("typeAheadSuggestions"));
     _list->setFocusPolicy(Qt::NoFocus);
-    _list->setUniformItemSizes(_delegate ? _uniformRows : !_subtitle); // rows with a second line are taller
+    _list->setUniformItemSizes(_uniformRowHeights());
     if (_delegate)
         _list->setItemDelegate(_delegate);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -213,12 +230,6 @@ void TypeAheadField::_ensureList() {
     host->installEventFilter(this);
 }
 
-void TypeAheadField::setSubtitleCallback(SubtitleCallback callback) {
-    _subtitle = std::move(callback);
-    if (_list)
-        _list->setUniformItemSizes(!_subtitle);
-}
-
 void TypeAheadField::setItemDelegate(QAbstractItemDelegate* delegate, bool uniformRows) {
     if (delegate)
         delegate->setParent(this);
@@ -226,7 +237,7 @@ void TypeAheadField::setItemDelegate(QAbstractItemDelegate* delegate, bool unifo
     _uniformRows = uniformRows;
     if (_list) {
         _list->setItemDelegate(delegate);
-        _list->setUniformItemSizes(delegate ? uniformRows : !_subtitle);
+        _list->setUniformItemSizes(_uniformRowHeights());
     }
 }
 
@@ -258,8 +269,9 @@ bool TypeAheadField::triggerRowAction(int row) {
     return true;
 }
 
-void TypeAheadField::_fill(const QStringList& suggestions, const QString& message) {
+void TypeAheadField::_fill(const SuggestionRows& rows, const QString& message) {
     _ensureList();
+    const QStringList& suggestions = rows.items;
     _suggestions = suggestions;
     _list->clear();
     if (suggestions.isEmpty()) {
@@ -268,15 +280,18 @@ void TypeAheadField::_fill(const QStringList& suggestions, const QString& messag
         row->setTextAlignment(Qt::AlignCenter);
         _list->addItem(row);
     } else {
-        _list->addItems(suggestions);
-        if (_subtitle) {
-            for (int i = 0; i < _list->count(); ++i) {
-                QListWidgetItem* row = _list->item(i);
-                const QString subtitle = _subtitle(suggestions[i]);
-                row->setData(Qt::UserRole, suggestions[i]);
-                if (!subtitle.isEmpty())
-                    row->setText(suggestions[i] + QLatin1Char('\n') + subtitle);
+        if (rows.subtitles.size() == suggestions.size()) {
+            // Each row's text is made whole before the rows go in: one insertion, no change per row.
+            QStringList texts;
+            texts.reserve(suggestions.size());
+            for (qsizetype i = 0; i < suggestions.size(); ++i) {
+                const QString& subtitle = rows.subtitles[i];
+                texts.append(subtitle.isEmpty() ? suggestions[i]
+                                                : suggestions[i] + QLatin1Char('\n') + subtitle);
             }
+            _list->addItems(texts);
+        } else {
+            _list->addItems(suggestions);
         }
         if (_rowAction.run && (!_delegate || _cards)) { // the field's own rows and cards show the icon
             for (int i = 0; i < _list->count(); ++i) {
@@ -328,10 +343,9 @@ void TypeAheadField::_moveCurrent(int step) {
 void TypeAheadField::_choose(QListWidgetItem* item) {
     if (!item || !(item->flags() & Qt::ItemIsEnabled))
         return;
-    // A row with a second line keeps its suggestion apart from its text.
-    const QVariant suggestion = item->data(Qt::UserRole);
-    const QString chosen = suggestion.isValid() ? suggestion.toString() : item->text();
+    // A row with a second line shows more than its suggestion.
     const int row = _list->row(item);
+    const QString chosen = _suggestions.value(row, item->text());
     hidePopup();
     Q_EMIT suggestionSelected(chosen);
     Q_EMIT suggestionRowSelected(row);

@@ -23,8 +23,13 @@ class TypeAheadField : public QLineEdit {
 public:
     using SuggestionsCallback = std::function<QStringList(const QString& query)>;
     using Filter = std::function<bool(const QString& item, const QString& query)>;
-    // A second line under a suggestion; an empty text shows the suggestion alone.
-    using SubtitleCallback = std::function<QString(const QString& item)>;
+    // Suggestions with a second line under each: subtitles is empty or holds one text per item (an
+    // empty text shows the item alone). The page finds both in one pass over its hits.
+    struct SuggestionRows {
+        QStringList items;
+        QStringList subtitles;
+    };
+    using SuggestionRowsCallback = std::function<SuggestionRows(const QString& query)>;
     // A small icon button on every suggestion row (a copy icon): a tap on it runs the action with that
     // row and its suggestion and does not choose the row. The field's own rows show the icon at their
     // end; a page that paints its rows with its own delegate paints the icon there and tells where it
@@ -44,13 +49,14 @@ public:
 
     // A callback replaces items and filter.
     void setSuggestionsCallback(SuggestionsCallback callback);
+    // The same for rows with a second line (such rows are taller).
+    void setSuggestionRowsCallback(SuggestionRowsCallback callback);
     void setItems(const QStringList& items);
     // Default: the item contains the query, ignoring case.
     void setFilter(Filter filter);
     // When on (the default), an empty query lists every item.
     void setShowAllOnEmpty(bool showAll);
     void setDelay(int milliseconds);
-    void setSubtitleCallback(SubtitleCallback callback);
     // Rows painted by the page's own delegate (the field takes ownership); uniformRows: every row has
     // the delegate's one height, which keeps long lists quick.
     void setItemDelegate(QAbstractItemDelegate* delegate, bool uniformRows = true);
@@ -88,17 +94,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QStringList _compute(const QString& query, QString* message) const;
-    void _fill(const QStringList& suggestions, const QString& message);
+    SuggestionRows _compute(const QString& query, QString* message) const;
+    void _fill(const SuggestionRows& rows, const QString& message);
+    bool _uniformRowHeights() const;
     void _place();
     void _moveCurrent(int step);
     void _choose(QListWidgetItem* item);
     void _ensureList();
 
     SuggestionsCallback _callback;
+    SuggestionRowsCallback _rowsCallback;
     QStringList _items;
     Filter _filter;
-    SubtitleCallback _subtitle;
     QAbstractItemDelegate* _delegate = nullptr;
     bool _uniformRows = true;
     bool _cards = false;

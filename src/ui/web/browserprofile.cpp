@@ -49,6 +49,7 @@ BrowserWebPage::BrowserWebPage(QWebEngineProfile* profile, QObject* parent)
             Q_EMIT outsideOpenRequested(url);
             break;
         case web::NavigationDecision::Block:
+            Q_EMIT navigationRefused(url);
             break;
         }
     });
@@ -64,6 +65,7 @@ bool BrowserWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bo
         Q_EMIT outsideOpenRequested(url);
         return false;
     case web::NavigationDecision::Block:
+        Q_EMIT navigationRefused(url);
         break;
     }
     return false;

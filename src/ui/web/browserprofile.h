@@ -16,7 +16,8 @@ namespace tolvanex {
 std::shared_ptr<QWebEngineProfile> acquireBrowserProfile();
 
 // A browser tab's page: web content reaches http, https and about: pages only; a link to another
-// program's scheme is cancelled and offered to the user (outsideOpenRequested); nothing else leaves.
+// program's scheme is cancelled and offered to the user (outsideOpenRequested); nothing else leaves. A
+// javascript: link is no navigation: the engine runs it as the page's own script, in the page.
 // Scripts cannot open windows; a window the user asked for (a link meant for a new window) opens in the
 // same tab.
 class BrowserWebPage : public QWebEnginePage {
@@ -29,6 +30,9 @@ public:
 Q_SIGNALS:
     // A main-frame navigation to another program's scheme (mailto:, tel:, intent://, ...), cancelled.
     void outsideOpenRequested(const QUrl& url);
+    // A navigation cancelled and handed to nobody (a local file, an inline document, a frame that leaves
+    // the web).
+    void navigationRefused(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -366,8 +366,10 @@ protected:
             const QSizeF shot = QSizeF(_look.screenshot.size()) / _look.screenshot.devicePixelRatio();
             const qreal scale = qMax(preview.width() / shot.width(), preview.height() / shot.height());
             const QSizeF drawn = shot * scale;
-            // Covers the area from the page's top left corner, where a page begins.
-            p.drawPixmap(QRectF(preview.left(), preview.top(), drawn.width(), drawn.height()),
+            // Covers the area from the top corner where the page begins: the left one, or the right
+            // one for a page written right to left.
+            const qreal left = _look.rightToLeft ? preview.right() - drawn.width() : preview.left();
+            p.drawPixmap(QRectF(left, preview.top(), drawn.width(), drawn.height()),
                          _look.screenshot, QRectF(QPointF(0, 0), QSizeF(_look.screenshot.size())));
         } else {
             p.fillRect(preview, tabColor(_look.url));

@@ -24,6 +24,7 @@ struct TabLook {
     bool current = false;
     QIcon siteIcon;     // the web engine's icon for the page; null: the keyword icon
     QPixmap screenshot; // the last picture of the page; null: the placeholder
+    bool rightToLeft = false; // the page is written right to left: its preview keeps the right side
 };
 
 // The tab's site icon at size px in white: the engine's icon when there is one, else the keyword icon.

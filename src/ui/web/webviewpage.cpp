@@ -18,20 +18,26 @@
 #include "ui/web/browsertabbar.h"
 #include "ui/web/websitelistpage.h"
 
+#include <QChildEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 namespace tolvanex {
 
@@ -120,20 +126,41 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
     area->setObjectName("tabArea");
     _viewStack = new QStackedLayout(area);
     _viewStack->setContentsMargins(0, 0, 0, 0);
+    // Every tab's view stays shown below the current one, so a page loaded in the background is drawn
+    // and has its preview; only the current one takes input (_showCurrentView).
+    _viewStack->setStackingMode(QStackedLayout::StackAll);
     lay->addWidget(area, 1);
     lay->addWidget(_buildToolbar());
     setBody(body);
+
+    // The profile is shared by every browser page open; each refuses the downloads of its own tabs.
+    connect(_profile.get(), &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest* download) {
+                bool ours = false;
+                for (const TabView& tv : std::as_const(_views))
+                    ours |= download->page() == tv.page;
+                if (!ours)
+                    return;
+                download->cancel();
+                SnackBar::showMessage(this, kNoDownloadsText, kNoDownloadsMs);
+            });
 
     _addInitialTab();
 }
 
 WebViewPage::~WebViewPage() {
+    // Nothing may rebuild a page that is going, possibly inside a window that is going too: the
+    // overview closes with the page, quietly (the toolkit sees to it), and the views report nothing more.
+    const QHash<QString, TabView> views = std::exchange(_views, {});
+    for (const TabView& tv : views) {
+        disconnect(tv.view, nullptr, this, nullptr);
+        disconnect(tv.page, nullptr, this, nullptr);
+    }
     if (_overview)
-        _overview->dismiss();
+        disconnect(_overview, nullptr, this, nullptr);
     // Every page of the profile goes before the profile may.
-    for (TabView& tv : _views)
+    for (const TabView& tv : views)
         delete tv.view;
-    _views.clear();
     _profile.reset();
 }
 
@@ -224,6 +251,10 @@ QIcon WebViewPage::siteIcon(const QString& tabId) const {
     return _views.value(tabId).icon;
 }
 
+bool WebViewPage::isRightToLeft(const QString& tabId) const {
+    return _views.value(tabId).rightToLeft;
+}
+
 bool WebViewPage::_isCurrent(const QString& tabId) const {
     const WebViewTab* tab = _tabs.current();
     return tab && tab->id == tabId;
@@ -254,7 +285,12 @@ QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
     view->setProperty("tabId", id);
     auto* page = new BrowserWebPage(_profile.get(), view);
     view->setPage(page);
-    _views.insert(id, TabView{view, page, {}, {}});
+    _views.insert(id, TabView{view, page, {}, {}, false});
+    // The engine draws into a child of the view (see eventFilter), made with the page or later.
+    view->installEventFilter(this);
+    for (QObject* child : view->children())
+        if (child->isWidgetType())
+            child->installEventFilter(this);
     _viewStack->addWidget(view);
 
     connect(view, &QWebEngineView::loadStarted, this, [this, id] {
@@ -284,6 +320,7 @@ QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
             });
         if (globalWebDarkMode && _isCurrent(id))
             _runStyleScript(id, true);
+        _readDirection(id);
         _refresh();
         Q_EMIT tabLoadFinished(id, ok);
     });
@@ -386,6 +423,22 @@ void WebViewPage::_captureTabScreenshot(const QString& tabId) {
         return;
     tv.screenshot = shot;
     _tabs.screenshotTaken(tabId);
+}
+
+void WebViewPage::_readDirection(const QString& tabId) {
+    const TabView tv = _views.value(tabId);
+    if (!tv.page)
+        return;
+    QPointer<WebViewPage> self(this);
+    tv.page->runJavaScript(
+        QStringLiteral("getComputedStyle(document.body || document.documentElement).direction"),
+        QWebEngineScript::ApplicationWorld, [self, tabId](const QVariant& direction) {
+            if (!self || !self->_views.contains(tabId))
+                return;
+            const bool rtl = direction.toString() == QLatin1String("rtl");
+            if (std::exchange(self->_views[tabId].rightToLeft, rtl) != rtl)
+                self->_refresh();
+        });
 }
 
 void WebViewPage::_runStyleScript(const QString& tabId, bool dark) {
@@ -524,12 +577,19 @@ void WebViewPage::showBookmarksDialog() {
         AlertDialog* ask = AlertDialog::showAlert(
             self, QStringLiteral("Delete Bookmark"),
             QStringLiteral("Are you sure you want to delete the bookmark \"%1\"?").arg(name),
-            {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [dialogRef, name](int choice) {
-                // When the file cannot be written the bookmark stays, and so does the list.
-                if (choice == 1 && bookmarks::remove(name).ok() && *dialogRef)
+            {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [dialogRef](int choice) {
+                if (choice == 1 && *dialogRef)
                     (*dialogRef)->dismiss();
             });
         ask->setObjectName("deleteBookmarkDialog");
+        // "Delete" closes the question only once the bookmark is gone: when the file cannot be read or
+        // written the bookmark stays, and so do the question and the list.
+        QPushButton* remove = ask->button(1);
+        QObject::disconnect(remove, &QPushButton::clicked, ask, nullptr);
+        QObject::connect(remove, &QPushButton::clicked, ask, [ask, name] {
+            if (bookmarks::remove(name).ok())
+                ask->done(1);
+        });
     };
     auto* dialog = new FavouritesDialog(
         this, bookmarks::names(saved),
@@ -579,6 +639,7 @@ QList<TabLook> WebViewPage::_looks() const {
         look.current = i == _tabs.currentIndex();
         look.siteIcon = tv.icon;
         look.screenshot = tv.screenshot;
+        look.rightToLeft = tv.rightToLeft;
         looks << look;
     }
     return looks;
@@ -590,9 +651,52 @@ void WebViewPage::_refresh() {
     _compactBar->setTabs(looks);
     if (_overview && _overview->isOpen())
         _overview->setTabs(looks);
-    if (QWebEngineView* v = currentWebView(); v && _viewStack->currentWidget() != v)
-        _viewStack->setCurrentWidget(v);
+    _showCurrentView();
     Q_EMIT tabsChanged();
+}
+
+void WebViewPage::_showCurrentView() {
+    QWebEngineView* current = currentWebView();
+    if (!current)
+        return;
+    if (_viewStack->currentWidget() != current)
+        _viewStack->setCurrentWidget(current); // raised over the others
+    // The views below keep drawing but take no input: no pointer, no keys, no focus.
+    for (const TabView& tv : std::as_const(_views))
+        if (tv.view)
+            tv.view->setEnabled(tv.view == current);
+}
+
+bool WebViewPage::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (auto* child = static_cast<QChildEvent*>(event)->child();
+            qobject_cast<QWebEngineView*>(watched) && child->isWidgetType())
+            child->installEventFilter(this);
+        break;
+    case QEvent::Wheel:
+        if (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier)
+            return true;
+        break;
+    case QEvent::NativeGesture: {
+        const Qt::NativeGestureType type = static_cast<QNativeGestureEvent*>(event)->gestureType();
+        if (type == Qt::ZoomNativeGesture || type == Qt::SmartZoomNativeGesture)
+            return true;
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier) &&
+            (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Equal || key->key() == Qt::Key_Minus ||
+             key->key() == Qt::Key_0))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return Page::eventFilter(watched, event);
 }
 
 void WebViewPage::resizeEvent(QResizeEvent* event) {

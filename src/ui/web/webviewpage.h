@@ -41,6 +41,9 @@ public:
     static inline const QString kTabLimitText = QStringLiteral("Maximum tab limit reached (10)");
     static constexpr int kTabLimitMs = 2000;
     static constexpr int kExternalFailedMs = 4000;
+    // A download the web content asked for is refused, with this word to the user.
+    static inline const QString kNoDownloadsText = QStringLiteral("The browser does not download files");
+    static constexpr int kNoDownloadsMs = 3000;
 
     explicit WebViewPage(Services& services, QWidget* parent = nullptr);
     ~WebViewPage() override;
@@ -50,6 +53,8 @@ public:
     QWebEngineView* currentWebView() const;
     QPixmap screenshot(const QString& tabId) const;
     QIcon siteIcon(const QString& tabId) const;
+    // Whether the tab's page is written right to left (its preview then keeps the right side).
+    bool isRightToLeft(const QString& tabId) const;
     QLineEdit* addressField() const { return _urlField; }
     QToolButton* toolbarButton(const QString& objectName) const;
     QToolButton* menuButton() const { return _menuButton; }
@@ -88,6 +93,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Keeps the pages at their own size: zooming by Ctrl+wheel, pinch or Ctrl+plus/minus is turned off.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TabView {
@@ -95,6 +102,7 @@ private:
         BrowserWebPage* page = nullptr;
         QPixmap screenshot;
         QIcon icon;
+        bool rightToLeft = false;
     };
 
     void _addInitialTab();
@@ -103,6 +111,8 @@ private:
     void _captureTabScreenshot(const QString& tabId);
     void _runStyleScript(const QString& tabId, bool dark);
     void _onOutsideOpen(const QUrl& url);
+    void _readDirection(const QString& tabId);
+    void _showCurrentView();
     void _refresh();
     QList<TabLook> _looks() const;
     QWidget* _buildToolbar();

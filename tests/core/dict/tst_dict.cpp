@@ -127,6 +127,17 @@ void TestDict::subtitlesAndPanels() {
     QCOMPARE(abbr.subtitle(abbr.indexOf("CXR"), false), QString());
     QVERIFY(abbr.hasPanel(abbr.indexOf("CXR")));
     QVERIFY(!abbr.hasPanel(abbr.indexOf("NPO"))); // no meaning, nothing to show
+
+    // The rows of a list: every hit in order, each with its own entry's subtitle.
+    for (bool general : {true, false}) {
+        for (const MedicalDictionary* d : {&words, &abbr}) {
+            const MedicalDictionary::SuggestionRows rows = d->suggestionRows(QString(), general, true);
+            QCOMPARE(rows.terms, termsOf(*d, d->search(QString(), general, true)));
+            QCOMPARE(rows.subtitles.size(), rows.terms.size());
+            for (qsizetype i = 0; i < rows.terms.size(); ++i)
+                QCOMPARE(rows.subtitles[i], d->subtitle(d->indexOf(rows.terms[i]), general));
+        }
+    }
 }
 
 void TestDict::loadErrors_data() {

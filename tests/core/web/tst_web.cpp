@@ -292,6 +292,7 @@ void TestWeb::screenshotOnLeaveAndEventsOfClosedTabs() {
     QCOMPARE(tabs.current()->displayUrl, QString());
     QVERIFY(!tabs.titleChanged(id, ""));
     QCOMPARE(tabs.current()->title, QString("New Tab"));
+
     QVERIFY(tabs.titleChanged(id, "WHO"));
     QCOMPARE(tabs.current()->title, QString("WHO"));
 
@@ -301,6 +302,18 @@ void TestWeb::screenshotOnLeaveAndEventsOfClosedTabs() {
     QVERIFY(!tabs.titleChanged(id, "late"));
     QCOMPARE(tabs.count(), 1);
     QCOMPARE(tabs.current()->url, QString("http://start.example/"));
+
+    // A picture of a page still loading (its tab was left early) is not the tab's first picture: the
+    // load stop, also of a tab behind another, takes it.
+    tabs.addNewTab();
+    const QString later = tabs.current()->id;
+    QVERIFY(tabs.navigateCurrent("https://www.who.int/news"));
+    QVERIFY(tabs.screenshotTaken(later));
+    QVERIFY(!tabs.current()->hasScreenshot);
+    QCOMPARE(tabs.current()->lastScreenshotTime, clock.ms);
+    QVERIFY(tabs.loadStopped(later, "https://www.who.int/news"));
+    QVERIFY(tabs.screenshotTaken(later));
+    QVERIFY(tabs.current()->hasScreenshot);
 }
 
 void TestWeb::bookmarksFileLifecycle() {

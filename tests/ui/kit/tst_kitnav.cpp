@@ -1,6 +1,7 @@
 #include "ui/kit/appbar.h"
 #include "ui/kit/blur.h"
 #include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/dialogowner.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/loadingbarrier.h"
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void blurSpreadsLikeAGaussian();
     void bottomSheetDismissal_data();
     void bottomSheetDismissal();
+    void dialogsCloseQuietlyWithTheirPage();
 
     void snackBarQueue();
     void snackBarPerWindowAndBelowDialogs();
@@ -599,6 +601,49 @@ void TestKitNav::bottomSheetDismissal() {
         QCOMPARE(sheet->panel()->geometry(), panel);
         sheet->dismiss();
     }
+}
+
+void TestKitNav::dialogsCloseQuietlyWithTheirPage() {
+    TestWindow w = makeTestWindow();
+    w.nav->push(new ProbePage("root"));
+    auto* page = new ProbePage("top");
+    w.nav->push(page);
+    int answered = 0;
+    // An alert whose callback reaches into the page, a sheet, and an alert opened from inside the sheet.
+    AlertDialog::showAlert(page->button, "Question", "Text", {"Cancel", "OK"}, [page, &answered](int) {
+        ++answered;
+        page->field->setText("answered");
+    });
+    auto* sheet = new BottomSheet(page);
+    sheet->setContent(new QLabel("Sheet"));
+    sheet->setResultCallback([&answered](const QVariant&) { ++answered; });
+    sheet->open();
+    QSignalSpy finished(sheet, &ModalOverlay::finished);
+    AlertDialog* nested = AlertDialog::showAlert(sheet->content(), "Nested", "Text", {"OK"},
+                                                 [&answered](int) { ++answered; });
+    QCOMPARE(dialogOwnerPage(nested), static_cast<Page*>(page));
+    // A dialog of the window itself belongs to no page and stays.
+    AlertDialog* windowDialog = AlertDialog::showAlert(w.window.get(), "Window", "Text", {"OK"});
+    QVERIFY(!dialogOwnerPage(windowDialog));
+    QCOMPARE(ModalOverlay::openDialogs(w.window.get()).size(), 4);
+
+    QPointer<ProbePage> top(page);
+    w.nav->pop();
+    QTRY_VERIFY(!top);
+    QTRY_COMPARE(w.window->findChildren<ModalOverlay*>(Qt::FindDirectChildrenOnly).size(), 1);
+    QCOMPARE(ModalOverlay::openDialogs(w.window.get()), QList<ModalOverlay*>{windowDialog});
+    QCOMPARE(answered, 0);
+    QCOMPARE(finished.count(), 0);
+    windowDialog->dismiss();
+
+    // The window closes with a page's dialogs open.
+    auto* again = new ProbePage("again");
+    w.nav->push(again);
+    AlertDialog::showAlert(again->button, "Question", "Text", {"OK"}, [again](int) { again->field->clear(); });
+    auto* open = new BottomSheet(again);
+    open->setContent(new QLabel("Sheet"));
+    open->open();
+    w = TestWindow{};
 }
 
 void TestKitNav::snackBarQueue() {

@@ -3,14 +3,23 @@
 #include "core/shell/settingsfile.h"
 #include "core/storage/statefile.h"
 #include "testenv.h"
+#include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/dialogowner.h"
+#include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/featurecard.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
+#include "ui/shell/workspaces.h"
+#include "ui/web/browsertabbar.h"
+#include "ui/web/webviewpage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QPointer>
 #include <QFontInfo>
 #include <QLocale>
 #include <QTest>
@@ -27,6 +36,8 @@ private Q_SLOTS:
     void opensEveryRoute();
     void startupTheme_data();
     void startupTheme();
+    void closingWithASheetOpenEndsQuietly_data();
+    void closingWithASheetOpenEndsQuietly();
 
 private:
     std::unique_ptr<TestEnv> _env;
@@ -129,6 +140,62 @@ void TestSmoke::startupTheme() {
     QCOMPARE(got.name, expected.name);
     if (theme != MyApp::defaultTheme)
         QVERIFY(got.primary != Theme::fromAsset(MyApp::defaultTheme).primary);
+}
+
+// The pages that open sheets, each with its sheet open, closed as a page (back to the main page) or with
+// the whole window. Nothing of a closed page may be reached afterwards, and nothing crashes.
+void TestSmoke::closingWithASheetOpenEndsQuietly_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("closeWindow");
+    for (const char* page : {"browser tab overview", "productive mode tab menu", "drugs bucket"}) {
+        QTest::newRow(qPrintable(QString("%1, page closed").arg(page))) << QString(page) << false;
+        QTest::newRow(qPrintable(QString("%1, window closed").arg(page))) << QString(page) << true;
+    }
+}
+
+void TestSmoke::closingWithASheetOpenEndsQuietly() {
+    QFETCH(QString, page);
+    QFETCH(bool, closeWindow);
+    auto app = MyApp::start(_env->services()); // the default 500 x 780 window: the narrow browser
+    app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    Navigator* nav = app->navigator();
+    QPointer<Page> opened;
+    if (page == "browser tab overview") {
+        QVERIFY(nav->pushNamed("/web_view"));
+        auto* browser = qobject_cast<WebViewPage*>(nav->top());
+        QVERIFY(browser && browser->isCompact());
+        browser->addNewTab();
+        QTest::mouseClick(browser->compactTabBar()->findChild<QAbstractButton*>("tabOverviewButton"),
+                          Qt::LeftButton);
+        opened = browser;
+    } else if (page == "productive mode tab menu") {
+        auto* mode = new ProductiveMode(_env->services());
+        nav->push(mode);
+        QWidget* tab = mode->tabBar()->findChild<QWidget*>("tab_Web");
+        QVERIFY(tab);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), tab->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(tab, &menu);
+        opened = mode;
+    } else {
+        auto* checker = new InteractionCheckerPagePass({"Ibuprofen"}, {{"Brufen", "Ibuprofen"}},
+                                                       _env->services().config());
+        nav->push(checker);
+        QTest::mouseClick(checker->findChild<QAbstractButton*>("showDrugsButton"), Qt::LeftButton);
+        opened = checker;
+    }
+    QCOMPARE(ModalOverlay::openDialogs(app.get()).size(), 1);
+    QCOMPARE(dialogOwnerPage(ModalOverlay::openDialogs(app.get()).first()), opened.data());
+    if (closeWindow) {
+        app->close();
+        app.reset();
+        return;
+    }
+    nav->popToFirst(); // leaves productive mode without its question
+    QTRY_VERIFY(!opened);
+    QTRY_VERIFY(app->findChildren<ModalOverlay*>(Qt::FindDirectChildrenOnly).isEmpty());
+    QCOMPARE(nav->top(), app->homePage());
+    app->close();
 }
 
 QTEST_MAIN(TestSmoke)

@@ -31,7 +31,11 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QWheelEvent>
 #include <memory>
 
 using namespace tolvanex;
@@ -82,6 +86,33 @@ void clickElement(QWebEngineView* view, const QString& id) {
     QTest::mouseClick(target, Qt::LeftButton, {}, at);
 }
 
+// A scheme the engine knows and would load: registered before the engine starts and served by a handler
+// on the browser's profile. Only the browser's own navigation rule keeps pages from reaching it.
+constexpr char kProbeScheme[] = "tolvanex-probe";
+
+class ProbeSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    QList<QUrl> requested;
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        requested << job->requestUrl();
+        auto* body = new QBuffer(job);
+        body->setData("<html><head><title>Probe</title></head><body>reached</body></html>");
+        body->open(QIODevice::ReadOnly);
+        job->reply("text/html", body);
+    }
+};
+
+void registerProbeScheme() {
+    QWebEngineUrlScheme scheme(kProbeScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QWidget* contentOf(QWebEngineView* view) {
+    return view->focusProxy() ? view->focusProxy() : view;
+}
+
 AlertDialog* openAlert(QWidget* window) {
     for (ModalOverlay* d : ModalOverlay::openDialogs(window))
         if (auto* a = qobject_cast<AlertDialog*>(d); a && a->isOpen())
@@ -119,6 +150,13 @@ private Q_SLOTS:
     void bookmarksAddListOpenDelete();
     void websiteListReturnsTheChosenSite();
     void websiteListRowsInfoAndErrors();
+    void navigationRuleRefusesWhatTheEngineWouldLoad();
+    void javascriptLinkRunsAsThePagesOwnScript();
+    void downloadsAreRefusedWithAWord();
+    void zoomIsOff();
+    void backgroundAndRightToLeftTabsHavePreviews();
+    void bookmarkDeleteFailureKeepsTheQuestionOpen();
+    void closingWithTheOverviewOrADialogOpenEndsQuietly();
 
 private:
     // Pushes a browser on a fresh window and waits for its start page.
@@ -129,6 +167,7 @@ private:
     // also after a page has gone, so it must not live in a folder that each test removes.
     QTemporaryDir _profileDir;
     std::shared_ptr<QWebEngineProfile> _profile;
+    ProbeSchemeHandler _probe;
     std::unique_ptr<TestHttpServer> _server;
     std::unique_ptr<TestEnv> _env;
     TestWindow _w;
@@ -140,6 +179,7 @@ void TestWebPages::initTestCase() {
     _profile = acquireBrowserProfile();
     Paths::redirectForTests(QString());
     QVERIFY(_profile->persistentStoragePath().startsWith(_profileDir.path()));
+    _profile->installUrlSchemeHandler(kProbeScheme, &_probe);
     _server = std::make_unique<TestHttpServer>();
     QVERIFY(_server->listen());
     _server->setBody("/start.html", html("Start", "<h1>Start</h1>"), "text/html; charset=utf-8");
@@ -154,6 +194,30 @@ void TestWebPages::initTestCase() {
     _server->setBody("/c.html", html("Page C", "<p>C</p>"), "text/html; charset=utf-8");
     _server->setBody("/search", html("Results", "<p>results</p>"), "text/html; charset=utf-8");
     _server->setBody("/icon.png", pngIcon(), "image/png");
+    _server->setBody("/probe.html",
+                     html("Probe links",
+                          "<a id='probe' href='tolvanex-probe:link'>probe</a>"
+                          " <a id='redirect' href='/redirect'>redirect</a>"
+                          " <a id='js' href=\"javascript:void(document.title='Ran')\">script</a>"
+                          " <a id='text' href=\"javascript:'<p id=replaced>replaced</p>'\">text</a>"
+                          " <a id='file' href='/report.bin'>report</a>"
+                          " <a id='named' href='/b.html' download='b.html'>save</a>"),
+                     "text/html; charset=utf-8");
+    _server->setBody("/frame.html", html("Frame", "<iframe id='f' src='tolvanex-probe:frame'></iframe>"),
+                     "text/html; charset=utf-8");
+    TestHttpServer::Behaviour redirect;
+    redirect.status = 302;
+    redirect.location = "tolvanex-probe:redirected";
+    _server->setBehaviour("/redirect", redirect);
+    _server->setBody("/report.bin", QByteArray(2048, 'x'), "application/octet-stream");
+    _server->setBody("/tall.html", html("Tall", "<div style='height:5000px'>tall</div>"),
+                     "text/html; charset=utf-8");
+    // Written right to left: the writing, and a red block, sit at the right.
+    _server->setBody("/rtl.html",
+                     "<!DOCTYPE html><html dir='rtl'><head><meta charset='utf-8'><title>RTL</title></head>"
+                     "<body style='margin:0'><div style='width:40%;height:2000px;background:#f00'></div>"
+                     "</body></html>",
+                     "text/html; charset=utf-8");
 }
 
 void TestWebPages::cleanupTestCase() {
@@ -162,6 +226,7 @@ void TestWebPages::cleanupTestCase() {
 
 void TestWebPages::init() {
     globalWebDarkMode = false;
+    _probe.requested.clear();
     const QString base = _server->baseUrl();
     _env = std::make_unique<TestEnv>(base, [base](AppConfig& c) {
         c.startPage = base + "start.html";
@@ -571,7 +636,234 @@ void TestWebPages::websiteListRowsInfoAndErrors() {
     QVERIFY(error->text().startsWith("Error: "));
 }
 
+void TestWebPages::navigationRuleRefusesWhatTheEngineWouldLoad() {
+    WebViewPage* page = openBrowser();
+    RecordingUrlLauncher& launcher = _env->fakes().urlLauncher;
+    page->navigateToUrl(_server->url("probe.html").toString());
+    QVERIFY(waitForLoad(page, "/probe.html"));
+    QWebEngineView* view = page->currentWebView();
+    const auto askedFor = [&](const QString& address) {
+        if (!QTest::qWaitFor([&] { return openAlert(_w.window.get()) != nullptr; }, kLoadMs))
+            return false;
+        AlertDialog* ask = openAlert(_w.window.get());
+        bool named = false;
+        for (QLabel* l : ask->findChildren<QLabel*>())
+            named |= l->text().contains(address);
+        QTest::mouseClick(ask->button(0), Qt::LeftButton); // "Cancel"
+        return named;
+    };
+
+    // Another program's scheme that the engine itself would serve: asked for, never loaded; the same for
+    // a server's redirect into it and for a script that goes there without any click.
+    clickElement(view, "probe");
+    QVERIFY(askedFor("tolvanex-probe:link"));
+    clickElement(view, "redirect");
+    QVERIFY(askedFor("tolvanex-probe:redirected"));
+    QCOMPARE(_server->requestCount("/redirect"), 1);
+    evaluate(view, "location.href = 'tolvanex-probe:script'");
+    QVERIFY(askedFor("tolvanex-probe:script"));
+    // The page's own inline document (blob:), which the engine would open, goes nowhere and asks nothing.
+    auto* tabPage = qobject_cast<BrowserWebPage*>(view->page());
+    QSignalSpy refused(tabPage, &BrowserWebPage::navigationRefused);
+    evaluate(view, "location.href = URL.createObjectURL(new Blob(['<title>Blob</title>inline'], "
+                   "{type: 'text/html'}))");
+    QTRY_VERIFY_WITH_TIMEOUT(!refused.isEmpty(), kLoadMs);
+    QCOMPARE(refused.first().first().toUrl().scheme(), QString("blob"));
+    // A frame of the page may not reach the scheme either, and nobody is asked.
+    page->navigateToUrl(_server->url("frame.html").toString());
+    QVERIFY(waitForLoad(page, "/frame.html"));
+    QCOMPARE(evaluate(view, "document.getElementById('f') !== null"), QVariant(true));
+
+    page->navigateToUrl(_server->url("c.html").toString());
+    QVERIFY(waitForLoad(page, "/c.html"));
+    QVERIFY(_probe.requested.isEmpty());
+    QVERIFY(!openAlert(_w.window.get()));
+    QVERIFY(launcher.launched.isEmpty());
+    QCOMPARE(view->history()->count(), 4); // start, probe, frame, c: no blob page, no probe page
+    QVERIFY(page->tabs().current()->title != QString("Blob"));
+}
+
+void TestWebPages::javascriptLinkRunsAsThePagesOwnScript() {
+    WebViewPage* page = openBrowser();
+    page->navigateToUrl(_server->url("probe.html").toString());
+    QVERIFY(waitForLoad(page, "/probe.html"));
+    // Not a navigation: the link's script runs in the page, which stays where it is.
+    clickElement(page->currentWebView(), "js");
+    QTRY_COMPARE_WITH_TIMEOUT(page->currentWebView()->title(), QString("Ran"), kLoadMs);
+    QCOMPARE(page->currentWebView()->url(), _server->url("probe.html"));
+    // A script that ends in a text: the text takes the page's place, at the same address.
+    clickElement(page->currentWebView(), "text");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page->currentWebView(), "document.getElementById('replaced') !== null"),
+                              QVariant(true), kLoadMs);
+    QCOMPARE(page->currentWebView()->url(), _server->url("probe.html"));
+    QCOMPARE(page->currentWebView()->history()->count(), 2);
+    QVERIFY(!openAlert(_w.window.get()));
+}
+
+void TestWebPages::downloadsAreRefusedWithAWord() {
+    WebViewPage* page = openBrowser();
+    page->navigateToUrl(_server->url("probe.html").toString());
+    QVERIFY(waitForLoad(page, "/probe.html"));
+    // A file the server sends as a download, and a link that asks to save its page.
+    for (const char* link : {"file", "named"}) {
+        SnackBar::clear(page);
+        clickElement(page->currentWebView(), link);
+        QTRY_COMPARE_WITH_TIMEOUT(SnackBar::history(page), QStringList{"The browser does not download files"},
+                                  kLoadMs);
+        QCOMPARE(SnackBar::records(page).first().durationMs, 3000);
+    }
+    QCOMPARE(page->currentWebView()->url(), _server->url("probe.html"));
+    QCOMPARE(page->tabs().count(), 1);
+    const QString downloads = _profile->downloadPath();
+    QVERIFY(!QFile::exists(downloads + "/report.bin") && !QFile::exists(downloads + "/b.html"));
+}
+
+void TestWebPages::zoomIsOff() {
+    WebViewPage* page = openBrowser();
+    page->navigateToUrl(_server->url("tall.html").toString());
+    QVERIFY(waitForLoad(page, "/tall.html"));
+    QWebEngineView* view = page->currentWebView();
+    QWidget* content = contentOf(view);
+    const int width = evaluate(view, "window.innerWidth").toInt();
+    QVERIFY(width > 0);
+    const QPoint at(content->width() / 2, content->height() / 2);
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        QWheelEvent e(at, content->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(content, &e);
+    };
+    content->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        wheel(Qt::ControlModifier);
+        QTest::keyClick(content, Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(content, Qt::Key_Equal, Qt::ControlModifier);
+    }
+    QTest::keyClick(content, Qt::Key_Minus, Qt::ControlModifier);
+    // A plain turn of the wheel scrolls; once it has, every earlier event has reached the page.
+    wheel(Qt::NoModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, "window.scrollY").toDouble() > 0, kLoadMs);
+    QCOMPARE(evaluate(view, "window.innerWidth").toInt(), width);
+    QCOMPARE(view->zoomFactor(), 1.0);
+}
+
+void TestWebPages::backgroundAndRightToLeftTabsHavePreviews() {
+    WebViewPage* page = openBrowser(QSize(500, 780));
+    QVERIFY(page->isCompact());
+    // A second tab starts a page and is left at once: the page loads behind the first tab.
+    page->addNewTab();
+    const QString id = page->tabs().current()->id;
+    page->navigateToUrl(_server->url("rtl.html").toString());
+    page->switchTab(0);
+    // Whatever was taken on leaving, the loaded page gets its own picture.
+    const qint64 onLeaving = page->screenshot(id).cacheKey();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->tabs().tabs()[1].isLoading &&
+                                 page->tabs().tabs()[1].title == QString("RTL"),
+                             kLoadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->screenshot(id).isNull() && page->screenshot(id).cacheKey() != onLeaving,
+                             kLoadMs);
+    QVERIFY(page->tabs().tabs()[1].hasScreenshot);
+    QVERIFY(!page->currentWebView()->isHidden());
+    QVERIFY(page->webView(id)->isVisible() && !page->webView(id)->isEnabled()); // drawn, takes no input
+    QTRY_VERIFY_WITH_TIMEOUT(page->isRightToLeft(id), kLoadMs);
+    QVERIFY(!page->isRightToLeft(page->tabs().tabs()[0].id));
+    QCOMPARE(page->tabs().currentIndex(), 0);
+
+    // A preview covers its card from the side where the page begins.
+    QImage shot(400, 300, QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 200; x < 400; ++x)
+            shot.setPixelColor(x, y, QColor(0xff, 0, 0));
+    TabLook ltr;
+    ltr.title = "LTR";
+    ltr.url = "https://example.org/";
+    ltr.screenshot = QPixmap::fromImage(shot);
+    TabLook rtl = ltr;
+    rtl.title = "RTL";
+    rtl.rightToLeft = true;
+    auto* sheet = new TabOverviewSheet(_w.window.get());
+    sheet->setTabs({ltr, rtl});
+    sheet->open();
+    QTRY_VERIFY(sheet->cards().size() == 2 && sheet->cards()[1]->width() > 0);
+    const auto middle = [](QWidget* card) {
+        const QImage img = card->grab().toImage();
+        return QColor(img.pixel(img.width() / 2, img.height() * 2 / 3));
+    };
+    QCOMPARE(middle(sheet->cards()[0]), QColor(Qt::white));
+    QCOMPARE(middle(sheet->cards()[1]), QColor(0xff, 0, 0));
+    sheet->dismiss();
+}
+
+void TestWebPages::bookmarkDeleteFailureKeepsTheQuestionOpen() {
+    WebViewPage* page = openBrowser();
+    QVERIFY(bookmarks::add("NICE", "https://www.nice.org.uk/").outcome == bookmarks::Saved::Ok);
+    page->showBookmarksDialog();
+    auto* dialog = openDialog<FavouritesDialog>(_w.window.get());
+    QVERIFY(dialog);
+    // The file turns unreadable behind the open list.
+    QFile file(bookmarks::path());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\"NICE\":");
+    file.close();
+    QListWidget* list = dialog->list();
+    QTest::mouseClick(list->itemWidget(list->item(0))->findChild<QToolButton*>("deleteButton"), Qt::LeftButton);
+    AlertDialog* ask = openAlert(_w.window.get());
+    QVERIFY(ask);
+    QTest::mouseClick(ask->button(1), Qt::LeftButton); // "Delete" fails
+    QVERIFY(ask->isOpen());
+    QVERIFY(dialog->isOpen());
+    QCOMPARE(readAll(bookmarks::path()), QString("{\"NICE\":"));
+    // Readable again: the same question deletes and closes both.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"NICE":"https://www.nice.org.uk/","BNF":"https://bnf.nice.org.uk/"})");
+    file.close();
+    QTest::mouseClick(ask->button(1), Qt::LeftButton);
+    QTRY_VERIFY(!openAlert(_w.window.get()));
+    QTRY_VERIFY(!openDialog<FavouritesDialog>(_w.window.get()));
+    QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList{"BNF"});
+}
+
+void TestWebPages::closingWithTheOverviewOrADialogOpenEndsQuietly() {
+    // The narrow window, where the overview is how tabs are seen: the window closes with it open.
+    WebViewPage* page = openBrowser(QSize(500, 780));
+    page->addNewTab();
+    QTest::mouseClick(page->compactTabBar()->findChild<QToolButton*>("tabOverviewButton"), Qt::LeftButton);
+    QVERIFY(page->tabOverview());
+    _w = TestWindow{};
+
+    // The page closes with the overview open: the overview goes with it.
+    _w = makeTestWindow(QSize(500, 780));
+    _w.nav->push(new Page);
+    page = new WebViewPage(_env->services());
+    _w.nav->push(page);
+    page->showMobileTabOverview();
+    QPointer<TabOverviewSheet> sheet = page->tabOverview();
+    QVERIFY(sheet);
+    QPointer<WebViewPage> gone(page);
+    _w.nav->pop();
+    QTRY_VERIFY(!gone);
+    QTRY_VERIFY(!sheet);
+    QVERIFY(ModalOverlay::openDialogs(_w.window.get()).isEmpty());
+
+    // The window closes with the bookmarks list and its question open, and with the bookmark dialog.
+    QVERIFY(bookmarks::add("NICE", "https://www.nice.org.uk/").outcome == bookmarks::Saved::Ok);
+    page = openBrowser(QSize(500, 780));
+    page->showBookmarksDialog();
+    QListWidget* list = openDialog<FavouritesDialog>(_w.window.get())->list();
+    QTest::mouseClick(list->itemWidget(list->item(0))->findChild<QToolButton*>("deleteButton"), Qt::LeftButton);
+    QVERIFY(openAlert(_w.window.get()));
+    _w = TestWindow{};
+    page = openBrowser(QSize(500, 780));
+    page->navigateToUrl(_server->url("a.html").toString());
+    QVERIFY(waitForLoad(page, "/a.html"));
+    page->addBookmark();
+    QVERIFY(openAlert(_w.window.get()));
+    _w = TestWindow{};
+    QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList{"NICE"});
+}
+
 int main(int argc, char** argv) {
+    registerProbeScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestWebPages t;
