@@ -7,7 +7,7 @@ set(TOLVANEX_DATA_WEB_BASE "http://127.0.0.1:8765/" CACHE STRING "Web address of
 set(TOLVANEX_LEAFLET_FALLBACK_BASE "http://127.0.0.1:8765/leaf2/" CACHE STRING "Second leaflet repository")
 set(TOLVANEX_INSTALLER_URL "http://127.0.0.1:8765/installer/tolvanex.exe" CACHE STRING "Address of the Windows installer")
 set(TOLVANEX_WEB_SEARCH_URL "https://duckduckgo.com/?q=" CACHE STRING "Web search address; the query is appended")
-set(TOLVANEX_IMAGE_SEARCH_URL "https://duckduckgo.com/?iax=images&ia=images&q=" CACHE STRING "Image search address; the query is appended")
+set(TOLVANEX_IMAGE_SEARCH_URL "https://www.google.com/search?tbm=isch&q=" CACHE STRING "Image search address; the query is appended")
 set(TOLVANEX_MEDICAL_SITE "medscape.com" CACHE STRING "Medical reference site used as a search filter")
 set(TOLVANEX_START_PAGE "http://127.0.0.1:8765/" CACHE STRING "Start page of the web browser")
 set(TOLVANEX_COMMUNITY_APP_LINK "tg://resolve?domain=tolvanex" CACHE STRING "Community chat channel, application link")

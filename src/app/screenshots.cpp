@@ -34,6 +34,7 @@
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/slideindrawer.h"
+#include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/glowingiconbutton.h"
 #include "ui/shell/mainpage.h"
@@ -88,6 +89,7 @@ bool save(QWidget* window, const QString& folder, const QString& name) {
 }
 
 bool shootControls(const QString& folder, const QString& prefix);
+void closeDialogs(QWidget* window);
 bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix);
 bool shootInteractionChecker(MyApp* app, const QString& folder, const QString& prefix);
 bool shootGuides(Services& services, MyApp* app, const QString& folder, const QString& prefix);
@@ -104,14 +106,26 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
     auto app = MyApp::start(services);
     app->show();
     const QString prefix = shortName(themeFile) + "-";
+    // Every group of shots starts from a clean main page: no page, dialog or snack bar of the group
+    // before.
+    const auto clean = [&app] {
+        app->navigator()->popToFirst();
+        closeDialogs(app.get());
+        SnackBar::clear(app.get());
+        settle();
+    };
     bool ok = save(app.get(), folder, prefix + "main-500x780");
+    clean();
     ok &= shootControls(folder, prefix);
+    clean();
     ok &= shootCalculator(app.get(), folder, prefix);
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme))
         ok &= screenshots::shootInhalerVialInfusionDoses(
             app->navigator(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
 
+    clean();
     MainPage* home = app->homePage();
     home->drawer()->open();
     settle([&] { return home->drawer()->progress() >= 1.0; });
@@ -125,62 +139,77 @@ bool shootTheme(Services& services, const QString& themeFile, const QString& fol
         dialog->dismiss();
     settle();
 
+    clean();
     ok &= shootInteractionChecker(app.get(), folder, prefix);
+    clean();
     ok &= screenshots::shootMindmapsAndDictionaries(
         services, app.get(), app->navigator(),
         [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
 
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= screenshots::shootBrowser(
             services, app.get(), app->navigator(),
             [&](QWidget* window, const QString& name) { return save(window, folder, name); }, folder, prefix);
 
+    clean();
     app->resize(1920, 1080);
     ok &= save(app.get(), folder, prefix + "main-1920x1080");
     app->resize(500, 780);
     settle();
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= screenshots::shootDrugCategories(
             services, app.get(), app->navigator(),
             [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= shootExamPages(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme))
         ok &= shootCalculatorForms(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= screenshots::shootDrugSearch(
             services, app.get(), app->navigator(),
             [&](QWidget* window, const QString& name) { return save(window, folder, name); }, prefix);
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= screenshots::shootDrugDetails(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme))
         ok &= screenshots::shootCustomSets(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= shootWorkspaces(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
+    clean();
     if (shortName(themeFile) == shortName(MyApp::defaultTheme) || shortName(themeFile) == "dark-coffee")
         ok &= shootMultiDrugCalculator(
             app.get(), [&](const QString& name) { return save(app.get(), folder, prefix + name); },
             [](const std::function<bool()>& ready) { settle(ready); });
     if (allRoutes) {
         for (const QString& route : app->navigator()->routeNames()) {
+            clean();
             app->navigator()->pushNamed(route);
             ok &= save(app.get(), folder, prefix + "route" + QString(route).replace('/', '-'));
             app->navigator()->popToFirst();
             settle();
         }
     }
+    clean();
     if (guides)
         ok &= shootGuides(services, app.get(), folder, prefix);
+    clean();
     if (guides)
         ok &= screenshots::shootConditionsAndLab(
             app.get(), app->navigator(),
@@ -299,6 +328,7 @@ bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix) {
     ok &= doseFor("Panadol Baby & Infant", "12", QStringLiteral("calc-dose-span-and-single"));
     ok &= doseFor("Brufen 100", "9.5", QStringLiteral("calc-dose-age-notes"));
     ok &= doseFor("Zyrtec 5 mg/5 ml", "14", QStringLiteral("calc-dose-by-age"));
+    ok &= doseFor("Panadol Baby & Infant", "0.04", QStringLiteral("calc-dose-tiny-weight"));
     nav->popToFirst();
     settle();
     return ok;

@@ -1,5 +1,6 @@
 #include "core/drugs/customsets.h"
 
+#include "core/drugs/price.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "core/text/numberformat.h"
@@ -129,9 +130,13 @@ Result<void> deleteSet(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
-    const bool removed =
-        info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
-    if (!removed)
+    // One entry goes, never what a folder holds: a folder is removed only when it is empty.
+    if (info.isDir() && !info.isSymLink()) {
+        if (!QDir().rmdir(path))
+            return Failure{kFolderNotEmptyText};
+        return {};
+    }
+    if (!QFile::remove(path))
         return Failure{QStringLiteral("The file could not be deleted.")};
     return {};
 }
@@ -155,20 +160,6 @@ InteractionHandOver interactionHandOver(DrugCountry country, const std::vector<J
     return out;
 }
 
-std::optional<double> readPrice(const Json* value) {
-    if (!value || value->is_null())
-        return std::nullopt;
-    if (value->is_number())
-        return value->get<double>();
-    if (!value->is_string())
-        return std::nullopt;
-    static const QRegularExpression number(QStringLiteral("[0-9]+(?:\\.[0-9]+)?|\\.[0-9]+"));
-    const QRegularExpressionMatch m = number.match(QString::fromStdString(value->get<std::string>()));
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(0).toDouble();
-}
-
 std::vector<PriceLine> priceLines(DrugCountry country, const std::vector<Json>& records) {
     const SetKind& kind = setKind(country);
     std::vector<PriceLine> lines;
@@ -184,7 +175,7 @@ QString priceSubtitle(const PriceLine& line) {
     const QString shown = line.price.is_null() ? QString() : json::displayText(line.price);
     if (!readPrice(&line.price))
         return shown.isEmpty() ? QStringLiteral("Price: none (counts 0)")
-                               : QStringLiteral("Price: %1 (no number, counts 0)").arg(shown);
+                               : QStringLiteral("Price: %1 (unreadable, counts 0)").arg(shown);
     return QStringLiteral("Price: ") + shown;
 }
 

@@ -61,6 +61,9 @@ Result<void> rewriteSet(const QString& path, const QString& text);
 // Moves the file to <its folder>/<newName>; refuses names nameProblem() refuses, an empty name and an
 // existing target. Gives the new path.
 Result<QString> renameSet(const QString& path, const QString& newName);
+// Deletes one set file; a folder only when it is empty, never with what it holds.
+inline const QString kFolderNotEmptyText =
+    QStringLiteral("This is a folder with files in it. Only set files can be deleted here.");
 Result<void> deleteSet(const QString& path);
 
 // The notes a set dialog opens with: the names in order, joined by a blank line.
@@ -75,17 +78,14 @@ struct InteractionHandOver {
 };
 InteractionHandOver interactionHandOver(DrugCountry country, const std::vector<Json>& records);
 
-// A price as a number: a JSON number as it stands; a text read as the first decimal number in it
-// ("12.5 SAR/10" is 12.5, "E£ 7" is 7); nothing when there is no number or no price.
-std::optional<double> readPrice(const Json* value);
-
 struct PriceLine {
     QString name;
     Json price;       // as the record holds it; null when absent
     int quantity = 1; // never below 1
 };
 std::vector<PriceLine> priceLines(DrugCountry country, const std::vector<Json>& records);
-// The subtitle of a line: "Price: " and the price as the data set writes it, or a note that it has none.
+// The subtitle of a line: "Price: " and the price as the data set writes it, marked when it has none or
+// cannot be read for certain (it then counts 0; see core/drugs/price.h).
 QString priceSubtitle(const PriceLine& line);
 double priceTotal(const std::vector<PriceLine>& lines);
 // "The total price is " and the total with two decimals, a tie upwards.

@@ -1,8 +1,8 @@
 #include "core/drugs/drugdetails.h"
 
+#include "core/drugs/price.h"
 #include "core/text/searchindex.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -38,16 +38,6 @@ std::vector<int> sameValueOtherName(const DrugDataSet& drugs, const std::string&
             found.push_back(r);
     }
     return found;
-}
-
-// A decimal number, with an optional sign and blanks around it; not an exponent, "NaN" or "Infinity".
-double decimalOrZero(const QString& text) {
-    static const QRegularExpression decimal(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    if (!decimal.match(text).hasMatch())
-        return 0;
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
 }
 
 template <class Key> void sortByKey(std::vector<int>& records, const std::vector<Key>& keys) {
@@ -138,27 +128,14 @@ int firstRecordNamed(const DrugDataSet& drugs, const QString& name) {
 }
 
 double drugPrice(DrugCountry country, const Json& record) {
-    const Json* price = drugValue(record, drugDataSetInfo(country).priceField);
-    if (!price)
-        return 0;
-    if (price->is_number()) {
-        const double value = price->get<double>();
-        return std::isfinite(value) ? value : 0;
-    }
-    if (!price->is_string())
-        return 0;
-    QString text = QString::fromStdString(price->get_ref<const std::string&>());
-    if (country == DrugCountry::Saudi) {
-        static const QRegularExpression other(QStringLiteral("[^0-9.]"));
-        text.remove(other);
-    }
-    return decimalOrZero(text);
+    return readPrice(drugValue(record, drugDataSetInfo(country).priceField)).value_or(0.0);
 }
 
 QString priceWithCurrency(DrugCountry country, const Json& record) {
     const DrugDataSetInfo& info = drugDataSetInfo(country);
     const Json* price = drugValue(record, info.priceField);
-    return (price ? json::displayText(*price) : QStringLiteral("Unknown")) + info.currency;
+    const QString shown = price ? json::displayText(*price) : QStringLiteral("Unknown");
+    return namesCurrency(shown) ? shown : shown + info.currency;
 }
 
 void sortDrugsByName(const DrugDataSet& drugs, std::vector<int>& records) {

@@ -42,10 +42,11 @@ std::vector<int> similarDrugs(const DrugDataSet& drugs, const Json& shown);
 // The favourites dialog's open action: the first record bearing this trade name, or -1.
 int firstRecordNamed(const DrugDataSet& drugs, const QString& name);
 
-// A price as the list sort reads it; 0 when absent or unreadable. Egypt: the text as a decimal number.
-// Saudi Arabia: a number as it is, a text stripped of everything but digits and points first.
+// A price as the list sort reads it (the one price reader, core/drugs/price.h); 0 when absent or
+// unreadable.
 double drugPrice(DrugCountry country, const Json& record);
-// The price badge of a list card and the chip of a result row: the price and the currency.
+// The price badge of a list card and the chip of a result row: the price and the currency, unless the
+// price text already names one ("SAR 11.90" stays as it is).
 QString priceWithCurrency(DrugCountry country, const Json& record);
 
 // The list page's sorts, ascending, in place; records with equal keys keep their order. Names compare

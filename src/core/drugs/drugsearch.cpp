@@ -1,5 +1,6 @@
 #include "core/drugs/drugsearch.h"
 
+#include "core/drugs/drugdetails.h"
 #include "core/text/textmatcher.h"
 
 namespace tolvanex {
@@ -85,7 +86,7 @@ DrugResultRow drugResultRow(DrugCountry country, const Json& firstRecord, const 
     if (row.tradeName) {
         const std::string& second = country == DrugCountry::Egypt ? "Active_Ingredient" : "Scientific Name";
         row.secondLine = textOr(firstRecord, second, QStringLiteral("Null"));
-        row.price = textOr(firstRecord, info.priceField, QStringLiteral("Unknown")) + info.currency;
+        row.price = priceWithCurrency(country, firstRecord);
     }
     row.singleLine =
         country == DrugCountry::Saudi && (field == "Marketing Company" || field == "Product type");

@@ -84,8 +84,9 @@ inline const QString kConditionsDisclaimerText =
     QStringLiteral("The Treatment options are only for guidance, and further examination may require dosage "
                    "or drug modifications.");
 
-// The conditions page's choices for the whole run, shared by every open conditions page; touched on
-// the UI thread only and never reset.
+// The conditions page's last choices for the whole run: a conditions screen opens with them and keeps
+// its own from then on (two open screens never act on each other's condition); every choice is
+// remembered for the next screen. Touched on the UI thread only and never reset.
 inline QString globalSelectedCondition;
 inline bool globalConditionSearchFromBeginning = true;
 

@@ -68,8 +68,10 @@ inline const QString kDisclaimerText =
     QStringLiteral("The prescription is only for guidance, and further examination may require dosage or "
                    "drug modifications.");
 
-// The selection each prescription page family shares across its open pages for the whole run. Touched
-// on the UI thread only; nothing resets it.
+// The selection each prescription page family remembers for the whole run: a screen opens with the
+// family's last choice and keeps its own from then on, so two open screens never act on each other's
+// condition; every choice is remembered for the next screen. Touched on the UI thread only; nothing
+// resets it.
 struct DiseaseSelection {
     QString globalSelectedDisease; // the condition the heart, info, instructions and image search use
     bool globalDiseaseSearchFromBeginning = true; // " Start" (true) or " Anywhere"

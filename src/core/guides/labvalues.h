@@ -64,8 +64,9 @@ struct LabPanel {
 };
 LabPanel labPanel(const QString& selected, const Json& fields);
 
-// The name of the item shown in the lab pages' panel; set by choosing an item, never cleared. Shared by
-// every open lab page for the whole run; touched on the UI thread only.
+// The name of the item chosen last on a lab page; set by choosing an item, never cleared. A lab page
+// opens with it and keeps its own choice from then on, so two open pages never show or act on each
+// other's item. Lives for the whole run; touched on the UI thread only.
 inline QString selectedLabItem;
 
 // The ten report presets in their order, and a report's title: the part of the path after its last

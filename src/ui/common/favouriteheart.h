@@ -64,6 +64,8 @@ public:
     void setName(const QString& name);
     bool isFavourite() const { return _favourite; }
     const FavouriteHeartConfig& config() const { return _config; }
+    // The colour of the outlined heart (a heart on a dark box wants a light one); the theme's by default.
+    void setOutlineColor(const QColor& color);
 
     static inline const QColor kRed = QColor(0xF4, 0x43, 0x36);
 
@@ -83,6 +85,7 @@ private:
     FavouriteHeartConfig _config;
     QString _name;
     bool _favourite = false;
+    QColor _outline;
     bool _checked = false; // the file has been read for this name
 };
 

@@ -18,6 +18,7 @@ TitleSearch makeTitleSearch(QWidget* parent, const QString& fieldName, const QSt
     s.controls = new SearchControls(config, parent);
     s.field = new TypeAheadField;
     s.field->setObjectName(fieldName);
+    s.field->setSuggestionCards(true);
     s.controls->setSearchField(s.field);
     s.field->setPlaceholderText(label);
     addSearchOffAction(s.field);

@@ -2,7 +2,8 @@
 
 // The search block of the pages that search one text per item (mind maps, dictionaries): the search
 // controls with "General Search: " and Start / Anywhere, and below them a type-ahead field whose
-// trailing search-off button takes the keyboard focus away, which closes the suggestions.
+// trailing search-off button takes the keyboard focus away, which closes the suggestions. Suggestions
+// show as cards.
 
 #include "core/common/searchmode.h"
 

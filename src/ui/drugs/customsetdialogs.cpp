@@ -31,7 +31,7 @@ void styleFrosted(FrostedDialog* d) {
     d->setSigma(20);
     d->setTint(kGlass);
     d->setRadius(Radius::medium);
-    d->setContentSize(QSize(4000, 4000)); // the window less the dialog insets
+    d->setContentSize(FrostedDialog::kFillsWindow);
 }
 
 QLabel* dialogTitle(const QString& text, int size) {
@@ -112,7 +112,7 @@ QWidget* listRow(QListWidget* list, const QString& text, const QList<QToolButton
     auto* label = new ElidedLabel(text);
     label->setText(text);
     setVariant(label, Variant::onDark);
-    lay->addWidget(label, 1);
+    lay->addWidget(label, 1, Qt::AlignVCenter); // level with its buttons
     for (QToolButton* b : buttons)
         lay->addWidget(b);
     auto* item = new QListWidgetItem(list);
@@ -231,7 +231,7 @@ QString CustomDrugSetDialog::_namesNotes() const {
 }
 
 bool CustomDrugSetDialog::hasUnsavedText() const {
-    return !_saved && _notes->toPlainText() != _filledNotes;
+    return !_saved && (!_name->text().isEmpty() || _notes->toPlainText() != _filledNotes);
 }
 
 void CustomDrugSetDialog::_rebuild() {

@@ -15,9 +15,13 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace tolvanex {
 
@@ -39,12 +43,75 @@ QFrame* detailsBox(const char* objectName) {
     return box;
 }
 
+// A value that wraps at blanks and, where a word is wider than the row (a long name without blanks),
+// anywhere inside it, so the label never grows past the window and the copy button beside it stays on
+// screen. Plain text, in the label's style-sheet colour.
+class WrappingLabel : public QLabel {
+public:
+    explicit WrappingLabel(const QString& text)
+        : QLabel(text) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QMargins m = contentsMargins();
+        return _layoutHeight(width - m.left() - m.right(), nullptr) + m.top() + m.bottom();
+    }
+    QSize sizeHint() const override {
+        const QMargins m = contentsMargins();
+        const int natural = fontMetrics().horizontalAdvance(text()) + 1;
+        const int w = std::min(natural, kFieldsMaxWidth / 2) + m.left() + m.right();
+        return QSize(w, heightForWidth(w));
+    }
+    QSize minimumSizeHint() const override {
+        const QMargins m = contentsMargins();
+        return QSize(fontMetrics().averageCharWidth() * 4 + m.left() + m.right(),
+                     fontMetrics().height() + m.top() + m.bottom());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect r = contentsRect();
+        QTextLayout layout;
+        _layoutHeight(r.width(), &layout);
+        layout.draw(&p, r.topLeft());
+    }
+
+private:
+    // Lays the text out at width; the height it takes.
+    int _layoutHeight(int width, QTextLayout* out) const {
+        QTextLayout local;
+        QTextLayout& layout = out ? *out : local;
+        layout.setText(text());
+        layout.setFont(font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return int(std::ceil(y));
+    }
+};
+
 QLabel* label(const QString& text, const char* variant, bool wrap = false) {
-    auto* l = new QLabel(text);
+    QLabel* l = wrap ? new WrappingLabel(text) : new QLabel(text);
     setVariant(l, variant);
     setTextSize(l, TextSize::body);
-    l->setWordWrap(wrap);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!wrap)
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
 
@@ -136,16 +203,16 @@ QWidget* DrugDetailsPage::_egyptFields() {
         row->addWidget(new CopyButton(fields[i].value), 0, Qt::AlignVCenter);
         rows->addLayout(row);
     }
+    // The buttons sit inside the box, below the rows.
+    rows->addSpacing(Spacing::s);
+    rows->addWidget(_controls(true));
 
-    // The buttons sit below the box, on the page's own background, where the heart's outline shows in
-    // every theme.
     auto* column = new QWidget;
     column->setMaximumWidth(kFieldsMaxWidth);
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(Spacing::s);
     columnLayout->addWidget(box);
-    columnLayout->addWidget(_controls(true));
     auto* content = new QWidget;
     auto* centred = new QVBoxLayout(content);
     centred->setContentsMargins(0, 0, 0, 0);
@@ -215,7 +282,9 @@ QWidget* DrugDetailsPage::_controls(bool similar) {
     images->setObjectName("imageSearchButton");
     images->setAutoRaise(true);
     images->setCursor(Qt::PointingHandCursor);
-    images->setIcon(Icons::material(QStringLiteral("image_search")));
+    // The Egyptian controls sit inside the dark details box: light icons there.
+    const QColor iconColour = similar ? QColor(Qt::white) : QColor();
+    images->setIcon(Icons::material(QStringLiteral("image_search"), iconColour));
     images->setIconSize(QSize(24, 24));
     images->setToolTip(QStringLiteral("Image search"));
     connect(images, &QToolButton::clicked, this, &DrugDetailsPage::openImageSearch);
@@ -229,6 +298,7 @@ QWidget* DrugDetailsPage::_controls(bool similar) {
                                 hasDrugName(_drugs->country, shown) ? drugName(_drugs->country, shown)
                                                                     : QString());
     _heart->setEnabled(hasDrugName(_drugs->country, shown));
+    _heart->setOutlineColor(iconColour);
     row->addWidget(_heart);
     row->addStretch(1);
     return bar;

@@ -80,7 +80,7 @@ public:
         const Theme& theme = Theme::current();
         const QMarginsF shadow = Elevation::extent(DrugListPage::kCardElevation);
         const QRectF card =
-            QRectF(option.rect).marginsRemoved(QMarginsF(shadow.left(), 2, shadow.right(), 4));
+            QRectF(option.rect).marginsRemoved(QMarginsF(shadow.left(), 0, shadow.right(), 0));
         Elevation::paint(*painter, card, DrugListPage::kCardRadius, DrugListPage::kCardElevation);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);

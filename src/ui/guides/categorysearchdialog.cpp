@@ -29,7 +29,7 @@ CategorySearchDialog::CategorySearchDialog(QWidget* anyWidgetInWindow, CategoryM
     setTint(kGlass);
     setBorder(kBorder, 1);
     setRadius(Radius::medium);
-    setContentSize(QSize(400, 600));
+    setContentSize(kFillsWindow);
 
     auto* root = new QWidget;
     auto* lay = new QVBoxLayout(root);

@@ -33,7 +33,9 @@ namespace tolvanex {
 
 ConditionsScreen::ConditionsScreen(ConditionsPtr conditions, QWidget* parent)
     : QWidget(parent)
-    , _conditions(std::move(conditions)) {
+    , _conditions(std::move(conditions))
+    , _selectedCondition(globalSelectedCondition)
+    , _fromBeginning(globalConditionSearchFromBeginning) {
     setObjectName("ConditionsScreen");
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::s);
@@ -43,10 +45,11 @@ ConditionsScreen::ConditionsScreen(ConditionsPtr conditions, QWidget* parent)
     config.switchLabel = QStringLiteral("General Search");
     config.radioLabels = SearchControlsConfig::RadioLabels::BeforeButton;
     config.fieldChooser = SearchControlsConfig::FieldChooser::None;
-    config.initial.searchFromBeginning = globalConditionSearchFromBeginning;
+    config.initial.searchFromBeginning = _fromBeginning;
     _controls = new SearchControls(config, this);
     auto refresh = [this] {
-        globalConditionSearchFromBeginning = _controls->mode().searchFromBeginning;
+        _fromBeginning = _controls->mode().searchFromBeginning;
+        globalConditionSearchFromBeginning = _fromBeginning;
         if (_field->isPopupVisible())
             _field->refreshSuggestions();
     };
@@ -57,6 +60,7 @@ ConditionsScreen::ConditionsScreen(ConditionsPtr conditions, QWidget* parent)
 
     _field = new TypeAheadField;
     _field->setObjectName("conditionSearch");
+    _field->setSuggestionCards(true);
     _field->setSuggestionsCallback([this](const QString& query) { return suggestionsFor(query); });
     addSearchOffAction(_field);
     connect(_field, &TypeAheadField::suggestionSelected, this, &ConditionsScreen::chooseCondition);
@@ -82,7 +86,7 @@ QString ConditionsScreen::treatmentText() const {
 }
 
 QStringList ConditionsScreen::suggestionsFor(const QString& query) const {
-    return _conditions->suggestions(query, generalSearch(), globalConditionSearchFromBeginning);
+    return _conditions->suggestions(query, generalSearch(), _fromBeginning);
 }
 
 QWidget* ConditionsScreen::_buildActionRow() {
@@ -109,7 +113,7 @@ QWidget* ConditionsScreen::_buildActionRow() {
     categories->setObjectName("showCategoriesButton");
     categories->setCursor(Qt::PointingHandCursor);
     connect(categories, &QPushButton::clicked, this, &ConditionsScreen::showCategories);
-    _heart = new PrescriptionButton(PrescriptionButton::forConditions(), globalSelectedCondition);
+    _heart = new PrescriptionButton(PrescriptionButton::forConditions(), _selectedCondition);
 
     // Spread evenly over the row's width; narrower windows scroll the row sideways.
     row->addStretch(1);
@@ -133,6 +137,7 @@ QWidget* ConditionsScreen::_buildActionRow() {
 }
 
 void ConditionsScreen::_select(const QString& name) {
+    _selectedCondition = name;
     globalSelectedCondition = name;
     _heart->setName(name);
 }
@@ -170,21 +175,21 @@ void ConditionsScreen::showDisclaimer() {
 }
 
 void ConditionsScreen::openMoreInfo() {
-    if (globalSelectedCondition.isEmpty()) {
+    if (_selectedCondition.isEmpty()) {
         SnackBar::showMessage(this, kSelectConditionFirstText, kSelectDiseaseFirstMs);
         return;
     }
     if (Navigator* nav = Navigator::of(this))
-        nav->push(new InfoSearchPageConditions(conditionInfoSearchUrl(globalSelectedCondition)));
+        nav->push(new InfoSearchPageConditions(conditionInfoSearchUrl(_selectedCondition)));
 }
 
 void ConditionsScreen::openImageSearch() {
-    if (globalSelectedCondition.isEmpty()) {
+    if (_selectedCondition.isEmpty()) {
         SnackBar::showMessage(this, kSelectDiseaseFirstText, kSelectDiseaseFirstMs);
         return;
     }
     if (Navigator* nav = Navigator::of(this))
-        nav->push(new ImageSearchPagePres(globalSelectedCondition));
+        nav->push(new ImageSearchPagePres(_selectedCondition));
 }
 
 void ConditionsScreen::openFavourites() {

@@ -57,6 +57,9 @@ private:
     void _select(const QString& name);
 
     ConditionsPtr _conditions;
+    // This screen's own choices, opened with the page's last ones.
+    QString _selectedCondition;
+    bool _fromBeginning = true;
     SearchControls* _controls = nullptr;
     TypeAheadField* _field = nullptr;
     TreatmentView* _view = nullptr;

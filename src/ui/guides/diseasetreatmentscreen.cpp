@@ -37,6 +37,7 @@ DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, Pres
                                                QWidget* parent)
     : QWidget(parent)
     , _country(country)
+    , _selection(diseaseSelection(country))
     , _prescriptions(std::move(prescriptions))
     , _instructions(std::move(instructions))
     , _info(std::move(info)) {
@@ -49,10 +50,11 @@ DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, Pres
     config.switchLabel = QStringLiteral("General Search:");
     config.radioLabels = SearchControlsConfig::RadioLabels::AfterButton;
     config.fieldChooser = SearchControlsConfig::FieldChooser::None;
-    config.initial.searchFromBeginning = diseaseSelection(_country).globalDiseaseSearchFromBeginning;
+    config.initial.searchFromBeginning = _selection.globalDiseaseSearchFromBeginning;
     _controls = new SearchControls(config, this);
     connect(_controls, &SearchControls::redrawRequested, this, [this] {
-        diseaseSelection(_country).globalDiseaseSearchFromBeginning = _controls->mode().searchFromBeginning;
+        _selection.globalDiseaseSearchFromBeginning = _controls->mode().searchFromBeginning;
+        diseaseSelection(_country).globalDiseaseSearchFromBeginning = _selection.globalDiseaseSearchFromBeginning;
         if (_field->isPopupVisible())
             _field->refreshSuggestions();
     });
@@ -65,9 +67,10 @@ DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, Pres
 
     _field = new TypeAheadField;
     _field->setObjectName("conditionSearch");
+    _field->setSuggestionCards(true);
     _field->setSuggestionsCallback([this](const QString& query) {
         return diseaseSuggestions(_prescriptions->names(), query, generalSearch(),
-                                  diseaseSelection(_country).globalDiseaseSearchFromBeginning);
+                                  _selection.globalDiseaseSearchFromBeginning);
     });
     // Takes the focus away from the field, which closes the suggestions; the text stays.
     addSearchOffAction(_field);
@@ -117,7 +120,7 @@ QWidget* DiseaseTreatmentScreen::_buildToolbar() {
     connect(favourites, &QPushButton::clicked, this, &DiseaseTreatmentScreen::openFavourites);
     _toolbarLayout->addWidget(favourites);
     _heart = new PrescriptionButton(PrescriptionButton::forCountry(_country),
-                                    diseaseSelection(_country).globalSelectedDisease);
+                                    _selection.globalSelectedDisease);
     _toolbarLayout->addWidget(_heart);
 
     // Sideways scrolling when the window is narrower than the strip.
@@ -145,9 +148,14 @@ QToolButton* DiseaseTreatmentScreen::_toolButton(const QString& icon, const QStr
 }
 
 void DiseaseTreatmentScreen::chooseCondition(const QString& name) {
-    diseaseSelection(_country).globalSelectedDisease = name;
+    _select(name);
     searchTreatment(name);
     _heart->setName(name);
+}
+
+void DiseaseTreatmentScreen::_select(const QString& name) {
+    _selection.globalSelectedDisease = name;
+    diseaseSelection(_country).globalSelectedDisease = name;
 }
 
 void DiseaseTreatmentScreen::openFavourites() {
@@ -166,7 +174,7 @@ void DiseaseTreatmentScreen::chooseFavourite(const QString& name) {
     if (!key)
         return;
     _view->setTreatmentText(_prescriptions->text(*key));
-    diseaseSelection(_country).globalSelectedDisease = name;
+    _select(name);
     _heart->setName(name);
 }
 
@@ -175,7 +183,7 @@ void DiseaseTreatmentScreen::searchTreatment(const QString& name) {
 }
 
 bool DiseaseTreatmentScreen::_needsSelection() {
-    if (!diseaseSelection(_country).globalSelectedDisease.isEmpty())
+    if (!_selection.globalSelectedDisease.isEmpty())
         return false;
     SnackBar::showMessage(this, kSelectDiseaseFirstText, kSelectDiseaseFirstMs);
     return true;
@@ -184,7 +192,7 @@ bool DiseaseTreatmentScreen::_needsSelection() {
 void DiseaseTreatmentScreen::showInfo() {
     if (_needsSelection())
         return;
-    const ReadingText t = diseaseInfoText(*_info, diseaseSelection(_country).globalSelectedDisease);
+    const ReadingText t = diseaseInfoText(*_info, _selection.globalSelectedDisease);
     ReadingDialog::show(this, t.found ? ReadingDialog::Kind::Reading : ReadingDialog::Kind::NotFound,
                         QStringLiteral("Information"), QStringLiteral("info"), t.text);
 }
@@ -193,7 +201,7 @@ void DiseaseTreatmentScreen::showInstructions() {
     if (_needsSelection())
         return;
     const ReadingText t =
-        diseaseInstructionsText(*_instructions, diseaseSelection(_country).globalSelectedDisease);
+        diseaseInstructionsText(*_instructions, _selection.globalSelectedDisease);
     ReadingDialog::show(this, t.found ? ReadingDialog::Kind::Reading : ReadingDialog::Kind::NotFound,
                         QStringLiteral("Instructions"), QStringLiteral("menu_book"), t.text);
 }
@@ -207,7 +215,7 @@ void DiseaseTreatmentScreen::openImageSearch() {
     if (_needsSelection())
         return;
     if (Navigator* nav = Navigator::of(this))
-        nav->push(new ImageSearchPagePres(diseaseSelection(_country).globalSelectedDisease));
+        nav->push(new ImageSearchPagePres(_selection.globalSelectedDisease));
 }
 
 } // namespace tolvanex

@@ -62,8 +62,10 @@ private:
     QWidget* _buildToolbar();
     QToolButton* _toolButton(const QString& icon, const QString& toolTip, const char* name);
     bool _needsSelection();
+    void _select(const QString& name);
 
     PrescriptionCountry _country;
+    DiseaseSelection _selection; // this screen's own, opened with the family's last choice
     PrescriptionsPtr _prescriptions;
     GuideAssetPtr _instructions;
     GuideAssetPtr _info;

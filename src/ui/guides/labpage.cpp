@@ -130,7 +130,7 @@ lab::lab(QWidget* parent)
     favourites->setObjectName("favoritesButton");
     favourites->setCursor(Qt::PointingHandCursor);
     connect(favourites, &QPushButton::clicked, this, &lab::openFavorites);
-    _heart = new LabButton(selectedLabItem);
+    _heart = new LabButton(_selectedItem);
     bl->addWidget(reports);
     bl->addWidget(favourites);
     bl->addWidget(_heart);
@@ -181,6 +181,7 @@ QStringList lab::suggestionsFor(const QString& query) const {
 }
 
 void lab::chooseItem(const QString& name) {
+    _selectedItem = name;
     selectedLabItem = name;
     _selectedItemFields = _labData.fields(name);
     _heart->setName(name);
@@ -188,7 +189,7 @@ void lab::chooseItem(const QString& name) {
 }
 
 void lab::_showPanel() {
-    const LabPanel p = labPanel(selectedLabItem, _selectedItemFields);
+    const LabPanel p = labPanel(_selectedItem, _selectedItemFields);
     QTextDocument* doc = _panel->document();
     doc->clear();
     QTextCursor cursor(doc);

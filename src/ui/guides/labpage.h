@@ -64,6 +64,7 @@ private:
     void _showPanel();
 
     LabData _labData;
+    QString _selectedItem = selectedLabItem; // this page's own, opened with the last choice
     Json _selectedItemFields = Json::object();
     SearchControls* _controls = nullptr;
     TypeAheadField* _field = nullptr;

@@ -42,7 +42,7 @@ InfoSearchPageConditions::InfoSearchPageConditions(const QString& address, QWidg
 }
 
 InfoSearchPageConditions::InfoSearchPageConditions(const QUrl& address, QWidget* parent)
-    : WebLookupPage(infoSearchTitle(address.toString(QUrl::FullyEncoded)), address, QString(), parent) {
+    : WebLookupPage(infoSearchTitle(QUrl::fromPercentEncoding(address.toEncoded(QUrl::RemovePassword))), address, QString(), parent) {
     setObjectName("InfoSearchPageConditions");
 }
 

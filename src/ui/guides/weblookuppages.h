@@ -38,7 +38,8 @@ class InfoSearchPageConditions : public WebLookupPage {
 public:
     // address: the whole search address; the title shows it as given.
     explicit InfoSearchPageConditions(const QString& address, QWidget* parent = nullptr);
-    // An address already built whole (its query percent-encoded); the title shows it in full.
+    // An address already built whole (its query percent-encoded); the title shows it in full, decoded
+    // so that it reads as typed ("site:medscape.com Hand, foot & mouth").
     explicit InfoSearchPageConditions(const QUrl& address, QWidget* parent = nullptr);
     ~InfoSearchPageConditions() override;
 };

@@ -31,6 +31,8 @@ public:
     QWidget* content() const { return _content; }
     // Preferred size; shrunk to fit the window less the dialog insets.
     void setContentSize(const QSize& size);
+    // The toolkit's default dialog size: as large as the window less the dialog insets.
+    static constexpr QSize kFillsWindow{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     // The least distance to the window's left and right and top and bottom edges (40 and 24 unless set);
     // takes effect with the next layout.
     void setInsets(int horizontal, int vertical) {

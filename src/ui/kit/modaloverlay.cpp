@@ -1,5 +1,6 @@
 #include "ui/kit/modaloverlay.h"
 
+#include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
@@ -36,6 +37,7 @@ ModalOverlay::ModalOverlay(QWidget* anyWidgetInWindow)
     : QWidget(anyWidgetInWindow ? anyWidgetInWindow->window() : nullptr)
     , _window(anyWidgetInWindow ? anyWidgetInWindow->window() : nullptr) {
     Q_ASSERT(_window);
+    installPlainTextLabels();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoSystemBackground);
     hide();

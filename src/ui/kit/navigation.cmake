@@ -12,4 +12,5 @@ target_sources(tolvanex_ui PRIVATE
     motion.h motion.cpp
     navigator.h navigator.cpp
     page.h page.cpp
+    plaintext.h plaintext.cpp
     snackbar.h snackbar.cpp)

@@ -2,6 +2,7 @@
 
 #include "ui/kit/appbar.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
@@ -41,6 +42,7 @@ const int shadowHeight = int(Elevation::extent(AppBarShadow::kLevel).bottom());
 
 Page::Page(QWidget* parent)
     : QWidget(parent) {
+    installPlainTextLabels();
     setAutoFillBackground(true);
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "ui/kit/theme.h"
 
+#include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
 
 #include <QApplication>
@@ -486,6 +487,7 @@ void Theme::setCurrent(const Theme& theme) {
         QApplication::setStyle(fusion);
     QApplication::setPalette(theme.palette());
     app->setStyleSheet(theme.styleSheet());
+    installPlainTextLabels();
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {

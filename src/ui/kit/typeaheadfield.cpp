@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <exception>
@@ -35,6 +36,74 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->decorationPosition = QStyleOptionViewItem::Right;
         option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+// A suggestion as a card: the text (a subtitle on the lines after the first, smaller and quieter) and
+// the row action's icon at its end. The "No items found!" row stays a plain, centred line.
+class SuggestionCardDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QStringList lines = index.data().toString().split(QLatin1Char('\n'));
+        const int title = QFontMetrics(textFont(option.font, TextSize::body)).height();
+        const int subtitle = QFontMetrics(textFont(option.font, TextSize::caption)).height();
+        const QMarginsF shadow = Elevation::extent(TypeAheadField::kCardElevation);
+        return QSize(option.rect.width(), int(title + subtitle * (lines.size() - 1) + 2 * Spacing::m +
+                                              shadow.top() + shadow.bottom()));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const Theme& theme = Theme::current();
+        const QString text = index.data().toString();
+        if (!(index.flags() & Qt::ItemIsEnabled)) {
+            painter->save();
+            painter->setPen(theme.secondaryText);
+            painter->setFont(textFont(option.font, TextSize::body));
+            painter->drawText(option.rect, Qt::AlignCenter, text);
+            painter->restore();
+            return;
+        }
+        const QMarginsF shadow = Elevation::extent(TypeAheadField::kCardElevation);
+        const QRectF card = QRectF(option.rect).marginsRemoved(shadow);
+        const qreal radius = TypeAheadField::kCardRadius;
+        Elevation::paint(*painter, card, radius, TypeAheadField::kCardElevation);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        QColor fill = theme.card;
+        if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver))
+            fill = fill.lightness() > 128 ? fill.darker(106) : fill.lighter(125);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(card, radius, radius);
+
+        QRectF box = card.adjusted(Spacing::l, Spacing::m, -Spacing::l, -Spacing::m);
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!icon.isNull()) {
+            // Where the row action's button sits: the last kRowActionWidth pixels of the row.
+            const QRectF iconBox(option.rect.right() - kRowActionWidth + (kRowActionWidth - 20) / 2.0,
+                                 card.center().y() - 10, 20, 20);
+            icon.paint(painter, iconBox.toRect());
+            box.setRight(option.rect.right() - kRowActionWidth - Spacing::xs);
+        }
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const QFont titleFont = textFont(option.font, TextSize::body);
+        const QFont subtitleFont = textFont(option.font, TextSize::caption);
+        painter->setFont(titleFont);
+        painter->setPen(theme.text);
+        const QFontMetrics titleMetrics(titleFont);
+        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          titleMetrics.elidedText(lines.first(), Qt::ElideRight, int(box.width())));
+        painter->setFont(subtitleFont);
+        painter->setPen(theme.secondaryText);
+        const QFontMetrics subtitleMetrics(subtitleFont);
+        qreal y = box.top() + titleMetrics.height();
+        for (qsizetype i = 1; i < lines.size(); ++i, y += subtitleMetrics.height())
+            painter->drawText(QRectF(box.left(), y, box.width(), subtitleMetrics.height()),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                              subtitleMetrics.elidedText(lines[i], Qt::ElideRight, int(box.width())));
+        painter->restore();
     }
 };
 
@@ -161,6 +230,14 @@ void TypeAheadField::setItemDelegate(QAbstractItemDelegate* delegate, bool unifo
     }
 }
 
+void TypeAheadField::setSuggestionCards(bool cards) {
+    if (cards == _cards)
+        return;
+    _cards = cards;
+    if (cards)
+        setItemDelegate(new SuggestionCardDelegate, false);
+}
+
 void TypeAheadField::setRowAction(RowAction action) {
     _rowAction = std::move(action);
 }
@@ -201,7 +278,7 @@ void TypeAheadField::_fill(const QStringList& suggestions, const QString& messag
                     row->setText(suggestions[i] + QLatin1Char('\n') + subtitle);
             }
         }
-        if (_rowAction.run && !_delegate) {
+        if (_rowAction.run && (!_delegate || _cards)) { // the field's own rows and cards show the icon
             for (int i = 0; i < _list->count(); ++i) {
                 _list->item(i)->setIcon(_rowAction.icon);
                 _list->item(i)->setToolTip(_rowAction.toolTip);

@@ -55,6 +55,12 @@ public:
     // the delegate's one height, which keeps long lists quick.
     void setItemDelegate(QAbstractItemDelegate* delegate, bool uniformRows = true);
     void setRowAction(RowAction action);
+    // Shows every suggestion as a card (elevation 5, corner radius 15) holding its text, its subtitle
+    // and the row action's icon, in place of plain rows; once on, it stays on.
+    void setSuggestionCards(bool cards);
+    bool suggestionCards() const { return _cards; }
+    static constexpr int kCardElevation = 5;
+    static constexpr int kCardRadius = 15;
     // Runs the row action of the shown suggestion row (as a tap on its icon does); false without one.
     bool triggerRowAction(int row);
     // Where a row's icon button sits, in the list viewport's coordinates; empty without a row action.
@@ -95,6 +101,7 @@ private:
     SubtitleCallback _subtitle;
     QAbstractItemDelegate* _delegate = nullptr;
     bool _uniformRows = true;
+    bool _cards = false;
     RowAction _rowAction;
     bool _showAllOnEmpty = true;
     QStringList _suggestions;

@@ -16,6 +16,7 @@
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
+#include "ui/shell/easing.h"
 #include "ui/shell/workspaces.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -52,6 +54,78 @@ protected:
 };
 
 constexpr int kLongPressMs = 500;
+
+// The news box: framed, and every change of its height (the typed text growing, a new width) eases
+// there over kNewsBoxResizeMs instead of jumping.
+class NewsBox : public PanelFrame {
+public:
+    explicit NewsBox(QWidget* parent = nullptr)
+        : PanelFrame(parent)
+        , _resize(new QVariantAnimation(this)) {
+        setObjectName(QStringLiteral("newsBox"));
+        _resize->setDuration(InfoListView::kNewsBoxResizeMs);
+        _resize->setEasingCurve(materialEaseInOut());
+        connect(_resize, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& h) { setFixedHeight(h.toInt()); });
+    }
+
+    // Eases to the height the content needs at the box's width.
+    void follow() {
+        if (!layout())
+            return;
+        const int target = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                         : layout()->totalSizeHint().height();
+        if (target == _target)
+            return;
+        _target = target;
+        _resize->stop();
+        if (!isVisible()) {
+            setFixedHeight(target);
+            return;
+        }
+        _resize->setStartValue(height());
+        _resize->setEndValue(target);
+        _resize->start();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        PanelFrame::resizeEvent(event);
+        if (event->oldSize().width() != width())
+            follow();
+    }
+    void showEvent(QShowEvent* event) override {
+        PanelFrame::showEvent(event);
+        _target = -1;
+        follow();
+    }
+
+private:
+    QVariantAnimation* _resize;
+    int _target = -1;
+};
+
+// The contact row: the envelope and the address; a tap anywhere on it opens the mail link (a long
+// press on the address copies it instead).
+class ContactRow : public QWidget {
+public:
+    ContactRow(std::function<void()> tapped, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , _tapped(std::move(tapped)) {
+        setObjectName(QStringLiteral("contactRow"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            _tapped();
+    }
+
+private:
+    std::function<void()> _tapped;
+};
 
 } // namespace
 
@@ -100,7 +174,8 @@ InfoListView::InfoListView(Services& services, QWidget* parent)
             [this](QListWidgetItem* item) { openEntry(_list->row(item)); });
     column->addWidget(_list, 1);
 
-    auto* newsBox = new PanelFrame;
+    auto* newsBox = new NewsBox;
+    _newsBox = newsBox;
     auto* newsLayout = new QVBoxLayout(newsBox);
     newsLayout->setContentsMargins(12, 12, 12, 12);
     _news = new QLabel(_shown);
@@ -157,6 +232,7 @@ void InfoListView::_animateText(const QString& text) {
     _ticks = 0;
     _shown.clear();
     _news->setText(_shown);
+    static_cast<NewsBox*>(_newsBox)->follow();
     if (!_target.isEmpty())
         _services.clock().after(kNewsTypingIntervalMs, this, [this, run] { _tick(run); });
 }
@@ -166,6 +242,7 @@ void InfoListView::_tick(quint64 run) {
         return;
     _shown = typedNewsText(_target, ++_ticks);
     _news->setText(_shown);
+    static_cast<NewsBox*>(_newsBox)->follow();
     if (_shown.size() < _target.size())
         _services.clock().after(kNewsTypingIntervalMs, this, [this, run] { _tick(run); });
 }
@@ -315,12 +392,17 @@ void buildDrawerPanel(QWidget* panel, Services& services) {
     column->addWidget(heading);
     auto* contact = new QHBoxLayout;
     contact->addStretch();
+    auto* row = new ContactRow([&services] { launchContactEmail(services); });
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
+    rowLayout->setSpacing(Spacing::s);
     auto* envelope = new QLabel;
     envelope->setPixmap(Icons::fontAwesomePixmap(FaRegular, 0xF0E0, 18, Qt::white));
-    contact->addWidget(envelope);
+    rowLayout->addWidget(envelope);
     auto* email = new EmailCopyWidget(services.config().contactEmail);
     QObject::connect(email, &EmailCopyWidget::tapped, panel, [&services] { launchContactEmail(services); });
-    contact->addWidget(email);
+    rowLayout->addWidget(email);
+    contact->addWidget(row);
     contact->addStretch();
     column->addLayout(contact);
 }

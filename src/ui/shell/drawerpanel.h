@@ -30,6 +30,9 @@ public:
 
     QString newsText() const { return _shown; }
     QLabel* newsLabel() const { return _news; }
+    // The framed box around the news text; it eases to each new height over kNewsBoxResizeMs.
+    QWidget* newsBox() const { return _newsBox; }
+    static constexpr int kNewsBoxResizeMs = 500;
     QListWidget* entryList() const { return _list; }
     // Pushes the entry's page on the navigator that holds the main page.
     void openEntry(int row);
@@ -51,6 +54,7 @@ private:
     QList<Entry> _entries;
     QListWidget* _list = nullptr;
     QLabel* _news = nullptr;
+    QWidget* _newsBox = nullptr;
     QString _shown;
     QString _target;
     int _ticks = 0;

@@ -1,10 +1,12 @@
 // Custom drug sets: the name rule, the set files on disk and the price total.
 
 #include "core/drugs/customsets.h"
+#include "core/drugs/price.h"
 #include "testenv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace tolvanex;
@@ -126,6 +128,18 @@ private Q_SLOTS:
         QCOMPARE(contentOf(b), QByteArray("edited"));
         QVERIFY(deleteSet(b));
         QVERIFY(!QFile::exists(b));
+        // Delete takes one entry: a sub-folder goes only when empty, never with what it holds.
+        const QString sub = setFolder(DrugCountry::Saudi) + "/old sets";
+        QVERIFY(QDir().mkpath(sub + "/deeper"));
+        QFile kept(sub + "/deeper/kept.txt");
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        QCOMPARE(deleteSet(sub).error(), kFolderNotEmptyText);
+        QVERIFY(QFile::exists(sub + "/deeper/kept.txt"));
+        QVERIFY(!deleteSet(sub + "/deeper"));
+        QVERIFY(QFile::remove(sub + "/deeper/kept.txt"));
+        QVERIFY(deleteSet(sub + "/deeper"));
+        QVERIFY(!QFileInfo::exists(sub + "/deeper"));
         // A folder whose files cannot be removed reports the failed delete.
         QFile::setPermissions(setFolder(DrugCountry::Saudi), QFile::ReadOwner | QFile::ExeOwner);
         const bool refused = !deleteSet(moved.value());
@@ -151,24 +165,45 @@ private Q_SLOTS:
         QCOMPARE(s.tradeNameToActive[0], (TradeNameEntry{"X", "Ibuprofen"}));
     }
 
+    // The one price reader of the price dialog and the list sorts.
     void readPrice_data() {
         QTest::addColumn<QString>("price"); // JSON text
-        QTest::addColumn<double>("value");  // -1: no number
-        QTest::newRow("number") << "12.5" << 12.5;
-        QTest::newRow("text") << "\"45.50\"" << 45.5;
-        QTest::newRow("blanks") << "\"  7 \"" << 7.0;
-        QTest::newRow("unit after") << "\"12.5 SAR/10\"" << 12.5;
-        QTest::newRow("currency before") << "\"SAR 31.20\"" << 31.2;
-        QTest::newRow("word") << "\"Unknown\"" << -1.0;
-        QTest::newRow("null") << "null" << -1.0;
-        QTest::newRow("bool") << "true" << -1.0;
+        QTest::addColumn<double>("value");  // -1: unreadable
+        QTest::addColumn<bool>("currency"); // the text names its currency
+        QTest::newRow("number") << "12.5" << 12.5 << false;
+        QTest::newRow("text") << "\"45.50\"" << 45.5 << false;
+        QTest::newRow("blanks") << "\"  7 \"" << 7.0 << false;
+        QTest::newRow("thousands") << "\"1,250.50\"" << 1250.5 << false;
+        QTest::newRow("thousands, two groups") << "\"1,000,000\"" << 1000000.0 << false;
+        QTest::newRow("thousands and currency") << "\"1,200 SAR\"" << 1200.0 << true;
+        QTest::newRow("currency before") << "\"SAR 31.20\"" << 31.2 << true;
+        QTest::newRow("short currency after") << "\"13.40 SR\"" << 13.4 << true;
+        QTest::newRow("pound sign after") << "\"7 E£\"" << 7.0 << true;
+        QTest::newRow("pound sign joined") << "\"E£7\"" << 7.0 << true;
+        QTest::newRow("Arabic currency") << "\"15 ر.س\"" << 15.0 << true;
+        QTest::newRow("leading point") << "\".5\"" << 0.5 << false;
+        QTest::newRow("unit after: not certain") << "\"12.5 SAR/10\"" << -1.0 << false;
+        QTest::newRow("comma decimals: not certain") << "\"1,25\"" << -1.0 << false;
+        QTest::newRow("grouped wrongly") << "\"12,50.00\"" << -1.0 << false;
+        QTest::newRow("decimal comma after point") << "\"1.250,50\"" << -1.0 << false;
+        QTest::newRow("two numbers") << "\"10 20\"" << -1.0 << false;
+        QTest::newRow("a sign") << "\"-4\"" << -1.0 << false;
+        QTest::newRow("currency twice") << "\"SAR 5 SAR\"" << -1.0 << true;
+        QTest::newRow("a word that begins like a currency") << "\"SARX 5\"" << -1.0 << false;
+        QTest::newRow("a word that ends like one") << "\"5 APPLE\"" << -1.0 << false;
+        QTest::newRow("word") << "\"Unknown\"" << -1.0 << false;
+        QTest::newRow("empty") << "\"\"" << -1.0 << false;
+        QTest::newRow("null") << "null" << -1.0 << false;
+        QTest::newRow("bool") << "true" << -1.0 << false;
     }
     void readPrice() {
         QFETCH(QString, price);
         QFETCH(double, value);
+        QFETCH(bool, currency);
         const Json j = json::parse(price.toStdString());
-        const std::optional<double> got = customsets::readPrice(&j);
+        const std::optional<double> got = tolvanex::readPrice(&j);
         QCOMPARE(got.value_or(-1.0), value);
+        QCOMPARE(namesCurrency(json::displayText(j)), currency);
     }
 
     void total() {
@@ -185,6 +220,13 @@ private Q_SLOTS:
         QVERIFY(priceSubtitle(lines[3]).contains("counts 0"));
         // Two decimals, an exact half upwards.
         QCOMPARE(totalText(0.125), QString("The total price is 0.13"));
+        // Thousands separators count in full; a price that is not certain is marked and counts 0.
+        const std::vector<PriceLine> grouped = priceLines(
+            DrugCountry::Egypt, {rec(R"({"Name":"A","Price":"1,250.50"})"), rec(R"({"Name":"B","Price":"12"})"),
+                                 rec(R"({"Name":"C","Price":"7"})"), rec(R"({"Name":"D","Price":"12.5 SAR/10"})")});
+        QCOMPARE(totalText(priceTotal(grouped)), QString("The total price is 1269.50"));
+        QCOMPARE(priceSubtitle(grouped[0]), QString("Price: 1,250.50"));
+        QCOMPARE(priceSubtitle(grouped[3]), QString("Price: 12.5 SAR/10 (unreadable, counts 0)"));
         QCOMPARE(totalText(7), QString("The total price is 7.00"));
         const std::vector<PriceLine> saudi =
             priceLines(DrugCountry::Saudi, {rec(R"({"Trade Name":"X","Public price":12.5})")});

@@ -191,6 +191,10 @@ void TestDrugSearch::resultRows_data() {
                                                        << "0|0|0|||";
     QTest::newRow("saudi trade name, number price") << sa << 0 << "Trade Name"
                                                     << "1|1|0|AUGMENTIN|Amoxicillin Clavulanic|52.5 SAR";
+    QTest::newRow("saudi: a price that names its currency gets no second one")
+        << sa << 1 << "Trade Name" << "1|1|0|CLAVOX|Amoxicillin Clavulanic|SAR 31.20";
+    QTest::newRow("saudi: a word after the price names a currency")
+        << sa << 2 << "Trade Name" << "1|1|0|AMOXIL|AMOXICILLIN|12.75 riyals";
     QTest::newRow("saudi: no scientific name or price") << sa << 3 << "Trade Name"
                                                         << "1|1|0|LOOSE|Null|Unknown SAR";
     QTest::newRow("saudi company: one line") << sa << 0 << "Marketing Company"
@@ -328,13 +332,14 @@ void TestDrugSearch::prices_data() {
 
     const auto eg = DrugCountry::Egypt;
     const auto sa = DrugCountry::Saudi;
+    // Both countries read a price with the one reader: certain or counted 0.
     QTest::newRow("egypt decimal text") << eg << R"("15.50")" << 15.5;
     QTest::newRow("egypt blanks around") << eg << R"(" 12 ")" << 12.0;
     QTest::newRow("egypt Unknown") << eg << R"("Unknown")" << 0.0;
     QTest::newRow("egypt absent") << eg << "" << 0.0;
     QTest::newRow("egypt null") << eg << "null" << 0.0;
     QTest::newRow("egypt letters") << eg << R"("x12")" << 0.0;
-    QTest::newRow("egypt thousands comma") << eg << R"("1,250")" << 0.0;
+    QTest::newRow("egypt thousands comma") << eg << R"("1,250.50")" << 1250.5;
     QTest::newRow("egypt NaN is no number") << eg << R"("NaN")" << 0.0;
     QTest::newRow("egypt infinity is no number") << eg << R"("Infinity")" << 0.0;
     QTest::newRow("egypt exponent is not decimal") << eg << R"("1e3")" << 0.0;
@@ -342,9 +347,11 @@ void TestDrugSearch::prices_data() {
     QTest::newRow("saudi number") << sa << "52.5" << 52.5;
     QTest::newRow("saudi currency in front") << sa << R"("SAR 31.20")" << 31.2;
     QTest::newRow("saudi word after") << sa << R"("12.75 riyals")" << 12.75;
+    QTest::newRow("saudi thousands and currency") << sa << R"("1,200 SAR")" << 1200.0;
+    QTest::newRow("saudi a unit after is not certain") << sa << R"("12.5 SAR/10")" << 0.0;
     QTest::newRow("saudi two points") << sa << R"("1.2.3")" << 0.0;
     QTest::newRow("saudi no digits") << sa << R"("free")" << 0.0;
-    QTest::newRow("saudi minus is stripped") << sa << R"("-4")" << 4.0;
+    QTest::newRow("saudi a sign is not a price") << sa << R"("-4")" << 0.0;
     QTest::newRow("saudi absent") << sa << "" << 0.0;
     QTest::newRow("saudi a list") << sa << "[1]" << 0.0;
 }

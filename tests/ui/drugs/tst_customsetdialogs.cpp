@@ -85,6 +85,20 @@ private Q_SLOTS:
         tapOutside(w.window.get(), d);
         press(topDialog(w.window.get()), "Discard");
         QTRY_VERIFY(!guarded);
+
+        // A typed set name alone is asked about too; untouched, the dialog closes at once.
+        auto* named = new CustomDrugSetDialog(w.window.get(), env.services(), DrugCountry::Saudi, set);
+        named->open();
+        QPointer<CustomDrugSetDialog> guardedName(named);
+        named->nameField()->setText("winter");
+        tapOutside(w.window.get(), named);
+        ModalOverlay* askName = topDialog(w.window.get());
+        QVERIFY(askName && askName != named);
+        press(askName, "Cancel");
+        QVERIFY(guardedName && guardedName->isOpen());
+        named->nameField()->clear();
+        tapOutside(w.window.get(), named);
+        QTRY_VERIFY(!guardedName);
     }
 
     void saveShowsWhatIsOnDisk() {

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void egyptFields();
+    void longNamesWrapInsideTheWindow();
     void egyptListsAndSorts();
     void listTapAndLongPress();
     void saudiPage();
@@ -106,6 +107,32 @@ void TestDrugPages::init() {
 void TestDrugPages::cleanup() {
     _env.reset();
     _server.reset();
+}
+
+void TestDrugPages::longNamesWrapInsideTheWindow() {
+    const std::string name(160, 'W');
+    const QByteArray egypt = QByteArray("[{\"Name\":\"") + name.c_str() + "\",\"Price\":\"12\"}]";
+    const QByteArray saudi = QByteArray("[{\"Trade Name\":\"") + name.c_str() + "\",\"Public price\":5}]";
+    for (const DrugDataSetPtr& set : {parseDrugDataSet(DrugCountry::Egypt, egypt, "ds_2.json"),
+                                      parseDrugDataSet(DrugCountry::Saudi, saudi, "sds_2.json")}) {
+        TestWindow w = makeTestWindow();
+        Page* page = createDrugDetailsPage(_env->services(), set, 0);
+        w.nav->push(page);
+        QTRY_VERIFY(page->isVisible());
+        QCOMPARE(valueText(page, 0), QString::fromStdString(name));
+        const QList<QToolButton*> copies = page->findChildren<QToolButton*>("copyButton");
+        QVERIFY(!copies.isEmpty());
+        for (QToolButton* copy : copies) {
+            const QRect r(copy->mapTo(w.window.get(), QPoint(0, 0)), copy->size());
+            QVERIFY2(w.window->rect().contains(r), qPrintable(QString("copy button at %1").arg(r.right())));
+        }
+        // The Egyptian buttons sit inside the amber box.
+        if (set->country == DrugCountry::Egypt) {
+            QWidget* box = page->findChild<QWidget*>("detailsBox");
+            QVERIFY(box && box->isAncestorOf(page->findChild<QPushButton*>("alternativesButton")));
+            QVERIFY(box->isAncestorOf(page->findChild<QWidget*>("imageSearchButton")));
+        }
+    }
 }
 
 void TestDrugPages::egyptFields() {
@@ -233,10 +260,12 @@ void TestDrugPages::saudiPage() {
     auto* list = qobject_cast<DrugListPage*>(w.nav->top());
     QVERIFY(list);
     QCOMPARE(list->records(), (std::vector<int>{1, 2}));
-    // "SAR 19.75" and "12 SR" sort by their digits.
+    // "SAR 19.75" and "12 SR" sort by their value.
     list->sortByPrice();
     QCOMPARE(list->records(), (std::vector<int>{2, 1}));
-    QCOMPARE(list->listView()->model()->index(0, 0).data(Qt::UserRole + 1).toString(), QString("12 SR SAR"));
+    // A price that already names its currency gets no second one.
+    QCOMPARE(list->listView()->model()->index(0, 0).data(Qt::UserRole + 1).toString(), QString("12 SR"));
+    QCOMPARE(list->listView()->model()->index(1, 0).data(Qt::UserRole + 1).toString(), QString("SAR 19.75"));
 
     auto* all = new DrugListPage(_env->services(), _saudi, DrugList{"All", {0, 1, 2, 3}});
     w.nav->push(all);

@@ -348,7 +348,7 @@ void TestDrugSearchPages::rowsOpenAndCopy() {
     QVERIFY(saudi);
     saudi->searchField()->setText("gsk");
     QCOMPARE(titles(saudi), QStringList({"AUGMENTIN", "AMOXIL", "PANADOL"}));
-    QCOMPARE(saudi->results()->rowAt(1).price, QString("12 SAR SAR"));
+    QCOMPARE(saudi->results()->rowAt(1).price, QString("12 SAR")); // named once, not twice
     saudi->openRow(2);
     QCOMPARE(w.nav->top()->title(), QString("PANADOL"));
     w.nav->pop();

@@ -214,7 +214,8 @@ void TestClinicalPages::conditionsWebLookups() {
     const QUrlQuery query(info->address());
     QCOMPARE(query.queryItems().size(), 1);
     QCOMPARE(query.queryItemValue("q", QUrl::FullyDecoded), "site:medscape.com " + name);
-    QVERIFY(info->title().startsWith("Search: http://127.0.0.1:9/search?q="));
+    // The title reads as typed, not percent-encoded.
+    QCOMPARE(info->title(), "Search: http://127.0.0.1:9/search?q=site:medscape.com " + name);
     w.nav->pop();
     QTRY_COMPARE(w.nav->depth(), depth);
     screen->chooseCondition("C# + D");
@@ -237,6 +238,8 @@ void TestClinicalPages::conditionsFavouritesAndCategories() {
     CategorySearchDialog* categories = screen->showCategories();
     QVERIFY(categories);
     QVERIFY(categories->tree()->topLevelItemCount() >= 10);
+    // The toolkit's default dialog size: the window less the dialog margins (40 and 24).
+    QTRY_COMPARE(categories->panel()->size(), w.window->size() - QSize(80, 48));
     categories->searchField()->setText("OTITIS");
     for (const auto& [category, names] : categories->shown()) {
         for (const QString& n : names)

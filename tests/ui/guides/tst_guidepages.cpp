@@ -5,6 +5,7 @@
 #include "testenv.h"
 #include "ui/common/searchcontrols.h"
 #include "ui/guides/diseasetreatmentscreen.h"
+#include "ui/guides/prescriptionbutton.h"
 #include "ui/guides/prescriptionsmanagers.h"
 #include "ui/guides/prescriptionspage.h"
 #include "ui/guides/readingdialog.h"
@@ -196,7 +197,8 @@ void TestGuidePages::selectionIsPerCountry() {
     QVERIFY(globalSaudiDiseaseSelection.globalSelectedDisease.isEmpty());
     QVERIFY(globalSaudiDiseaseSelection.globalDiseaseSearchFromBeginning);
 
-    // A second Egyptian page shares the selection but starts with an empty view and the switch on.
+    // A second Egyptian page opens with the family's last choice but starts with an empty view and the
+    // switch on.
     PrescriptionsPageBase* again = openPage(w, _env->services(), PrescriptionCountry::Egypt);
     QVERIFY(again);
     QVERIFY(again->screen()->treatmentText().isEmpty());
@@ -207,6 +209,22 @@ void TestGuidePages::selectionIsPerCountry() {
     QVERIFY(dialog);
     QVERIFY(dialog->text().startsWith("Sudden, very painful")); // the shipped asset's entry for Acute gout
     closeAll(w.window.get());
+
+    // From then on each open screen keeps its own choice: what one picks never moves the other.
+    egypt->screen()->chooseCondition("Pneumonia");
+    egypt->screen()->searchControls()->findChild<QRadioButton*>("startRadio")->click();
+    QCOMPARE(again->screen()->heart()->name(), QString("Acute gout"));
+    QVERIFY(!again->screen()->searchControls()->mode().searchFromBeginning);
+    again->screen()->showInfo();
+    dialog = topDialog<ReadingDialog>(w.window.get());
+    QVERIFY(dialog && dialog->text().startsWith("Sudden, very painful"));
+    closeAll(w.window.get());
+    QCOMPARE(egypt->screen()->heart()->name(), QString("Pneumonia"));
+    // A screen opened later starts from the last choice made on any of them.
+    PrescriptionsPageBase* third = openPage(w, _env->services(), PrescriptionCountry::Egypt);
+    QVERIFY(third);
+    QCOMPARE(third->screen()->heart()->name(), QString("Pneumonia"));
+    QVERIFY(third->screen()->searchControls()->mode().searchFromBeginning);
 }
 
 void TestGuidePages::readingDialogs() {

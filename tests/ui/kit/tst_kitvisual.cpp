@@ -1,5 +1,6 @@
 #include "ui/kit/flowlayout.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/plaintext.h"
 #include "ui/kit/slideindrawer.h"
 #include "ui/kit/speeddial.h"
 #include "ui/kit/style.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void typeAheadFilters();
     void typeAheadNoMatchAndErrors();
     void typeAheadKeyboard();
+    void typeAheadCards();
+    void labelsShowTextAsItStands();
 
     void flowLayoutWraps();
 };
@@ -478,6 +482,67 @@ void TestKitVisual::typeAheadNoMatchAndErrors() {
     field->setSuggestionsCallback([](const QString&) -> QStringList { throw std::runtime_error("boom"); });
     field->refreshSuggestions();
     QCOMPARE(field->suggestionList()->item(0)->text(), QStringLiteral("Error: boom"));
+}
+
+void TestKitVisual::typeAheadCards() {
+    auto window = activeWindow(QSize(400, 500));
+    auto* field = new TypeAheadField(window.get());
+    field->setGeometry(10, 10, 300, 36);
+    field->show();
+    field->setItems({"Amoxicillin", "Ampicillin"});
+    field->setSubtitleCallback([](const QString& item) { return item == "Ampicillin" ? "Penicillin" : ""; });
+    field->setSuggestionCards(true);
+    QStringList copied;
+    field->setRowAction({Icons::material("content_copy"), "Copy", [&](int, const QString& s) { copied << s; }, {}});
+    field->setFocus();
+    QTRY_COMPARE(field->suggestions().size(), 2);
+    QListWidget* list = field->suggestionList();
+    // The card holds the row action's icon, and a tap on it runs the action.
+    QVERIFY(!list->item(0)->icon().isNull());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, field->rowActionRect(0).center());
+    QCOMPARE(copied, QStringList{"Amoxicillin"});
+    // Each row is a card of the card colour in a margin of the list's own colour, and a row with a
+    // subtitle is taller; choosing works as on plain rows.
+    const QRect first = list->visualItemRect(list->item(0));
+    QVERIFY(list->visualItemRect(list->item(1)).height() > first.height());
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor card = shot.pixelColor(first.center().x() + 40, first.center().y()); // right of the text
+    QCOMPARE(card.rgb(), Theme::current().card.rgb());
+    QVERIFY(shot.pixelColor(first.left() + 1, first.top() + 1).rgb() != Theme::current().card.rgb());
+    QSignalSpy chosen(field, &TypeAheadField::suggestionSelected);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("Ampicillin"));
+}
+
+void TestKitVisual::labelsShowTextAsItStands() {
+    installPlainTextLabels();
+    auto window = activeWindow(QSize(400, 300));
+    auto* data = new QLabel(QStringLiteral("<b>Bold</b> <img src=\"x.png\">"), window.get());
+    auto* styled = new QLabel(window.get());
+    styled->setTextFormat(Qt::RichText);
+    styled->setText(QStringLiteral("<b>%1</b>").arg(QStringLiteral("<i>x</i>").toHtmlEscaped()));
+    data->show();
+    styled->show();
+    // Left at the default, a label shows its text as it stands; one that asked for styling keeps it.
+    QCOMPARE(data->textFormat(), Qt::PlainText);
+    QVERIFY(!drawsMarkup(data));
+    QCOMPARE(styled->textFormat(), Qt::RichText);
+    QVERIFY(drawsMarkup(styled));
+    // A label created on a shown window, its text set afterwards, is plain too.
+    auto* later = new QLabel(window.get());
+    later->show();
+    later->setText(QStringLiteral("<font color=red>X</font>"));
+    QVERIFY(!drawsMarkup(later));
+    // Tool tips are labels as well.
+    QToolTip::showText(window->mapToGlobal(QPoint(10, 10)), QStringLiteral("<b>tip</b>"), window.get());
+    QLabel* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            tip = qobject_cast<QLabel*>(w);
+    QVERIFY(tip);
+    QVERIFY(!drawsMarkup(tip));
+    QToolTip::hideText();
 }
 
 void TestKitVisual::typeAheadKeyboard() {

@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QLayout>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 using namespace tolvanex;
 
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void newsFailuresKeepTheShownText_data();
     void newsFailuresKeepTheShownText();
     void communityAndContactLinks();
+    void newsBoxEasesToItsHeight();
     void productiveTabsKeepTheirOwnHistory();
     void productiveExitAsksOnBackOnly();
     void floatingWindowsKeepTheirOwnHistory();
@@ -168,6 +171,42 @@ void TestWorkspaces::communityAndContactLinks() {
     email->copyAddress();
     QCOMPARE(QApplication::clipboard()->text(), c.contactEmail);
     QCOMPARE(SnackBar::history(email).last(), "Copied to clipboard: " + c.contactEmail);
+
+    // The whole envelope row is the mail link, the envelope as much as the address.
+    launcher.launched.clear();
+    QWidget panel;
+    buildDrawerPanel(&panel, _env->services());
+    panel.resize(300, 700);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* row = panel.findChild<QWidget*>("contactRow");
+    QVERIFY(row);
+    QLabel* envelope = nullptr;
+    for (QLabel* l : row->findChildren<QLabel*>())
+        if (!l->pixmap().isNull())
+            envelope = l;
+    QVERIFY(envelope);
+    QTest::mouseClick(envelope, Qt::LeftButton);
+    QCOMPARE(launcher.launched, QList<QUrl>{QUrl("mailto:" + c.contactEmail)});
+}
+
+void TestWorkspaces::newsBoxEasesToItsHeight() {
+    const QString news(300, QLatin1Char('w'));
+    _server->setBody("/refs/heads/main/info.json", "{\"info\": \"" + news.toUtf8() + " end\"}");
+    InfoListView view(_env->services());
+    view.resize(300, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int oneLine = view.newsBox()->height();
+    auto* resize = view.newsBox()->findChild<QVariantAnimation*>();
+    QVERIFY(resize);
+    QCOMPARE(resize->duration(), InfoListView::kNewsBoxResizeMs);
+    // The long text wraps onto more lines: the box grows to fit it, by an animation, not a jump.
+    QTRY_COMPARE(view.newsText(), news + " end");
+    QTRY_COMPARE(resize->state(), QAbstractAnimation::Stopped);
+    QVERIFY(view.newsBox()->height() > oneLine);
+    QCOMPARE(view.newsBox()->height(), view.newsBox()->layout()->totalHeightForWidth(view.newsBox()->width()));
+    QCOMPARE(resize->endValue().toInt(), view.newsBox()->height());
 }
 
 void TestWorkspaces::productiveTabsKeepTheirOwnHistory() {
