@@ -25,9 +25,14 @@ bool isCompleteDrugDataSet(const QByteArray& bytes, QString* error) {
                              json::Container::List, "the drug data set",
                              [&](const std::string*, const Json& record) {
                                  json::requireObject(record, "each drug record");
-                                 const auto name = record.find("Name");
-                                 if (name != record.end() && name->is_string())
-                                     ++drugs;
+                                 // The trade name: "Name" in the Egyptian sets, "Trade Name" in the Saudi.
+                                 for (const char* key : {"Name", "Trade Name"}) {
+                                     const auto name = record.find(key);
+                                     if (name != record.end() && name->is_string()) {
+                                         ++drugs;
+                                         break;
+                                     }
+                                 }
                              });
         if (drugs == 0)
             throw JsonError(std::string("it holds no drug records"));
