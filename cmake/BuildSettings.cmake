@@ -19,6 +19,13 @@ set(TOLVANEX_LEAFLET_PASSWORD "sample-leaflet" CACHE STRING "Password of the lea
 set(TOLVANEX_INSTALLER_PUBLISHER "Tolvanex" CACHE STRING "Expected publisher of the installer's code signature")
 set(TOLVANEX_INTERACTION_DATA_SOURCE "The interaction data in this build is a sample written for Tolvanex's development. It is not a clinical reference." CACHE STRING "The interaction checker's \"Data Source\" text: who the shipped interaction data comes from")
 set(TOLVANEX_VERSION "1" CACHE STRING "Program version, dotted digits; the updater compares it with the announced win_ver")
+# The largest file of each kind that a download accepts, in MiB: the transfer stops there with a message.
+set(TOLVANEX_MAX_DRUG_DATA_SET_MIB "256" CACHE STRING "Largest drug data set a download accepts (MiB)")
+set(TOLVANEX_MAX_QUESTION_BANK_MIB "128" CACHE STRING "Largest question bank a download accepts (MiB)")
+set(TOLVANEX_MAX_PRESCRIPTIONS_MIB "64" CACHE STRING "Largest prescriptions file a download accepts (MiB)")
+set(TOLVANEX_MAX_MINDMAP_PACKAGE_MIB "1024" CACHE STRING "Largest mind-map package a download accepts (MiB)")
+set(TOLVANEX_MAX_LEAFLET_MIB "64" CACHE STRING "Largest leaflet a download accepts (MiB)")
+set(TOLVANEX_MAX_INSTALLER_MIB "1024" CACHE STRING "Largest installer the updater accepts (MiB)")
 mark_as_advanced(TOLVANEX_DATA_KEY TOLVANEX_DATA_IV TOLVANEX_LEAFLET_PASSWORD)
 
 set(TOLVANEX_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")

@@ -2,6 +2,7 @@
 
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
+#include "core/storage/statefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,30 +26,49 @@ QString keyOf(const QString& targetPath) {
     return QFileInfo(targetPath).absoluteFilePath();
 }
 
-struct Check {
-    bool valid = false;
-    QString error;
-};
-
-Check checkFile(const QString& path, const DataFileValidator& validator) {
-    Check check;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        check.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+// The converted body written to the target through the state-file writer (a whole file or none).
+Status convertDataFile(const QString& partial, const QString& target, const DataFileConverter& convert) {
+    Result<QByteArray> converted = Failure{QString()};
+    const Status check = checkDataFile(partial, [&](const QByteArray& bytes, QString* error) {
+        converted = convert(bytes);
+        if (!converted)
+            *error = converted.error();
+        return converted.ok();
+    });
+    if (!check)
         return check;
-    }
-    try {
-        check.valid = validator(file.readAll(), &check.error);
-    } catch (const std::exception& e) {
-        check.valid = false;
-        check.error = QString::fromUtf8(e.what());
-    }
-    if (!check.valid && check.error.isEmpty())
-        check.error = QStringLiteral("The downloaded file is not a valid data file");
-    return check;
+    QString error;
+    if (!statefile::write(target, converted.value(), &error))
+        return Failure{error};
+    return {};
 }
 
 } // namespace
+
+Status checkDataFile(const QString& path, const DataFileValidator& validator) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("Cannot read %1: %2").arg(path, file.errorString())};
+    QString error;
+    bool valid = false;
+    try {
+        const qint64 size = file.size();
+        uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+        if (size > 0 && !mapped)
+            return Failure{QStringLiteral("Cannot read %1: %2").arg(path, file.errorString())};
+        // The mapping stays valid until the file is closed, after the check.
+        const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                                  static_cast<qsizetype>(size))
+                                        : QByteArray();
+        valid = validator(bytes, &error);
+    } catch (const std::exception& e) {
+        valid = false;
+        error = QString::fromUtf8(e.what());
+    }
+    if (valid)
+        return {};
+    return Failure{error.isEmpty() ? QStringLiteral("The downloaded file is not a valid data file") : error};
+}
 
 QStringList deleteFilesOfFolder(const QString& folder, const QString& keep, int* deleted) {
     QStringList failed;
@@ -90,7 +110,8 @@ DataFileDownload* DataFileDownload::startOrJoin(const Request& request, QNetwork
 DataFileDownload::DataFileDownload(const Request& request, QNetworkAccessManager* network)
     : QObject(QCoreApplication::instance())
     , _request(request)
-    , _partialPath(request.targetPath + QStringLiteral(".part"))
+    , _partialPath(request.partialPath.isEmpty() ? request.targetPath + QStringLiteral(".part")
+                                                 : request.partialPath)
     , _http(new HttpClient(network, this))
     , _downloader(new FileDownloader(_http, this)) {
     qRegisterMetaType<DataFileDownloadResult>();
@@ -110,7 +131,7 @@ DataFileDownload::~DataFileDownload() {
 void DataFileDownload::_start() {
     if (_ended)
         return;
-    if (!_request.validator) {
+    if (!_request.validator && !_request.convert) {
         DataFileDownloadResult refused;
         refused.error = QStringLiteral("No check for the downloaded file");
         return _end(refused);
@@ -121,6 +142,7 @@ void DataFileDownload::_start() {
     request.url = _request.url;
     request.targetPath = _partialPath;
     request.partialPath = _partialPath;
+    request.maxBytes = _request.maxBytes;
     if (!_downloader->start(request)) {
         DataFileDownloadResult refused;
         refused.error = QStringLiteral("The download could not start");
@@ -149,28 +171,37 @@ void DataFileDownload::_onTransferred(const DownloadOutcome& outcome) {
         return _end(failed);
     }
     _checking = true;
-    auto* watcher = new QFutureWatcher<Check>(this);
-    connect(watcher, &QFutureWatcher<Check>::finished, this, [this, watcher] {
+    Q_EMIT transferred();
+    auto* watcher = new QFutureWatcher<Status>(this);
+    const bool converting = bool(_request.convert);
+    connect(watcher, &QFutureWatcher<Status>::finished, this, [this, watcher, converting] {
         watcher->deleteLater();
-        const Check check = watcher->result();
-        _onChecked(check.valid, check.error);
+        _onChecked(watcher->result(), converting);
     });
-    watcher->setFuture(QtConcurrent::run(checkFile, _partialPath, _request.validator));
+    if (converting)
+        watcher->setFuture(
+            QtConcurrent::run(convertDataFile, _partialPath, _request.targetPath, _request.convert));
+    else
+        watcher->setFuture(QtConcurrent::run(checkDataFile, _partialPath, _request.validator));
 }
 
-void DataFileDownload::_onChecked(bool valid, const QString& error) {
+void DataFileDownload::_onChecked(const Status& check, bool stored) {
     _checking = false;
     DataFileDownloadResult result;
-    if (!valid) {
+    result.saving = true;
+    if (!check) {
         QFile::remove(_partialPath);
-        result.error = error;
+        result.error = check.error();
         return _end(result);
     }
-    if (!replaceFileAtomically(_partialPath, _request.targetPath, &result.error)) {
+    if (stored) {
+        QFile::remove(_partialPath);
+    } else if (!replaceFileAtomically(_partialPath, _request.targetPath, &result.error)) {
         QFile::remove(_partialPath);
         return _end(result);
     }
     result.ok = true;
+    result.saving = false;
     if (!_request.cleanFolder.isEmpty())
         result.failedDeletes =
             deleteFilesOfFolder(_request.cleanFolder, _request.targetPath, &result.deletedFiles);

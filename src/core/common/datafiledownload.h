@@ -7,6 +7,8 @@
 // target; the other files of the data-set folder are deleted after that when asked for. A failure of
 // any kind removes the partial file and leaves the previous file as it was.
 
+#include "core/common/result.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,13 +24,25 @@ class FileDownloader;
 class HttpClient;
 struct DownloadOutcome;
 
-// Whether downloaded bytes are a complete, readable file of the manager's format: true, or false with
-// a reason in *error. Runs on a worker thread, so it must not touch the manager or any widget.
+// Whether downloaded bytes are a complete, readable file of the manager's format and kind (the records
+// and fields its pages read, not empty): true, or false with a reason in *error. Runs on a worker
+// thread, so it must not touch the manager or any widget. The bytes are the file mapped into memory,
+// not a copy: a check should hold at most one decoded copy beside them.
 using DataFileValidator = std::function<bool(const QByteArray& bytes, QString* error)>;
+
+// For a file that is stored in another form than it is downloaded (the mind-map package is kept
+// decrypted): checks the downloaded bytes as a validator does and gives what is stored at the target,
+// or a failure. Runs on a worker, like a validator.
+using DataFileConverter = std::function<Result<QByteArray>(const QByteArray& bytes)>;
+
+// Runs validator over the file at path, mapped rather than read, so that the file's bytes cost no
+// second copy in memory. Safe on a worker.
+Status checkDataFile(const QString& path, const DataFileValidator& validator);
 
 struct DataFileDownloadResult {
     bool ok = false;
     bool cancelled = false;
+    bool saving = false;       // the body was whole: the check or the storing failed
     QString error;             // why it failed
     int deletedFiles = 0;      // other files of the clean-up folder that were deleted
     QStringList failedDeletes; // and those that could not be
@@ -41,8 +55,12 @@ public:
     struct Request {
         QUrl url;
         QString targetPath;
-        DataFileValidator validator; // required: nothing unchecked replaces a working file
+        DataFileValidator validator; // required unless convert is given: nothing unchecked replaces a
+                                     // working file
         QString cleanFolder;         // non-empty: delete this folder's other files after the swap
+        qint64 maxBytes = 0;         // > 0: the largest body accepted (see DownloadRequest)
+        DataFileConverter convert;   // given: the target is written with what it gives
+        QString partialPath;         // where the body streams; empty: "<target>.part"
     };
 
     // The running download of request.targetPath, or a new one. *joined tells which. The download
@@ -60,6 +78,8 @@ public:
 
 Q_SIGNALS:
     void progressChanged(double fraction);
+    // The whole body has arrived; it is being checked (and converted) before it is stored.
+    void transferred();
     void finished(const tolvanex::DataFileDownloadResult& result);
 
 private:
@@ -67,7 +87,7 @@ private:
     ~DataFileDownload() override;
     void _start();
     void _onTransferred(const DownloadOutcome& outcome);
-    void _onChecked(bool valid, const QString& error);
+    void _onChecked(const Status& check, bool stored);
     void _end(DataFileDownloadResult result);
 
     Request _request;

@@ -19,7 +19,12 @@ void DataFileManager::_downloadDataFile(const QUrl& url, const QString& targetPa
     _isDownloading = true;
     _downloadFailed = false;
     _statusText.clear(); // what it said belongs to the action before
-    DataFileDownload::Request request{url, targetPath, _validator, cleanFolder};
+    DataFileDownload::Request request;
+    request.url = url;
+    request.targetPath = targetPath;
+    request.validator = _validator;
+    request.cleanFolder = cleanFolder;
+    request.maxBytes = _maxBytes();
     _download = DataFileDownload::startOrJoin(request, _network, &_joined);
     _progress = _download->progress();
     connect(_download, &DataFileDownload::progressChanged, this, [this](double fraction) {
@@ -45,6 +50,12 @@ void DataFileManager::_onDownloadEnded(const DataFileDownloadResult& result) {
     _isWritten = true;
     _onDownloadSucceeded(result);
     _finish();
+}
+
+void DataFileManager::retryDownload() {
+    if (canRestart())
+        cancelDownload(); // ends the action at once: the manager is idle again
+    _retry();
 }
 
 void DataFileManager::cancelDownload() {

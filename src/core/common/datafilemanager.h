@@ -58,7 +58,9 @@ public:
 
     // The buttons. Each does nothing while the manager is busy.
     virtual void download() = 0;
-    virtual void retryDownload() = 0;
+    // "Retry Download". A running download that this page joined (an earlier page started it, and it
+    // may have stalled) is cancelled first, so that the retry always begins afresh.
+    void retryDownload();
     virtual void deleteFiles() = 0; // after the user confirmed
 
     static inline const QString kRetryText = QStringLiteral("Retry Download");
@@ -81,6 +83,10 @@ protected:
     // download's progress and calls _onDownloadSucceeded, or shows the failure: the snack bar "Error",
     // "Retry Download" and the reason on the status line.
     void _downloadDataFile(const QUrl& url, const QString& targetPath, const QString& cleanFolder = {});
+    // What "Retry Download" runs once nothing is downloading.
+    virtual void _retry() = 0;
+    // The largest file of this manager's kind that a download accepts (a build setting).
+    virtual qint64 _maxBytes() const = 0;
     // The new file is in place (result tells what the clean-up deleted); the action has not ended yet.
     virtual void _onDownloadSucceeded(const DataFileDownloadResult& result) { Q_UNUSED(result); }
     // Ends the action: the buttons are enabled again.

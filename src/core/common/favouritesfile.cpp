@@ -1,5 +1,6 @@
 #include "core/common/favouritesfile.h"
 
+#include "core/json/jsonelements.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 
@@ -28,7 +29,7 @@ QStringList FavouritesFile::Contents::names() const {
     QStringList out;
     out.reserve(static_cast<qsizetype>(object.size()));
     for (auto it = object.begin(); it != object.end(); ++it)
-        out << QString::fromStdString(it.key());
+        out << json::exactText(it.key());
     return out;
 }
 

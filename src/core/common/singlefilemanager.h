@@ -23,7 +23,6 @@ public:
     QString downloadedFile() const { return _downloadedFile; }
 
     void download() override;
-    void retryDownload() override { download(); }
     void deleteFiles() override;
 
     static inline const QString kExistsText = QStringLiteral("File already exists.");
@@ -42,6 +41,7 @@ protected:
     SingleFileManager(DataFileValidator validator, WhenStored whenStored, QNetworkAccessManager* network,
                       QObject* parent);
 
+    void _retry() override { download(); }
     virtual QString _storedFile() const = 0;
     virtual QString _folder() const = 0;
     virtual QUrl _remoteUrl() const = 0;

@@ -125,10 +125,21 @@ QString encodeUriComponent(const QString& text) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!*'()")));
 }
 
+namespace {
+
+// A leaflet's file name; "." and ".." name folders (the request would move up one), an empty one none.
+bool isLeafletName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
 std::optional<QString> _generateRawLink(const QString& pdfPath, const QString& rawBase) {
     if (pdfPath.isEmpty())
         return std::nullopt;
     const QString name = pdfPath.mid(pdfPath.lastIndexOf(QLatin1Char('\\')) + 1);
+    if (!isLeafletName(name))
+        return std::nullopt;
     // Every name is encoded, with or without "_": a "#", "?", "%" or "/" in it stays part of the name.
     return rawBase + QStringLiteral("main/leaf/") + encodeUriComponent(name);
 }
@@ -145,6 +156,8 @@ std::optional<QString> leafletLinkFor(const Json& record, const QString& rawBase
 QString leafletFallbackUrl(const QString& leafletAddress, const QString& fallbackBase) {
     const QString segment = leafletAddress.mid(leafletAddress.lastIndexOf(QLatin1Char('/')) + 1);
     const QString name = QUrl::fromPercentEncoding(segment.toUtf8());
+    if (!isLeafletName(name))
+        return QString(); // no address: the attempt fails
     return fallbackBase + QStringLiteral("main/") + encodeUriComponent(name);
 }
 

@@ -70,12 +70,14 @@ std::vector<int> categorySuggestions(const CategoryDataSet& set, const QString& 
 QString encodeUriComponent(const QString& text);
 
 // The leaflet address of a "PDF Path": the name after its last backslash, encoded as a URI component,
-// after rawBase + "main/leaf/". None for a missing or empty path.
+// after rawBase + "main/leaf/". None for a missing or empty path, and for a name "." or "..", which
+// would move the request up a folder.
 std::optional<QString> _generateRawLink(const QString& pdfPath, const QString& rawBase);
 std::optional<QString> leafletLinkFor(const Json& record, const QString& rawBase);
 
 // The second repository's address of the same leaflet: fallbackBase + "main/" + the address's last
 // segment, decoded once and encoded once, so an address that is already encoded is never encoded twice.
+// Empty (no address) when that segment names no file: "", "." or "..".
 QString leafletFallbackUrl(const QString& leafletAddress, const QString& fallbackBase);
 
 } // namespace tolvanex

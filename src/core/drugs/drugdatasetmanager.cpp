@@ -1,8 +1,10 @@
 #include "core/drugs/drugdatasetmanager.h"
 
 #include "core/config/appconfig.h"
+#include "core/config/downloadlimits.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/drugs/drugdataversion.h"
+#include "core/json/jsonelements.h"
 #include "core/net/httpclient.h"
 #include "core/net/remoteconfig.h"
 
@@ -15,8 +17,25 @@ namespace tolvanex {
 
 bool isCompleteDrugDataSet(const QByteArray& bytes, QString* error) {
     try {
-        // Whole means it deciphers and holds a list of records; the search index is not needed here.
-        parseDrugRecords(_decryptJsonBytes(bytes));
+        // Whole means it deciphers and holds a list of drug records, those the search pages read; one
+        // record at a time, so the plain text is the only copy held.
+        const QByteArray plain = _decryptJsonBytes(bytes);
+        qsizetype drugs = 0;
+        json::forEachElement(std::string_view(plain.constData(), static_cast<size_t>(plain.size())),
+                             json::Container::List, "the drug data set",
+                             [&](const std::string*, const Json& record) {
+                                 json::requireObject(record, "each drug record");
+                                 // The trade name: "Name" in the Egyptian sets, "Trade Name" in the Saudi.
+                                 for (const char* key : {"Name", "Trade Name"}) {
+                                     const auto name = record.find(key);
+                                     if (name != record.end() && name->is_string()) {
+                                         ++drugs;
+                                         break;
+                                     }
+                                 }
+                             });
+        if (drugs == 0)
+            throw JsonError(std::string("it holds no drug records"));
         return true;
     } catch (const std::exception& e) {
         if (error)
@@ -27,8 +46,7 @@ bool isCompleteDrugDataSet(const QByteArray& bytes, QString* error) {
 
 bool isCompleteDrugDataSetFile(DrugCountry country, const QString& path) {
     Q_UNUSED(country); // both countries' sets have the same shape
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && isCompleteDrugDataSet(file.readAll(), nullptr);
+    return checkDataFile(path, isCompleteDrugDataSet).ok();
 }
 
 QStringList deleteDrugDataSetFiles(const QString& folder, const QString& keep, int* deleted) {
@@ -52,7 +70,7 @@ void DrugDataSetManager::download() {
     _start(true);
 }
 
-void DrugDataSetManager::retryDownload() {
+void DrugDataSetManager::_retry() {
     _start(false);
 }
 
@@ -111,6 +129,10 @@ void DrugDataSetManager::_onDownloadSucceeded(const DataFileDownloadResult& resu
     if (_country == DrugCountry::Egypt && result.deletedFiles > 0)
         Q_EMIT snackBar(kOldFilesDeletedSnack, kSnackMs);
     _statusText = kWrittenText;
+}
+
+qint64 DrugDataSetManager::_maxBytes() const {
+    return DownloadLimits::current().drugDataSet;
 }
 
 void DrugDataSetManager::deleteFiles() {

@@ -38,9 +38,7 @@ public:
     // "Check for updates & Download": reads the remote version; when that file is on disk, complete,
     // and no older than the remote version, "Data is up-to-date"; otherwise downloads it.
     void download() override;
-    // "Retry Download": reads the remote version and downloads it again (a download that an earlier
-    // page of this data set started is cancelled and begun again).
-    void retryDownload() override;
+
     // "Delete Drugs File", after the confirmation: deletes every file of the folder.
     void deleteFiles() override;
 
@@ -57,6 +55,9 @@ private:
     void _onVersion(const QString& version, bool checkFirst);
     void _startDownload(const QString& fileName);
     void _onDownloadSucceeded(const DataFileDownloadResult& result) override;
+    qint64 _maxBytes() const override;
+    // "Retry Download": reads the remote version and downloads it again.
+    void _retry() override;
 
     DrugCountry _country;
     HttpClient* _versionHttp;

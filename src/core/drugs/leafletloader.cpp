@@ -1,11 +1,13 @@
 #include "core/drugs/leafletloader.h"
 
+#include "core/config/downloadlimits.h"
 #include "core/drugs/drugcategories.h"
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
 
 #include <QNetworkReply>
 #include <cmath>
+#include <limits>
 
 namespace tolvanex {
 
@@ -107,6 +109,11 @@ void LeafletLoader::_onMetaData() {
             return;
         }
     }
+    if (announced > _maxBytes()) {
+        _drop();
+        _attemptFailed(false, true);
+        return;
+    }
     _accepted = true;
     _announced = announced;
     _status = kLoadingText;
@@ -120,9 +127,32 @@ void LeafletLoader::_onReadyRead() {
         _onMetaData();
     if (!_reply || !_accepted)
         return;
+    if (!_take())
+        return;
+    Q_EMIT changed();
+}
+
+// Moves what has arrived into the body; false when that made the attempt fail (past the size limit).
+bool LeafletLoader::_take() {
+    const qint64 limit = _maxBytes();
+    if (_body.size() + _reply->bytesAvailable() > limit) {
+        _drop();
+        _attemptFailed(false, true);
+        return false;
+    }
     _body += _reply->readAll();
     _received = _body.size();
-    Q_EMIT changed();
+    return true;
+}
+
+qint64 LeafletLoader::_maxBytes() {
+    const qint64 limit = DownloadLimits::current().leaflet;
+    return limit > 0 ? limit : std::numeric_limits<qint64>::max();
+}
+
+bool LeafletLoader::isPdfDocument(const QByteArray& bytes) {
+    constexpr qsizetype window = 1024;
+    return bytes.left(window).contains("%PDF-") && bytes.right(window).contains("%%EOF");
 }
 
 void LeafletLoader::_onFinished() {
@@ -140,15 +170,19 @@ void LeafletLoader::_onFinished() {
         _attemptFailed(noConnection);
         return;
     }
-    _body += _reply->readAll();
-    _received = _body.size();
+    if (!_take())
+        return;
     _drop();
+    // Only a whole PDF is the document: an error page served with 200, an empty or a cut body is a
+    // failed attempt like any other.
+    if ((_announced > 0 && _received != _announced) || !isPdfDocument(_body))
+        return _attemptFailed(false);
     _loading = false;
     Q_EMIT changed();
     Q_EMIT finished(true);
 }
 
-void LeafletLoader::_attemptFailed(bool noConnection) {
+void LeafletLoader::_attemptFailed(bool noConnection, bool tooLarge) {
     if (!_onFallback) {
         _onFallback = true;
         _attempt(QUrl::fromEncoded(leafletFallbackUrl(_address, _fallbackBase).toUtf8(), QUrl::StrictMode));
@@ -156,7 +190,8 @@ void LeafletLoader::_attemptFailed(bool noConnection) {
     }
     _loading = false;
     _body.clear();
-    _error = noConnection ? kNoConnectionText : kFailedText;
+    _error = tooLarge ? tooLargeText(_maxBytes()) + QLatin1Char('.')
+                      : (noConnection ? kNoConnectionText : kFailedText);
     Q_EMIT changed();
     Q_EMIT finished(false);
 }

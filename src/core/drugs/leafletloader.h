@@ -4,6 +4,11 @@
 // that fails, one at the second leaflet repository. Progress is the received length over the announced
 // one, kept within 0..1; an answer without a length (or a length of 0) shows no fraction at all. Nothing
 // is written to disk, and the bytes are handed to the viewer as they came, so nothing is fetched twice.
+//
+// An attempt succeeds only with a whole PDF document: status 200, no more than the leaflet size limit
+// (a build setting), the announced length when there is one, and a body that opens with the PDF header
+// and ends with its end-of-file marker. Anything else (an HTML page, a cut or empty body) is a failed
+// attempt, so the second repository is tried.
 
 #include <QByteArray>
 #include <QObject>
@@ -55,6 +60,10 @@ public:
     // The viewer's failure description mapped to the text the page shows.
     static QString viewerErrorText(const QString& description);
 
+    // Whether bytes are a whole PDF document as far as its frame shows: "%PDF-" within the first
+    // kilobyte and "%%EOF" within the last.
+    static bool isPdfDocument(const QByteArray& bytes);
+
 Q_SIGNALS:
     void changed();         // status or progress moved
     void finished(bool ok); // the load has ended, well or badly
@@ -64,8 +73,10 @@ private:
     void _onMetaData();
     void _onReadyRead();
     void _onFinished();
-    void _attemptFailed(bool noConnection);
+    void _attemptFailed(bool noConnection, bool tooLarge = false);
     void _drop(bool abort = true);
+    bool _take();
+    static qint64 _maxBytes();
 
     HttpClient& _http;
     QString _fallbackBase;

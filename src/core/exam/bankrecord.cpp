@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <mutex>
 #include <unordered_set>
@@ -35,14 +36,10 @@ std::optional<BankRecord> readRecord(const QString& path) {
     }
 }
 
+Json recordJson(const BankRecord& record);
+
 bool writeRecord(const QString& path, const BankRecord& record) {
-    Json hashes = Json::array();
-    for (const QString& h : record.questionHashes)
-        hashes.push_back(json::toStd(h));
-    Json document = Json::object();
-    document["fingerprint"] = json::toStd(record.fingerprint);
-    document["questions"] = std::move(hashes);
-    return statefile::writeJson(path, document);
+    return statefile::writeJson(path, recordJson(record));
 }
 
 } // namespace
@@ -133,42 +130,112 @@ const std::vector<StoredPositionsFile>& storedPositionsFiles() {
     return files;
 }
 
-BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder) {
+namespace {
+
+Json recordJson(const BankRecord& record) {
+    Json hashes = Json::array();
+    for (const QString& h : record.questionHashes)
+        hashes.push_back(json::toStd(h));
+    Json document = Json::object();
+    document["fingerprint"] = json::toStd(record.fingerprint);
+    document["questions"] = std::move(hashes);
+    return document;
+}
+
+// Counts the steps of a change and asks the seam before each one.
+class ChangeSteps {
+public:
+    explicit ChangeSteps(const BankChangeSeam& seam)
+        : _seam(seam) {}
+    bool next() { return !_seam || _seam(_step++); }
+
+private:
+    const BankChangeSeam& _seam;
+    int _step = 0;
+};
+
+// Writes what a change file holds: every state file's new content, then the record, then removes the
+// change file. Each write is whole, so doing it again after a stop gives the same files. False when a
+// step failed or the seam stopped it; the change file then stays for the next load.
+bool applyChange(const QString& folder, const Json& change, ChangeSteps& steps) {
+    const QString changePath = examstate::pathOf(kBankChangeFile, folder);
+    const auto files = change.find("files");
+    const auto record = change.find("record");
+    if (files == change.end() || !files->is_object() || record == change.end() || !record->is_object()) {
+        QFile::remove(changePath); // not one of ours: there is nothing to finish
+        return true;
+    }
+    for (const StoredPositionsFile& file : storedPositionsFiles()) {
+        const auto content = files->find(json::toStd(file.fileName));
+        if (content == files->end())
+            continue;
+        if (!steps.next() || !statefile::writeJson(examstate::pathOf(file.fileName, folder), *content))
+            return false;
+    }
+    if (!steps.next() || !statefile::writeJson(examstate::pathOf(kBankRecordFile, folder), *record))
+        return false;
+    if (!steps.next())
+        return false;
+    QFile::remove(changePath);
+    return true;
+}
+
+// A change that an earlier load began and did not end. False while it still cannot be finished.
+bool finishPendingChange(const QString& folder, ChangeSteps& steps) {
+    const QString changePath = examstate::pathOf(kBankChangeFile, folder);
+    if (!QFileInfo::exists(changePath))
+        return true;
+    const std::optional<Json> change = examstate::readJsonFile(changePath);
+    if (!change || !change->is_object()) {
+        QFile::remove(changePath);
+        return true;
+    }
+    return applyChange(folder, *change, steps);
+}
+
+} // namespace
+
+BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder,
+                                    const BankChangeSeam& seam) {
     // Every exam page loads on a worker of its own: two pages opened together must not both find the
     // old record and move the same positions twice. One reconciliation at a time.
     static std::mutex reconciling;
     const std::lock_guard guard(reconciling);
+    ChangeSteps steps(seam);
+    if (!finishPendingChange(folder, steps))
+        return BankChange::Kept; // the files still belong to the bank of the old record
+    // A bank that holds no question cannot be what the positions belong to: they wait for a real one.
+    if (questionBankKindError(bank))
+        return BankChange::Kept;
     const QString recordPath = examstate::pathOf(kBankRecordFile, folder);
     const BankRecord current = bankRecordOf(bank);
     const std::optional<BankRecord> stored = readRecord(recordPath);
     if (stored && stored->fingerprint == current.fingerprint)
         return BankChange::Same;
     if (!stored) {
-        writeRecord(recordPath, current);
+        if (steps.next())
+            writeRecord(recordPath, current);
         return BankChange::FirstSeen;
     }
 
-    // The record goes first: should it fail, nothing is moved and the next load tries again; once it is
-    // written, no later load can move the same positions twice.
-    if (!writeRecord(recordPath, current))
-        return BankChange::Replaced;
     const PositionMap map = mapPositions(*stored, current);
+    Json files = Json::object();
     for (const StoredPositionsFile& file : storedPositionsFiles()) {
-        const QString path = examstate::pathOf(file.fileName, folder);
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
-            continue;
-        Json content;
-        try {
-            content = json::parse(in.readAll());
-        } catch (const JsonError&) {
-            continue; // a malformed file reads as empty anyway
-        }
-        in.close();
-        const std::optional<Json> moved = file.remap(content, map);
-        if (moved && *moved != content)
-            statefile::writeJson(path, *moved);
+        const std::optional<Json> content = examstate::readJsonFile(examstate::pathOf(file.fileName, folder));
+        if (!content)
+            continue; // missing or malformed: it reads as empty anyway
+        std::optional<Json> moved = file.remap(*content, map);
+        if (moved && *moved != *content)
+            files[json::toStd(file.fileName)] = std::move(*moved);
     }
+    Json change = Json::object();
+    change["record"] = recordJson(current);
+    change["files"] = std::move(files);
+    // Nothing is moved before the whole change is on disk: should this write fail, the next load
+    // begins again from the old record and the untouched files.
+    if (!steps.next() || !statefile::writeJson(examstate::pathOf(kBankChangeFile, folder), change))
+        return BankChange::Replaced;
+    applyChange(folder, change, steps);
     return BankChange::Replaced;
 }
 

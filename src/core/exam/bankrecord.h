@@ -5,6 +5,11 @@
 // to and a short hash of each of its question texts. When a different bank is loaded, each stored
 // position moves to the same question (same text) in the new bank, and positions whose question is gone
 // are dropped; the state files keep their formats.
+//
+// A change is crash-safe: the moved contents of every file and the new record are first written as one
+// change file (exam_bank_change.json); then each state file is replaced, then the record, and last the
+// change file is removed. Whatever stops the work, the next load finds the change file and writes the
+// same contents again, so the record never names the new bank while a file still names the old one.
 
 #include "core/exam/questionbank.h"
 
@@ -44,17 +49,23 @@ const std::vector<StoredPositionsFile>& storedPositionsFiles();
 std::optional<Json> remapPositionList(const Json& content, const PositionMap& map);
 
 inline const QString kBankRecordFile = QStringLiteral("exam_bank.json");
+inline const QString kBankChangeFile = QStringLiteral("exam_bank_change.json");
 
 enum class BankChange {
     Same,      // the state files already refer to this bank
     FirstSeen, // no readable record: the state files are taken to refer to this bank
     Replaced,  // another bank: the stored positions were carried over
+    Kept,      // an empty bank, or one that holds no question: nothing is moved or recorded
 };
 
-// Brings the state files in folder (empty: the documents folder) in line with bank and records it.
-// Safe on a worker. The record is written before the files are moved, so a failure never moves a
-// position twice.
-BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder = QString());
+// Called before each step of a bank change that writes or removes a file, with the step's number from
+// 0; returning false stops the change right there, the way a crash would. Tests only.
+using BankChangeSeam = std::function<bool(int step)>;
+
+// Brings the state files in folder (empty: the documents folder) in line with bank and records it,
+// after finishing a change that an earlier load left half-done. Safe on a worker.
+BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder = QString(),
+                                    const BankChangeSeam& seam = {});
 
 // The exam page's load on its worker: the stored bank, and the state files brought in line with it
 // before any page reads them.

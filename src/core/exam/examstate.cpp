@@ -4,6 +4,7 @@
 #include "core/storage/statefile.h"
 
 #include <QFile>
+#include <QtNumeric>
 #include <algorithm>
 #include <limits>
 
@@ -65,11 +66,18 @@ qint64 counter(const Json& stats, const char* key) {
     const auto it = stats.find(key);
     if (it == stats.end() || !it->is_number_integer())
         return 0;
-    return it->is_number_unsigned() ? static_cast<qint64>(it->get<quint64>()) : it->get<qint64>();
+    if (it->is_number_unsigned())
+        return static_cast<qint64>(
+            std::min<quint64>(it->get<quint64>(), static_cast<quint64>(std::numeric_limits<qint64>::max())));
+    return it->get<qint64>();
 }
 
 void addToCounter(Json& stats, const char* key, qint64 by) {
-    stats[key] = counter(stats, key) + by;
+    // A count stops at the largest integer rather than wrapping round (or worse) after it.
+    qint64 sum = 0;
+    if (qAddOverflow(counter(stats, key), by, &sum))
+        sum = by > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    stats[key] = sum;
 }
 
 bool applyFlag(std::vector<int>& flagged, int position, bool flag) {

@@ -31,9 +31,11 @@ bool writePositionList(const QString& path, const std::vector<int>& positions);
 // A statistics object. nullopt when missing, unreadable or not a JSON object.
 std::optional<Json> readStats(const QString& path);
 
-// A counter of a statistics map: 0 when absent or not an integer.
+// A counter of a statistics map: 0 when absent or not an integer; one beyond the largest qint64 reads
+// as the largest.
 qint64 counter(const Json& stats, const char* key);
-// Adds by to the counter, writing it as an integer (appended when it was absent).
+// Adds by to the counter, writing it as an integer (appended when it was absent). The sum saturates at
+// the ends of qint64.
 void addToCounter(Json& stats, const char* key, qint64 by = 1);
 
 // The flag callback of the exam page: true appends a position not yet listed, false removes its first

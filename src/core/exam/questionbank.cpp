@@ -1,6 +1,7 @@
 #include "core/exam/questionbank.h"
 
 #include "core/crypto/encrypteddatafile.h"
+#include "core/json/jsonelements.h"
 #include "core/json/jsonlist.h"
 #include "core/storage/paths.h"
 
@@ -77,10 +78,49 @@ QuestionBankPtr decodeQuestionFile(QByteArrayView fileText) {
     return parseQuestionBank(_decryptJsonBytes(fileText));
 }
 
+bool isQuestionRecord(const Json& record) {
+    if (!record.is_object())
+        return false;
+    const auto text = record.find("question_text");
+    const auto choices = record.find("choices");
+    const auto correct = record.find("correct_answer");
+    return text != record.end() && text->is_string() && choices != record.end() && choices->is_object() &&
+           !choices->empty() && correct != record.end() && correct->is_string();
+}
+
+namespace {
+
+std::optional<QString> kindError(qsizetype elements, qsizetype questions) {
+    if (elements == 0)
+        return QStringLiteral("The questions file holds no questions");
+    if (questions == 0)
+        return QStringLiteral("The questions file holds no question records");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> questionBankKindError(const QuestionBank& bank) {
+    return kindError(bank.size(), std::count_if(bank.records.begin(), bank.records.end(), isQuestionRecord));
+}
+
 std::optional<QString> checkQuestionFile(QByteArrayView fileText) {
     try {
-        decodeQuestionFile(fileText);
-        return std::nullopt;
+        // One question at a time: the plain text is the only copy of the bank held while checking.
+        const QByteArray plain = _decryptJsonBytes(fileText);
+        qsizetype elements = 0;
+        qsizetype questions = 0;
+        json::forEachElement(std::string_view(plain.constData(), static_cast<size_t>(plain.size())),
+                             json::Container::List, "The questions file",
+                             [&](const std::string*, const Json& element) {
+                                 if (!element.is_object())
+                                     throw JsonError(std::string("A question must be a JSON object, not ") +
+                                                     element.type_name());
+                                 ++elements;
+                                 if (isQuestionRecord(element))
+                                     ++questions;
+                             });
+        return kindError(elements, questions);
     } catch (const DecryptError& e) {
         return e.message();
     } catch (const JsonError& e) {

@@ -38,7 +38,14 @@ QuestionBankPtr parseQuestionBank(QByteArrayView plainJson);
 // The file as stored: decrypt, parse, normalise. Throws DecryptError or JsonError. Safe on a worker.
 QuestionBankPtr decodeQuestionFile(QByteArrayView fileText);
 
-// Whether downloaded bytes are a whole question bank: nullopt when they are, else why not.
+// Whether a record is a question the pages can show: a text "question_text", an object "choices" with
+// at least one option and a text "correct_answer".
+bool isQuestionRecord(const Json& record);
+// Whether a bank is of its kind: nullopt when it holds at least one question record, else why not (an
+// empty list, or a list of something else, such as a drug data set).
+std::optional<QString> questionBankKindError(const QuestionBank& bank);
+
+// Whether downloaded bytes are a whole question bank of its kind: nullopt when they are, else why not.
 std::optional<QString> checkQuestionFile(QByteArrayView fileText);
 
 // "<documents>/duva" and "<documents>/duva/questions.json".

@@ -1,6 +1,7 @@
 #include "core/exam/questionfilemanager.h"
 
 #include "core/config/appconfig.h"
+#include "core/config/downloadlimits.h"
 #include "core/exam/questionbank.h"
 
 #include <QFile>
@@ -40,6 +41,10 @@ QString QuestionFileManager::_folder() const {
 
 QUrl QuestionFileManager::_remoteUrl() const {
     return QUrl(AppConfig::current().dataFileUrl(QStringLiteral("questions.json")));
+}
+
+qint64 QuestionFileManager::_maxBytes() const {
+    return DownloadLimits::current().questionBank;
 }
 
 QString QuestionFileManager::_deleteFailedText(const QFile& file) const {

@@ -2,6 +2,7 @@
 
 #include "core/crypto/encrypteddatafile.h"
 #include "core/guides/guideassets.h"
+#include "core/json/jsonelements.h"
 #include "core/json/jsonutil.h"
 #include "core/storage/paths.h"
 
@@ -52,7 +53,19 @@ Prescriptions Prescriptions::fromFileText(QByteArrayView fileText) {
 
 Status checkPrescriptionsFile(QByteArrayView bytes) {
     try {
-        Prescriptions::fromFileText(bytes);
+        // The shape the page reads, one prescription at a time, and at least one of them.
+        const QByteArray plain = _decryptJsonBytes(bytes);
+        qsizetype count = 0;
+        json::forEachElement(std::string_view(plain.constData(), static_cast<size_t>(plain.size())),
+                             json::Container::Object, "The prescriptions file",
+                             [&](const std::string* name, const Json& text) {
+                                 if (!text.is_string())
+                                     throw JsonError("The prescription of \"" + *name +
+                                                     "\" must be a text, not " + text.type_name());
+                                 ++count;
+                             });
+        if (count == 0)
+            return Failure{QStringLiteral("The prescriptions file holds no prescriptions")};
         return {};
     } catch (const DecryptError& e) {
         return Failure{e.message()};

@@ -1,6 +1,7 @@
 #include "core/guides/prescriptionsmanager.h"
 
 #include "core/config/appconfig.h"
+#include "core/config/downloadlimits.h"
 
 #include <QFile>
 #include <QUrl>
@@ -41,6 +42,10 @@ QString PrescriptionsFileManager::_folder() const {
 
 QUrl PrescriptionsFileManager::_remoteUrl() const {
     return QUrl(AppConfig::current().dataFileUrl(prescriptionFileInfo(_country).remotePath));
+}
+
+qint64 PrescriptionsFileManager::_maxBytes() const {
+    return DownloadLimits::current().prescriptions;
 }
 
 QString PrescriptionsFileManager::_deleteFailedText(const QFile& file) const {

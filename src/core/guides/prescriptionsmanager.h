@@ -34,6 +34,7 @@ protected:
     QString _storedFile() const override;
     QString _folder() const override;
     QUrl _remoteUrl() const override;
+    qint64 _maxBytes() const override;
     QString _deleteFailedText(const QFile& file) const override;
     // The Part's failure line carries no reason.
     QString _failureStatus(const QString& reason) const override {

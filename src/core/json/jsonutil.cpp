@@ -1,6 +1,10 @@
 #include "core/json/jsonutil.h"
 
+#include "core/json/jsonelements.h"
+
 #include <QFile>
+#include <QStringDecoder>
+#include <optional>
 
 namespace tolvanex::json {
 
@@ -42,20 +46,155 @@ private:
     bool _tooDeep = false;
 };
 
-} // namespace
+// Builds the elements of a top-level list or object one at a time and hands each to a visitor.
+class ElementWalker {
+public:
+    using Visit = std::function<void(const std::string* key, const Json& element)>;
+    ElementWalker(Container expected, std::string_view what, const Visit& visit)
+        : _expected(expected)
+        , _what(what)
+        , _visit(visit) {}
 
-Json parse(std::string_view text) {
-    Json result;
-    BoundedDocumentBuilder builder(result);
+    bool null() {
+        return _value("null", [](auto& b) { return b.null(); });
+    }
+    bool boolean(bool v) {
+        return _value("boolean", [v](auto& b) { return b.boolean(v); });
+    }
+    bool number_integer(Json::number_integer_t v) {
+        return _value("number", [v](auto& b) { return b.number_integer(v); });
+    }
+    bool number_unsigned(Json::number_unsigned_t v) {
+        return _value("number", [v](auto& b) { return b.number_unsigned(v); });
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return _value("number", [v, &s](auto& b) { return b.number_float(v, s); });
+    }
+    bool string(Json::string_t& v) {
+        return _value("string", [&v](auto& b) { return b.string(v); });
+    }
+    bool binary(Json::binary_t& v) {
+        return _value("binary", [&v](auto& b) { return b.binary(v); });
+    }
+    bool start_object(std::size_t n) {
+        if (_depth == 0)
+            return _openTop(Container::Object);
+        return _open([n](auto& b) { return b.start_object(n); });
+    }
+    bool end_object() {
+        return _close([](auto& b) { return b.end_object(); });
+    }
+    bool start_array(std::size_t n) {
+        if (_depth == 0)
+            return _openTop(Container::List);
+        return _open([n](auto& b) { return b.start_array(n); });
+    }
+    bool end_array() {
+        return _close([](auto& b) { return b.end_array(); });
+    }
+    bool key(Json::string_t& k) {
+        if (_depth == 1) {
+            _key = k;
+            return true;
+        }
+        return _builder->key(k);
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        throw JsonError(std::string("Invalid JSON: ") + e.what());
+    }
+
+    bool tooDeep() const { return _tooDeep || (_builder && _builder->tooDeep()); }
+
+private:
+    bool _openTop(Container found) {
+        if (found != _expected)
+            _wrongTop(found == Container::List ? "array" : "object");
+        _depth = 1;
+        return true;
+    }
+    // The words of requireObject and requireArray, so that a walk fails as a whole parse would.
+    [[noreturn]] void _wrongTop(const char* found) const {
+        throw JsonError(
+            std::string(_what) +
+            (_expected == Container::List ? " must be a JSON list, not " : " must be a JSON object, not ") +
+            found);
+    }
+    template <typename F> bool _open(F f) {
+        if (_depth == 1) {
+            _element = Json();
+            _builder.emplace(_element);
+        }
+        ++_depth;
+        return f(*_builder);
+    }
+    template <typename F> bool _close(F f) {
+        --_depth;
+        if (_depth == 0)
+            return true;
+        const bool ok = f(*_builder);
+        if (_depth == 1)
+            _done();
+        return ok;
+    }
+    template <typename F> bool _value(const char* type, F f) {
+        if (_depth == 0)
+            _wrongTop(type);
+        if (_depth > 1)
+            return f(*_builder);
+        _element = Json();
+        _builder.emplace(_element);
+        const bool ok = f(*_builder);
+        _done();
+        return ok;
+    }
+    void _done() {
+        if (_builder->tooDeep())
+            _tooDeep = true;
+        _builder.reset();
+        _visit(_expected == Container::Object ? &_key : nullptr, _element);
+        _element = Json();
+    }
+
+    Container _expected;
+    std::string_view _what;
+    const Visit& _visit;
+    int _depth = 0;
+    bool _tooDeep = false;
+    std::string _key;
+    Json _element;
+    std::optional<BoundedDocumentBuilder> _builder;
+};
+
+// Runs the library's parser over text with handler; every failure becomes a JsonError.
+template <typename Handler> void runParser(std::string_view text, Handler& handler) {
     try {
-        const bool complete = Json::sax_parse(text.begin(), text.end(), &builder);
-        if (builder.tooDeep())
+        const bool complete = Json::sax_parse(text.begin(), text.end(), &handler);
+        if (handler.tooDeep())
             throw JsonError("Invalid JSON: nested deeper than " + std::to_string(maxDepth) + " levels");
         if (!complete)
             throw JsonError(std::string("Invalid JSON"));
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(std::string("Invalid JSON: ") + e.what());
     }
+}
+
+} // namespace
+
+void forEachElement(std::string_view text, Container expected, std::string_view what,
+                    const std::function<void(const std::string* key, const Json& element)>& visit) {
+    ElementWalker walker(expected, what, visit);
+    runParser(text, walker);
+}
+
+QString exactText(std::string_view s) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+}
+
+Json parse(std::string_view text) {
+    Json result;
+    BoundedDocumentBuilder builder(result);
+    runParser(text, builder);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "core/config/appconfig.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/encrypteddatafile.h"
+#include "core/json/jsonelements.h"
 #include "core/storage/paths.h"
 
 #include <QHostAddress>
@@ -42,7 +43,7 @@ std::optional<QString> packageAddressFrom(QByteArrayView configBody) {
         const auto it = config.find("mindmaps");
         if (it == config.end() || !it->is_string())
             return std::nullopt;
-        return QString::fromStdString(it->get<std::string>());
+        return json::exactText(it->get_ref<const std::string&>());
     } catch (const JsonError&) {
         return std::nullopt;
     }
@@ -67,7 +68,7 @@ Json parsePackage(QByteArrayView text) {
 }
 
 ImageFile decodeMember(const std::string& key, const Json& value) {
-    const QString title = QString::fromStdString(key);
+    const QString title = json::exactText(key);
     if (!value.is_string())
         throw JsonError(QStringLiteral("The picture of \"%1\" is not a text").arg(title));
     const std::string& text = value.get_ref<const std::string&>();
@@ -86,7 +87,16 @@ QByteArray performDecryption(const DecryptionParams& params) {
 
 QByteArray checkMindmapPackage(const DecryptionParams& params) {
     QByteArray plain = performDecryption(params);
-    mindmaps::parsePackage(plain);
+    // Every map as the page will decode it, one at a time, and at least one map.
+    qsizetype maps = 0;
+    json::forEachElement(std::string_view(plain.constData(), static_cast<size_t>(plain.size())),
+                         json::Container::Object, "the mind-map package",
+                         [&maps](const std::string* title, const Json& picture) {
+                             mindmaps::decodeMember(*title, picture);
+                             ++maps;
+                         });
+    if (maps == 0)
+        throw JsonError(std::string("The mind-map package holds no mind maps"));
     return plain;
 }
 

@@ -1,8 +1,9 @@
 #include "core/mindmaps/mindmapsmanager.h"
 
+#include "core/common/datafiledownload.h"
 #include "core/config/appconfig.h"
+#include "core/config/downloadlimits.h"
 #include "core/mindmaps/mindmappackage.h"
-#include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
 #include "core/storage/statefile.h"
 #include "core/text/numberformat.h"
@@ -15,18 +16,10 @@ namespace tolvanex {
 
 namespace {
 
-// Runs on a worker: the downloaded file decrypted, checked and stored in place of the old package.
-Result<void> saveDownloadedPackage(const QString& downloadPath, const QString& packagePath,
-                                   const QString& key, const QString& iv) {
+// Runs on a worker: the downloaded package decrypted and checked map by map, to be stored decrypted.
+Result<QByteArray> decryptedPackage(const QByteArray& downloaded, const QString& key, const QString& iv) {
     try {
-        DecryptionParams params{json::readBytes(downloadPath), key, iv};
-        const QByteArray plain = checkMindmapPackage(params);
-        params.text.clear();
-        QString error;
-        if (!statefile::write(packagePath, plain, &error))
-            return Failure{error};
-        QFile::remove(downloadPath);
-        return {};
+        return checkMindmapPackage({downloaded, key, iv});
     } catch (const std::exception& e) {
         return Failure{QString::fromUtf8(e.what())};
     }
@@ -91,42 +84,34 @@ void MindmapPackageManager::downloadFile(const QUrl& url) {
     if (!QDir().mkpath(mindmaps::folder()))
         return _fail(kDownloadFailedText,
                      QStringLiteral("Cannot create the folder %1").arg(mindmaps::folder()));
-    auto* downloader = new FileDownloader(&_http, this);
-    _downloader = downloader;
-    connect(downloader, &FileDownloader::progress, this, [this](double fraction) {
+    // The one download of the package, shared with any other page that asks for it: the body streams
+    // into the download file, and only a whole package that decrypts and holds readable maps replaces
+    // the old one. A failure removes the download file and leaves the old package as it was.
+    const AppConfig& config = AppConfig::current();
+    DataFileDownload::Request request;
+    request.url = url;
+    request.targetPath = mindmaps::packagePath();
+    request.partialPath = mindmaps::downloadPath();
+    request.maxBytes = DownloadLimits::current().mindmapPackage;
+    request.convert = [key = config.dataKey, iv = config.dataIv](const QByteArray& downloaded) {
+        return decryptedPackage(downloaded, key, iv);
+    };
+    _download = DataFileDownload::startOrJoin(request, _http.manager());
+    _progress = _download->progress();
+    connect(_download, &DataFileDownload::progressChanged, this, [this](double fraction) {
         _progress = fraction;
         Q_EMIT changed();
     });
-    connect(downloader, &FileDownloader::finished, this, &MindmapPackageManager::_onDownloaded);
-    DownloadRequest request;
-    request.url = url;
-    request.targetPath = mindmaps::downloadPath(); // streams into "<target>.part" until complete
-    if (!downloader->start(request)) {
-        downloader->deleteLater();
-        _fail(kDownloadFailedText, QStringLiteral("The download could not start"));
-    }
+    connect(_download, &DataFileDownload::transferred, this, [this] { _setStatus(kSavingText); });
+    connect(_download, &DataFileDownload::finished, this, &MindmapPackageManager::_onDownloaded);
 }
 
-void MindmapPackageManager::_onDownloaded(const DownloadOutcome& outcome) {
-    if (_downloader)
-        _downloader->deleteLater();
-    if (!outcome.ok())
-        return _fail(kDownloadFailedText, outcome.error);
-    _save();
-}
-
-void MindmapPackageManager::_save() {
-    _setStatus(kSavingText);
-    const AppConfig& config = AppConfig::current();
-    // A page closed meanwhile hears nothing, but the saving itself still ends on its worker.
-    _saving.run([download = mindmaps::downloadPath(), package = mindmaps::packagePath(), key = config.dataKey,
-                 iv = config.dataIv] { return saveDownloadedPackage(download, package, key, iv); },
-                [this](Result<void> saved) {
-                    if (!saved)
-                        return _fail(kSaveFailedText, saved.error());
-                    _downloading = false;
-                    _setStatus(kSavedText);
-                });
+void MindmapPackageManager::_onDownloaded(const DataFileDownloadResult& result) {
+    _download = nullptr;
+    if (!result.ok)
+        return _fail(result.saving ? kSaveFailedText : kDownloadFailedText, result.error);
+    _downloading = false;
+    _setStatus(kSavedText);
 }
 
 void MindmapPackageManager::_fail(const QString& prefix, const QString& error) {

@@ -4,12 +4,11 @@
 // repository's set.json, downloads the encrypted package, decrypts it on a worker and keeps it decrypted
 // as <documents>/mindmaps/merged_texts.json; it also empties the mindmaps folder.
 //
-// The previous package stays until the new one is whole: the body streams into a partial file, counts
-// only with status 200 and complete, must decrypt and parse as a package, and then replaces the old file
-// in one rename. A failure at any step leaves the old package as it was.
-
-#include "core/common/latestresult.h"
-#include "core/common/result.h"
+// The previous package stays until the new one is whole: the one shared download of the package
+// (DataFileDownload, which a second page joins) streams the body into temp_merged_texts.json, counts it
+// only with status 200, complete and within the size limit, decrypts it and checks every map on a
+// worker, and then replaces the old package in one write. A failure at any step removes the download
+// file and leaves the old package as it was.
 
 #include <QObject>
 #include <QPointer>
@@ -18,9 +17,9 @@
 
 namespace tolvanex {
 
-class FileDownloader;
+class DataFileDownload;
 class HttpClient;
-struct DownloadOutcome;
+struct DataFileDownloadResult;
 
 class MindmapPackageManager : public QObject {
     Q_OBJECT
@@ -28,8 +27,7 @@ class MindmapPackageManager : public QObject {
 public:
     // http: the client of every request.
     explicit MindmapPackageManager(HttpClient& http, QObject* parent = nullptr);
-    // A running download is abandoned (its partial file removed; the old package stays); a saving that
-    // has begun finishes on its worker.
+    // A running download goes on without the page, and a later page joins it.
     ~MindmapPackageManager() override;
 
     double progress() const { return _progress; } // 0 .. 1
@@ -79,8 +77,7 @@ Q_SIGNALS:
 
 private:
     void _onAddress(const QString& address);
-    void _onDownloaded(const DownloadOutcome& outcome);
-    void _save();
+    void _onDownloaded(const DataFileDownloadResult& result);
     void _fail(const QString& prefix, const QString& error);
     void _setStatus(const QString& status);
 
@@ -89,8 +86,7 @@ private:
     bool _downloading = false;
     bool _busy = false;
     QString _status = kReadyText;
-    QPointer<FileDownloader> _downloader;
-    LatestResult<Result<void>> _saving{this};
+    QPointer<DataFileDownload> _download;
 };
 
 } // namespace tolvanex

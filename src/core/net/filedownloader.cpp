@@ -13,6 +13,8 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -62,7 +64,36 @@ bool isContentEncoded(const HttpResponse& response) {
     return !encoding.isEmpty() && encoding != "identity";
 }
 
+#ifndef Q_OS_WIN
+// Opens an existing plain file for appending without following a link at its path.
+bool openForAppendNoFollow(QFile& file, const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+#endif
+
+// Only a plain file at the path, no link, no folder.
+bool isPlainFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isSymLink() && info.isFile();
+}
+
 } // namespace
+
+QString tooLargeText(qint64 maxBytes) {
+    const qint64 mib = 1024 * 1024;
+    const QString size = maxBytes % mib == 0 ? QStringLiteral("%1 MiB").arg(maxBytes / mib)
+                                             : QStringLiteral("%1 bytes").arg(maxBytes);
+    return QStringLiteral("The file is larger than the limit of %1").arg(size);
+}
 
 bool replaceFileAtomically(const QString& source, const QString& target, QString* error) {
     std::error_code ec;
@@ -118,7 +149,9 @@ bool FileDownloader::start(const DownloadRequest& request) {
     _received = 0;
     _total = -1;
     // A partial file shorter than the resume point has lost bytes: continuing it would leave a hole.
-    if (_request.resumeFrom > 0 && QFileInfo(_partialPath()).size() < _request.resumeFrom)
+    // Only a plain file of our own is continued: a link or anything else starts afresh.
+    if (_request.resumeFrom > 0 &&
+        (!isPlainFile(_partialPath()) || QFileInfo(_partialPath()).size() < _request.resumeFrom))
         _request.resumeFrom = 0;
     if (_request.resumeFrom < 0)
         _request.resumeFrom = 0;
@@ -209,6 +242,10 @@ bool FileDownloader::_acceptResponse() {
     }
     if (_request.expectedTotal >= 0)
         _total = _request.expectedTotal;
+    if (_request.maxBytes > 0 && _total > _request.maxBytes) {
+        _fail(DownloadOutcome::Status::TooLarge, tooLargeText(_request.maxBytes));
+        return false;
+    }
     if (!_openPartial())
         return false;
     _accepted = true;
@@ -225,10 +262,17 @@ bool FileDownloader::_openPartial() {
     bool opened = false;
     if (_resumed) {
         // Bytes past the resume point are not part of the file the server continues.
-        opened = QFile::resize(partial, _request.resumeFrom) &&
-                 _file.open(QIODevice::WriteOnly | QIODevice::Append);
+#ifdef Q_OS_WIN
+        opened = isPlainFile(partial) && _file.open(QIODevice::WriteOnly | QIODevice::Append);
+#else
+        opened = openForAppendNoFollow(_file, partial);
+#endif
+        opened = opened && _file.resize(_request.resumeFrom) && _file.seek(_request.resumeFrom);
     } else {
-        opened = _file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        // Whatever stands at the path goes (a link itself, not what it names), and the file is made
+        // new: creating it exclusively never writes through a link planted in between.
+        QFile::remove(partial);
+        opened = _file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
     if (!opened) {
         _fail(DownloadOutcome::Status::FileError,
@@ -243,6 +287,10 @@ bool FileDownloader::_writeAvailable() {
     QNetworkReply* reply = _reply;
     while (_reply == reply && reply->bytesAvailable() > 0) {
         const QByteArray chunk = reply->read(256 * 1024);
+        if (_request.maxBytes > 0 && _received + chunk.size() > _request.maxBytes) {
+            _fail(DownloadOutcome::Status::TooLarge, tooLargeText(_request.maxBytes));
+            return false;
+        }
         if (_total >= 0 && _received + chunk.size() > _total) {
             _fail(DownloadOutcome::Status::Incomplete,
                   QStringLiteral("The server sent more than %1 bytes").arg(_total));

@@ -3,6 +3,10 @@
 // The one downloader of the program: every data-file manager and the self-updater fetch through it.
 // The body streams into a partial file beside the target; the target is replaced only once the body is
 // complete, so a failed download of any kind leaves the previous file exactly as it was.
+//
+// The partial file is always a new file of our own: whatever stands at its path (a link planted there,
+// a leftover) is removed and the file created afresh, never opened through a link. A resumed download
+// continues only a plain file, opened without following a link.
 
 #include <QFile>
 #include <QMetaType>
@@ -32,10 +36,13 @@ struct DownloadRequest {
     bool keepPartialOnFailure = false; // resumable downloads keep their partial file; others remove it
     qint64 expectedTotal = -1; // total size known beforehand (e.g. from HEAD); else the answer decides
     bool allowEmpty = false;   // an empty body is never complete unless allowed
+    // > 0: the largest file accepted, counted from the file's start. A longer announced length, or a
+    // body that grows past it, ends the download with TooLarge, length or no length.
+    qint64 maxBytes = 0;
 };
 
 struct DownloadOutcome {
-    enum class Status { Completed, HttpError, Incomplete, NetworkError, FileError, Cancelled };
+    enum class Status { Completed, HttpError, Incomplete, NetworkError, FileError, Cancelled, TooLarge };
 
     Status status = Status::NetworkError;
     int httpStatus = 0;
@@ -46,6 +53,9 @@ struct DownloadOutcome {
 
     bool ok() const { return status == Status::Completed; }
 };
+
+// "The file is larger than the limit of 64 MiB": the message of a TooLarge download.
+QString tooLargeText(qint64 maxBytes);
 
 class FileDownloader : public QObject {
     Q_OBJECT

@@ -200,8 +200,10 @@ bool UpdateService::_isSpecificVersionDownloaded(const QString& version) {
         if (!QFile::exists(_getUpdateFile(installerName)))
             return false;
         const auto record = DownloadInfo::read(_getDownloadInfoFile());
+        // A complete download that is not the signed installer (recorded before downloads were
+        // checked on completion) is removed, and the version is fetched again.
         return record && record->version == version && record->fileName == installerName &&
-               record->status == QLatin1String("completed");
+               record->status == QLatin1String("completed") && _verifyInstaller(installerName);
     } catch (const JsonError& e) {
         print(QStringLiteral("Error checking if version downloaded: %1").arg(e.message()));
         return false;
@@ -298,6 +300,9 @@ std::optional<UpdateOffer> UpdateService::getDownloadedUpdateInfo() {
         // The record's texts go on into a path and a script: only the updater's own forms pass.
         if (!InstallScripts::isInstallerFileName(record->fileName) ||
             !VersionText::isProgramVersion(record->version))
+            return std::nullopt;
+        // Only the signed installer is ever offered; anything else is removed with the record.
+        if (!_verifyInstaller(record->fileName))
             return std::nullopt;
         return UpdateOffer{record->fileName, record->version};
     } catch (const JsonError& e) {

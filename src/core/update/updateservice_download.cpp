@@ -1,6 +1,7 @@
 // UpdateService: the size probe and the resumable download of the installer.
 
 #include "core/config/appconfig.h"
+#include "core/config/downloadlimits.h"
 #include "core/net/httpclient.h"
 #include "core/update/downloadinfo.h"
 #include "core/update/updateclock.h"
@@ -137,6 +138,7 @@ void UpdateService::_sendDownload(qint64 startByte, qint64 total, const QString&
     request.keepPartialOnFailure = true;
     request.expectedTotal = total;
     request.allowEmpty = false;
+    request.maxBytes = DownloadLimits::current().installer;
 
     connect(
         downloader, &FileDownloader::responseStarted, this,
@@ -199,6 +201,13 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
         const qint64 length = fileLength(_getUpdateFile(installerName));
         print(QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
         if (length == total) {
+            // Checked the moment it is whole: a file that is not the signed installer (a captive
+            // portal's page, say) is removed at once and never recorded as complete or offered.
+            if (!_verifyInstaller(installerName)) {
+                _isDownloading = false;
+                done(false);
+                return;
+            }
             _markDownloadComplete(version, length);
             _safeAddProgress(DownloadProgress{100, total, total, true, false});
             _safeAddCompletion(installerName, version);

@@ -127,8 +127,9 @@ void UpdateMindmaps::_update() {
     for (QWidget* w :
          {static_cast<QWidget*>(_bar), static_cast<QWidget*>(_progress), static_cast<QWidget*>(_warning)})
         w->setVisible(downloading);
-    _download->setEnabled(!downloading);
-    _delete->setEnabled(!downloading);
+    // While the address is fetched nothing else may start either: a delete would be refused.
+    _download->setEnabled(!m.isBusy());
+    _delete->setEnabled(!m.isBusy());
 }
 
 } // namespace tolvanex

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void unreadableFileIsKept();
     void failedWriteKeepsOldFile();
     void killedWriterNeverTearsFile();
+    void namesRoundTripByteForByte();
 
 private:
     std::unique_ptr<tolvanex::TestEnv> _env;

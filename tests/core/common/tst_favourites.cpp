@@ -162,3 +162,20 @@ int runFavouritesWriter(const QString& root) {
         fflush(stdout);
     }
 }
+
+void TestFavourites::namesRoundTripByteForByte() {
+    // A name that starts with a byte-order mark, as a data set may hold one: read back as it was
+    // stored, a tap on its heart removes it instead of adding a twin without the mark.
+    FavouritesFile fav(kEgyptianFavouritesFile);
+    const QByteArray stored = "{\"\xEF\xBB\xBFPanadol\":\"\xEF\xBB\xBFPanadol\",\"Concor\":\"Concor\"}";
+    QVERIFY(testcipher::writeFile(fav.path(), stored));
+    const QStringList names = fav.load().names();
+    QCOMPARE(names, (QStringList{QString(QChar(0xFEFF)) + "Panadol", "Concor"}));
+    QVERIFY(fav.contains(names.first()));
+    const auto r = fav.toggle(names.first());
+    QVERIFY(r.ok);
+    QCOMPARE(r.change, FavouritesFile::Change::Removed);
+    QCOMPARE(readFile(fav.path()), QByteArray(R"({"Concor":"Concor"})"));
+    QVERIFY(fav.add(names.first()).ok);
+    QCOMPARE(readFile(fav.path()), "{\"Concor\":\"Concor\",\"\xEF\xBB\xBFPanadol\":\"\xEF\xBB\xBFPanadol\"}");
+}

@@ -18,8 +18,9 @@ public:
     explicit FixedProgressManager(double progress) { _progress = progress; }
     DataFileManagerTexts texts() const override { return {}; }
     void download() override {}
-    void retryDownload() override {}
     void deleteFiles() override {}
+    void _retry() override {}
+    qint64 _maxBytes() const override { return 0; }
 };
 
 } // namespace
@@ -285,6 +286,10 @@ void TestDataSetManager::badBodyNeverReplacesSet_data() {
     QTest::newRow("cut at half without a length") << QByteArray() << qint64(-2);
     QTest::newRow("extra bytes after a whole set") << QByteArray("+trailing") << qint64(-1);
     QTest::newRow("junk") << QByteArray(256 * 1024, 'x') << qint64(-1);
+    // Whole encrypted files of another kind.
+    QTest::newRow("an empty list") << encipher("[]") << qint64(-1);
+    QTest::newRow("the question bank")
+        << encipher(R"([{"question_text":"Q","choices":{"A":"a"},"correct_answer":"A"}])") << qint64(-1);
 }
 
 // A 200 answer whose body is not a whole data set is an error: the old set stays, no partial file is

@@ -1,10 +1,12 @@
 // The drug-category rules: the type-ahead suggestions, the leaflet addresses and their fallback, the
 // loader of a category asset, and the leaflet download with its fallback and progress.
 
+#include "core/config/downloadlimits.h"
 #include "core/drugs/drugcategories.h"
 #include "core/drugs/leafletloader.h"
 #include "core/net/httpclient.h"
 #include "testcipher.h"
+#include "testenv.h"
 #include "testhttpserver.h"
 
 #include <QNetworkAccessManager>
@@ -41,6 +43,13 @@ SearchMode fieldMode(const char* field, bool start) {
     return m;
 }
 
+// A body framed as a PDF document, n bytes long.
+QByteArray pdfOf(int n) {
+    const QByteArray head = "%PDF-1.7\n";
+    const QByteArray tail = "\n%%EOF\n";
+    return head + QByteArray(n - head.size() - tail.size(), 'p') + tail;
+}
+
 } // namespace
 
 class tst_drugcategories : public QObject {
@@ -62,6 +71,8 @@ private Q_SLOTS:
     void leafletFallsBackOnce();
     void leafletFailureTexts();
     void leafletWithoutLength();
+    void onlyAWholePdfIsTheLeaflet_data();
+    void onlyAWholePdfIsTheLeaflet();
 };
 
 void tst_drugcategories::suggestions_data() {
@@ -143,6 +154,10 @@ void tst_drugcategories::leafletLinks_data() {
     QTest::newRow("percent and slash") << QStringLiteral("C:\\x\\50%/b.pdf") << base + "50%25%2Fb.pdf";
     QTest::newRow("kept marks") << QStringLiteral("it's(1)!~*.pdf") << base + "it's(1)!~*.pdf";
     QTest::newRow("arabic") << QStringLiteral("\u062F.pdf") << base + "%D8%AF.pdf";
+    // Names of folders: the request would leave the leaflet folder.
+    QTest::newRow("dot") << QStringLiteral("C:\\x\\.") << QString();
+    QTest::newRow("dot dot") << QStringLiteral("..") << QString();
+    QTest::newRow("ends in a backslash") << QStringLiteral("C:\\x\\") << QString();
 }
 
 void tst_drugcategories::leafletLinks() {
@@ -169,6 +184,10 @@ void tst_drugcategories::fallbackEncodesOnce() {
     QFETCH(QString, fallback);
     const QString address = *_generateRawLink(path, QStringLiteral("http://repo/"));
     QCOMPARE(leafletFallbackUrl(address, QStringLiteral("http://second/")), fallback);
+    // An address whose last segment decodes to a folder's name has no second address.
+    for (const QString& up :
+         {QStringLiteral("http://repo/main/leaf/%2E%2E"), QStringLiteral("http://repo/main/leaf/.")})
+        QCOMPARE(leafletFallbackUrl(up, QStringLiteral("http://second/")), QString());
 }
 
 void tst_drugcategories::percentStaysWithinBounds() {
@@ -205,7 +224,7 @@ void tst_drugcategories::viewerErrorTexts() {
 void tst_drugcategories::leafletFromPrimary() {
     TestHttpServer server;
     QVERIFY(server.listen());
-    const QByteArray pdf(40000, 'p');
+    const QByteArray pdf = pdfOf(40000);
     server.setBody(QStringLiteral("/main/leaf/a#b?c%d.pdf"), pdf);
     HttpClient http;
     LeafletLoader loader(http, server.baseUrl() + "second/");
@@ -224,14 +243,14 @@ void tst_drugcategories::leafletFromPrimary() {
 void tst_drugcategories::leafletFallsBackOnce() {
     TestHttpServer server;
     QVERIFY(server.listen());
-    server.setBody(QStringLiteral("/second/main/Concor 5_mg.pdf"), "%PDF-fallback");
+    server.setBody(QStringLiteral("/second/main/Concor 5_mg.pdf"), pdfOf(100));
     HttpClient http;
     LeafletLoader loader(http, server.baseUrl() + "second/");
     QSignalSpy done(&loader, &LeafletLoader::finished);
     loader.load(*_generateRawLink(QStringLiteral("D:\\L\\Concor 5_mg.pdf"), server.baseUrl()));
     QVERIFY(done.wait());
     QCOMPARE(done.first().first().toBool(), true);
-    QCOMPARE(loader.document(), QByteArray("%PDF-fallback"));
+    QCOMPARE(loader.document(), pdfOf(100));
     QCOMPARE(loader.documentUrl().toString(QUrl::FullyEncoded),
              server.baseUrl() + "second/main/Concor%205_mg.pdf");
     QCOMPARE(server.requestCount(QStringLiteral("/main/leaf/Concor 5_mg.pdf")), 1);
@@ -279,7 +298,7 @@ void tst_drugcategories::leafletFailureTexts() {
 void tst_drugcategories::leafletWithoutLength() {
     TestHttpServer server;
     QVERIFY(server.listen());
-    server.setBody(QStringLiteral("/main/leaf/x.pdf"), QByteArray(30000, 'x'));
+    server.setBody(QStringLiteral("/main/leaf/x.pdf"), pdfOf(30000));
     TestHttpServer::Behaviour behaviour;
     behaviour.omitContentLength = true;
     behaviour.chunkBytes = 4000;
@@ -300,6 +319,56 @@ void tst_drugcategories::leafletWithoutLength() {
     QCOMPARE(lastReceived, 30000);
     for (int p : percents)
         QCOMPARE(p, 0);
+}
+
+void tst_drugcategories::onlyAWholePdfIsTheLeaflet_data() {
+    QTest::addColumn<QByteArray>("primary"); // what the data repository answers with 200
+    QTest::addColumn<bool>("withoutLength");
+    QTest::addColumn<QString>("error"); // empty: the second repository's PDF is shown
+    QTest::newRow("an HTML page") << QByteArray("<html><body>Sign in to continue</body></html>") << false
+                                  << QString();
+    QTest::newRow("an empty body") << QByteArray("") << false << QString();
+    QTest::newRow("cut short without a length") << pdfOf(20000).left(12000) << true << QString();
+    QTest::newRow("larger than the limit") << pdfOf(3000) << true << QString();
+}
+
+// Only a whole PDF counts: any other 200 body is a failed fetch, so the second repository's leaflet is
+// shown; past the size limit the transfer stops there.
+void tst_drugcategories::onlyAWholePdfIsTheLeaflet() {
+    QFETCH(QByteArray, primary);
+    QFETCH(bool, withoutLength);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    TestEnv env(server.baseUrl());
+    DownloadLimits limits = DownloadLimits::current();
+    limits.leaflet = 2500;
+    const DownloadLimitsOverride limited(limits);
+    server.setBody(QStringLiteral("/main/leaf/x.pdf"), primary);
+    TestHttpServer::Behaviour b;
+    b.omitContentLength = withoutLength;
+    b.chunkBytes = 1000;
+    server.setBehaviour(QStringLiteral("/main/leaf/x.pdf"), b);
+    const QByteArray fallback = pdfOf(2000);
+    server.setBody(QStringLiteral("/second/main/x.pdf"), fallback);
+    HttpClient http;
+    LeafletLoader loader(http, server.baseUrl() + "second/");
+    QSignalSpy done(&loader, &LeafletLoader::finished);
+    loader.load(server.baseUrl() + "main/leaf/x.pdf");
+    QVERIFY(done.wait());
+    QCOMPARE(done.first().first().toBool(), true);
+    QCOMPARE(loader.document(), fallback);
+    QCOMPARE(server.requestCount(QStringLiteral("/second/main/x.pdf")), 1);
+
+    // The same body from both: the loader reports the failure, and the limit by name.
+    server.setBody(QStringLiteral("/second/main/x.pdf"), primary);
+    server.setBehaviour(QStringLiteral("/second/main/x.pdf"), b);
+    loader.load(server.baseUrl() + "main/leaf/x.pdf");
+    QVERIFY(done.wait());
+    QCOMPARE(done.last().first().toBool(), false);
+    QCOMPARE(loader.errorText(), primary.size() > 2500
+                                     ? QString("The file is larger than the limit of 2500 bytes.")
+                                     : LeafletLoader::kFailedText);
+    QVERIFY(loader.document().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_drugcategories)

@@ -5,9 +5,11 @@
 #include "testenv.h"
 #include "tst_exam.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <algorithm>
 #include <latch>
+#include <map>
 #include <thread>
 
 using namespace tolvanex;
@@ -132,4 +134,90 @@ void TestBankRecord::pagesLoadingAtOnceMoveOnce() {
                  BankChange::Replaced); // back for the next round
         std::reverse(texts.begin(), texts.end());
     }
+}
+
+namespace {
+
+// Every file that a bank change writes, as it stands.
+std::map<QString, QByteArray> examFiles() {
+    std::map<QString, QByteArray> files;
+    for (const QString& name :
+         {examstate::kFlaggedFile, examstate::kIncorrectFile, examstate::kMarkedFile, kReadingBookmarksFile,
+          kReadingProgressFile, kBankRecordFile, kBankChangeFile})
+        files[name] =
+            QFileInfo::exists(examstate::pathOf(name)) ? readFile(examstate::pathOf(name)) : "(none)";
+    return files;
+}
+
+void storeOldProgress() {
+    store(examstate::kFlaggedFile, "[4,1,2]");
+    store(examstate::kIncorrectFile, "[0,3]");
+    store(examstate::kMarkedFile, "[2]");
+    store(kReadingBookmarksFile, R"({"bookmarks":[3,0,1]})");
+    store(kReadingProgressFile, R"({"currentIndex":1})");
+}
+
+} // namespace
+
+void TestBankRecord::aStopAtAnyStepIsFinishedByTheNextLoad() {
+    const auto oldBank = bankOfTexts({"Q0 sepsis", "Q1 asthma", "Q2 gout", "Q3 anaemia", "Q4 angina"});
+    const auto newBank = bankOfTexts({"New stroke", "Q4 angina", "Q1 asthma", "Q3 anaemia"});
+    const QString newFingerprint = bankRecordOf(*newBank).fingerprint;
+
+    std::map<QString, QByteArray> finished; // the files after a change that nothing stopped
+    {
+        TestEnv env;
+        reconcileStoredPositions(*oldBank);
+        storeOldProgress();
+        QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Replaced);
+        finished = examFiles();
+        QCOMPARE(finished[kBankChangeFile], QByteArray("(none)"));
+    }
+
+    // The load stops before step k (as a crash between two writes would); the next load of the same
+    // bank, or of the old one first, leaves exactly the files of the change that nothing stopped.
+    int steps = 0;
+    for (int stop = 0;; ++stop) {
+        TestEnv env;
+        reconcileStoredPositions(*oldBank);
+        storeOldProgress();
+        bool stopped = false;
+        reconcileStoredPositions(*newBank, QString(), [&](int step) {
+            steps = std::max(steps, step + 1);
+            stopped = step == stop;
+            return !stopped;
+        });
+        if (!stopped)
+            break; // every step has had its stop
+        const auto torn = examFiles();
+        // Until the record names the new bank, no position may name it alone: the record comes last.
+        if (torn.at(kBankRecordFile).contains(newFingerprint.toLatin1())) {
+            for (const auto& [name, content] : finished)
+                if (name != kBankChangeFile && name != kBankRecordFile)
+                    QCOMPARE(torn.at(name), content);
+        }
+        const bool reloadOldFirst = stop % 2 == 1;
+        if (reloadOldFirst) // the user went back to the old bank before the exam page opened again
+            reconcileStoredPositions(*oldBank);
+        reconcileStoredPositions(*newBank);
+        QCOMPARE(examFiles(), finished);
+    }
+    QCOMPARE(steps, 8); // the change file, five state files, the record, the change file's removal
+}
+
+void TestBankRecord::emptyOrForeignBankKeepsPositions() {
+    TestEnv env;
+    const auto bank = bankOfTexts({"Q0 sepsis", "Q1 asthma", "Q2 gout", "Q3 anaemia", "Q4 angina"});
+    reconcileStoredPositions(*bank);
+    storeOldProgress();
+    const auto before = examFiles();
+
+    const auto drugs = makeQuestionBank({Json{{"Name", "Panadol"}, {"Price", "20"}}});
+    for (const auto& foreign : {makeQuestionBank({}), drugs}) {
+        QCOMPARE(reconcileStoredPositions(*foreign), BankChange::Kept);
+        QCOMPARE(examFiles(), before);
+    }
+    // The real bank comes back: everything is where it was.
+    QCOMPARE(reconcileStoredPositions(*bank), BankChange::Same);
+    QCOMPARE(examFiles(), before);
 }

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void flagToggles();
     void positionListsReadStrictly_data();
     void positionListsReadStrictly();
+    void countersSaturate();
 };
 
 class TestBankRecord : public QObject {
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void firstLoadKeepsPositions();
     void readingFilesMoveWithTheirQuestions();
     void pagesLoadingAtOnceMoveOnce();
+    void aStopAtAnyStepIsFinishedByTheNextLoad();
+    void emptyOrForeignBankKeepsPositions();
 };
 
 class TestQuizEngine : public QObject {
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void downloads_data();
     void downloads();
     void deletes();
+    void retryRestartsAJoinedDownload();
 };
 
 class TestStudyTools : public QObject {

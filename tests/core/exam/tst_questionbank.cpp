@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <limits>
 
 using namespace tolvanex;
 using namespace tolvanex::examtest;
@@ -96,8 +97,17 @@ void TestQuestionBank::loadsTheStoredFile() {
 }
 
 void TestQuestionBank::checksDownloadedBytes() {
-    QVERIFY(!checkQuestionFile(encipher(R"([{"question_text":"Q"}])")));
+    QVERIFY(
+        !checkQuestionFile(encipher(R"([{"question_text":"Q","choices":{"A":"x"},"correct_answer":"A"}])")));
+    // A record the pages cannot show beside whole ones is no reason to refuse the bank.
+    QVERIFY(!checkQuestionFile(
+        encipher(R"([{"question_text":"Q","choices":{"A":"x"},"correct_answer":"A"},{}])")));
     QVERIFY(checkQuestionFile(encipher(R"({"a":1})")));
+    // Files of another kind: nothing to ask, or a drug data set.
+    QVERIFY(checkQuestionFile(encipher("[]")));
+    QVERIFY(checkQuestionFile(encipher(R"([{"question_text":"Q"}])")));
+    QVERIFY(checkQuestionFile(
+        encipher(R"([{"Name":"Panadol","Active_Ingredient":"paracetamol","Price":"20"}])")));
     // A 404 page, and a download cut short by one block.
     QVERIFY(checkQuestionFile("404: Not Found"));
     const QByteArray whole = encipher(R"([{"question_text":"Which antibiotic?","choices":{"A":"x"}}])");
@@ -159,4 +169,18 @@ void TestQuestionBank::positionListsReadStrictly() {
     QVERIFY(!examstate::readPositionList(path)); // missing
     writeFile(path, content);
     QCOMPARE(examstate::readPositionList(path).has_value(), readable);
+}
+
+void TestQuestionBank::countersSaturate() {
+    // A count at the top of the range stays there (it used to overflow: undefined behaviour).
+    Json stats = Json::parse(R"({"totalQuestions":9223372036854775807,"correctAnswers":18446744073709551615,)"
+                             R"("incorrectAnswers":-9223372036854775808})");
+    examstate::addToCounter(stats, "totalQuestions");
+    examstate::addToCounter(stats, "correctAnswers");
+    examstate::addToCounter(stats, "incorrectAnswers", -1);
+    examstate::addToCounter(stats, "completedSessions");
+    QCOMPARE(examstate::counter(stats, "totalQuestions"), std::numeric_limits<qint64>::max());
+    QCOMPARE(examstate::counter(stats, "correctAnswers"), std::numeric_limits<qint64>::max());
+    QCOMPARE(examstate::counter(stats, "incorrectAnswers"), std::numeric_limits<qint64>::min());
+    QCOMPARE(examstate::counter(stats, "completedSessions"), 1);
 }

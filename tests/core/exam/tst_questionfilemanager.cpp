@@ -1,3 +1,4 @@
+#include "core/config/downloadlimits.h"
 #include "core/exam/questionfilemanager.h"
 #include "examtestdata.h"
 #include "spytexts.h"
@@ -42,23 +43,36 @@ void TestQuestionFileManager::downloads_data() {
     QTest::addColumn<int>("status");      // what the server answers
     QTest::addColumn<QByteArray>("body"); // "bank" for a good question bank
     QTest::addColumn<QString>("failure"); // empty: the bank is replaced
+    QTest::addColumn<qint64>("limit");    // the size limit, 0 for the build's
     const QByteArray bank = "bank";
-    QTest::newRow("whole bank") << 0 << bank << "";
-    QTest::newRow("not found") << 404 << bank << "HTTP status 404";
-    QTest::newRow("server error") << 500 << bank << "HTTP status 500";
-    QTest::newRow("a page, not a bank")
-        << 0 << QByteArray("<html>moved</html>") << "The downloaded file is not a question bank: ";
-    QTest::newRow("a list of texts") << 0 << encipher(R"(["Q1","Q2"])")
-                                     << "The downloaded file is not a question bank: ";
+    const QString notABank = "The downloaded file is not a question bank: ";
+    QTest::newRow("whole bank") << 0 << bank << "" << qint64(0);
+    QTest::newRow("not found") << 404 << bank << "HTTP status 404" << qint64(0);
+    QTest::newRow("server error") << 500 << bank << "HTTP status 500" << qint64(0);
+    QTest::newRow("a page, not a bank") << 0 << QByteArray("<html>moved</html>") << notABank << qint64(0);
+    QTest::newRow("a list of texts") << 0 << encipher(R"(["Q1","Q2"])") << notABank << qint64(0);
+    // Files of another kind, though each is a list of objects.
+    QTest::newRow("an empty bank") << 0 << encipher("[]")
+                                   << notABank + "The questions file holds no questions" << qint64(0);
+    QTest::newRow("a drug data set")
+        << 0 << encipher(R"([{"Name":"Panadol","Active_Ingredient":"paracetamol","Price":"20"}])")
+        << notABank + "The questions file holds no question records" << qint64(0);
+    QTest::newRow("larger than the limit")
+        << 0 << bank << "The file is larger than the limit of 64 bytes" << qint64(64);
 }
 
 void TestQuestionFileManager::downloads() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, failure);
+    QFETCH(qint64, limit);
     TestHttpServer server;
     QVERIFY(server.listen());
     TestEnv env(server.baseUrl());
+    DownloadLimits limits = DownloadLimits::current();
+    if (limit > 0)
+        limits.questionBank = limit;
+    const DownloadLimitsOverride limited(limits);
     const QByteArray good = encipher(R"([{"question_text":"New","choices":{"A":"a"},"correct_answer":"A"}])");
     server.setBody(kRemote, body == "bank" ? good : body);
     if (status) {
@@ -109,4 +123,33 @@ void TestQuestionFileManager::deletes() {
     QVERIFY(!m.showsDeleteButton());
     QCOMPARE(firstArgumentTexts(snack),
              (QStringList{"No file found to delete.", "File deleted successfully."}));
+}
+
+// A page that joined a download started by a page since closed: "Retry Download" cancels the stalled
+// body and begins again, instead of doing nothing while the manager is busy.
+void TestQuestionFileManager::retryRestartsAJoinedDownload() {
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    TestEnv env(server.baseUrl());
+    const QByteArray good = encipher(R"([{"question_text":"New","choices":{"A":"a"},"correct_answer":"A"}])");
+    server.setBody(kRemote, good);
+    TestHttpServer::Behaviour stalled;
+    stalled.chunkBytes = 16;
+    stalled.chunkDelayMs = 10 * 60 * 1000; // the second chunk never comes during the test
+    server.setBehaviour(kRemote, stalled);
+    auto* first = new QuestionFileManager;
+    first->download();
+    QTRY_VERIFY(first->progress() > 0);
+    delete first;
+
+    QuestionFileManager second;
+    second.download(); // joins the stalled download
+    QVERIFY(second.canRestart());
+    server.clearBehaviours();
+    second.retryDownload();
+    QTRY_VERIFY(!second.isBusy());
+    QVERIFY(!second.downloadFailed());
+    QCOMPARE(server.requestCount(kRemote), 2);
+    QCOMPARE(readFile(questionFilePath()), good);
+    QCOMPARE(second.statusText(), QStringLiteral("File successfully downloaded and saved."));
 }

@@ -90,7 +90,7 @@ void TestGuides::fileFormat_data() {
                                      << QStringList{"Pneumonia", "Community Pneumonia", "acute gout",
                                                     " Tonsillitis "}
                                      << true;
-    QTest::newRow("empty object") << encipher("{}") << QStringList{} << true;
+    QTest::newRow("empty object") << encipher("{}") << QStringList{} << true; // loads, never downloaded
     QTest::newRow("list") << encipher(R"(["Pneumonia"])") << QStringList{} << false;
     QTest::newRow("one value a number") << encipher(R"({"A":"R/ x","B":3})") << QStringList{} << false;
     QTest::newRow("one value an object") << encipher(R"({"A":{"text":"R/ x"}})") << QStringList{} << false;
@@ -105,8 +105,10 @@ void TestGuides::fileFormat() {
     QFETCH(QStringList, names);
     QFETCH(bool, ok);
     const Status check = checkPrescriptionsFile(fileText);
-    QCOMPARE(check.ok(), ok);
-    QCOMPARE(check.error().isEmpty(), ok);
+    // A download must also hold at least one prescription: an empty file never replaces a good one.
+    const bool downloadable = ok && !names.isEmpty();
+    QCOMPARE(check.ok(), downloadable);
+    QCOMPARE(check.error().isEmpty(), downloadable);
 
     const QString path = prescriptionsFilePath(PrescriptionCountry::Egypt);
     writeRaw(path, fileText);
@@ -441,6 +443,10 @@ void TestGuides::checkedBodyReplacesStoredFile_data() {
     QTest::newRow("prescription file") << encipher(R"({"Otitis externa":"R/ Otosporin"})") << true;
     QTest::newRow("error page") << QByteArray("404: Not Found") << false;
     QTest::newRow("cut short") << encipher(kPlain).chopped(4) << false;
+    // Whole files of another kind never replace the prescriptions.
+    QTest::newRow("no prescriptions") << encipher("{}") << false;
+    QTest::newRow("a list") << encipher("[]") << false;
+    QTest::newRow("a mind-map package of one map") << encipher(R"({"a map":5})") << false;
 }
 
 void TestGuides::checkedBodyReplacesStoredFile() {

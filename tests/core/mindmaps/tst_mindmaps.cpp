@@ -1,3 +1,4 @@
+#include "core/config/downloadlimits.h"
 #include "core/mindmaps/mindmaploader.h"
 #include "core/mindmaps/mindmappackage.h"
 #include "core/mindmaps/mindmapsearch.h"
@@ -59,6 +60,12 @@ LoadResult runLoader() {
     return r;
 }
 
+// "Download" in the "Files already exist" dialog, at once.
+void replaceWithoutAsking(MindmapPackageManager& manager) {
+    QObject::connect(&manager, &MindmapPackageManager::replaceConfirmationNeeded, &manager,
+                     &MindmapPackageManager::downloadFile);
+}
+
 const QString kConfigPath = QStringLiteral("/raw/refs/heads/main/set.json");
 const QString kPackagePath = QStringLiteral("/mindmaps/package.json");
 
@@ -83,7 +90,9 @@ private Q_SLOTS:
     void managerDownloadsIntoAMissingFolder();
     void managerKeepsOldPackageOnFailure_data();
     void managerKeepsOldPackageOnFailure();
-    void managerClosedMidDownloadKeepsOldPackage();
+    void managerClosedMidDownloadIsJoined();
+    void twoPagesShareOneDownload();
+    void managerStopsAtTheSizeLimit();
     void managerWithoutUsableAddress_data();
     void managerWithoutUsableAddress();
     void managerAsksBeforeReplacing();
@@ -99,9 +108,17 @@ private:
         TestEnv env{QString(), [this](AppConfig& c) {
                         c.dataWebBase = server.baseUrl();
                     }};
+        DownloadLimitsOverride limits; // the package's limit, when the test gives one
         HttpClient& http = env.services().http();
         QByteArray config;
-        explicit Repo(const QByteArray& packagePlain = packageOf(3)) {
+        static DownloadLimits packageLimit(qint64 limit) {
+            DownloadLimits limits = DownloadLimits::current();
+            if (limit > 0)
+                limits.mindmapPackage = limit;
+            return limits;
+        }
+        explicit Repo(const QByteArray& packagePlain = packageOf(3), qint64 limit = 0)
+            : limits(packageLimit(limit)) {
             QVERIFY(listening);
             setAddress(server.url(kPackagePath).toString());
             server.setBody(kPackagePath, encipher(packagePlain));
@@ -317,6 +334,12 @@ void TestMindmaps::managerKeepsOldPackageOnFailure_data() {
         << 0 << QByteArray("<html>Not here</html>") << qint64(-1) << "Saved failed: ";
     QTest::newRow("decrypts but is an array") << 0 << encipher("[1, 2]") << qint64(-1) << "Saved failed: ";
     QTest::newRow("decrypts but is not JSON") << 0 << encipher("{\"a\":") << qint64(-1) << "Saved failed: ";
+    // Packages the page could not show: no map at all, or a map whose picture is not a text.
+    QTest::newRow("no mind maps") << 0 << encipher("{}") << qint64(-1) << "Saved failed: ";
+    QTest::newRow("a map that is a number")
+        << 0 << encipher(R"({"a map":5})") << qint64(-1) << "Saved failed: ";
+    QTest::newRow("a later map not Base64")
+        << 0 << encipher(packageOf(5, 4)) << qint64(-1) << "Saved failed: ";
 }
 
 void TestMindmaps::managerKeepsOldPackageOnFailure() {
@@ -335,16 +358,18 @@ void TestMindmaps::managerKeepsOldPackageOnFailure() {
     QVERIFY(writeFile(mindmaps::packagePath(), old));
 
     MindmapPackageManager manager(repo.http);
-    connect(&manager, &MindmapPackageManager::replaceConfirmationNeeded, &manager,
-            &MindmapPackageManager::downloadFile);
+    replaceWithoutAsking(manager);
     const QString ended = download(manager);
     QVERIFY2(ended.startsWith(statusStart) && ended.size() > statusStart.size(), qPrintable(ended));
     QCOMPARE(readFile(mindmaps::packagePath()), old);
-    QVERIFY(!QFile::exists(mindmaps::downloadPath() + ".part"));
+    // Nothing of the failed body is left behind.
+    QCOMPARE(QDir(mindmaps::folder()).entryList(QDir::Files), QStringList{"merged_texts.json"});
     QVERIFY(!manager.isBusy());
 }
 
-void TestMindmaps::managerClosedMidDownloadKeepsOldPackage() {
+// A page closed mid-download leaves the one shared download running; a second page joins it instead of
+// fetching the package again, and the old package stays until the new one is whole.
+void TestMindmaps::managerClosedMidDownloadIsJoined() {
     Repo repo(packageOf(40));
     TestHttpServer::Behaviour slow;
     slow.chunkBytes = 64;
@@ -354,8 +379,7 @@ void TestMindmaps::managerClosedMidDownloadKeepsOldPackage() {
     QVERIFY(writeFile(mindmaps::packagePath(), old));
 
     auto* manager = new MindmapPackageManager(repo.http);
-    connect(manager, &MindmapPackageManager::replaceConfirmationNeeded, manager,
-            &MindmapPackageManager::downloadFile);
+    replaceWithoutAsking(*manager);
     QPointer<MindmapPackageManager> alive(manager);
     // The page closes as soon as part of the body is on disk.
     connect(manager, &MindmapPackageManager::changed, manager, [manager] {
@@ -364,6 +388,44 @@ void TestMindmaps::managerClosedMidDownloadKeepsOldPackage() {
     });
     manager->confirmDownload();
     QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000);
+    QCOMPARE(readFile(mindmaps::packagePath()), old);
+
+    MindmapPackageManager second(repo.http);
+    replaceWithoutAsking(second);
+    QCOMPARE(download(second), QString("Saved successfully!"));
+    QCOMPARE(repo.server.requestCount(kPackagePath), 1);
+    QCOMPARE(readFile(mindmaps::packagePath()), packageOf(40));
+    QCOMPARE(QDir(mindmaps::folder()).entryList(QDir::Files), QStringList{"merged_texts.json"});
+}
+
+// Two pages download at once: one transfer serves both, and neither can delete what the other writes.
+void TestMindmaps::twoPagesShareOneDownload() {
+    Repo repo(packageOf(12));
+    TestHttpServer::Behaviour slow;
+    slow.chunkBytes = 64;
+    slow.chunkDelayMs = 5;
+    repo.server.setBehaviour(kPackagePath, slow);
+    const QUrl url = repo.server.url(kPackagePath);
+    MindmapPackageManager first(repo.http);
+    MindmapPackageManager second(repo.http);
+    first.downloadFile(url);
+    second.downloadFile(url);
+    QVERIFY(first.isDownloading() && second.isDownloading());
+    QTRY_COMPARE_WITH_TIMEOUT(first.status(), QString("Saved successfully!"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(second.status(), QString("Saved successfully!"), 10000);
+    QCOMPARE(repo.server.requestCount(kPackagePath), 1);
+    QCOMPARE(readFile(mindmaps::packagePath()), packageOf(12));
+    QCOMPARE(QDir(mindmaps::folder()).entryList(QDir::Files), QStringList{"merged_texts.json"});
+}
+
+// The package has a size limit of its own: past it the transfer stops with a message.
+void TestMindmaps::managerStopsAtTheSizeLimit() {
+    Repo repo(packageOf(40), 256);
+    const QByteArray old = packageOf(2);
+    QVERIFY(writeFile(mindmaps::packagePath(), old));
+    MindmapPackageManager manager(repo.http);
+    replaceWithoutAsking(manager);
+    QCOMPARE(download(manager), QString("Download failed: The file is larger than the limit of 256 bytes"));
     QCOMPARE(readFile(mindmaps::packagePath()), old);
     QCOMPARE(QDir(mindmaps::folder()).entryList(QDir::Files), QStringList{"merged_texts.json"});
 }

@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -59,6 +60,10 @@ private Q_SLOTS:
     void resumeWithShortPartialStartsAfresh();
     void failedResumeKeepsPartialFile();
     void secondStartIsRefused();
+    void sizeLimitStopsTheTransfer_data();
+    void sizeLimitStopsTheTransfer();
+    void partialFileIsAlwaysOurOwn_data();
+    void partialFileIsAlwaysOurOwn();
     void progressFraction_data();
     void progressFraction();
 
@@ -345,6 +350,73 @@ void TestNet::secondStartIsRefused() {
     QCOMPARE(finished.size(), 1);
     QVERIFY(finished.first().at(0).value<DownloadOutcome>().ok());
     QCOMPARE(_server->requestCount("/other.bin"), 0);
+}
+
+void TestNet::sizeLimitStopsTheTransfer_data() {
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("announced length over the limit") << true << 200 * 1024 << false;
+    QTest::newRow("endless body without a length") << false << 200 * 1024 << false;
+    QTest::newRow("exactly the limit") << false << 64 * 1024 << true;
+}
+
+void TestNet::sizeLimitStopsTheTransfer() {
+    QFETCH(bool, announced);
+    QFETCH(int, bodyBytes);
+    QFETCH(bool, accepted);
+    const QByteArray body = sampleBody(bodyBytes);
+    _server->setBody("/big.bin", body);
+    _server->setBehaviour("/big.bin", Behaviour{.chunkBytes = 16 * 1024, .omitContentLength = !announced});
+    writeFile(_target, "previous data set");
+    DownloadRequest request = _request("/big.bin");
+    request.maxBytes = 64 * 1024;
+
+    const DownloadOutcome outcome = _download(request);
+
+    if (accepted) {
+        QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+        QCOMPARE(readAll(_target), body);
+        return;
+    }
+    QCOMPARE(outcome.status, DownloadOutcome::Status::TooLarge);
+    QCOMPARE(outcome.error, QString("The file is larger than the limit of 65536 bytes"));
+    QCOMPARE(tooLargeText(64 * 1024 * 1024), QString("The file is larger than the limit of 64 MiB"));
+    QVERIFY(outcome.bytesReceived <= request.maxBytes);
+    QCOMPARE(readAll(_target), QByteArray("previous data set"));
+    QCOMPARE(_targetFolderFiles(), QStringList{"ds_12.json"});
+}
+
+void TestNet::partialFileIsAlwaysOurOwn_data() {
+    QTest::addColumn<qint64>("resumeFrom");
+    QTest::newRow("fresh download") << qint64(0);
+    QTest::newRow("resume") << qint64(1000);
+}
+
+void TestNet::partialFileIsAlwaysOurOwn() {
+    QFETCH(qint64, resumeFrom);
+    // A link planted where the partial file goes names a file outside the documents folder.
+    const QByteArray body = sampleBody(100 * 1024);
+    _server->setBody("/f.bin", body);
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("victim.txt");
+    writeFile(victim, sampleBody(4000));
+    const QByteArray victimBefore = readAll(victim);
+    QDir().mkpath(QFileInfo(_target).absolutePath());
+    QVERIFY(QFile::link(victim, _target + ".part"));
+    DownloadRequest request = _request("/f.bin");
+    request.resumeFrom = resumeFrom;
+    request.keepPartialOnFailure = resumeFrom > 0;
+
+    const DownloadOutcome outcome = _download(request);
+
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QVERIFY(!outcome.resumed); // a link is never continued
+    QVERIFY(!_server->requests().last().headers.contains("range"));
+    QCOMPARE(readAll(victim), victimBefore);
+    QCOMPARE(readAll(_target), body);
+    QVERIFY(!QFileInfo(_target).isSymLink());
+    QCOMPARE(_targetFolderFiles(), QStringList{"ds_12.json"});
 }
 
 void TestNet::progressFraction_data() {

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void sizeProbeFailures();
     void bodyShorterThanProbeIsNotComplete();
     void alreadyDownloadedSendsNoRequest();
+    void downloadIsCheckedAsSoonAsComplete();
     void checksRunOneAfterAnother();
     void startupOffer_data();
     void startupOffer();
@@ -481,6 +482,41 @@ void TestUpdater::alreadyDownloadedSendsNoRequest() {
     QVERIFY(_printed("Update already downloaded: 1.5"));
     QCOMPARE(_server.requestCount(installerPath), 0);
     QVERIFY(QFile::exists(updates("tolvanex.exe")));
+}
+
+// A captive portal answers the installer's address with its own small page: the download is checked
+// the moment it is whole, removed, never marked complete, announced or offered, and fetched again at
+// the next check instead of "Update already downloaded".
+void TestUpdater::downloadIsCheckedAsSoonAsComplete() {
+    const QByteArray portal(570, 'h');
+    _server.setBody(installerPath, portal);
+    _signature.verified = false;
+    QSignalSpy completions(_service.get(), &Updater::completion);
+
+    const UpdateResult r = _check();
+    QVERIFY(!r.updateDownloaded);
+    QCOMPARE(r.error, std::optional<QString>("Failed to start download"));
+    QCOMPARE(_signature.checked, QStringList{updates("tolvanex.exe")});
+    QCOMPARE(completions.count(), 0);
+    QVERIFY(QDir(updates("")).entryList(QDir::Files).isEmpty());
+    QVERIFY(!_printed("Download completed successfully"));
+
+    QSignalSpy offers(_service.get(), &Updater::installOffered);
+    _service->checkForDownloadedUpdate([] {});
+    QCOMPARE(offers.count(), 0);
+    const UpdateResult again = _check();
+    QVERIFY(!again.updateDownloaded);
+    QVERIFY(!_printed("Update already downloaded: 1.5"));
+    int gets = 0;
+    for (const auto& q : _server.requests())
+        gets += q.method == "GET" && q.path == installerPath;
+    QCOMPARE(gets, 2);
+
+    // A complete record left by an earlier build over an unsigned file is not trusted either.
+    _offerCompleted("1.5");
+    _service->checkForDownloadedUpdate([] {});
+    QCOMPARE(offers.count(), 0);
+    QVERIFY(!QFile::exists(updates("tolvanex.exe")));
 }
 
 void TestUpdater::checksRunOneAfterAnother() {

@@ -3,6 +3,7 @@
 #include "core/net/httpclient.h"
 #include "testcipher.h"
 #include "testenv.h"
+#include "testhttpserver.h"
 #include "ui/common/searchcontrols.h"
 #include "ui/dict/dictionarypage.h"
 #include "ui/dict/dictselect.h"
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void closingDuringLoadingClearsTheBarrierFlag();
     void viewerStartsAgainOnEachChoice();
     void managerPageDialogs();
+    void managerButtonsWaitForTheAddress();
 
     void dictionaryLoadErrorLeavesPageUsable_data();
     void dictionaryLoadErrorLeavesPageUsable();
@@ -240,6 +242,33 @@ void TestMindmapsDictPages::managerPageDialogs() {
 
     page->deleteFilesWithConfirmation();
     QCOMPARE(status(), QString("No files to delete."));
+}
+
+// While the package address is being fetched, "Delete Old Files" cannot be pressed (it used to be
+// enabled, and then did nothing and said nothing); both buttons come back once the fetch has ended.
+void TestMindmapsDictPages::managerButtonsWaitForTheAddress() {
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    TestEnv env(QString(), [&server](AppConfig& c) { c.dataWebBase = server.baseUrl(); });
+    server.setBody("/raw/refs/heads/main/set.json", R"({"ds_ver":"3"})", "application/json");
+    TestHttpServer::Behaviour stalled;
+    stalled.chunkBytes = 4;
+    stalled.chunkDelayMs = 300;
+    server.setBehaviour("/raw/refs/heads/main/set.json", stalled);
+    TestWindow w = makeTestWindow();
+    auto* page = new UpdateMindmaps(env.services().http());
+    w.nav->push(page);
+    auto* download = page->findChild<QPushButton*>("downloadButton");
+    auto* remove = page->findChild<QPushButton*>("deleteButton");
+    QVERIFY(download && remove);
+    download->click();
+    QCOMPARE(page->findChild<QLabel*>("statusText")->text(), QString("Fetching download link..."));
+    QVERIFY(!remove->isEnabled());
+    QVERIFY(!download->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(page->findChild<QLabel*>("statusText")->text(),
+                              QString("Failed to retrieve the download link."), 10000);
+    QVERIFY(remove->isEnabled());
+    QVERIFY(download->isEnabled());
 }
 
 void TestMindmapsDictPages::dictionaryLoadErrorLeavesPageUsable_data() {
