@@ -3,10 +3,13 @@
 #include "core/config/services.h"
 #include "core/platform/clock.h"
 #include "core/platform/urllauncher.h"
+#include "core/platform/webenginecheck.h"
 #include "core/web/bookmarks.h"
 #include "core/web/browserstyle.h"
 #include "core/web/webaddress.h"
+#include "ui/common/darkwebview.h"
 #include "ui/common/favouritesdialog.h"
+#include "ui/common/outsidelink.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/icons.h"
@@ -71,7 +74,8 @@ QToolButton* makeToolbarButton(const QString& objectName, const QString& icon, c
 WebViewPage::WebViewPage(Services& services, QWidget* parent)
     : Page(parent)
     , _services(services)
-    , _profile(acquireBrowserProfile())
+    // Without the engine there is no profile and no tab: the page says why instead.
+    , _profile(webEngineBlockReason().isEmpty() ? acquireBrowserProfile() : nullptr)
     , _tabs(services.clock()) {
     setObjectName("WebViewPage");
 
@@ -121,9 +125,18 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
     _viewStack = new QStackedLayout(area);
     _viewStack->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(area, 1);
-    lay->addWidget(_buildToolbar());
+    QWidget* toolbar = _buildToolbar();
+    lay->addWidget(toolbar);
     setBody(body);
 
+    if (!_profile) {
+        _viewStack->addWidget(webEngineNotice(webEngineBlockReason()));
+        for (QWidget* w : {static_cast<QWidget*>(_tabBars), toolbar, static_cast<QWidget*>(go),
+                           static_cast<QWidget*>(_menuButton)})
+            w->hide();
+        _urlField->setEnabled(false);
+        return;
+    }
     _addInitialTab();
 }
 
@@ -237,6 +250,8 @@ void WebViewPage::_addInitialTab() {
 }
 
 void WebViewPage::addNewTab() {
+    if (!_profile)
+        return;
     const WebViewTab* tab = _tabs.addNewTab();
     if (!tab) {
         SnackBar::showMessage(this, kTabLimitText, kTabLimitMs);
@@ -427,10 +442,9 @@ void WebViewPage::_onOutsideOpen(const QUrl& url) {
             if (!self)
                 return;
             self->_askingOutside = false;
-            UrlLauncher& launcher = self->_services.urlLauncher();
-            // A failing check or launch is ignored: the navigation stays cancelled.
-            if (choice == 1 && launcher.canLaunch(url))
-                launcher.launch(url);
+            // The navigation stays cancelled; a launch that fails is told.
+            if (choice == 1)
+                openOutside(self, self->_services.urlLauncher(), url);
         });
 }
 
@@ -445,6 +459,8 @@ void WebViewPage::_confirm(std::function<void()> onYes) {
 }
 
 void WebViewPage::chooseMenuItem(int value) {
+    if (!_profile)
+        return;
     switch (value) {
     case 1:
         addNewTab();
