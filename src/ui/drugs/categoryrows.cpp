@@ -27,7 +27,7 @@ QFont fontOf(int pixelSize, QFont::Weight weight = QFont::Normal) {
 void paintCard(QPainter& p, const QRectF& box) {
     Elevation::paint(p, box, kCardRadius, 2);
     p.setPen(Qt::NoPen);
-    p.setBrush(Theme::current().primaryDark);
+    p.setBrush(Theme::current().darkCard());
     p.drawRoundedRect(box, kCardRadius, kCardRadius);
 }
 
@@ -146,7 +146,7 @@ void CategoryDetailRow::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(Spacing::xxs, Spacing::xxs, -Spacing::xxs, -Spacing::xxs);
     p.setPen(Qt::NoPen);
-    p.setBrush(Theme::current().primaryDark);
+    p.setBrush(Theme::current().darkCard());
     p.drawRoundedRect(card, Radius::medium, Radius::medium);
     const QRect r = _textRect(width());
     const QFont keyFont = fontOf(TextSize::bodyLarge, QFont::Medium);
