@@ -261,6 +261,24 @@ void TypeAheadField::_choose(QListWidgetItem* item) {
 }
 
 void TypeAheadField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter chooses the highlighted suggestion, else the first; a list still waiting for its delay
+        // (or closed) is worked out now, so that Enter right after typing chooses from this text.
+        const bool stale = !isPopupVisible() || _delay.isActive();
+        if (stale)
+            refreshSuggestions();
+        if (isPopupVisible() && _list->count() > 0) {
+            QListWidgetItem* highlighted = _list->currentItem();
+            QListWidgetItem* item =
+                !stale && highlighted && highlighted->isSelected() ? highlighted : _list->item(0);
+            if (item->flags() & Qt::ItemIsEnabled) {
+                _choose(item);
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     if (isPopupVisible()) {
         switch (event->key()) {
         case Qt::Key_Down:
@@ -275,13 +293,6 @@ void TypeAheadField::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_PageUp:
             _moveCurrent(-5);
             return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (_list->currentItem() && _list->currentItem()->isSelected()) {
-                _choose(_list->currentItem());
-                return;
-            }
-            break;
         case Qt::Key_Escape:
             hidePopup();
             return;
