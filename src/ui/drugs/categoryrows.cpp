@@ -105,7 +105,9 @@ CategoryDetailRow::CategoryDetailRow(const QString& key, const QString& value, Q
     , _value(value) {
     setObjectName(QStringLiteral("detailRow"));
     setAccessibleName(key);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not Fixed: a fixed row is held to its size hint, worked out at whatever width it had then, and
+    // cut off a second line that wraps at its real width. Its layout gives it heightForWidth instead.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     _copy = new QToolButton(this);
