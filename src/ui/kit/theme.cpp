@@ -159,9 +159,11 @@ Theme Theme::fromJson(const Json& d) {
     t.primaryDark = colorMember(d, "primaryDark").value_or(mix(t.primary, Qt::black, 0.25));
     t.accent = colorMember(d, "accent").value_or(t.primary);
     t.onPrimary = colorMember(d, "onPrimary").value_or(blackOrWhiteOn(t.primary));
-    // App bar titles and button labels: a given colour that does not read gives way.
-    if (contrast(t.onPrimary, t.primary) < kReadableContrast)
-        t.onPrimary = blackOrWhiteOn(t.primary);
+    // App bar titles and button labels: a given colour that does not read gives way to the usual
+    // dark text, to white, or, on a mid-tone primary, to full black.
+    for (const QColor& candidate : {blackOrWhiteOn(t.primary), QColor(Qt::white), QColor(Qt::black)})
+        if (contrast(t.onPrimary, t.primary) < kReadableContrast)
+            t.onPrimary = candidate;
     setNeutrals(t, d);
     return t;
 }

@@ -264,17 +264,15 @@ void TypeAheadField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter chooses the highlighted suggestion, else the first; a list still waiting for its delay
         // (or closed) is worked out now, so that Enter right after typing chooses from this text.
-        const bool stale = !isPopupVisible() || _delay.isActive();
-        if (stale)
+        if (isPopupVisible() && _list->currentItem() && _list->currentItem()->isSelected()) {
+            _choose(_list->currentItem());
+            return;
+        }
+        if (!isPopupVisible() || _delay.isActive())
             refreshSuggestions();
-        if (isPopupVisible() && _list->count() > 0) {
-            QListWidgetItem* highlighted = _list->currentItem();
-            QListWidgetItem* item =
-                !stale && highlighted && highlighted->isSelected() ? highlighted : _list->item(0);
-            if (item->flags() & Qt::ItemIsEnabled) {
-                _choose(item);
-                return;
-            }
+        if (isPopupVisible() && _list->count() > 0 && (_list->item(0)->flags() & Qt::ItemIsEnabled)) {
+            _choose(_list->item(0));
+            return;
         }
         QLineEdit::keyPressEvent(event);
         return;
