@@ -418,8 +418,9 @@ int main(int argc, char** argv) {
     bool ok = shootTheme(services.services(), MyApp::defaultTheme, folder, true, true);
     for (const char* theme :
          {"assets/themes/emerald.json", "assets/themes/dark coffee.json", "assets/themes/yellow gold.json"})
-        ok &= shootTheme(services.services(), QString::fromUtf8(theme), folder, false,
-                         QByteArray(theme).contains("dark"));
+        // Every route in a light theme (above) and in the dark one, so both looks can be compared.
+        ok &= shootTheme(services.services(), QString::fromUtf8(theme), folder,
+                         QByteArray(theme).contains("dark"), QByteArray(theme).contains("dark"));
     Paths::redirectForTests(QString());
     return ok ? 0 : 1;
 }

@@ -35,12 +35,16 @@ AgeSelectorDialog::AgeSelectorDialog(QWidget* anyWidgetInWindow, Done done)
     : FrostedDialog(anyWidgetInWindow)
     , _done(std::move(done)) {
     setObjectName(QStringLiteral("ageSelectorDialog"));
+    // Dark glass whatever page lies behind, with white texts: dark theme text on the dimmed, blurred
+    // page read at barely 1.2:1.
+    setDarkGlass();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 12);
     column->setSpacing(16);
     auto* title = new QLabel(QStringLiteral("Select Age"));
     title->setObjectName(QStringLiteral("ageSelectorTitle"));
+    setVariant(title, Variant::onDark);
     setTextSize(title, TextSize::title, QFont::Bold);
     column->addWidget(title);
 
@@ -57,10 +61,10 @@ AgeSelectorDialog::AgeSelectorDialog(QWidget* anyWidgetInWindow, Done done)
     buttons->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("buttonCancel"));
-    cancel->setFlat(true);
+    setVariant(cancel, Variant::onDark);
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("buttonOK"));
-    ok->setFlat(true);
+    setVariant(ok, Variant::onDark);
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);

@@ -135,6 +135,8 @@ QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
     setVariant(_calculate, Variant::filled);
     connect(_calculate, &QPushButton::clicked, this,
             &PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs);
+    // Enter in the weight field calculates, as the button does.
+    connect(_weight, &QLineEdit::returnPressed, _calculate, &QPushButton::click);
     column->addWidget(_calculate);
     column->addStretch(1);
 

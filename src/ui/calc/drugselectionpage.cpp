@@ -49,8 +49,7 @@ DrugSelectionPage::DrugSelectionPage(const dose::SelectionPageSpec& spec, QWidge
     , _spec(spec) {
     setObjectName(QString::fromLatin1(spec.pageClass));
     setTitle(QString::fromUtf8(spec.title));
-    addActionButton(Icons::material(QStringLiteral("help")), QStringLiteral("Search Help"),
-                    [this] { _showSearchHelpDialog(); });
+    addHelpButton(QStringLiteral("Search Help"), [this] { _showSearchHelpDialog(); });
     setBody(_buildBody());
     QTimer::singleShot(0, this, [this] { loadJsonData(); });
 }

@@ -133,7 +133,7 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     , _config(config) {
     setObjectName(QStringLiteral("PediatricDosageCalculatorAll"));
     setTitle(QStringLiteral("Multi Drug Calculator"));
-    addActionButton(Icons::material(QStringLiteral("help_outline")), QStringLiteral("Search Help"), [this] {
+    addHelpButton(QStringLiteral("Search Help"), [this] {
         _showCalculatorHelpDialog();
     })->setObjectName(QStringLiteral("searchHelp"));
 

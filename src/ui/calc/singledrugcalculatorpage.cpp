@@ -70,6 +70,8 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     _weight->setToolTip(QStringLiteral("Patient weight in Kg"));
     _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(_weight, &QLineEdit::textEdited, this, &SingleDrugCalculatorPage::_typed);
+    // Enter in the field calculates, as "Dose" does.
+    connect(_weight, &QLineEdit::returnPressed, this, &SingleDrugCalculatorPage::_dose);
     // The field's label stays above it once a weight is typed.
     auto* weightColumn = new QVBoxLayout;
     weightColumn->setSpacing(Spacing::xxs);
@@ -117,18 +119,27 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
 
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("resultBox"));
-    // The result lines are white, amber and yellow: the box is always dark.
+    // The result lines are white, amber and yellow: the box is always dark. Its height is fixed and a
+    // long text scrolls inside it, so the buttons below never move under the pointer.
     setVariant(box, Variant::resultBox);
+    box->setFixedHeight(kResultBoxHeight);
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
+    boxLayout->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
+    auto* resultScroll = new QScrollArea;
+    resultScroll->setObjectName(QStringLiteral("resultScroll"));
+    resultScroll->setWidgetResizable(true);
+    resultScroll->setFrameShape(QFrame::NoFrame);
+    resultScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVariant(resultScroll, Variant::transparent);
     _result = new QLabel;
     _result->setObjectName(QStringLiteral("resultText"));
     _result->setTextFormat(Qt::RichText);
     _result->setAlignment(Qt::AlignCenter);
     _result->setWordWrap(true);
     _result->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _result->setMinimumHeight(60);
-    boxLayout->addWidget(_result);
+    _result->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
+    resultScroll->setWidget(_result);
+    boxLayout->addWidget(resultScroll);
     column->addWidget(box);
 
     auto* grid = new QGridLayout;

@@ -24,6 +24,9 @@ class SingleDrugCalculatorPage : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SingleDrugCalculatorPage)
 public:
+    // The result box's fixed height: about eight result lines, more scroll inside it.
+    static constexpr int kResultBoxHeight = 220;
+
     SingleDrugCalculatorPage(const dose::DoseFormSpec& spec, dose::SelectedDrug drug,
                              QWidget* parent = nullptr);
     ~SingleDrugCalculatorPage() override;

@@ -1,8 +1,12 @@
 #include "ui/common/darkwebview.h"
 
 #include "core/guides/weblookup.h"
+#include "core/platform/webenginecheck.h"
 #include "core/web/webaddress.h"
+#include "ui/kit/style.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -33,6 +37,26 @@ void makeWebViewDark(QWebEngineView* view, const QString& afterLoadScript) {
     QObject::connect(view, &QWebEngineView::loadFinished, view, [view, afterLoadScript](bool) {
         view->page()->runJavaScript(afterLoadScript, QWebEngineScript::ApplicationWorld);
     });
+}
+
+QWebEngineView* newLookupWebView(QBoxLayout* layout, const QString& afterLoadScript) {
+    if (const QString reason = webEngineBlockReason(); !reason.isEmpty()) {
+        layout->addWidget(webEngineNotice(reason));
+        return nullptr;
+    }
+    auto* view = new QWebEngineView;
+    makeWebViewDark(view, afterLoadScript);
+    return view;
+}
+
+QWidget* webEngineNotice(const QString& reason) {
+    auto* notice = new QLabel(reason);
+    notice->setObjectName(QStringLiteral("webEngineNotice"));
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setMargin(Spacing::xl);
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return notice;
 }
 
 } // namespace tolvanex

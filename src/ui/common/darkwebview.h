@@ -11,7 +11,9 @@
 #include <QString>
 #include <QWebEnginePage>
 
+class QBoxLayout;
 class QWebEngineView;
+class QWidget;
 
 namespace tolvanex {
 
@@ -23,5 +25,13 @@ public:
 };
 
 void makeWebViewDark(QWebEngineView* view, const QString& afterLoadScript = QString());
+
+// What a page shows in place of its web view when the web engine cannot start in this process
+// (webEngineBlockReason): the reason, centred and wrapped. Its object name is "webEngineNotice".
+QWidget* webEngineNotice(const QString& reason);
+
+// A look-up's dark web view (makeWebViewDark) for the caller to place, or, when the web engine cannot
+// start in this process, null, with the notice that says why added to layout instead.
+QWebEngineView* newLookupWebView(QBoxLayout* layout, const QString& afterLoadScript = QString());
 
 } // namespace tolvanex

@@ -72,12 +72,7 @@ DictionaryPage::DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* 
     const bool words = kind == DictionaryKind::WordParts;
     setObjectName(words ? "dict_rps" : "dict_abbr");
     setTitle(words ? QStringLiteral("Medical Words Type") : QStringLiteral("Medical Abbreviations"));
-    auto* help = new QToolButton(this);
-    help->setObjectName("helpButton");
-    help->setIcon(Icons::material("help_outline"));
-    help->setAutoRaise(true);
-    connect(help, &QToolButton::clicked, this, &DictionaryPage::_showHelp);
-    addAppBarButton(help);
+    addHelpButton(QStringLiteral("Search Help"), [this] { _showHelp(); })->setObjectName("helpButton");
 
     auto* body = new QWidget;
     auto* lay = new QVBoxLayout(body);
@@ -145,7 +140,8 @@ void DictionaryPage::_showEntry() {
         return;
     }
     const DictionaryEntry& e = _dictData.at(_selected);
-    const QString accent = Theme::current().dark ? QStringLiteral("#FBC02D") : QStringLiteral("#F9A825");
+    // Yellow 700 in the shade that reads on the page (a deep amber on light themes).
+    const QString accent = Theme::current().readable(Named::yellow700).name();
     const auto text = [](const QString& s) {
         return s.toHtmlEscaped().replace('\n', "<br>");
     };

@@ -43,7 +43,10 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
         QPainterPath card;
         card.addRoundedRect(r, 15, 15);
-        p.fillPath(card, _pressed ? theme.primaryDark : theme.primary);
+        // The theme's dark card, as the other menus' labels lie on a dark strip: the white label reads in
+        // every theme (on a light primary it did not).
+        const QColor fill = theme.darkCard();
+        p.fillPath(card, _pressed ? fill.lighter(130) : fill);
         QLinearGradient frost(r.topLeft(), r.bottomRight());
         frost.setColorAt(0, QColor(255, 255, 255, 26));
         frost.setColorAt(1, QColor(255, 255, 255, 13));

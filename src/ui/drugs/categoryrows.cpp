@@ -27,7 +27,7 @@ QFont fontOf(int pixelSize, QFont::Weight weight = QFont::Normal) {
 void paintCard(QPainter& p, const QRectF& box) {
     Elevation::paint(p, box, kCardRadius, 2);
     p.setPen(Qt::NoPen);
-    p.setBrush(Theme::current().primaryDark);
+    p.setBrush(Theme::current().darkCard());
     p.drawRoundedRect(box, kCardRadius, kCardRadius);
 }
 
@@ -105,7 +105,9 @@ CategoryDetailRow::CategoryDetailRow(const QString& key, const QString& value, Q
     , _value(value) {
     setObjectName(QStringLiteral("detailRow"));
     setAccessibleName(key);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not Fixed: a fixed row is held to its size hint, worked out at whatever width it had then, and
+    // cut off a second line that wraps at its real width. Its layout gives it heightForWidth instead.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     _copy = new QToolButton(this);
@@ -146,7 +148,7 @@ void CategoryDetailRow::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(Spacing::xxs, Spacing::xxs, -Spacing::xxs, -Spacing::xxs);
     p.setPen(Qt::NoPen);
-    p.setBrush(Theme::current().primaryDark);
+    p.setBrush(Theme::current().darkCard());
     p.drawRoundedRect(card, Radius::medium, Radius::medium);
     const QRect r = _textRect(width());
     const QFont keyFont = fontOf(TextSize::bodyLarge, QFont::Medium);

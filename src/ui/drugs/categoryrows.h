@@ -3,6 +3,8 @@
 // The painted rows of the category pages: a suggestion card (title, optional second line and a copy
 // icon) for the type-ahead list, and a detail row (key, value and a copy button).
 
+#include "ui/kit/theme.h"
+
 #include <QColor>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -12,8 +14,8 @@ class QToolButton;
 
 namespace tolvanex {
 
-// Material yellow, shade 700: the titles and keys of the category pages.
-inline const QColor kCategoryTitleYellow(0xFB, 0xC0, 0x2D);
+// Material yellow, shade 700: the titles and keys of the category pages, on the theme's dark card.
+inline const QColor kCategoryTitleYellow = Named::yellow700;
 
 class CategorySuggestionDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -71,8 +71,10 @@ class DrugCardDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), kCardHeight);
+    // No width of its own: a list row spans the view, whatever width the view has now. (A width taken
+    // from the first layout stays cached and made the cards wider than a narrower window.)
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(0, kCardHeight);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -172,6 +174,7 @@ DrugListPage::DrugListPage(Services& services, DrugDataSetPtr dataSet, DrugList 
     _view->setSelectionMode(QAbstractItemView::NoSelection);
     _view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _view->setFrameShape(QFrame::NoFrame);
+    _view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _view->viewport()->setAttribute(Qt::WA_Hover);
     _view->viewport()->installEventFilter(this);
     connect(_view, &QListView::activated, this, [this](const QModelIndex& index) {

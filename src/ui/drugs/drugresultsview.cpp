@@ -29,7 +29,7 @@ constexpr int kChipHeight = 28;
 constexpr int kPlusSize = 28;
 constexpr int kChipPadH = Spacing::m;
 
-const QColor kTradeNameYellow(0xFB, 0xC0, 0x2D); // Material yellow 700
+const QColor kTradeNameYellow = Named::yellow700;
 
 QFont titleFont(const QFont& base) {
     return textFont(base, TextSize::bodyLarge, QFont::Medium);
@@ -41,18 +41,15 @@ QFont secondFont(const QFont& base) {
 
 } // namespace
 
-// The cards are dark in every theme, so that the yellow title and the white lines read on them: deep
-// primary on light themes, a step above the page on dark ones.
+// The cards are dark in every theme, so that the yellow title and the white lines read on them: the
+// theme's dark card, as on the category pages.
 QColor drugCardColour(const Theme& theme) {
-    if (theme.dark)
-        return (theme.card.isValid() ? theme.card : theme.surface).lighter(135);
-    const QColor base = theme.primaryDark.isValid() ? theme.primaryDark : theme.primary;
-    return base.darker(260);
+    return theme.darkCard();
 }
 
 // Material green 800: white reads on it, and it shows against the dark cards of every theme.
 QColor priceChipColour() {
-    return QColor(0x2E, 0x7D, 0x32);
+    return Named::priceGreen;
 }
 
 namespace {

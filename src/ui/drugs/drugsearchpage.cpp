@@ -101,14 +101,9 @@ void DrugSearchPage::_buildAppBar() {
             nav->pushReplacement(createManager());
     });
     addAppBarButton(_manager);
-    auto* help = new QToolButton(this);
-    help->setObjectName("helpButton");
-    help->setIcon(Icons::material(QStringLiteral("help_outline")));
-    help->setToolTip(QStringLiteral("Search Help"));
-    help->setAutoRaise(true);
-    help->setCursor(Qt::PointingHandCursor);
-    connect(help, &QToolButton::clicked, this, [this] { SearchHelpDialog::showHelp(this, helpContent()); });
-    addAppBarButton(help);
+    addHelpButton(QStringLiteral("Search Help"), [this] {
+        SearchHelpDialog::showHelp(this, helpContent());
+    })->setObjectName("helpButton");
 }
 
 void DrugSearchPage::_checkNewVersion() {

@@ -124,8 +124,7 @@ DrugsPage::DrugsPage(const CategoryPageConfig& config, HttpClient* http, const A
     , _appConfig(appConfig) {
     setObjectName(config.objectName);
     setTitle(QStringLiteral("Drug Search"));
-    QToolButton* help = addActionButton(Icons::material(QStringLiteral("help")), config.helpToolTip,
-                                        [this] { _showDrugSearchHelpDialog(); });
+    QToolButton* help = addHelpButton(config.helpToolTip, [this] { _showDrugSearchHelpDialog(); });
     help->setObjectName(QStringLiteral("searchHelp"));
 
     auto* content = new QWidget;

@@ -16,13 +16,18 @@ ImageSearchPage::ImageSearchPage(const QString& searchAddress, const QString& en
     : Page(parent)
     , _encodedQuery(encodedQuery)
     , _address(imageSearchUrl(searchAddress, encodedQuery))
-    , _view(new QWebEngineView) {
+    , _view(nullptr) {
     setObjectName("ImageSearchPage");
     setAppBarVisible(shown == Shown::OwnPage);
-    _view->setObjectName("imageSearchView");
-
+    auto* body = new QWidget;
+    auto* lay = new QVBoxLayout(body);
+    lay->setContentsMargins(0, 0, 0, 0);
+    setBody(body);
     // A script run once would style only the first document, which the results then replace.
-    makeWebViewDark(_view, kScrollResultsScript);
+    _view = newLookupWebView(lay, kScrollResultsScript);
+    if (!_view)
+        return;
+    _view->setObjectName("imageSearchView");
 
     auto* box = new QFrame;
     box->setObjectName("imageSearchBox");
@@ -30,12 +35,7 @@ ImageSearchPage::ImageSearchPage(const QString& searchAddress, const QString& en
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(1, 1, 1, 1);
     inner->addWidget(_view);
-
-    auto* body = new QWidget;
-    auto* lay = new QVBoxLayout(body);
-    lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(box);
-    setBody(body);
     _view->load(_address);
 }
 

@@ -28,6 +28,7 @@ public:
 
     QUrl address() const { return _address; }
     QString encodedQuery() const { return _encodedQuery; }
+    // Null when the web engine cannot start in this process: the page then shows why.
     QWebEngineView* webView() const { return _view; }
 
 private:

@@ -253,7 +253,8 @@ QWidget* QuizPage::_buildQuestionScreen() {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(16);
-    _previous = new QPushButton(Icons::material("arrow_back", Qt::white), QStringLiteral("Previous"), w);
+    _previous = new QPushButton(Icons::material("arrow_back", Theme::current().onPrimary),
+                                QStringLiteral("Previous"), w);
     _previous->setObjectName("previousButton");
     _next = new QPushButton(Icons::material("arrow_forward", Qt::white), QStringLiteral("Next"), w);
     _next->setObjectName("nextButton");

@@ -73,9 +73,9 @@ lab::lab(QWidget* parent)
     : Page(parent) {
     setObjectName("lab");
     setTitle(QStringLiteral("Lab"));
-    addActionButton(Icons::material(QStringLiteral("help_outline")), QStringLiteral("Lab Search Help"),
-                    [this] { showLabSearchHelp(); })
-        ->setObjectName("labHelpButton");
+    addHelpButton(QStringLiteral("Lab Search Help"), [this] {
+        showLabSearchHelp();
+    })->setObjectName("labHelpButton");
 
     auto* body = new QWidget;
     auto* lay = new QVBoxLayout(body);

@@ -68,7 +68,7 @@ PrescriptionsPageBase::PrescriptionsPageBase(Services& services, PrescriptionCou
     manager->setCursor(Qt::PointingHandCursor);
     connect(manager, &QPushButton::clicked, this, &PrescriptionsPageBase::openManager);
     addAppBarButton(manager);
-    addActionButton(Icons::material(QStringLiteral("help_outline")), QStringLiteral("Search Help"), [this] {
+    addHelpButton(QStringLiteral("Search Help"), [this] {
         showSearchHelp();
     })->setObjectName("searchHelpButton");
     setBody(centredBody(new CircularProgressIndicator));

@@ -13,27 +13,28 @@ WebLookupPage::WebLookupPage(const QString& title, const QUrl& address, const QS
                              QWidget* parent)
     : Page(parent)
     , _address(address)
-    , _view(new QWebEngineView) {
+    , _view(nullptr) {
     setTitle(title);
-    addActionButton(Icons::material(QStringLiteral("refresh")), QStringLiteral("Refresh"),
-                    [this] { refresh(); });
-    _view->setObjectName("webView");
-
-    // The dark style goes in as soon as each document is ready, so it reaches the first page too.
-    makeWebViewDark(_view, scrollScript);
-
     auto* body = new QWidget;
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(_view);
     setBody(body);
+    // The dark style goes in as soon as each document is ready, so it reaches the first page too.
+    _view = newLookupWebView(lay, scrollScript);
+    if (!_view)
+        return;
+    addActionButton(Icons::material(QStringLiteral("refresh")), QStringLiteral("Refresh"),
+                    [this] { refresh(); });
+    _view->setObjectName("webView");
+    lay->addWidget(_view);
     _view->load(_address);
 }
 
 WebLookupPage::~WebLookupPage() = default;
 
 void WebLookupPage::refresh() {
-    _view->reload();
+    if (_view)
+        _view->reload();
 }
 
 InfoSearchPageConditions::InfoSearchPageConditions(const QString& address, QWidget* parent)

@@ -19,6 +19,7 @@ class WebLookupPage : public Page {
 public:
     ~WebLookupPage() override;
 
+    // Null when the web engine cannot start in this process: the page then shows why.
     QWebEngineView* webView() const { return _view; }
     QUrl address() const { return _address; }
     void refresh();

@@ -370,7 +370,7 @@ QString InteractionCheckerPagePass::_cardTitle(int number, const InteractionResu
                QStringLiteral(")");
     };
     return QStringLiteral("<span style=\"color: %1; font-weight: bold;\">%2. Interaction: %3 ↔ %4</span>")
-        .arg(severityColour(result.severity).name(), QString::number(number), part(result.drug1),
+        .arg(severityTextColour(result.severity).name(), QString::number(number), part(result.drug1),
              part(result.drug2));
 }
 

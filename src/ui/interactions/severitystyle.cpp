@@ -2,6 +2,7 @@
 
 #include "core/interactions/interactionchecker.h"
 #include "ui/kit/style.h"
+#include "ui/kit/theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QWidget>
@@ -11,25 +12,29 @@ namespace tolvanex {
 QColor severityColour(const QString& severity) {
     switch (severityLevel(severity)) {
     case SeverityLevel::Contraindicated:
-        return QColor(0xF4, 0x43, 0x36);
+        return Named::red;
     case SeverityLevel::Serious:
-        return QColor(0xFF, 0x98, 0x00);
+        return Named::orange;
     case SeverityLevel::Monitor:
-        return QColor(0x99, 0x8A, 0x06);
+        return Named::darkYellow;
     case SeverityLevel::Minor:
-        return QColor(0x4C, 0xAF, 0x50);
+        return Named::green;
     case SeverityLevel::Other:
         break;
     }
-    return QColor(0x9E, 0x9E, 0x9E);
+    return Named::grey;
+}
+
+QColor severityTextColour(const QString& severity) {
+    return Theme::current().readable(severityColour(severity));
 }
 
 QColor allChipColour() {
-    return QColor(0x44, 0x8A, 0xFF);
+    return Theme::current().primary;
 }
 
 QColor allChipOffColour() {
-    return QColor(0x9E, 0x9E, 0x9E);
+    return Named::grey;
 }
 
 const char* severityChipVariant(const QString& severity) {

@@ -44,6 +44,9 @@ public:
     void setRadius(int radius) { _radius = radius; }
     void setBorder(const QColor& color, int width = 1);
     void setSurfaceColor(const QColor& color) { _surface = color; }
+    // Dark glass: black at 85 % below the frost, so that white text reads whatever lies behind (at its
+    // lightest, over a white page, the glass is Theme::darkGlass()). Its texts take the onDark variant.
+    void setDarkGlass() { _surface = QColor(0, 0, 0, 217); }
 
     // A dark rounded panel: grey 900 at 95 % over the blurred window, corners of 20 (the workspace
     // pickers and questions). Fill it with setContent; its texts take the darkPanel* and onDark variants.

@@ -14,15 +14,38 @@ namespace tolvanex {
 
 namespace {
 
+// The web view that holds widget, if any: the engine's own widgets inside it keep every key.
+QWidget* enclosingWebView(QWidget* widget) {
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+        if (w->inherits("QWebEngineView"))
+            return w;
+    return nullptr;
+}
+
 // The mouse's back button goes to the widget under the pointer, which rarely passes it on; one
-// application filter routes it to the innermost navigator there that can pop.
+// application filter routes it to the innermost navigator there that can pop. The same filter takes
+// Esc from a web view, whose page would keep it, and hands it to the view's parent, from where it
+// goes up to the navigator (or the sheet or dialog) as from any other widget.
 class BackButtonFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+        if (!watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+                return false;
+            QWidget* view = enclosingWebView(static_cast<QWidget*>(watched));
+            if (!view || !view->parentWidget())
+                return false;
+            QKeyEvent copy(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(view->parentWidget(), &copy);
+            return true;
+        }
+        if (event->type() != QEvent::MouseButtonPress)
             return false;
         if (static_cast<QMouseEvent*>(event)->button() != Qt::BackButton)
             return false;

@@ -2,6 +2,7 @@
 
 #include "ui/kit/appbar.h"
 #include "ui/kit/dialogowner.h"
+#include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
@@ -99,6 +100,10 @@ QToolButton* Page::addActionButton(const QIcon& icon, const QString& toolTip, st
         connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
     _appBar->addButton(button);
     return button;
+}
+
+QToolButton* Page::addHelpButton(const QString& toolTip, std::function<void()> onClick) {
+    return addActionButton(Icons::material(QStringLiteral("help_outline")), toolTip, std::move(onClick));
 }
 
 QToolButton* Page::addTextButton(const QString& text, std::function<void()> onClick) {

@@ -36,6 +36,8 @@ public:
     void setLeading(QAbstractButton* button);
     void addAppBarButton(QAbstractButton* button);
     QToolButton* addActionButton(const QIcon& icon, const QString& toolTip, std::function<void()> onClick);
+    // The app bar's help button: the one help icon of every page.
+    QToolButton* addHelpButton(const QString& toolTip, std::function<void()> onClick);
     // A flat text button in the app bar ("Manager").
     QToolButton* addTextButton(const QString& text, std::function<void()> onClick);
 

@@ -210,14 +210,20 @@ bool SlideInDrawer::eventFilter(QObject* watched, QEvent* event) {
         if (_ownsWidget(watched))
             return _filterMouse(static_cast<QWidget*>(watched), event);
         break;
-    case QEvent::KeyPress:
-        if (watched == _closer) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                close();
-                return true;
-            }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == _closer &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            close();
+            return true;
         }
+        // Esc closes the open drawer, wherever in it (or on the page beside it) the focus is.
+        if (_open && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+            _ownsWidget(watched)) {
+            close();
+            return true;
+        }
+    }
         [[fallthrough]];
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:

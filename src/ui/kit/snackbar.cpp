@@ -3,6 +3,7 @@
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/speeddial.h"
 #include "ui/kit/style.h"
+#include "ui/kit/theme.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -76,6 +77,8 @@ void SnackBar::showMessage(QWidget* anyWidgetInWindow, const SnackBarMessage& me
     m.durationMs = qMax(0, m.durationMs);
     if (!m.background.isValid())
         m.background = defaultBackground;
+    // The text is white: a caller's light colour (the error red of a dark theme) is deepened under it.
+    m.background = fillUnderWhite(m.background);
     bar->_enqueue(m);
 }
 

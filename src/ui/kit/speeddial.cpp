@@ -122,6 +122,9 @@ QAbstractButton* SpeedDial::addChild(const QIcon& icon, const QString& label, st
     text->setObjectName(QStringLiteral("speedDialLabel%1").arg(_children.size()));
     setVariant(text, Variant::tag);
     text->adjustSize();
+    // The label is part of its entry: a tap on it acts as the button does.
+    text->setCursor(Qt::PointingHandCursor);
+    text->installEventFilter(this);
     // Queued: the action may close the page that holds this dial.
     connect(button, &QToolButton::clicked, this, [this, action = std::move(action)] {
         close();
@@ -228,6 +231,21 @@ void SpeedDial::_paintOverlay() {
 }
 
 bool SpeedDial::eventFilter(QObject* watched, QEvent* event) {
+    for (const Child& child : _children) {
+        if (watched != child.label)
+            continue;
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            return true; // not the overlay's: a tap outside the children closes the dial
+        if (type == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                child.label->rect().contains(mouse->position().toPoint()))
+                child.button->click();
+            return true;
+        }
+        break;
+    }
     if (watched == _overlay) {
         if (event->type() == QEvent::Paint) {
             _paintOverlay();

@@ -1,6 +1,7 @@
 #include "ui/kit/theme.h"
 
 #include "ui/kit/plaintext.h"
+#include "ui/kit/focusring.h"
 #include "ui/kit/style.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ double luminance(const QColor& c) {
 }
 
 // Black or white, whichever has the higher contrast ratio on the given colour.
-QColor readableOn(const QColor& c) {
+QColor blackOrWhiteOn(const QColor& c) {
     const double l = luminance(c);
     const double onWhite = 1.05 / (l + 0.05);
     const double onBlack = (l + 0.05) / 0.05;
@@ -71,16 +72,16 @@ void setNeutrals(Theme& t, const Json& d) {
     t.surface = pick("surface", 0xFFFFFFFF, 0xFF1E1E1E, t.dark);
     t.card = pick("card", 0xFFFFFFFF, 0xFF2A2A2A, t.dark);
     t.text = pick("text", 0xDE000000, 0xFFFFFFFF, t.dark);
-    t.secondaryText = pick("secondaryText", 0x8A000000, 0xB3FFFFFF, t.dark);
+    // 60 % black: 54 % reads just under 4.5:1 on the light grey page.
+    t.secondaryText = pick("secondaryText", 0x99000000, 0xB3FFFFFF, t.dark);
     t.divider = pick("divider", 0x1F000000, 0x1FFFFFFF, t.dark);
     t.error = pick("error", 0xFFD32F2F, 0xFFEF5350, t.dark);
     t.success = pick("success", 0xFF388E3C, 0xFF66BB6A, t.dark);
     t.warning = pick("warning", 0xFFF57C00, 0xFFFFA726, t.dark);
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    // Messages in these colours are text on the page.
+    t.error = t.readable(t.error);
+    t.success = t.readable(t.success);
+    t.warning = t.readable(t.warning);
 }
 
 // What marks the focused or chosen control: the primary's shade that shows on the surface (the light
@@ -157,6 +158,22 @@ QColor over(const QColor& top, const QColor& bottom) {
     return mix(bottom, QColor(top.red(), top.green(), top.blue()), top.alphaF());
 }
 
+double contrast(const QColor& a, const QColor& b) {
+    // Text over a translucent colour, or translucent text: what the eye sees is the colour laid on.
+    const QColor below = b.alpha() < 255 ? over(b, Qt::white) : b;
+    const QColor top = a.alpha() < 255 ? over(a, below) : a;
+    const double la = luminance(top), lb = luminance(below);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// c mixed towards target in small steps until done(c) holds (or target is reached).
+template <typename Done> QColor stepTowards(const QColor& c, const QColor& target, Done done) {
+    QColor shade = c;
+    for (int step = 1; step <= 40 && !done(shade); ++step)
+        shade = mix(c, target, step / 40.0);
+    return shade;
+}
+
 Theme builtInTheme() {
     Json d = Json::object();
     d["name"] = "Teal";
@@ -214,7 +231,12 @@ Theme Theme::fromJson(const Json& d) {
     t.primaryLight = colorMember(d, "primaryLight").value_or(mix(t.primary, Qt::white, 0.55));
     t.primaryDark = colorMember(d, "primaryDark").value_or(mix(t.primary, Qt::black, 0.25));
     t.accent = colorMember(d, "accent").value_or(t.primary);
-    t.onPrimary = colorMember(d, "onPrimary").value_or(readableOn(t.primary));
+    t.onPrimary = colorMember(d, "onPrimary").value_or(blackOrWhiteOn(t.primary));
+    // App bar titles and button labels: a given colour that does not read gives way to the usual
+    // dark text, to white, or, on a mid-tone primary, to full black.
+    for (const QColor& candidate : {blackOrWhiteOn(t.primary), QColor(Qt::white), QColor(Qt::black)})
+        if (contrast(t.onPrimary, t.primary) < kReadableContrast)
+            t.onPrimary = candidate;
     setNeutrals(t, d);
     return t;
 }
@@ -248,7 +270,7 @@ QPalette Theme::palette() const {
     p.setColor(QPalette::BrightText, error);
     p.setColor(QPalette::Highlight, primary);
     p.setColor(QPalette::HighlightedText, onPrimary);
-    const QColor link = readableTint(dark ? primaryLight : primaryDark, base, dark);
+    const QColor link = this->link();
     p.setColor(QPalette::Link, link);
     p.setColor(QPalette::LinkVisited, link);
     p.setColor(QPalette::ToolTipBase, dark ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x61, 0x61, 0x61));
@@ -400,7 +422,7 @@ QPushButton[variant="chip"] { color: @text; background: transparent; border: 1px
 QPushButton[variant="chip"]:hover { background: @hoverTint; }
 QPushButton[variant="chip"]:checked { background: @selectTint; border-color: @focus; }
 QPushButton[variant="chip"]:disabled { color: @disabledText; background: transparent; }
-QPushButton[variant="outlined"] { color: @focus; background: transparent; border: 1px solid @focus;
+QPushButton[variant="outlined"] { color: @link; background: transparent; border: 1px solid @focus;
     border-radius: 8px; padding: 6px 12px; }
 QPushButton[variant="outlined"]:hover { background: @hoverTint; }
 QPushButton[variant="outlinedDanger"] { color: @error; background: transparent; border: 1px solid @error;
@@ -413,10 +435,10 @@ QPushButton[variant="danger"] { color: @error; background: transparent; padding:
 QPushButton[variant="danger"]:hover, QPushButton[variant="danger"]:focus { background: @errorTint; }
 QPushButton[variant="successFilled"], QPushButton[variant="infoFilled"] { color: white; border: none;
     border-radius: 12px; padding: 10px; }
-QPushButton[variant="successFilled"] { background: #43A047; }
-QPushButton[variant="successFilled"]:hover { background: #388E3C; }
-QPushButton[variant="infoFilled"] { background: #1E88E5; }
-QPushButton[variant="infoFilled"]:hover { background: #1976D2; }
+QPushButton[variant="successFilled"] { background: @greenFill; }
+QPushButton[variant="successFilled"]:hover { background: @greenHover; }
+QPushButton[variant="infoFilled"] { color: @onPrimary; background: @primary; }
+QPushButton[variant="infoFilled"]:hover { background: @primaryHover; }
 QPushButton[variant="successFilled"]:disabled, QPushButton[variant="infoFilled"]:disabled {
     color: @disabledText; background: @disabledFill; }
 QPushButton[variant="glassy"] { color: @text; background: @hoverTint; border: 1px solid @pressTint;
@@ -425,7 +447,7 @@ QPushButton[variant="glassy"]:hover { background: @pressTint; }
 QLabel[variant="success"] { color: @success; background: transparent; }
 QLabel[variant="error"] { color: @error; background: transparent; }
 QLabel[variant="warning"] { color: @warning; background: transparent; }
-QLabel[variant="primary"] { color: @focus; background: transparent; }
+QLabel[variant="primary"] { color: @link; background: transparent; }
 QLabel[variant="successBox"] { color: @success; background: @successTint; border: 1px solid @success;
     border-radius: 8px; padding: 8px; }
 QLabel[variant="errorBox"] { color: @error; background: @errorTint; border: 1px solid @error;
@@ -461,7 +483,7 @@ QListWidget[variant="darkPanelList"]::item { padding: 16px 20px; border: none; b
 QListWidget[variant="darkPanelList"]::item:hover { background: rgba(255, 255, 255, 20); }
 QListWidget[variant="darkPanelList"]::item:selected, QListWidget[variant="darkPanelList"]::item:pressed {
     background: rgba(255, 255, 255, 41); color: rgba(255, 255, 255, 204); }
-QPushButton[variant="dangerFilled"] { color: white; background: @error; padding: 0 16px; min-height: 36px;
+QPushButton[variant="dangerFilled"] { color: white; background: @errorFill; padding: 0 16px; min-height: 36px;
     font-weight: 500; }
 QPushButton[variant="dangerFilled"]:hover { background: @errorHover; }
 QPushButton[variant="onDarkOutlined"] { color: white; background: transparent;
@@ -474,24 +496,24 @@ QPushButton[variant="severityMonitor"], QPushButton[variant="severityMinor"],
 QPushButton[variant="severityOther"], QPushButton[variant="severityAll"],
 QPushButton[variant="severityAllOff"] { color: white; border: none; border-radius: 16px; padding: 6px 14px;
     font-weight: bold; }
-QPushButton[variant="severityContraindicated"] { background: #F44336; }
-QPushButton[variant="severityContraindicated"]:hover { background: #DE3D31; }
+QPushButton[variant="severityContraindicated"] { background: @redFill; }
+QPushButton[variant="severityContraindicated"]:hover { background: @redHover; }
 QPushButton[variant="severityContraindicated"][selected="true"] { border: 2px solid #FF978F; }
-QPushButton[variant="severitySerious"] { background: #FF9800; }
-QPushButton[variant="severitySerious"]:hover { background: #E88A00; }
+QPushButton[variant="severitySerious"] { background: @orangeFill; }
+QPushButton[variant="severitySerious"]:hover { background: @orangeHover; }
 QPushButton[variant="severitySerious"][selected="true"] { border: 2px solid #FFC166; }
-QPushButton[variant="severityMonitor"] { background: #998A06; }
-QPushButton[variant="severityMonitor"]:hover { background: #8B7D05; }
+QPushButton[variant="severityMonitor"] { background: @darkYellowFill; }
+QPushButton[variant="severityMonitor"]:hover { background: @darkYellowHover; }
 QPushButton[variant="severityMonitor"][selected="true"] { border: 2px solid #D6C108; }
-QPushButton[variant="severityMinor"] { background: #4CAF50; }
-QPushButton[variant="severityMinor"]:hover { background: #459F49; }
+QPushButton[variant="severityMinor"] { background: @greenFill; }
+QPushButton[variant="severityMinor"]:hover { background: @greenHover; }
 QPushButton[variant="severityMinor"][selected="true"] { border: 2px solid #6AF570; }
-QPushButton[variant="severityOther"], QPushButton[variant="severityAllOff"] { background: #9E9E9E; }
-QPushButton[variant="severityOther"]:hover, QPushButton[variant="severityAllOff"]:hover { background: #909090; }
+QPushButton[variant="severityOther"], QPushButton[variant="severityAllOff"] { background: @greyFill; }
+QPushButton[variant="severityOther"]:hover, QPushButton[variant="severityAllOff"]:hover { background: @greyHover; }
 QPushButton[variant="severityOther"][selected="true"] { border: 2px solid #DDDDDD; }
-QPushButton[variant="severityAll"] { background: #448AFF; }
-QPushButton[variant="severityAll"]:hover { background: #3E7DE8; }
-QPushButton[variant="severityAll"][selected="true"] { border: 2px solid #AACAFF; }
+QPushButton[variant="severityAll"] { color: @onPrimary; background: @primary; }
+QPushButton[variant="severityAll"]:hover { background: @primaryHover; }
+QPushButton[variant="severityAll"][selected="true"] { border: 2px solid @primaryDark; }
 *[variant="viewerBackdrop"] { background: #2B2B2E; border: none; }
 QFrame[variant="viewerControls"] { background: rgba(0, 0, 0, 179); border: none; border-radius: 12px; }
 )");
@@ -508,7 +530,18 @@ QFrame[variant="viewerControls"] { background: rgba(0, 0, 0, 179); border: none;
         {QStringLiteral("@successTint"), QColor(success.red(), success.green(), success.blue(), 0x1A)},
         {QStringLiteral("@errorTint"), QColor(error.red(), error.green(), error.blue(), 0x1A)},
         {QStringLiteral("@errorBadge"), QColor(error.red(), error.green(), error.blue(), 0x33)},
-        {QStringLiteral("@errorHover"), error.darker(115)},
+        {QStringLiteral("@errorHover"), fillUnderWhite(error).darker(115)},
+        {QStringLiteral("@errorFill"), fillUnderWhite(error)},
+        {QStringLiteral("@redFill"), fillUnderWhite(Named::red)},
+        {QStringLiteral("@redHover"), fillUnderWhite(Named::red).darker(110)},
+        {QStringLiteral("@orangeFill"), fillUnderWhite(Named::orange)},
+        {QStringLiteral("@orangeHover"), fillUnderWhite(Named::orange).darker(110)},
+        {QStringLiteral("@darkYellowFill"), fillUnderWhite(Named::darkYellow)},
+        {QStringLiteral("@darkYellowHover"), fillUnderWhite(Named::darkYellow).darker(110)},
+        {QStringLiteral("@greenFill"), fillUnderWhite(Named::green)},
+        {QStringLiteral("@greenHover"), fillUnderWhite(Named::green).darker(110)},
+        {QStringLiteral("@greyFill"), fillUnderWhite(Named::grey)},
+        {QStringLiteral("@greyHover"), fillUnderWhite(Named::grey).darker(110)},
         {QStringLiteral("@success"), success},
         {QStringLiteral("@error"), error},
         {QStringLiteral("@warning"), warning},
@@ -560,19 +593,96 @@ void Theme::setCurrent(const Theme& theme) {
     QApplication::setPalette(theme.palette());
     app->setStyleSheet(theme.styleSheet());
     installPlainTextLabels();
+    installFocusRing();
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {
     return contrast(a, b);
 }
 
-// Links, tabs and flat buttons use it too: light primaries such as yellow are darkened, dark ones
-// lightened on dark themes.
+QColor readableOn(const QColor& named, const QColor& background) {
+    const QColor below = background.alpha() < 255 ? over(background, Qt::white) : background;
+    const QColor c = named.alpha() < 255 ? over(named, below) : named;
+    // Towards whichever end reads better on the background; mixing with black or white keeps the hue.
+    const bool darken = contrast(Qt::black, below) >= contrast(Qt::white, below);
+    return stepTowards(c, darken ? QColor(Qt::black) : QColor(Qt::white),
+                       [&](const QColor& s) { return contrast(s, below) >= kReadableContrast; });
+}
+
 QColor readableTint(const QColor& tint, const QColor& background, bool darkTheme) {
-    QColor c = tint;
-    for (int step = 0; step < 10 && contrast(c, background) < 4.5; ++step)
-        c = mix(c, darkTheme ? Qt::white : Qt::black, 0.15);
+    (void)darkTheme; // the background tells the direction
+    return readableOn(tint, background);
+}
+
+QColor fillUnderWhite(const QColor& named) {
+    return stepTowards(named, Qt::black,
+                       [](const QColor& s) { return contrast(Qt::white, s) >= kReadableContrast; });
+}
+
+QColor Theme::readable(const QColor& named) const {
+    QColor c = named;
+    // Twice round: a shade made for one of the three may need one more step on another.
+    for (int round = 0; round < 2; ++round)
+        for (const QColor& ground : {background, surface, card})
+            c = readableOn(c, ground.alpha() < 255 ? over(ground, background) : ground);
     return c;
+}
+
+QColor Theme::link() const {
+    return readable(dark ? primaryLight : primaryDark);
+}
+
+QColor Theme::darkCard() const {
+    const QColor start = dark ? (card.isValid() ? card : surface).lighter(135) : primaryDark;
+    // Deep enough for white and yellow-700 text, and for the green price chip to stand out on it.
+    return stepTowards(start, Qt::black, [](const QColor& c) {
+        return contrast(Qt::white, c) >= kReadableContrast &&
+               contrast(Named::yellow700, c) >= kReadableContrast && contrast(Named::priceGreen, c) >= 1.5;
+    });
+}
+
+QColor Theme::darkGlass() const {
+    // A white page under the scrim (black 54 %), under black at 85 %, under the frost's white at 10 %.
+    return QColor(0x2A, 0x2A, 0x2A);
+}
+
+QList<Theme::TextPair> Theme::textPairs() const {
+    QList<TextPair> pairs;
+    const QList<std::pair<QString, QColor>> page = {
+        {QStringLiteral("background"), background},
+        {QStringLiteral("surface"), surface},
+        {QStringLiteral("card"), card.alpha() < 255 ? over(card, background) : card}};
+    const QList<std::pair<QString, QColor>> onPage = {
+        {QStringLiteral("text"), text},
+        {QStringLiteral("secondary text"), secondaryText},
+        {QStringLiteral("link and text button"), link()},
+        {QStringLiteral("error"), error},
+        {QStringLiteral("success"), success},
+        {QStringLiteral("warning"), warning},
+        {QStringLiteral("yellow 700 (headwords, amber labels)"), readable(Named::yellow700)},
+        {QStringLiteral("severity contraindicated"), readable(Named::red)},
+        {QStringLiteral("severity serious"), readable(Named::orange)},
+        {QStringLiteral("severity monitor"), readable(Named::darkYellow)},
+        {QStringLiteral("severity minor"), readable(Named::green)},
+        {QStringLiteral("severity other"), readable(Named::grey)},
+    };
+    for (const auto& [name, colour] : onPage)
+        for (const auto& [groundName, ground] : page)
+            pairs.append({name + QStringLiteral(" on ") + groundName, colour, ground});
+    const QColor white(Qt::white);
+    pairs.append({QStringLiteral("on primary (app bars, filled buttons, the All chip)"), onPrimary, primary});
+    pairs.append({QStringLiteral("white on the dark card"), white, darkCard()});
+    pairs.append({QStringLiteral("yellow 700 on the dark card"), Named::yellow700, darkCard()});
+    pairs.append({QStringLiteral("white on the price chip"), white, Named::priceGreen});
+    pairs.append({QStringLiteral("white on dark glass"), white, darkGlass()});
+    for (const QColor& named : {Named::yellow700, Named::yellow, white})
+        pairs.append({QStringLiteral("%1 on the dark box").arg(named.name()), named, Named::darkBox});
+    for (const QColor& named :
+         {Named::red, Named::orange, Named::darkYellow, Named::green, Named::grey, error})
+        pairs.append({QStringLiteral("white on a %1 fill").arg(named.name()), white, fillUnderWhite(named)});
+    pairs.append({QStringLiteral("tool tip"), palette().color(QPalette::ToolTipText),
+                  palette().color(QPalette::ToolTipBase)});
+    return pairs;
 }
 
 } // namespace tolvanex

@@ -17,13 +17,18 @@
 //   "surface"       colour   fields, lists, sheets; light #FFFFFFFF, dark #FF1E1E1E
 //   "card"          colour   cards and raised buttons; light #FFFFFFFF, dark #FF2A2A2A
 //   "text"          colour   light #DE000000, dark #FFFFFFFF
-//   "secondaryText" colour   light #8A000000, dark #B3FFFFFF
+//   "secondaryText" colour   light #99000000, dark #B3FFFFFF
 //   "divider"       colour   light #1F000000, dark #1FFFFFFF
 //   "error"         colour   light #FFD32F2F, dark #FFEF5350
 //   "success"       colour   light #FF388E3C, dark #FF66BB6A
 //   "warning"       colour   light #FFF57C00, dark #FFFFA726
 //
 // Example: {"name": "Emerald", "brightness": "light", "primary": "#FF4CAF50", "primaryLight": "#FFA5D6A7"}
+//
+// Every text of the pages reads at 4.5:1 at least on what it lies on, in every theme: the decoder keeps
+// "onPrimary" only when it reads on the primary (else black or white, whichever reads), and the error,
+// success and warning colours in the shade of them that reads on the page. Text in any other named colour
+// goes through Theme::readable or readableOn; textPairs() lists every pair the pages draw, for the test.
 
 #include "core/json/jsonutil.h"
 
@@ -32,6 +37,25 @@
 #include <QString>
 
 namespace tolvanex {
+
+// The named colours pages draw text and fills in (Material palette shades). A page shows text in one
+// through Theme::readable (on the page) or readableOn (on a fill of its own).
+namespace Named {
+inline const QColor yellow700 = QColor(0xFB, 0xC0, 0x2D); // amber-yellow: labels, keys, headwords
+inline const QColor yellow = QColor(0xFF, 0xEB, 0x3B);    // the warnings of the result lines
+inline const QColor red = QColor(0xF4, 0x43, 0x36);
+inline const QColor orange = QColor(0xFF, 0x98, 0x00);
+inline const QColor darkYellow = QColor(0x99, 0x8A, 0x06); // FF998A06
+inline const QColor green = QColor(0x4C, 0xAF, 0x50);
+inline const QColor grey = QColor(0x9E, 0x9E, 0x9E);
+// The always-dark boxes (drug details, calculator results): grey 900.
+inline const QColor darkBox = QColor(0x21, 0x21, 0x21);
+// The price chip of the drug results (green 800), on the dark card.
+inline const QColor priceGreen = QColor(0x2E, 0x7D, 0x32);
+} // namespace Named
+
+// Text needs this contrast ratio on what it lies on.
+inline constexpr double kReadableContrast = 4.5;
 
 struct Theme {
     QColor primary, primaryLight, primaryDark, accent, onPrimary;
@@ -57,12 +81,36 @@ struct Theme {
 
     // Parses "#AARRGGBB" / "#RRGGBB"; an invalid QColor for anything else.
     static QColor parseColor(const QString& text);
+
+    // Text in a named colour on the page: the shade of it that reads on the background, the surface and
+    // the card alike.
+    QColor readable(const QColor& named) const;
+    // Links, text buttons, the selected tab: the primary family's shade that reads on the page.
+    QColor link() const;
+    // The always-dark card of the drug results and the category pages, in the primary's hue: white and
+    // yellow-700 text read on it.
+    QColor darkCard() const;
+    // Dark frosted glass (FrostedDialog::setDarkGlass) at its lightest: white text reads on it.
+    QColor darkGlass() const;
+
+    // Every text colour the pages draw with the colour it lies on, by role; the theme test checks each.
+    struct TextPair {
+        QString role;
+        QColor text;
+        QColor background;
+    };
+    QList<TextPair> textPairs() const;
 };
 
 // The contrast ratio of two colours (1 to 21), as accessibility guidelines define it.
 double contrastRatio(const QColor& a, const QColor& b);
-// Coloured text in tint's hue that still reads on background (at least 4.5:1): darkened towards black
-// on a light theme, lightened towards white on a dark one; tint itself when it already reads.
+// Text in named's hue that reads on background (kReadableContrast): darkened towards black on a light
+// background, lightened towards white on a dark one, in small steps; named itself when it already reads.
+// A translucent colour is laid on the background first.
+QColor readableOn(const QColor& named, const QColor& background);
+// The same, where the caller knows the theme's brightness rather than the background's.
 QColor readableTint(const QColor& tint, const QColor& background, bool darkTheme);
+// A fill in named's hue that white text reads on: named, darkened until it does.
+QColor fillUnderWhite(const QColor& named);
 
 } // namespace tolvanex

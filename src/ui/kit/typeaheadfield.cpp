@@ -352,6 +352,22 @@ void TypeAheadField::_choose(QListWidgetItem* item) {
 }
 
 void TypeAheadField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter chooses the highlighted suggestion, else the first; a list still waiting for its delay
+        // (or closed) is worked out now, so that Enter right after typing chooses from this text.
+        if (isPopupVisible() && _list->currentItem() && _list->currentItem()->isSelected()) {
+            _choose(_list->currentItem());
+            return;
+        }
+        if (!isPopupVisible() || _delay.isActive())
+            refreshSuggestions();
+        if (isPopupVisible() && _list->count() > 0 && (_list->item(0)->flags() & Qt::ItemIsEnabled)) {
+            _choose(_list->item(0));
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     if (isPopupVisible()) {
         switch (event->key()) {
         case Qt::Key_Down:
@@ -366,13 +382,6 @@ void TypeAheadField::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_PageUp:
             _moveCurrent(-5);
             return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (_list->currentItem() && _list->currentItem()->isSelected()) {
-                _choose(_list->currentItem());
-                return;
-            }
-            break;
         case Qt::Key_Escape:
             hidePopup();
             return;

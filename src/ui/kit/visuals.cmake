@@ -1,6 +1,7 @@
 # Theme, icons and the visual widgets.
 target_sources(tolvanex_ui PRIVATE
     style.h style.cpp
+    focusring.h focusring.cpp
     theme.h theme.cpp
     themecatalog.h themecatalog.cpp
     icons.h icons.cpp

@@ -87,12 +87,9 @@ UniqueMindmapSearchPage::UniqueMindmapSearchPage(HttpClient& http, QWidget* pare
     setObjectName("UniqueMindmapSearchPage");
     setTitle(QStringLiteral("Mind Map Viewer"));
     addTextButton(QStringLiteral("Manager"), [this] { _openManager(); })->setObjectName("managerButton");
-    auto* help = new QToolButton(this);
-    help->setObjectName("helpButton");
-    help->setIcon(Icons::material("help_outline"));
-    help->setAutoRaise(true);
-    connect(help, &QToolButton::clicked, this, &UniqueMindmapSearchPage::_showMindMapSearchHelpDialog);
-    addAppBarButton(help);
+    addHelpButton(QStringLiteral("Search Help"), [this] {
+        _showMindMapSearchHelpDialog();
+    })->setObjectName("helpButton");
 
     _body = new QWidget;
     auto* lay = new QVBoxLayout(_body);

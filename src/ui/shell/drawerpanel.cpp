@@ -6,6 +6,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/urllauncher.h"
 #include "core/shell/workspacerules.h"
+#include "ui/common/outsidelink.h"
 #include "ui/exam/duva.h"
 #include "ui/exam/enhancedquestionslist.h"
 #include "ui/exam/quizpage.h"
@@ -292,10 +293,10 @@ GlowingIconButton::~GlowingIconButton() = default;
 void GlowingIconButton::press() {
     const QUrl app(_services.config().communityAppLink);
     UrlLauncher& launcher = _services.urlLauncher();
-    if (launcher.canLaunch(app))
-        launcher.launch(app);
-    else
-        launcher.launch(QUrl(_services.config().communityWebLink));
+    // The chat application when there is one, else the channel's web page.
+    if (launcher.canLaunch(app) && launcher.launch(app))
+        return;
+    openOutside(this, launcher, QUrl(_services.config().communityWebLink));
 }
 
 void GlowingIconButton::paintEvent(QPaintEvent*) {
@@ -357,10 +358,9 @@ void EmailCopyWidget::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT tapped();
 }
 
-void launchContactEmail(Services& services) {
-    const QUrl mail(QStringLiteral("mailto:") + services.config().contactEmail);
-    if (services.urlLauncher().canLaunch(mail))
-        services.urlLauncher().launch(mail);
+void launchContactEmail(QWidget* context, Services& services) {
+    openOutside(context, services.urlLauncher(),
+                QUrl(QStringLiteral("mailto:") + services.config().contactEmail));
 }
 
 void buildDrawerPanel(QWidget* panel, Services& services) {
@@ -392,7 +392,7 @@ void buildDrawerPanel(QWidget* panel, Services& services) {
     column->addWidget(heading);
     auto* contact = new QHBoxLayout;
     contact->addStretch();
-    auto* row = new ContactRow([&services] { launchContactEmail(services); });
+    auto* row = new ContactRow([panel, &services] { launchContactEmail(panel, services); });
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
     rowLayout->setSpacing(Spacing::s);
@@ -400,7 +400,8 @@ void buildDrawerPanel(QWidget* panel, Services& services) {
     envelope->setPixmap(Icons::fontAwesomePixmap(FaRegular, 0xF0E0, 18, Qt::white));
     rowLayout->addWidget(envelope);
     auto* email = new EmailCopyWidget(services.config().contactEmail);
-    QObject::connect(email, &EmailCopyWidget::tapped, panel, [&services] { launchContactEmail(services); });
+    QObject::connect(email, &EmailCopyWidget::tapped, panel,
+                     [email, &services] { launchContactEmail(email, services); });
     rowLayout->addWidget(email);
     contact->addWidget(row);
     contact->addStretch();

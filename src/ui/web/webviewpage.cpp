@@ -3,10 +3,13 @@
 #include "core/config/services.h"
 #include "core/platform/clock.h"
 #include "core/platform/urllauncher.h"
+#include "core/platform/webenginecheck.h"
 #include "core/web/bookmarks.h"
 #include "core/web/browserstyle.h"
 #include "core/web/webaddress.h"
+#include "ui/common/darkwebview.h"
 #include "ui/common/favouritesdialog.h"
+#include "ui/common/outsidelink.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/icons.h"
@@ -77,7 +80,8 @@ QToolButton* makeToolbarButton(const QString& objectName, const QString& icon, c
 WebViewPage::WebViewPage(Services& services, QWidget* parent)
     : Page(parent)
     , _services(services)
-    , _profile(acquireBrowserProfile())
+    // Without the engine there is no profile and no tab: the page says why instead.
+    , _profile(webEngineBlockReason().isEmpty() ? acquireBrowserProfile() : nullptr)
     , _tabs(services.clock()) {
     setObjectName("WebViewPage");
 
@@ -130,8 +134,18 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
     // and has its preview; only the current one takes input (_showCurrentView).
     _viewStack->setStackingMode(QStackedLayout::StackAll);
     lay->addWidget(area, 1);
-    lay->addWidget(_buildToolbar());
+    QWidget* toolbar = _buildToolbar();
+    lay->addWidget(toolbar);
     setBody(body);
+
+    if (!_profile) {
+        _viewStack->addWidget(webEngineNotice(webEngineBlockReason()));
+        for (QWidget* w : {static_cast<QWidget*>(_tabBars), toolbar, static_cast<QWidget*>(go),
+                           static_cast<QWidget*>(_menuButton)})
+            w->hide();
+        _urlField->setEnabled(false);
+        return;
+    }
 
     // The profile is shared by every browser page open; each refuses the downloads of its own tabs.
     connect(_profile.get(), &QWebEngineProfile::downloadRequested, this,
@@ -268,6 +282,8 @@ void WebViewPage::_addInitialTab() {
 }
 
 void WebViewPage::addNewTab() {
+    if (!_profile)
+        return;
     const WebViewTab* tab = _tabs.addNewTab();
     if (!tab) {
         SnackBar::showMessage(this, kTabLimitText, kTabLimitMs);
@@ -480,10 +496,9 @@ void WebViewPage::_onOutsideOpen(const QUrl& url) {
             if (!self)
                 return;
             self->_askingOutside = false;
-            UrlLauncher& launcher = self->_services.urlLauncher();
-            // A failing check or launch is ignored: the navigation stays cancelled.
-            if (choice == 1 && launcher.canLaunch(url))
-                launcher.launch(url);
+            // The navigation stays cancelled; a launch that fails is told.
+            if (choice == 1)
+                openOutside(self, self->_services.urlLauncher(), url);
         });
 }
 
@@ -498,6 +513,8 @@ void WebViewPage::_confirm(std::function<void()> onYes) {
 }
 
 void WebViewPage::chooseMenuItem(int value) {
+    if (!_profile)
+        return;
     switch (value) {
     case 1:
         addNewTab();

@@ -333,7 +333,18 @@ void TestCalcPages::doseOnScreen() {
 
     typeWeight(page, QStringLiteral("123"));
     QCOMPARE(page->weightField()->text(), QStringLiteral("12"));
-    page->button(QStringLiteral("Dose"))->click();
+    // The buttons keep their place whatever the box shows: a second click lands on the same button.
+    QPushButton* dose = page->button(QStringLiteral("Dose"));
+    const auto where = [&] {
+        return dose->mapTo(page, QPoint(0, 0));
+    };
+    QTRY_VERIFY(dose->isVisible());
+    const QPoint before = where();
+    // Enter in the weight field calculates, as "Dose" does.
+    page->weightField()->setFocus();
+    QTest::keyClick(page->weightField(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(where(), before);
     const QString shown = page->resultLabel()->text();
     QVERIFY2(shown.contains(QStringLiteral("Dose: 5.0 to 7.5 ml, Notes: every 4 to 6 hours")),
              qPrintable(shown));
@@ -342,6 +353,8 @@ void TestCalcPages::doseOnScreen() {
 
     page->button(QStringLiteral("Precautions"))->click();
     QVERIFY(page->resultLabel()->text().contains(QStringLiteral("Precautions :")));
+    QApplication::processEvents();
+    QCOMPARE(where(), before);
 }
 
 void TestCalcPages::formPages_data() {

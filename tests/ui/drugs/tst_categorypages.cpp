@@ -6,6 +6,7 @@
 #include "testenv.h"
 #include "testhttpserver.h"
 #include "ui/calc/calcmenus.h"
+#include "ui/drugs/categoryrows.h"
 #include "ui/drugs/drugspage.h"
 #include "ui/drugs/drugtypepage.h"
 #include "ui/drugs/leafletviewerpage.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
 
     void menuOpensTheChosenCategory();
     void categoryPageSearchesAndShowsDetails();
+    void detailRowsFitTheirWrappedText();
     void categoryLoadFailure();
     void cosmeticsConfiguration();
     void cosmeticsAnswersAQueryTypedWhileLoading();
@@ -148,6 +150,31 @@ void tst_categorypages::categoryPageSearchesAndShowsDetails() {
     auto* viewer = qobject_cast<LeafletViewerPage*>(w.nav->top());
     QVERIFY(viewer);
     QCOMPARE(viewer->leafletAddress(), *page->leafletAddress());
+}
+
+void tst_categorypages::detailRowsFitTheirWrappedText() {
+    TestWindow w = makeTestWindow(); // the program's default 500 px
+    globalDrugTypeFile = QStringLiteral("assets/human_pharm.json");
+    auto* page = new DrugsPage(_env->services().http(), _env->services().config());
+    w.nav->push(page);
+    QTRY_VERIFY(!page->loading());
+    page->chooseRecord(page->recordNamed(QStringLiteral("Congestal")));
+    const auto rowsFit = [&] {
+        const QList<CategoryDetailRow*> rows = page->findChildren<CategoryDetailRow*>();
+        if (rows.isEmpty())
+            return false;
+        for (const CategoryDetailRow* row : rows)
+            if (!row->isVisible() || row->height() < row->heightForWidth(row->width()))
+                return false;
+        return true;
+    };
+    // "Generics" wraps onto two lines at this width; its row is tall enough for both, also after the
+    // window changes width.
+    QTRY_VERIFY(rowsFit());
+    w.window->resize(700, 780);
+    QTRY_VERIFY(rowsFit());
+    w.window->resize(500, 780);
+    QTRY_VERIFY(rowsFit());
 }
 
 void tst_categorypages::categoryLoadFailure() {

@@ -11,6 +11,8 @@
 #include "ui/drugs/druglistpage.h"
 #include "ui/drugs/imagesearchpage.h"
 #include "ui/kit/appbar.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
 #include "uitesthelpers.h"
 
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -82,9 +85,11 @@ private Q_SLOTS:
     void longNamesWrapInsideTheWindow();
     void egyptListsAndSorts();
     void listTapAndLongPress();
+    void listCardsTakeTheViewsWidth();
     void saudiPage();
     void hearts();
     void imageSearchStyledAfterEveryLoad();
+    void escapeInAWebViewGoesBack();
 
 private:
     std::unique_ptr<TestHttpServer> _server;
@@ -275,6 +280,25 @@ void TestDrugPages::saudiPage() {
     QCOMPARE(all->records(), (std::vector<int>{2, 1, 3, 0}));
 }
 
+void TestDrugPages::listCardsTakeTheViewsWidth() {
+    TestWindow w = makeTestWindow(QSize(900, 780));
+    auto* list = new DrugListPage(_env->services(), _egypt, DrugList{"Alternative Drugs", {0, 1, 2, 3}});
+    w.nav->push(list);
+    QListView* view = list->listView();
+    // At the program's default width and after the window changed: no card reaches past the view, so
+    // every price badge shows without a sideways scroll.
+    for (int width : {500, 800, 500}) {
+        w.window->resize(width, 780);
+        QTRY_COMPARE(view->viewport()->width() > width - 40, true);
+        QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QRect card = view->visualRect(view->model()->index(row, 0));
+            QVERIFY2(card.right() < view->viewport()->width(), qPrintable(QString::number(width)));
+            QVERIFY(card.width() > view->viewport()->width() - 20);
+        }
+    }
+}
+
 void TestDrugPages::hearts() {
     TestWindow w = makeTestWindow();
     auto* egypt = static_cast<DrugDetailsPage*>(createDrugDetailsPage(_env->services(), _egypt, 1));
@@ -289,6 +313,24 @@ void TestDrugPages::hearts() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray(R"({"ADOL":"ADOL"})"));
     QVERIFY(!QFile::exists(Paths::documents() + "/favorites/favoritedrugs.json"));
+}
+
+void TestDrugPages::escapeInAWebViewGoesBack() {
+    TestWindow w = makeTestWindow();
+    w.nav->push(new Page);
+    auto* page = new ImageSearchPage(_env->services().config().imageSearchUrl, imageSearchQuery("Panadol"),
+                                     ImageSearchPage::Shown::OwnPage);
+    QSignalSpy loads(page->webView(), &QWebEngineView::loadFinished);
+    w.nav->push(page);
+    QTRY_VERIFY_WITH_TIMEOUT(loads.size() >= 1, 20000);
+    // The page inside the view has the keyboard: Esc still leaves it.
+    QWidget* inside = page->webView()->focusProxy();
+    QVERIFY(inside);
+    inside->setFocus();
+    QTRY_VERIFY(inside->hasFocus());
+    QCOMPARE(w.nav->depth(), 2);
+    QTest::keyClick(inside, Qt::Key_Escape);
+    QTRY_COMPARE(w.nav->depth(), 1);
 }
 
 void TestDrugPages::imageSearchStyledAfterEveryLoad() {

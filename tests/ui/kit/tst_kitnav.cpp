@@ -9,6 +9,7 @@
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
 #include "ui/kit/speeddial.h"
 #include "uitesthelpers.h"
 
@@ -687,7 +688,9 @@ void TestKitNav::snackBarQueue() {
     QCOMPARE(records.size(), 3);
     QCOMPARE(records[0].durationMs, 100);
     QCOMPARE(records[0].background, QColor(0x32, 0x32, 0x32));
-    QCOMPARE(records[1].background, QColor("#4CAF50"));
+    // A colour too light for the white text is deepened in its own hue (green 500 reads 2.8:1).
+    QCOMPARE(records[1].background, fillUnderWhite(QColor("#4CAF50")));
+    QVERIFY(contrastRatio(Qt::white, records[1].background) >= kReadableContrast);
     QVERIFY(records[1].floating);
     QCOMPARE(records[2].durationMs, SnackBar::defaultDurationMs);
 

@@ -1,4 +1,5 @@
 #include "ui/kit/flowlayout.h"
+#include "ui/kit/focusring.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/plaintext.h"
 #include "ui/kit/slideindrawer.h"
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -52,6 +54,7 @@ class TestKitVisual : public QObject {
 private Q_SLOTS:
     void everyThemeAssetDecodes();
     void indicatorsAndTextButtonsReadOnEveryTheme();
+    void everyTextReadsOnEveryTheme();
     void themeDescriptions_data();
     void themeDescriptions();
     void themeSchemaErrors_data();
@@ -71,6 +74,7 @@ private Q_SLOTS:
     void drawerOpensOnHorizontalDrag();
 
     void speedDialOpensAndRuns();
+    void tabShowsAFocusRing();
 
     void typeAheadFilters();
     void typeAheadNoMatchAndErrors();
@@ -146,6 +150,36 @@ void TestKitVisual::indicatorsAndTextButtonsReadOnEveryTheme() {
                      qPrintable(entry.file + QLatin1Char(' ') + w->metaObject()->className()));
     }
     Theme::setCurrent(original);
+}
+
+void TestKitVisual::everyTextReadsOnEveryTheme() {
+    QStringList files{QStringLiteral("assets/theme.json")};
+    for (const ThemeEntry& entry : themeCatalog())
+        files.append(entry.file);
+    QCOMPARE(files.size(), 17);
+    QStringList failures;
+    for (const QString& file : files) {
+        const Theme theme = Theme::fromAsset(file);
+        for (const Theme::TextPair& pair : theme.textPairs()) {
+            const double ratio = contrastRatio(pair.text, pair.background);
+            if (ratio < kReadableContrast)
+                failures << QStringLiteral("%1: %2 %3 on %4 reads %5:1")
+                                .arg(file, pair.role, pair.text.name(QColor::HexArgb),
+                                     pair.background.name(QColor::HexArgb), QString::number(ratio, 'f', 2));
+        }
+        // A named colour keeps its hue in the shade that reads.
+        for (const QColor& named :
+             {Named::yellow700, Named::red, Named::orange, Named::darkYellow, Named::green}) {
+            const QColor shade = theme.readable(named);
+            QVERIFY2(qAbs(shade.hsvHue() - named.hsvHue()) <= 2, qPrintable(file + " " + named.name()));
+            QVERIFY2(qAbs(fillUnderWhite(named).hsvHue() - named.hsvHue()) <= 2, qPrintable(named.name()));
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    // The shades it mends: yellow 700 on the light page (1.8:1) and white on the orange chip (2.2:1).
+    const Theme teal = Theme::fromAsset(QStringLiteral("assets/theme.json"));
+    QVERIFY(contrastRatio(Named::yellow700, teal.background) < 2);
+    QVERIFY(contrastRatio(Qt::white, Named::orange) < 2.5);
 }
 
 void TestKitVisual::themeDescriptions_data() {
@@ -226,23 +260,24 @@ void TestKitVisual::currentThemeIsApplied() {
 
 void TestKitVisual::severityChipVariants_data() {
     QTest::addColumn<QByteArray>("variant");
-    QTest::addColumn<QColor>("fill");
-    QTest::newRow("contraindicated") << QByteArray(Variant::severityContraindicated)
-                                     << QColor(0xF4, 0x43, 0x36);
-    QTest::newRow("serious") << QByteArray(Variant::severitySerious) << QColor(0xFF, 0x98, 0x00);
-    QTest::newRow("monitor") << QByteArray(Variant::severityMonitor) << QColor(0x99, 0x8A, 0x06);
-    QTest::newRow("minor") << QByteArray(Variant::severityMinor) << QColor(0x4C, 0xAF, 0x50);
-    QTest::newRow("other") << QByteArray(Variant::severityOther) << QColor(0x9E, 0x9E, 0x9E);
-    QTest::newRow("all") << QByteArray(Variant::severityAll) << QColor(0x44, 0x8A, 0xFF);
-    QTest::newRow("all, a filter set") << QByteArray(Variant::severityAllOff) << QColor(0x9E, 0x9E, 0x9E);
+    QTest::addColumn<QColor>("named"); // invalid: the theme's primary
+    QTest::newRow("contraindicated") << QByteArray(Variant::severityContraindicated) << Named::red;
+    QTest::newRow("serious") << QByteArray(Variant::severitySerious) << Named::orange;
+    QTest::newRow("monitor") << QByteArray(Variant::severityMonitor) << Named::darkYellow;
+    QTest::newRow("minor") << QByteArray(Variant::severityMinor) << Named::green;
+    QTest::newRow("other") << QByteArray(Variant::severityOther) << Named::grey;
+    QTest::newRow("all") << QByteArray(Variant::severityAll) << QColor();
+    QTest::newRow("all, a filter set") << QByteArray(Variant::severityAllOff) << Named::grey;
 }
 
-// Each severity chip is filled in its colour by the theme's sheet, selected or not, in every theme.
+// Each severity chip is filled in its colour, in the shade under which its white text reads, by the
+// theme's sheet, selected or not, in every theme; "All" takes the theme's primary, as other controls do.
 void TestKitVisual::severityChipVariants() {
     QFETCH(QByteArray, variant);
-    QFETCH(QColor, fill);
+    QFETCH(QColor, named);
     for (const char* file : {"assets/theme.json", "assets/themes/dark coffee.json"}) {
         Theme::setCurrent(Theme::fromAsset(QString::fromLatin1(file)));
+        const QColor fill = named.isValid() ? fillUnderWhite(named) : Theme::current().primary;
         for (const bool selected : {false, true}) {
             QPushButton chip(QStringLiteral("serious (3)"));
             chip.setProperty("selected", selected);
@@ -250,7 +285,7 @@ void TestKitVisual::severityChipVariants() {
             chip.resize(chip.sizeHint());
             const QImage image = chip.grab().toImage();
             // Left of the text, inside the ring.
-            QCOMPARE(QColor(image.pixel(image.width() / 8, image.height() / 2)), fill);
+            QCOMPARE(QColor(image.pixel(image.width() / 8, image.height() / 2)).name(), fill.name());
         }
     }
 }
@@ -354,6 +389,13 @@ void TestKitVisual::drawerOpensAndCloses() {
     drawer.toggle();
     QTRY_COMPARE(drawer.progress(), 0.0);
     QCOMPARE(changes.count(), 4);
+
+    // Esc closes it, from the panel or from the page beside it.
+    for (QWidget* target : {drawer.panel(), closer}) {
+        drawer.open();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!drawer.isOpen());
+    }
 }
 
 void TestKitVisual::drawerShrunkenPageTakesNoInput() {
@@ -470,6 +512,46 @@ void TestKitVisual::speedDialOpensAndRuns() {
     QTRY_COMPARE(added, 1);
     QCOMPARE(closed, 0);
     QCOMPARE(changes.count(), 6);
+
+    // A child's label acts as its button does (it used to close the dial and do nothing).
+    dial->open();
+    auto* label = page.findChild<QLabel*>(QStringLiteral("speedDialLabel1"));
+    QTRY_VERIFY(label->isVisible());
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    QVERIFY(!dial->isOpen());
+    QTRY_COMPARE(closed, 1);
+    QCOMPARE(added, 1);
+}
+
+void TestKitVisual::tabShowsAFocusRing() {
+    Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json")));
+    auto window = activeWindow(QSize(400, 300));
+    auto* column = new QVBoxLayout(window.get());
+    auto* first = new QPushButton(QStringLiteral("First"));
+    auto* second = new QToolButton;
+    second->setIcon(Icons::material(QStringLiteral("menu")));
+    second->setFocusPolicy(Qt::StrongFocus);
+    auto* field = new QLineEdit;
+    column->addWidget(first);
+    column->addWidget(second);
+    column->addWidget(field);
+    first->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(first->hasFocus());
+    QVERIFY(!shownFocusRing()); // a click gives no ring
+    QTest::keyClick(first, Qt::Key_Tab);
+    QTRY_VERIFY(second->hasFocus());
+    QVERIFY(shownFocusRing());
+    QCOMPARE(shownFocusRing()->parentWidget(), second);
+    QCOMPARE(shownFocusRing()->geometry(), second->rect());
+    // The ring lets clicks through to its control.
+    QVERIFY(shownFocusRing()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTest::keyClick(second, Qt::Key_Backtab);
+    QTRY_VERIFY(first->hasFocus());
+    QCOMPARE(shownFocusRing()->parentWidget(), first);
+    // A text field shows its own focused border instead.
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QVERIFY(!shownFocusRing());
 }
 
 void TestKitVisual::typeAheadFilters() {
@@ -622,6 +704,26 @@ void TestKitVisual::typeAheadKeyboard() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
     QCOMPARE(chosen.count(), 2);
     QCOMPARE(chosen.at(1).at(0).toString(), QStringLiteral("Azithromycin"));
+
+    // Enter with no row highlighted chooses the first suggestion, also right after typing, before the
+    // list's delay has passed, and with the list closed.
+    field->clear();
+    QTest::keyClicks(field, "az");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 3);
+    QCOMPARE(chosen.at(2).at(0).toString(), QStringLiteral("Azithromycin"));
+    QVERIFY(!field->isPopupVisible());
+    field->clear();
+    QTest::keyClicks(field, "am");
+    QTRY_COMPARE(field->suggestions().size(), 2);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.at(3).at(0).toString(), QStringLiteral("Amoxicillin"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 5);
+    // Nothing matches: Enter chooses nothing.
+    QTest::keyClicks(field, "zz");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 5);
 }
 
 void TestKitVisual::flowLayoutWraps() {

@@ -12,6 +12,7 @@
 #include "testenv.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/updatereadydialog.h"
 
@@ -145,7 +146,7 @@ void TestUpdateDialog::installNowStartedClosesProgram() {
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QString("Installation starting... App will close in 3 seconds."));
     QCOMPARE(shown[0].durationMs, 3000);
-    QCOMPARE(shown[0].background, QColor(0x4C, 0xAF, 0x50));
+    QCOMPARE(shown[0].background, fillUnderWhite(QColor(0x4C, 0xAF, 0x50)));
     QCOMPARE(_updater->exits, 1);
 }
 
@@ -159,7 +160,7 @@ void TestUpdateDialog::installNowFailedKeepsRunning() {
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QString("Failed to start installation. Please try again."));
     QCOMPARE(shown[0].durationMs, SnackBar::defaultDurationMs);
-    QCOMPARE(shown[0].background, QColor(0xF4, 0x43, 0x36));
+    QCOMPARE(shown[0].background, fillUnderWhite(QColor(0xF4, 0x43, 0x36)));
     QCOMPARE(_updater->exits, 0);
 }
 
@@ -179,7 +180,8 @@ void TestUpdateDialog::installLaterReportsOutcome() {
     QTRY_VERIFY(!openDialog(_window.get(), "updateReadyDialog"));
     QCOMPARE(_updater->schedules, QStringList{"tolvanex.exe"});
     QTRY_COMPARE(SnackBar::history(_window.get()), QStringList{text});
-    QCOMPARE(SnackBar::records(_window.get())[0].background == QColor(0xF4, 0x43, 0x36), !scheduled);
+    QCOMPARE(SnackBar::records(_window.get())[0].background == fillUnderWhite(QColor(0xF4, 0x43, 0x36)),
+             !scheduled);
     QVERIFY(_updater->installs.isEmpty());
 }
 

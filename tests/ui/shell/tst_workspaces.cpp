@@ -2,6 +2,7 @@
 
 #include "testenv.h"
 #include "testhttpserver.h"
+#include "ui/common/outsidelink.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
@@ -161,13 +162,27 @@ void TestWorkspaces::communityAndContactLinks() {
     button.press();
     QCOMPARE(launcher.launched, QList<QUrl>{QUrl(c.communityAppLink)});
 
-    launcher.launched.clear();
-    launchContactEmail(_env->services());
-    QCOMPARE(launcher.launched, QList<QUrl>{QUrl("mailto:" + c.contactEmail)});
-
     QWidget host;
-    auto* email = new EmailCopyWidget(c.contactEmail, &host);
     host.show();
+    launcher.launched.clear();
+    launchContactEmail(&host, _env->services());
+    QCOMPARE(launcher.launched, QList<QUrl>{QUrl("mailto:" + c.contactEmail)});
+    QVERIFY(SnackBar::history(&host).isEmpty());
+
+    // No mail program, no chat application nor browser: the user is told, not just the console.
+    launcher.succeed = false;
+    launchContactEmail(&host, _env->services());
+    QCOMPARE(SnackBar::history(&host).last(),
+             kCannotOpenOutsideText.arg(QUrl("mailto:" + c.contactEmail).toDisplayString()));
+    GlowingIconButton community(_env->services(), &host);
+    launcher.launched.clear();
+    community.press();
+    QCOMPARE(launcher.launched, (QList<QUrl>{QUrl(c.communityAppLink), QUrl(c.communityWebLink)}));
+    QCOMPARE(SnackBar::history(&host).last(),
+             kCannotOpenOutsideText.arg(QUrl(c.communityWebLink).toDisplayString()));
+    launcher.succeed = true;
+
+    auto* email = new EmailCopyWidget(c.contactEmail, &host);
     email->copyAddress();
     QCOMPARE(QApplication::clipboard()->text(), c.contactEmail);
     QCOMPARE(SnackBar::history(email).last(), "Copied to clipboard: " + c.contactEmail);

@@ -1,0 +1,121 @@
+#include "ui/kit/focusring.h"
+
+#include "ui/kit/theme.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace tolvanex {
+
+namespace {
+
+constexpr int kRingWidth = 2;
+constexpr int kRingRadius = 6;
+
+// Lies over its control (a child of it, raised above its other children) and lets every click through.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* control)
+        : QWidget(control) {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(control->rect());
+        raise();
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Theme::current().link(), kRingWidth));
+        p.setBrush(Qt::NoBrush);
+        const qreal half = kRingWidth / 2.0;
+        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRingRadius, kRingRadius);
+    }
+};
+
+bool drawsItsOwnFocus(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+class FocusRingFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    QPointer<FocusRing> ring;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            if (!watched->isWidgetType())
+                break;
+            auto* control = static_cast<QWidget*>(watched);
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            _drop();
+            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+                !drawsItsOwnFocus(control))
+                ring = new FocusRing(control);
+            break;
+        }
+        case QEvent::FocusOut:
+            if (ring && watched == ring->parentWidget())
+                _drop();
+            break;
+        case QEvent::Resize:
+            if (ring && watched == ring->parentWidget())
+                ring->setGeometry(static_cast<QWidget*>(watched)->rect());
+            break;
+        case QEvent::ChildAdded:
+            // A child added later would cover the ring.
+            if (ring && watched == ring->parentWidget())
+                ring->raise();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void _drop() {
+        if (ring) {
+            ring->hide();
+            ring->deleteLater();
+        }
+        ring = nullptr;
+    }
+};
+
+QPointer<FocusRingFilter>& filter() {
+    static QPointer<FocusRingFilter> f;
+    return f;
+}
+
+} // namespace
+
+void installFocusRing() {
+    if (filter() || !qApp)
+        return;
+    filter() = new FocusRingFilter(qApp);
+    qApp->installEventFilter(filter());
+}
+
+QWidget* shownFocusRing() {
+    FocusRingFilter* f = filter();
+    return f && f->ring && f->ring->isVisible() ? f->ring.data() : nullptr;
+}
+
+} // namespace tolvanex
