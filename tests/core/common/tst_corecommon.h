@@ -15,6 +15,7 @@ private Q_SLOTS:
     void unreadableFileIsKept();
     void failedWriteKeepsOldFile();
     void killedWriterNeverTearsFile();
+    void keptContentsFollowTheFile();
 
 private:
     std::unique_ptr<tolvanex::TestEnv> _env;
