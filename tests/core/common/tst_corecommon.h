@@ -37,6 +37,7 @@ private Q_SLOTS:
     void deliveries_data();
     void deliveries();
     void deliveryStartsNextRun();
+    void largeValuesAreFreedOffTheUiThread();
 };
 
 class TestServiceSettings : public QObject {
