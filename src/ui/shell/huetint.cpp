@@ -1,5 +1,6 @@
 #include "ui/shell/huetint.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -130,10 +131,16 @@ QImage HueTint::cached(const QString& path, const QColor& color) {
 }
 
 void HueTint::prepare(const QString& path, const QColor& color, QObject* context, std::function<void()> done) {
+    // The context is looked at on its own thread only, once the picture is there.
     QThreadPool::globalInstance()->start([path, color, context = QPointer<QObject>(context), done = std::move(done)] {
         cached(path, color);
-        if (context)
-            QMetaObject::invokeMethod(context.data(), done, Qt::QueuedConnection);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [context, done] {
+                    if (context)
+                        done();
+                },
+                Qt::QueuedConnection);
     });
 }
 

@@ -25,7 +25,7 @@ public:
 
     // What cached() has already worked out, without working anything out: null when it has not (yet).
     static QImage ready(const QString& path, const QColor& color);
-    // Works cached() out on a worker, then runs done on context's thread while context lives. Tinting
+    // Works cached() out on a worker, then runs done on the UI thread while context lives. Tinting
     // takes time in proportion to the picture's pixels: pages call this rather than tint while painting.
     static void prepare(const QString& path, const QColor& color, QObject* context, std::function<void()> done);
 };
