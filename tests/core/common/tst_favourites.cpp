@@ -171,13 +171,13 @@ void TestFavourites::keptContentsFollowTheFile() {
     QVERIFY(heart.add("Panadol").ok);
     QCOMPARE(dialog.load().names(), QStringList{"Panadol"});
 
-    QVERIFY(writeFile(heart.path(), R"({"Concor":"Concor","Brufen":"Brufen"})"));
+    QVERIFY(testcipher::writeFile(heart.path(), R"({"Concor":"Concor","Brufen":"Brufen"})"));
     QCOMPARE(dialog.load().names(), (QStringList{"Concor", "Brufen"}));
     QVERIFY(dialog.remove("Concor").ok);
     QCOMPARE(heart.load().names(), QStringList{"Brufen"});
     QCOMPARE(readFile(heart.path()), QByteArray(R"({"Brufen":"Brufen"})"));
 
-    QVERIFY(writeFile(heart.path(), "not json at all"));
+    QVERIFY(testcipher::writeFile(heart.path(), "not json at all"));
     QCOMPARE(heart.load().state, FavouritesFile::State::Unreadable);
     QVERIFY(QFile::remove(heart.path()));
     QCOMPARE(heart.load().state, FavouritesFile::State::Missing);
