@@ -299,6 +299,7 @@ bool shootCalculator(MyApp* app, const QString& folder, const QString& prefix) {
     ok &= doseFor("Panadol Baby & Infant", "12", QStringLiteral("calc-dose-span-and-single"));
     ok &= doseFor("Brufen 100", "9.5", QStringLiteral("calc-dose-age-notes"));
     ok &= doseFor("Zyrtec 5 mg/5 ml", "14", QStringLiteral("calc-dose-by-age"));
+    ok &= doseFor("Panadol Baby & Infant", "0.04", QStringLiteral("calc-dose-tiny-weight"));
     nav->popToFirst();
     settle();
     return ok;

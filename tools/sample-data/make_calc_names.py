@@ -141,6 +141,20 @@ SYRUPS = [
         Nocturnal_enuresis=entry("mg/kg", "0.2", "at bedtime", age_range="5y:"))),
 ]
 
+# The syrup-category calculators have no range tables: where the all-syrups record answers a dose by the
+# child's age, the category file holds the same drug with doses the category rule reads.
+CATEGORY_RECORDS = {
+    "Nystatin": record(
+        info("Keep in the mouth as long as possible before swallowing.", "Hypersensitivity to nystatin."),
+        Oral_thrush=entry("mg", "200000", "200,000 IU four times daily, after feeds (dose and concentration in IU)")),
+    "Cetirizine": record(
+        info("May cause drowsiness.", "Severe renal impairment."),
+        Allergy=entry("mg/kg", "0.125-0.25", "once daily, at most 10 mg a day", age_range="6m:")),
+    "Desloratadine": record(
+        info("Seizures have been reported rarely.", "Hypersensitivity to loratadine."),
+        Allergic_rhinitis=entry("mg/kg", "0.1", "once daily, at most 5 mg a day", age_range="6m:")),
+}
+
 # Vitamins and minerals: looked up by trade name in the vitamin file; "vit" marks them in the all-syrups list.
 VITAMINS = [
     ("Haemojet Syrup", "Iron III Hydroxide Polymaltose", 10, record(
@@ -183,7 +197,7 @@ DROPS = [
 SACHETS = [
     ("Fluimucil 100 mg", "Acetylcysteine", 100, record(
         info("Dissolve in water.", "Under 2 years for mucolysis.") | {"Max": 2.0},
-        Mucolytic=entry("sachets", "1", "two to three times daily", age_range="2y:"),
+        Mucolytic=entry("sachets", "10", "10 mg/kg two to three times daily", age_range="2y:"),
         Paracetamol_overdose_guide=entry("mg", "100", "see the poison centre protocol"))),
     ("Rehydran", "Oral Rehydration Salts", 1, record(
         info("Dissolve one sachet in 200 ml of water.", "Intestinal obstruction.") | {"Max": 4.0},
@@ -191,8 +205,8 @@ SACHETS = [
         Rehydration=entry("sachets/kg", "0.25-0.5", "over 4 hours"))),
     ("Nexium 10 mg Sachet", "Esomeprazole", 10, record(
         info("Give 30 minutes before a meal.", "Use with nelfinavir.") | {"Max": 2.0},
-        Reflux=entry("sachets", "1", "once daily", age_range="1y:"),
-        Weight_based=entry("mg/kg", "1", "once daily"))),
+        Reflux=entry("mg", "10", "10 mg once daily", age_range="1y:"),
+        Weight_based=entry("sachets", "1", "1 mg/kg once daily"))),
 ]
 
 # Suppositories: Max caps one dose in suppositories.
@@ -205,7 +219,7 @@ SUPPS = [
         Pain=entry("supp/kg", "0.08", "up to twice daily", age_range="1y:"))),
     ("Glycerin Infant Supp", "Glycerin", record(
         info("Moisten before use.", "Rectal bleeding.") | {"Max": 1.0},
-        Constipation=entry("supp", "1", "once daily when needed"))),
+        Constipation=entry("supp/kg", "0.1", "one suppository once daily when needed"))),
 ]
 
 # Inhalers and nebuliser solutions: Max caps one dose in the form's own unit.
@@ -249,18 +263,19 @@ VIALS = [
         Usual_dose=entry("mg/kg", "50", "once daily IV"))),
 ]
 
-# Infusions: C is the drug concentration (mg per ml of the preparation).
+# Infusions: C is the drug concentration (mg per ml of the preparation). The rule's value is a volume
+# (weight x dose / the mixture's mg per ml), so the unit names that volume and the dose is in mg per kg.
 INFUSIONS = [
     ("Perfalgan 10 mg/ml", "Paracetamol Infusion", 10, "no", record(
         info("Infuse over 15 minutes.", "Severe hepatic impairment."),
-        Fever=entry("mg/kg", "15", "every 6 hours, at most 60 mg/kg a day"),
+        Fever=entry("ml", "15", "15 mg/kg over 15 minutes, every 6 hours, at most 60 mg/kg a day"),
         Bolus_in_mg=entry("mg", "150", "the mg unit gives no volume line"))),
     ("Dopamine 200 mg/5 ml", "Dopamine", 40, "yes", record(
         info("Give through a central line when possible.", "Phaeochromocytoma."),
-        Inotrope=entry("mcg/kg/min", "5-20", "titrate to response"))),
+        Inotrope=entry("ml/hr", "0.3-1.2", "5 to 20 mcg/kg/min (0.3 to 1.2 mg/kg an hour), titrate to response"))),
     ("Midazolam 15 mg/3 ml", "Midazolam", 5, "yes", record(
         info("Respiratory depression: monitor.", "Severe respiratory insufficiency."),
-        Sedation=entry("mcg/kg/min", "1-4", "continuous infusion"))),
+        Sedation=entry("ml/hr", "0.06-0.24", "1 to 4 mcg/kg/min (0.06 to 0.24 mg/kg an hour), continuous infusion"))),
 ]
 
 
@@ -278,7 +293,7 @@ def main():
     per_cat = {c: ([], {}) for c in categories}
     for cat, products, active, rec in SYRUPS:
         all_calc[active] = rec
-        per_cat[cat][1][active] = rec
+        per_cat[cat][1][active] = CATEGORY_RECORDS.get(active, rec)
         for trade, conc in products:
             r = {"Trade_Name": trade, "Active_Name": active}
             if conc is not None:

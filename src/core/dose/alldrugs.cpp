@@ -1,6 +1,7 @@
 #include "core/dose/alldrugs.h"
 
 #include "core/crypto/encrypteddatafile.h"
+#include "core/dose/amountfields.h"
 #include "core/dose/doseforms.h"
 #include "core/dose/dosetext.h"
 #include "core/dose/entrylines.h"
@@ -99,13 +100,15 @@ QString isVialOf(const Json& record) {
 
 bool showsSolventField(const MultiDrug& drug, const Json* record) {
     const auto form = formOfNameList(drug.sourceFile);
-    // A vial asks for its solvent exactly when its rule needs one: a record without "is_vial" is a
-    // vial too. A record that did not load asks for nothing (its card shows the failure).
-    return form == CalcForm::Infusion || (form == CalcForm::Injection && record && takesSolvent(*record));
+    // The card asks for what the drug's own page asks for: a solvent exactly when the rule reads one (a
+    // record without "is_vial" takes one too). A record that did not load asks for nothing (its card
+    // shows the failure).
+    return form && record && amountFieldsFor(*form, *record).solvent;
 }
 
 bool showsDrugAmountField(const MultiDrug& drug) {
-    return formOfNameList(drug.sourceFile) == CalcForm::Infusion;
+    const auto form = formOfNameList(drug.sourceFile);
+    return form && amountFieldsFor(*form, Json::object()).drugAmount;
 }
 
 DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const AllDrugsInputs& inputs,

@@ -64,15 +64,18 @@ DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const A
 
 // "is_vial" of a record ("no" when it has none).
 QString isVialOf(const Json& record);
-// Whether a drug's card asks for the solvent: every infusion, and a vial whose rule takes one (any
-// record but "is_vial" "no"); `record` is null when the drug's dose record did not load.
+// Whether a drug's card asks for the solvent and the drug amount: exactly as the drug's own page does
+// (amountFieldsFor), so a vial or infusion whose "is_vial" is "no" has no solvent field; `record` is
+// null when the drug's dose record did not load.
 bool showsSolventField(const MultiDrug& drug, const Json* record);
 bool showsDrugAmountField(const MultiDrug& drug);
 
 inline constexpr char kDropsAgeAlertTitle[] = "Attention";
+// What the card did without an age: every dose of the drops that is answered by the age shows an error
+// line asking for it in place of a dose.
 inline constexpr char kDropsAgeAlertText[] =
-    "Please enter a valid age for oral drops calculation as the calculation was done considering the "
-    "age was below 1 month.";
+    "Please enter a valid age for oral drops calculation: doses that depend on the age were not "
+    "calculated without it.";
 
 // An information value as the card shows it: a text as it is, an object one "• key: value" line per
 // member, anything else "No data available".

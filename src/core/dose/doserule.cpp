@@ -13,7 +13,8 @@ QString invalidConcentrationLine(const QString& key) {
 }
 
 bool usableConcentration(const std::optional<double>& concentration) {
-    return concentration && std::isfinite(*concentration) && *concentration > 0;
+    // A subnormal concentration is no strength a name list means; dividing by it overflows.
+    return concentration && std::isnormal(*concentration) && *concentration > 0;
 }
 
 std::optional<DoseResult> checkWeight(const DoseInputs& inputs, DoseMode mode) {

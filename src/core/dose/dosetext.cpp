@@ -28,7 +28,7 @@ double pieceValue(const QString& piece) {
 DoseText parseSingleDose(const QString& text) {
     DoseText d;
     d.low = d.high = pieceValue(text);
-    d.valid = d.low != 0.0;
+    d.valid = d.low > 0.0; // a dose of 0, or below it, is no dose
     return d;
 }
 
@@ -41,7 +41,7 @@ DoseText parseDoseText(const QString& text) {
     const QStringList pieces = text.split(separators);
     d.valid = true;
     for (const QString& piece : pieces) {
-        if (pieceValue(piece) == 0.0)
+        if (!(pieceValue(piece) > 0.0))
             d.valid = false;
     }
     d.low = pieceValue(pieces.first());

@@ -18,7 +18,8 @@ namespace tolvanex::dose {
 std::optional<double> readDecimal(const QString& text);
 
 // A dose text: one number, or a span when the text holds "-", ":" or "to" (split at each of them, every
-// piece trimmed). A piece that is no number counts as 0, and a dose with a 0 in it is invalid.
+// piece trimmed). A piece that is no number counts as 0, and a dose with a 0 or a negative in it is
+// invalid.
 struct DoseText {
     bool span = false;
     double low = 0;  // the one number, or the first piece of a span

@@ -30,12 +30,20 @@ void EntryWriter::dose(const QString& key, const QString& value, const QString& 
          entry);
 }
 
+void EntryWriter::figures(const QString& key, const DoseFigures& values, int decimals, const QString& word,
+                          const QString& notes, const Json& entry, bool lowerCase) {
+    if (!values.ok())
+        line(figureFaultLine(key, values.fault, decimals, word), entry);
+    else
+        dose(key, values.text, word, notes, entry, lowerCase);
+}
+
 void EntryWriter::withoutLine(const Json& entry) {
     _result.text += ageNote(entry, lineEnd()) + QStringLiteral("\n\n");
 }
 
-QString doseValues(const DoseText& d, const std::function<QString(double)>& text) {
-    return d.span ? text(d.low) + QStringLiteral(" to ") + text(d.high) : text(d.low);
+DoseFigures doseValues(const DoseText& d, const std::function<double(double)>& value, int decimals) {
+    return doseFigures(value(d.low), value(d.high), d.span, decimals);
 }
 
 DoseResult stopRule(const QString& message, DoseMode mode) {

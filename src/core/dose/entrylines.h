@@ -5,6 +5,7 @@
 // the entry with "\n\n". An invalid dose writes nothing for its entry: a snack bar on the page, an error
 // line in the all-drugs text. The dose values never depend on the form.
 
+#include "core/dose/dosefigures.h"
 #include "core/dose/doserule.h"
 #include "core/dose/dosetext.h"
 
@@ -25,6 +26,10 @@ public:
     // or span as written, W the unit's word.
     void dose(const QString& key, const QString& value, const QString& word, const QString& notes,
               const Json& entry, bool lowerCase = false);
+    // The same with the values as the gate for shown doses let them through, or, where it did not, the
+    // line naming the entry in their place; decimals and word as that gate takes them.
+    void figures(const QString& key, const DoseFigures& values, int decimals, const QString& word,
+                 const QString& notes, const Json& entry, bool lowerCase = false);
     // An entry that shows no dose line but still its age note and the blank line.
     void withoutLine(const Json& entry);
 
@@ -37,8 +42,8 @@ private:
     DoseResult _result;
 };
 
-// A dose's one value, or its span "a to b", each end written by text.
-QString doseValues(const DoseText& d, const std::function<QString(double)>& text);
+// A dose's one value, or its span's two ends, each worked out by value, through the gate for shown doses.
+DoseFigures doseValues(const DoseText& d, const std::function<double(double)>& value, int decimals);
 
 // A check that stops a rule before any entry: a snack bar on the page, which keeps its result box; the
 // whole result text in the all-drugs form.

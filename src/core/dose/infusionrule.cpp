@@ -2,17 +2,8 @@
 
 #include "core/dose/dosetext.h"
 #include "core/dose/entrylines.h"
-#include "core/text/numberformat.h"
 
 namespace tolvanex::dose {
-
-namespace {
-
-QString n2(double value) {
-    return formatFixed(value, 2);
-}
-
-} // namespace
 
 DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs, DoseMode mode) {
     if (auto stop = checkWeight(inputs, mode))
@@ -45,8 +36,8 @@ DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs
             continue;
         }
         const double mixture = a * *inputs.concentration / (s + a);
-        out.dose(key, doseValues(d, [&](double dose) { return n2(w * dose / mixture); }), unit,
-                 notesOf(entry), entry);
+        out.figures(key, doseValues(d, [&](double dose) { return w * dose / mixture; }, 2), 2, unit,
+                    notesOf(entry), entry);
     }
     return out.take();
 }

@@ -3,7 +3,6 @@
 #include "core/dose/doselimits.h"
 #include "core/dose/dosetext.h"
 #include "core/dose/entrylines.h"
-#include "core/text/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,16 +11,13 @@ namespace tolvanex::dose {
 
 namespace {
 
-QString n2(double value) {
-    return formatFixed(value, 2);
-}
-
 struct InhalerUnit {
     const char* unit;
     bool perKg;                 // the dose is per kilogram of weight
     const char* word;           // written after the value
     const char* one;            // one unit, as the error for a Max below it names it
     bool spanLowerCase = false; // its span line reads "dose"/"notes" (every other one "Dose"/"Notes")
+    bool volume = false;        // a volume, limited by Max only; a count starts at one unit
 };
 
 // The units with a span form; any other unit is read as one number and named "inhalations".
@@ -30,8 +26,8 @@ constexpr InhalerUnit kUnits[] = {
     {"inhalations", false, "inhalations", "inhalation"},
     {"actuation", false, "actuation", "actuation"},
     {"puffs", false, "puffs", "puff"},
-    {"ml/kg", true, "ml", "ml"},
-    {"ml", false, "ml", "ml"},
+    {"ml/kg", true, "ml", "ml", false, true},
+    {"ml", false, "ml", "ml", false, true},
 };
 
 const InhalerUnit* knownUnit(const QString& unit) {
@@ -67,18 +63,21 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
         const double factor = unit && unit->perKg ? w : 1.0;
         const QString word = QLatin1String(unit ? unit->word : "inhalations");
         if (d.span) {
-            out.dose(key, doseValues(d, [&](double dose) { return n2(std::min(factor * dose, *max)); }), word,
-                     notes, entry, unit->spanLowerCase);
+            out.figures(key, doseValues(d, [&](double dose) { return std::min(factor * dose, *max); }, 2), 2,
+                        word, notes, entry, unit->spanLowerCase);
             continue;
         }
-        // One unit is the smallest single dose; where Max is below it, no dose can be shown.
-        const std::optional<double> limited = limitSingleDose(factor * d.low, *max);
+        // A volume is what was worked out, up to Max. For a count one unit is the smallest single dose;
+        // where Max is below it, no dose can be shown.
+        const std::optional<double> limited = unit && unit->volume
+                                                  ? std::optional<double>(std::min(factor * d.low, *max))
+                                                  : limitSingleDose(factor * d.low, *max);
         if (!limited) {
             out.line(maxBelowOneUnitLine(key, *max, QLatin1String(unit ? unit->one : "inhalation")), entry);
             continue;
         }
         // A known unit's single dose reads "dose"/"notes", the one read as inhalations "Dose"/"Notes".
-        out.dose(key, n2(*limited), word, notes, entry, unit != nullptr);
+        out.figures(key, doseFigure(*limited, 2), 2, word, notes, entry, unit != nullptr);
     }
     return out.take();
 }

@@ -1,8 +1,8 @@
 #include "core/dose/oraldropsrule.h"
 
+#include "core/dose/dosefigures.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/dosetext.h"
-#include "core/text/numberformat.h"
 
 #include <QSet>
 #include <cmath>
@@ -42,12 +42,6 @@ void addRangeLines(const std::vector<DosingEntry>& entries, int age, const QStri
     }
 }
 
-// A shown value that rounds to nothing ("0.0 ml", "0 drops") is no dose to give.
-QString tooSmallLine(const QString& key, bool drops) {
-    return key + (drops ? QStringLiteral(": Error: This dose works out below one drop, check the weight.")
-                        : QStringLiteral(": Error: This dose works out below 0.1 ml, check the weight."));
-}
-
 // The dose line of one of the four named units, or nothing for an invalid dose.
 std::optional<QString> doseLine(const QString& key, const Json& entry, double weight) {
     const QString unit = unitOf(entry);
@@ -59,16 +53,15 @@ std::optional<QString> doseLine(const QString& key, const Json& entry, double we
     // Whole drops for "drops/kg"; one decimal otherwise, "ml/kg" included (never a rounded whole ml).
     const int decimals = perKg && drops ? 0 : 1;
     const double factor = perKg ? weight : 1.0;
-    const QString low = formatFixed(factor * d.low, decimals);
-    const QString high = formatFixed(factor * d.high, decimals);
-    if (readDecimal(low).value_or(0) == 0 || readDecimal(high).value_or(0) == 0)
-        return tooSmallLine(key, drops);
+    const DoseFigures f = doseFigures(factor * d.low, factor * d.high, d.span, decimals);
+    if (!f.ok())
+        return figureFaultLine(key, f.fault, drops ? 0 : 1,
+                               drops ? QStringLiteral("drop") : QStringLiteral("ml"));
     const QString unitText = drops ? QStringLiteral(" drops") : QStringLiteral(" ml");
     const QString notes = notesOf(entry);
     if (d.span)
-        return key + QStringLiteral(": Dose: ") + low + QStringLiteral(" to ") + high + unitText +
-               QStringLiteral(", Notes: ") + notes;
-    return key + QStringLiteral(": dose: ") + low + unitText + QStringLiteral(", notes: ") + notes;
+        return key + QStringLiteral(": Dose: ") + f.text + unitText + QStringLiteral(", Notes: ") + notes;
+    return key + QStringLiteral(": dose: ") + f.text + unitText + QStringLiteral(", notes: ") + notes;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "core/dose/sachetrule.h"
 
+#include "core/dose/dosefigures.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/dosetext.h"
-#include "core/text/numberformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,10 +47,6 @@ DoseResult runUnitRule(const Json& record, const DoseInputs& inputs, DoseMode mo
     return result;
 }
 
-QString sachets(double value) {
-    return formatFixed(value, 2);
-}
-
 EntryPart sachetEntry(const QString& key, const Json& entry, double max, const DoseInputs& in) {
     const QString unit = unitOf(entry);
     const bool perKg = unit == QLatin1String("sachets/kg");
@@ -75,14 +71,18 @@ EntryPart sachetEntry(const QString& key, const Json& entry, double max, const D
     const QString head = key + (lower ? QStringLiteral(": dose: ") : QStringLiteral(": Dose: "));
     const QString tail =
         (lower ? QStringLiteral(" sachets, notes: ") : QStringLiteral(" sachets, Notes: ")) + notes;
+    DoseFigures f;
     if (d.span) {
-        return {false, head + sachets(std::min(value(d.low), max)) + QStringLiteral(" to ") +
-                           sachets(std::min(value(d.high), max)) + tail};
+        f = doseFigures(std::min(value(d.low), max), std::min(value(d.high), max), true, 2);
+    } else {
+        const std::optional<double> v = limitSingleDose(value(d.low), max);
+        if (!v)
+            return {false, maxBelowOneUnitLine(key, max, QStringLiteral("sachet"))};
+        f = doseFigure(*v, 2);
     }
-    const std::optional<double> v = limitSingleDose(value(d.low), max);
-    if (!v)
-        return {false, maxBelowOneUnitLine(key, max, QStringLiteral("sachet"))};
-    return {false, head + sachets(*v) + tail};
+    if (!f.ok())
+        return {false, figureFaultLine(key, f.fault, 2, QStringLiteral("sachets"))};
+    return {false, head + f.text + tail};
 }
 
 // Whole suppositories: rounded, at least one, and never above "Max" (the largest whole number not
@@ -107,11 +107,11 @@ EntryPart suppEntry(const QString& key, const Json& entry, double max, const Dos
     const auto high = wholeSuppositories(in.weight * d.high, max);
     if (!low || !high)
         return {false, maxBelowOneUnitLine(key, max, QStringLiteral("suppository"))};
-    QString value = formatFixed(*low, 0);
-    if (d.span)
-        value += QStringLiteral(" to ") + formatFixed(*high, 0);
+    const DoseFigures f = doseFigures(*low, *high, d.span, 0);
+    if (!f.ok())
+        return {false, figureFaultLine(key, f.fault, 0, QStringLiteral("suppository"))};
     return {false,
-            key + QStringLiteral(": dose: ") + value + QStringLiteral(" supp, notes: ") + notesOf(entry)};
+            key + QStringLiteral(": dose: ") + f.text + QStringLiteral(" supp, notes: ") + notesOf(entry)};
 }
 
 } // namespace

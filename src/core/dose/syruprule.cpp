@@ -1,16 +1,12 @@
 #include "core/dose/syruprule.h"
 
+#include "core/dose/dosefigures.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/dosetext.h"
-#include "core/text/numberformat.h"
 
 namespace tolvanex::dose {
 
 namespace {
-
-QString ml(double value) {
-    return formatFixed(value, 1);
-}
 
 // The range branch: the dose text of the last span that covers the age, shown unchanged.
 QString rangePart(const QString& key, const Json& entry, int ageMonths) {
@@ -46,8 +42,12 @@ QString doseLine(const QString& key, bool lower, const QString& value, const QSt
            (lower ? QStringLiteral(" ml, notes: ") : QStringLiteral(" ml, Notes: ")) + notes;
 }
 
-QString spanText(double low, double high) {
-    return ml(low) + QStringLiteral(" to ") + ml(high);
+// The dose line of a volume (one number, or a span's two ends), or the line in place of one it cannot show.
+QString volumeLine(const QString& key, bool lower, double low, double high, bool span, const QString& notes) {
+    const DoseFigures f = doseFigures(low, high, span, 1);
+    if (!f.ok())
+        return figureFaultLine(key, f.fault, 1, QStringLiteral("ml"));
+    return doseLine(key, lower, f.text, notes);
 }
 
 struct EntryOutcome {
@@ -81,21 +81,19 @@ EntryOutcome entryLine(const QString& key, const Json& entry, const DoseInputs& 
         if (!usableConcentration(in.concentration))
             part = invalidConcentrationLine(key);
         else
-            part = doseLine(key, false, ml(d.low / *in.concentration), notes);
+            part = volumeLine(key, false, d.low / *in.concentration, 0, false, notes);
     } else {
         const DoseText d = parseDoseText(doseTextOf(entry));
         if (!d.valid)
             return invalid();
         if (unit == QLatin1String("ml/kg")) {
-            part = d.span ? doseLine(key, true, spanText(w * d.low, w * d.high), notes)
-                          : doseLine(key, style.lowerMlKgSingle, ml(w * d.low), notes);
+            part = volumeLine(key, d.span || style.lowerMlKgSingle, w * d.low, w * d.high, d.span, notes);
         } else if (!usableConcentration(in.concentration)) {
             part = invalidConcentrationLine(key);
         } else {
             const double c = *in.concentration;
-            part = d.span
-                       ? doseLine(key, style.lowerOtherSpan, spanText(w * d.low / c, w * d.high / c), notes)
-                       : doseLine(key, true, ml(w * d.low / c), notes);
+            part = volumeLine(key, !d.span || style.lowerOtherSpan, w * d.low / c, w * d.high / c, d.span,
+                              notes);
         }
     }
     const bool ownBreaks = style.ownLineBreaks && mode == DoseMode::AllDrugs;

@@ -2,17 +2,8 @@
 
 #include "core/dose/dosetext.h"
 #include "core/dose/entrylines.h"
-#include "core/text/numberformat.h"
 
 namespace tolvanex::dose {
-
-namespace {
-
-QString ml(double value) {
-    return formatFixed(value, 1);
-}
-
-} // namespace
 
 DoseResult calculateDosageInjections(const Json& record, const DoseInputs& inputs, DoseMode mode) {
     if (auto stop = checkWeight(inputs, mode))
@@ -43,7 +34,7 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
                 out.invalidDose(key);
                 continue;
             }
-            out.dose(key, ml(d.low / c * s), QStringLiteral("ml"), notes, entry, true);
+            out.figures(key, doseFigure(d.low / c * s, 1), 1, QStringLiteral("ml"), notes, entry, true);
             continue;
         }
         const DoseText d = parseDoseText(doseTextOf(entry));
@@ -53,10 +44,10 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
         }
         const bool perMl = unit == QLatin1String("ml/kg");
         auto volume = [&](double dose) {
-            return ml(perMl ? w * dose : w * dose / c * s);
+            return perMl ? w * dose : w * dose / c * s;
         };
         // A single dose in ml per kilogram reads "dose"/"notes"; every other line "Dose"/"Notes".
-        out.dose(key, doseValues(d, volume), QStringLiteral("ml"), notes, entry, perMl && !d.span);
+        out.figures(key, doseValues(d, volume, 1), 1, QStringLiteral("ml"), notes, entry, perMl && !d.span);
     }
     return out.take();
 }

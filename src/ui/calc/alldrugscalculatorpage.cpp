@@ -1,6 +1,7 @@
 #include "ui/calc/alldrugscalculatorpage.h"
 
 #include "core/dose/calculatorsession.h"
+#include "core/dose/dosetext.h"
 #include "core/text/numberformat.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/formicon.h"
@@ -100,6 +101,11 @@ QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
         captionedField(QStringLiteral("Patient weight in Kg"), QStringLiteral("weightField"), weightColumn);
     _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     keepFiltered(_weight, &dose::CalculatorSession::filterWeightText);
+    // A weight typed over the baby button's is the typed one.
+    connect(_weight, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (_selectedWeight && text != formatFixed(*_selectedWeight, 1))
+            _selectedWeight.reset();
+    });
     weightRow->addLayout(weightColumn, 1);
     _ageButton =
         new CustomGlowingIconButton(Icons::fontAwesome(FaSolid, 0xf77c), [this] { _openAgeSelector(); });
@@ -257,7 +263,9 @@ void PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs() {
     if (_cards.empty())
         return;
     // The pass reads the inputs as they stand now; edits made while it runs wait for the next press.
-    _snapshot.weight = _weight->text().toDouble(); // empty or "." read as 0
+    // The baby button's weight as the selector worked it out (the field shows it with one decimal), as
+    // every single page uses it; else the typed text, empty or "." read as 0.
+    _snapshot.weight = _selectedWeight ? *_selectedWeight : dose::readDecimal(_weight->text()).value_or(0.0);
     _snapshot.years = ageOf(_years);
     _snapshot.months = ageOf(_months);
     _amountsSnapshot.clear();
@@ -303,6 +311,7 @@ void PedActualDoseCalculationAllDrugs::_openAgeSelector() {
     showAgeSelectorDialog(this, [self](const std::optional<dose::AgeSelection>& selection) {
         if (!self || !selection)
             return;
+        self->_selectedWeight = selection->weight;
         self->_weight->setText(formatFixed(selection->weight, 1));
         self->_years->setText(QString::number(selection->years));
         self->_months->setText(QString::number(selection->months));

@@ -7,6 +7,7 @@
 #include "core/dose/alldrugs.h"
 #include "ui/kit/page.h"
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -74,6 +75,7 @@ private:
     std::vector<dose::MultiDrug> _drugs;
     std::vector<std::unique_ptr<Card>> _cards;
     bool _loaded = false;
+    std::optional<double> _selectedWeight; // the age selector's weight, until a weight is typed
     quint64 _pass = 0; // the pass that may still write; a new press makes the older one stop
     dose::AllDrugsInputs _snapshot;
     std::vector<dose::CardAmounts> _amountsSnapshot;

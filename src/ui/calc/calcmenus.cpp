@@ -36,8 +36,8 @@ public:
         auto* text = new QLabel(label);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        setVariant(text, Variant::onDark);
-        setTextSize(text, TextSize::titleSmall, QFont::Bold);
+        // White, 18 px and bold: the sheet's variant sets the size, so the theme's font cannot shrink it.
+        setVariant(text, Variant::onDarkTitle);
         auto* glow = new QGraphicsDropShadowEffect(text);
         glow->setColor(Theme::current().primaryLight);
         glow->setBlurRadius(16);
@@ -114,9 +114,16 @@ void CalcMenuGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void CalcMenuGrid::_layout() {
-    // The width available to the page decides, as the menus' own width does not include its margins.
-    const QWidget* page = parentWidget() ? window() : this;
-    _columns = std::max(1, _columnsFor(page ? page->width() : width()));
+    // The width available to the page decides (in a floating window or a tab that is the page's own
+    // width, not the main window's); the grid's own width leaves out the page's margins.
+    const QWidget* page = this;
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const Page*>(w)) {
+            page = w;
+            break;
+        }
+    }
+    _columns = std::max(1, _columnsFor(page->width()));
     const int cell = std::max(1, width() / _columns);
     for (int i = 0; i < _tiles.size(); ++i)
         _tiles[i]->setGeometry((i % _columns) * cell, (i / _columns) * cell, cell, cell);

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +33,27 @@
 namespace tolvanex {
 
 namespace {
+
+// A row that scrolls sideways when it is wider than the page; it is as high as its row, plus the scroll
+// bar while that shows.
+class SideScrollingBar : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        const QWidget* row = widget();
+        if (!row)
+            return QScrollArea::sizeHint();
+        const bool scrolls = row->minimumSizeHint().width() > viewport()->width();
+        return {row->sizeHint().width(),
+                row->sizeHint().height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0)};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        updateGeometry();
+    }
+};
 
 QString textOf(const Json& record, const char* key) {
     return record.is_object() && record.contains(key) ? json::displayText(record[key]) : QString();
@@ -162,7 +184,10 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     column->addStretch(1);
     outer->addWidget(scroll.scroll, 1);
 
-    auto* bar = new QHBoxLayout;
+    // The bottom bar spans the page and scrolls sideways when its buttons need more than the page has,
+    // so a narrow floating window neither widens the page nor cuts a button off.
+    auto* barRow = new QWidget;
+    auto* bar = new QHBoxLayout(barRow);
     bar->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     for (const char* text : {"Interactions", "Calculate", "Favorites"}) {
         auto* b = new QPushButton(QString::fromLatin1(text));
@@ -170,10 +195,19 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
         bar->addWidget(b);
         _buttons << b;
     }
+    auto* barScroll = new SideScrollingBar;
+    barScroll->setObjectName(QStringLiteral("bottomBar"));
+    barScroll->setWidget(barRow);
+    barScroll->setWidgetResizable(true);
+    barScroll->setFrameShape(QFrame::NoFrame);
+    barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    barScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setVariant(barScroll, Variant::transparent);
     connect(_buttons[0], &QPushButton::clicked, this, &PediatricDosageCalculatorAll::interactions);
     connect(_buttons[1], &QPushButton::clicked, this, &PediatricDosageCalculatorAll::calculate);
     connect(_buttons[2], &QPushButton::clicked, this, [this] { showFavoritesDialog(); });
-    outer->addLayout(bar);
+    outer->addWidget(barScroll);
     setBody(body);
 
     _list.loadAll();

@@ -1,6 +1,7 @@
 #include "ui/common/favouriteheart.h"
 
 #include "ui/kit/icons.h"
+#include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
 
 #include <QFileInfo>
@@ -17,6 +18,25 @@ FavouriteHeartConfig drugHeart(const char* fileName) {
     c.durationMs = 500;
     c.saveErrorMs = 500;
     return c;
+}
+
+// Whether the page holding `heart` has not yet reported `path` as unreadable, and marks it reported: a
+// list of hearts over one file tells the user once per page, not once per row and per search.
+bool firstReportOnPage(QWidget* heart, const QString& path) {
+    QWidget* page = heart->window();
+    for (QWidget* w = heart->parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<Page*>(w)) {
+            page = w;
+            break;
+        }
+    }
+    static const char kReported[] = "_unreadableFavouritesReported";
+    QStringList reported = page->property(kReported).toStringList();
+    if (reported.contains(path))
+        return false;
+    reported << path;
+    page->setProperty(kReported, reported);
+    return true;
 }
 
 } // namespace
@@ -70,7 +90,7 @@ void FavouriteHeart::_check() {
     // A file the system cannot open stays silent; one that opens but holds no JSON object is reported
     // by the families that ask for it.
     if (contents.state == FavouritesFile::State::Unreadable && !_config.readErrorPrefix.isEmpty() &&
-        QFileInfo(file.path()).isReadable())
+        QFileInfo(file.path()).isReadable() && firstReportOnPage(this, file.path()))
         SnackBar::showMessage(this, _config.readErrorPrefix + contents.error, _config.readErrorMs);
     _setFavourite(contents.contains(_name));
 }

@@ -1,7 +1,11 @@
 // The all-drugs calculator's core: dispatch by name list onto each form's rule, its load errors, the
 // concentration it passes, the card's colouring and information texts.
 
+#include "core/dose/agetoweight.h"
 #include "core/dose/alldrugs.h"
+#include "core/dose/amountfields.h"
+#include "core/dose/calculatorsession.h"
+#include "core/dose/doselimits.h"
 #include "core/dose/doseforms.h"
 #include "core/dose/multidruglist.h"
 #include "core/dose/selectionpages.h"
@@ -17,11 +21,51 @@ using namespace tolvanex::dose;
 
 namespace {
 
-QStringList numbersOf(const QString& text) {
-    QStringList out;
-    static const QRegularExpression number(QStringLiteral("\\d+(\\.\\d+)?"));
-    for (auto it = number.globalMatch(text); it.hasNext();)
-        out << it.next().captured();
+// A drug chosen on its own selection page and calculated there for a child of `age` months, its age and
+// weight taken through the baby button and its amounts typed.
+struct SelectedDrugPass {
+    Json record;
+    QString text;
+    QStringList alerts;
+};
+SelectedDrugPass ownPage(const QString& list, const Json& nameRecord, int age) {
+    static const std::pair<const char*, SelectionPage> kPages[] = {
+        {"all syrup names without vitamins.json", SelectionPage::AllSyrup},
+        {"vitamins.json", SelectionPage::SyrupCategory}, {"all infusions.json", SelectionPage::Infusions},
+        {"allvials.json", SelectionPage::Injections},   {"inhalers.json", SelectionPage::Inhalations},
+        {"oraldrops.json", SelectionPage::OralDrops},   {"supp.json", SelectionPage::Supp},
+        {"sachets.json", SelectionPage::Sachets}};
+    SelectionPage page = SelectionPage::SyrupCategory; // a syrup category's own list
+    for (const auto& [file, p] : kPages) {
+        if (list == calcNamesPath(file))
+            page = p;
+    }
+    resetSelectedDrugState();
+    if (page == SelectionPage::SyrupCategory)
+        chooseSyrupCategory(list, list == calcNamesPath("vitamins.json"));
+    const CalcForm form = writeSelectedDrug(page, nameRecord);
+    const DoseFormSpec* spec = doseFormSpec(form);
+    const SelectedDrug drug = selectedDrugFor(form);
+    SelectedDrugPass out;
+    const Result<Json> record = fetchDrugData(*spec, drug);
+    if (!record) {
+        out.alerts << record.error();
+        return out;
+    }
+    out.record = record.value();
+    CalculatorSession session(*spec, drug);
+    session.setRecord(out.record);
+    const std::optional<AgeSelection> selection = selectAge(age / 12, age % 12);
+    session.applyAgeSelection(*selection);
+    if (session.amountFields().solvent)
+        session.typeSolvent(QStringLiteral("10"));
+    if (session.amountFields().drugAmount)
+        session.typeDrugAmount(QStringLiteral("2"));
+    CalculatorSession::Step step = session.pressDose();
+    if (step.needsAge)
+        step = session.continueDose(selection);
+    out.text = session.resultText();
+    out.alerts = step.alerts;
     return out;
 }
 
@@ -43,36 +87,96 @@ private Q_SLOTS:
         for (const QString& list : allDrugsNameLists())
             QTest::newRow(qPrintable(list)) << list;
     }
-    // The same drug, weight, age and amounts give the same numbers as on the drug's own calculator page.
+    // Every sample drug of every list, for children from a newborn to 12 years at the selector's weight
+    // for their age: the drug's own page (chosen as its selection page chooses it, the age and weight
+    // from the baby button, the amounts typed) and its all-drugs card (built from the same name-list
+    // record as the Multi Drug Calculator builds it) show the same lines, with no error line, no dose
+    // that reads 0 and no value above the record's Max.
     void sameDosesAsOwnPage() {
         QFETCH(QString, list);
-        std::string key;
-        const MultiDrug drug = firstDrugOf(list, 5.0, &key);
-        const Json file = readEncryptedAsset(fixedCalculatorFile(*formOfNameList(list)));
-        const Json& record = file[key];
-        const AllDrugsInputs inputs{12.5, 3, 2};
-        const CardAmounts amounts{10, 2};
-        const DrugOutcome here = calculateDrugWith(record, drug, inputs, amounts);
+        const Json names = readEncryptedAsset(list);
+        QVERIFY(names.is_array() && !names.empty());
+        for (const Json& nameRecord : names) {
+            for (const int age : {0, 3, 6, 12, 18, 25, 60, 100, 144}) {
+                const SelectedDrugPass own = ownPage(list, nameRecord, age);
+                const QString what = json::displayText(nameRecord["Trade_Name"]) + QStringLiteral(" at ") +
+                                     QString::number(age) + QStringLiteral(" months: ");
+                QVERIFY2(own.alerts.isEmpty(), qPrintable(what + own.alerts.join('|')));
+                const MultiDrug drug = multiDrugFrom(nameRecord, list);
+                const AllDrugsInputs inputs{weightForAgeMonths(age), age / 12, age % 12};
+                const CardAmounts amounts{showsSolventField(drug, &own.record) ? 10.0 : 0.0,
+                                          showsDrugAmountField(drug) ? 2.0 : 0.0};
+                const DrugOutcome card = calculateDrug(drug, inputs, amounts);
+                QVERIFY2(!own.text.contains(QLatin1String("Error")) && !card.hasError,
+                         qPrintable(what + own.text + " | " + card.result));
+                QVERIFY2(!own.text.trimmed().isEmpty(), qPrintable(what));
+                verifyShowable(own.text);
+                if (QTest::currentTestFailed())
+                    return;
+                QCOMPARE(QString(card.result).remove(QLatin1Char('\n')),
+                         QString(own.text).remove(QLatin1Char('\n')));
+                if (const auto max = recordMax(own.record)) {
+                    static const QRegularExpression value(QStringLiteral(": [Dd]ose: ([\\d.]+)(?: to ([\\d.]+))?"));
+                    for (auto it = value.globalMatch(own.text); it.hasNext();) {
+                        const auto m = it.next();
+                        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+                            QVERIFY2(m.captured(i).toDouble() <= *max + 0.5, qPrintable(what + own.text));
+                    }
+                }
+            }
+        }
+    }
 
-        const DoseFormSpec* spec = doseFormSpec(*formOfNameList(list));
-        QVERIFY(spec);
-        DoseInputs in;
-        in.weight = 12.5;
-        in.years = 3;
-        in.months = 2;
-        in.ageGiven = true;
-        in.concentration = 5.0;
-        if (showsSolventField(drug, &record))
-            in.solventAmount = 10;
-        if (showsDrugAmountField(drug))
-            in.drugAmount = 2;
-        const DoseResult page = spec->rule(record, in, DoseMode::Page);
-        QVERIFY(!here.result.isEmpty());
-        QCOMPARE(numbersOf(here.result), numbersOf(page.text));
-        // And the record read through the name-list loader is the same record.
-        const Result<Json> loaded = fetchAllDrugsRecord(drug);
-        QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
-        QCOMPARE(calculateDrug(drug, inputs, amounts).result, here.result);
+    // Every sample drug of every syrup category on its category page (or the vitamin page), for the same
+    // children: a dose line for each entry, no error line and no dose that reads 0.
+    void categoryPagesOverEveryDrug() {
+        for (const CategoryFiles& category : syrupCategoryFiles()) {
+            for (const Json& nameRecord : readEncryptedAsset(category.nameList)) {
+                for (const int age : {0, 6, 25, 60, 144}) {
+                    const SelectedDrugPass own = ownPage(category.nameList, nameRecord, age);
+                    const QString what = json::displayText(nameRecord["Trade_Name"]) + QStringLiteral(" at ") +
+                                         QString::number(age) + QStringLiteral(" months: ");
+                    QVERIFY2(own.alerts.isEmpty(), qPrintable(what + own.alerts.join('|')));
+                    QVERIFY2(!own.text.contains(QLatin1String("Error")) &&
+                                 own.text.contains(QRegularExpression(QStringLiteral(": [Dd]ose: "))),
+                             qPrintable(what + own.text));
+                    verifyShowable(own.text);
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+            }
+        }
+    }
+
+    // A card asks for exactly the amounts its drug's own page asks for, and the solvent it asks for
+    // changes the dose (a field whose value the rule ignores is no field to show).
+    void cardAmountsAreTheRulesInputs() {
+        for (const char* file : {"allvials.json", "all infusions.json"}) {
+            const QString list = calcNamesPath(file);
+            int withoutSolvent = 0;
+            for (const Json& nameRecord : readEncryptedAsset(list)) {
+                const MultiDrug drug = multiDrugFrom(nameRecord, list);
+                const Result<Json> record = fetchAllDrugsRecord(drug);
+                QVERIFY2(record.ok(), qPrintable(record.error()));
+                const AmountFields page = amountFieldsFor(*formOfNameList(list), record.value());
+                QCOMPARE(showsSolventField(drug, &record.value()), page.solvent);
+                QCOMPARE(showsDrugAmountField(drug), page.drugAmount);
+                const AllDrugsInputs inputs{14, 2, 0};
+                const double a = page.drugAmount ? 2 : 0;
+                if (page.solvent) {
+                    QVERIFY2(calculateDrug(drug, inputs, {10, a}).result !=
+                                 calculateDrug(drug, inputs, {99, a}).result,
+                             qPrintable(drug.tradeName));
+                } else {
+                    ++withoutSolvent;
+                }
+                // The drug added to a solvent sets the mixture's strength (an undiluted infusion is given at
+                // its own strength, whatever its amount).
+                if (page.drugAmount && page.solvent)
+                    QVERIFY(calculateDrug(drug, inputs, {10, 2}).result != calculateDrug(drug, inputs, {10, 5}).result);
+            }
+            QVERIFY(withoutSolvent > 0); // the sample holds an ampoule and an undiluted infusion
+        }
     }
 
     // A concentration that is absent or no number is an error line wherever a rule divides by it; a
@@ -149,6 +253,15 @@ private Q_SLOTS:
         QVERIFY(!calculateDrug(drops, {8, std::nullopt, 0}, {}).dropsAgeAlert);
         QVERIFY(!calculateDrug(firstDrugOf(calcNamesPath("sachets.json"), 5.0, &key), {8, {}, {}}, {})
                      .dropsAgeAlert);
+        // The alert says what the card did: a dose answered by the age is not worked out without one
+        // (it used to say the card had taken the child for a newborn).
+        const MultiDrug byAge{"D", "Cholecalciferol", std::nullopt, calcNamesPath("oraldrops.json")};
+        const DrugOutcome out = calculateDrug(byAge, {8, std::nullopt, std::nullopt}, {});
+        QVERIFY(out.dropsAgeAlert);
+        QVERIFY2(out.result.contains(missingAgeLine(QStringLiteral("Prevention"))), qPrintable(out.result));
+        const QString alert = QString::fromLatin1(kDropsAgeAlertText);
+        QVERIFY2(alert.contains(QLatin1String("not calculated")) && !alert.contains(QLatin1String("month")),
+                 qPrintable(alert));
     }
 
     void spans() {

@@ -4,6 +4,8 @@
 #include "core/json/jsonutil.h"
 
 #include <QObject>
+#include <QRegularExpression>
+#include <QTest>
 #include <string_view>
 
 // Test documents are written as raw string literals.
@@ -20,6 +22,24 @@ inline QString oneEntryRecord(const QString& entryMembers, const QString& extra 
     return QStringLiteral(R"({"Precautions":"p","K":{)") + entryMembers +
            QStringLiteral(R"(,"notes":"N"},"Contraindications":"c","G6PD Deficiency":"g")") +
            (extra.isEmpty() ? QString() : QStringLiteral(",") + extra) + QStringLiteral("}");
+}
+
+// Every dose a result text shows can be given: above 0, short enough for the line, and a number (never
+// "-", "inf" or "nan" in its place).
+inline void verifyShowable(const QString& text) {
+    static const QRegularExpression dose(QStringLiteral(": [Dd]ose: ([^ ,]+)(?: to ([^ ,]+))?"));
+    for (auto it = dose.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
+            const QString n = m.captured(i);
+            bool ok = false;
+            const double v = n.toDouble(&ok);
+            QVERIFY2(ok && v > 0 && v < 100000 && n.size() <= 8, qPrintable(n + " in: " + text));
+        }
+    }
+    static const QRegularExpression noNumber(QStringLiteral("\\b(inf|nan)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!noNumber.match(text).hasMatch(), qPrintable(text));
 }
 
 // The months of a row that leaves both age fields empty.
@@ -97,3 +117,6 @@ private Q_SLOTS:
     void suppositories_data();
     void suppositories();
 };
+
+// What every form's result lines may show (tst_shownfigures.cpp).
+QObject* shownFiguresTest();

@@ -6,8 +6,10 @@
 #include "core/dose/selecteddrugstate.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
+#include "ui/kit/page.h"
 #include "uitesthelpers.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -35,4 +37,21 @@ inline void typeInto(QLineEdit* field, const QString& text) {
     field->clear();
     field->setFocus();
     QTest::keyClicks(field, text);
+}
+
+// A page on the window holding a navigator of `width` pixels at its left, as a narrow floating window
+// inside a wide main window: pages pushed on it have that width, not the window's.
+inline tolvanex::Navigator* pushNarrowNavigator(TestWindow& w, int width) {
+    using namespace tolvanex;
+    auto* host = new Page;
+    auto* area = new QWidget;
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new Navigator;
+    inner->setFixedWidth(width);
+    row->addWidget(inner);
+    row->addStretch(1);
+    host->setBody(area);
+    w.nav->push(host);
+    return inner;
 }

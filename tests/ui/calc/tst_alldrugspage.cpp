@@ -1,17 +1,23 @@
 // The all-drugs calculator page on screen: its cards over the bundled calculator files, "Calculate " with
 // the same doses as the core gives, and one pass at a time over the inputs as they were when pressed.
 
+#include "calctesthelpers.h"
+#include "core/dose/agetoweight.h"
 #include "core/dose/alldrugs.h"
+#include "core/dose/doselimits.h"
 #include "core/dose/multidrugfavourites.h"
 #include "core/dose/selectionpages.h"
 #include "testenv.h"
+#include "ui/calc/agetoweightselector.h"
 #include "ui/calc/alldrugscalculatorpage.h"
 #include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/common/favouriteheart.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
+#include "ui/shell/glowingiconbutton.h"
 #include "uitesthelpers.h"
 
 #include <QFile>
@@ -20,6 +26,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace tolvanex;
@@ -59,7 +68,7 @@ QString ownDrugOf(const Json& all, const char* list) {
 std::vector<MultiDrug> mixedDrugs() {
     return {drugOf("all syrup names without vitamins.json", 5.0), drugOf("oraldrops.json", std::nullopt),
             MultiDrug{"Nothing", "Nodrugatall", 10.0, calcNamesPath("allvials.json")},
-            drugOf("allvials.json", 500.0, "yes"), drugOf("all infusions.json", 40.0)};
+            drugOf("allvials.json", 500.0, "yes"), drugOf("all infusions.json", 40.0, "yes")};
 }
 
 } // namespace
@@ -116,6 +125,104 @@ private Q_SLOTS:
         page->calculateDosageForAllDrugs();
         QVERIFY(finished.wait());
         QVERIFY(page->hasError(2));
+    }
+
+    // A card shows the amount fields its drug's rule reads, as the drug's own page does: an infusion
+    // given undiluted ("is_vial" "no") has no solvent field, and every field shown changes the dose.
+    void cardFieldsFollowTheRecord() {
+        const MultiDrug undiluted = drugOf("all infusions.json", 10.0, "no");
+        const MultiDrug diluted = drugOf("all infusions.json", 40.0, "yes");
+        const MultiDrug ampoule = drugOf("allvials.json", 40.0, "no");
+        auto* page = open({undiluted, diluted, ampoule});
+        QVERIFY(!page->solventField(0) && page->drugAmountField(0));
+        QVERIFY(page->solventField(1) && page->drugAmountField(1));
+        QVERIFY(!page->solventField(2) && !page->drugAmountField(2));
+        QTest::keyClicks(page->weightField(), QStringLiteral("14"));
+        QTest::keyClicks(page->drugAmountField(0), QStringLiteral("2"));
+        QTest::keyClicks(page->drugAmountField(1), QStringLiteral("5"));
+        QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
+        QStringList seen;
+        for (const char* solvent : {"10", "99"}) {
+            page->solventField(1)->setText(QString::fromLatin1(solvent));
+            page->calculateDosageForAllDrugs();
+            QVERIFY(finished.wait());
+            QVERIFY2(!page->hasError(1), qPrintable(page->resultText(1)));
+            seen << page->resultText(1);
+        }
+        QVERIFY(seen[0] != seen[1]); // the solvent typed is the solvent used
+        QVERIFY2(!page->hasError(0), qPrintable(page->resultText(0)));
+    }
+
+    // The baby button's weight is used as the selector worked it out (12.1667 kg for 2 years 1 month),
+    // as on every single page; the field shows it with one decimal.
+    void exactWeightFromTheSelector() {
+        const MultiDrug dopamine = drugOf("all infusions.json", 40.0, "yes");
+        auto* page = open({dopamine});
+        page->ageButton()->button()->click();
+        const auto dialogs = ModalOverlay::openDialogs(page);
+        auto* dialog = dialogs.isEmpty() ? nullptr : qobject_cast<AgeSelectorDialog*>(dialogs.last());
+        QVERIFY(dialog);
+        dialog->yearsPicker()->setCurrentIndex(2);
+        dialog->monthsPicker()->setCurrentIndex(1);
+        dialog->accept();
+        QTRY_COMPARE(page->weightField()->text(), QStringLiteral("12.2"));
+        QCOMPARE(page->yearsField()->text(), QStringLiteral("2"));
+        QTest::keyClicks(page->solventField(0), QStringLiteral("45"));
+        QTest::keyClicks(page->drugAmountField(0), QStringLiteral("5"));
+        QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
+        page->calculateDosageForAllDrugs();
+        QVERIFY(finished.wait());
+        const QString exact = calculateDrug(dopamine, {weightForAgeMonths(25), 2, 1}, {45, 5}).result;
+        QVERIFY(exact != calculateDrug(dopamine, {12.2, 2, 1}, {45, 5}).result);
+        QCOMPARE(page->resultText(0), exact);
+        // A weight typed over it is the typed weight.
+        page->weightField()->clear();
+        QTest::keyClicks(page->weightField(), QStringLiteral("12.2"));
+        page->calculateDosageForAllDrugs();
+        QVERIFY(finished.wait());
+        QCOMPARE(page->resultText(0), calculateDrug(dopamine, {12.2, 2, 1}, {45, 5}).result);
+    }
+
+    // Empty age fields are no age: a dose answered by the age asks for it on the card; a typed 0 is an age.
+    void emptyAgeIsNoAge() {
+        const MultiDrug drops{"Vidrop", "Cholecalciferol", std::nullopt, calcNamesPath("oraldrops.json")};
+        auto* page = open({drops});
+        QTest::keyClicks(page->weightField(), QStringLiteral("8"));
+        QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
+        page->calculateDosageForAllDrugs();
+        QVERIFY(finished.wait());
+        QVERIFY2(page->resultText(0).contains(missingAgeLine(QStringLiteral("Prevention"))),
+                 qPrintable(page->resultText(0)));
+        page->yearsField()->setText(QStringLiteral("0"));
+        page->calculateDosageForAllDrugs();
+        QVERIFY(finished.wait());
+        QVERIFY2(!page->resultText(0).contains(QLatin1String("Error")), qPrintable(page->resultText(0)));
+    }
+
+    // The bottom bar fits a page narrower than its three buttons: it scrolls sideways, and the page
+    // keeps the width it is given.
+    void multiDrugBottomBarScrolls() {
+        Navigator* inner = pushNarrowNavigator(_w, 200);
+        auto* page =
+            qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        inner->push(page);
+        QTRY_VERIFY(page->isVisible());
+        QTRY_COMPARE(page->width(), 200);
+        QScrollArea* bar = nullptr;
+        for (QWidget* w = page->button(QStringLiteral("Favorites")); w && w != page; w = w->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(w))
+                bar = scroll;
+        }
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->horizontalScrollBar()->maximum() > 0);
+        // At the window's width the bar spans the page and needs no scrolling.
+        _w.nav->pop();
+        auto* wide =
+            qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        _w.nav->push(wide);
+        QTRY_VERIFY(wide->isVisible());
+        QWidget* favourites = wide->button(QStringLiteral("Favorites"));
+        QTRY_VERIFY(favourites->mapTo(wide, QPoint(favourites->width(), 0)).x() <= wide->width());
     }
 
     void noWeight() {

@@ -85,13 +85,14 @@ void TestAmountCalcPages::doseOnEachPage_data() {
                               << "ped_calc_infusion" << 1000 << true << true << "10"
                               << "5"
                               << "45"
-                              << "Inotrope: Dose: 12.50 to 50.00 mcg/kg/min, Notes: titrate to response\n\n";
+                              << "Inotrope: Dose: 0.75 to 3.00 ml/hr, Notes: 5 to 20 mcg/kg/min (0.3 to 1.2 "
+                                 "mg/kg an hour), titrate to response\n\n";
     QTest::newRow("infusion undiluted")
         << int(S::Infusions) << "Perfalgan 10 mg/ml"
         << "ped_calc_infusion" << 1000 << true << false << "20"
         << "4"
         << ""
-        << "Fever: Dose: 30.00 mg/kg, Notes: every 6 hours, at most 60 mg/kg a "
+        << "Fever: Dose: 30.00 ml, Notes: 15 mg/kg over 15 minutes, every 6 hours, at most 60 mg/kg a "
            "day\n\n\n\n";
 }
 

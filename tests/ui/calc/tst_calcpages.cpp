@@ -13,11 +13,16 @@
 #include "ui/common/favouritesdialog.h"
 #include "ui/common/toggleswitch.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
 #include "ui/shell/featurecard.h"
 #include "ui/shell/glowingiconbutton.h"
 #include "uitesthelpers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +38,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void menuColumns();
+    void menuColumnsFollowThePage();
+    void glassTileLabels();
+    void unreadableFavouritesReportedOnce();
+    void resultLabelsAreAmber();
+    void weightFieldFollowsTheAgeDoseAskedFor();
     void categoryTileSetsTheCategory();
     void mainMenuOpensInItsNavigator();
     void selectionWritesAndOpens();
@@ -51,6 +61,17 @@ private:
 };
 
 namespace {
+
+// The program's theme and style sheet while it lives (the tests otherwise run without a sheet).
+struct ProgramSheet {
+    Theme before = Theme::current();
+    ProgramSheet() { Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json"))); }
+    ~ProgramSheet() {
+        Theme::setCurrent(before);
+        qApp->setStyleSheet(QString());
+    }
+    Q_DISABLE_COPY_MOVE(ProgramSheet)
+};
 
 AgeSelectorDialog* openSelector(QWidget* any) {
     const auto dialogs = ModalOverlay::openDialogs(any);
@@ -92,6 +113,103 @@ void TestCalcPages::menuColumns() {
     QCOMPARE(main->grid()->tiles().size(), 7);
     _w.window->resize(800, 780);
     QTRY_COMPARE(main->grid()->columns(), 2);
+}
+
+// In a floating window narrower than the main one the menus count columns from their own width.
+void TestCalcPages::menuColumnsFollowThePage() {
+    _w.window->resize(1200, 780);
+    Navigator* inner = pushNarrowNavigator(_w, 196);
+    Page* host = _w.nav->top();
+    auto* main = new ped_calc_route_main;
+    inner->push(main);
+    auto* syrups = new ped_calc_route_all_syrup;
+    _w.nav->push(new ped_calc_route_main); // the same menu at the window's width beside it
+    QTRY_COMPARE(qobject_cast<CalcMenuPage*>(_w.nav->top())->grid()->columns(), 4);
+    _w.nav->pop();
+    QTRY_COMPARE(_w.nav->top(), host);
+    QTRY_COMPARE(main->grid()->columns(), 2);
+    QVERIFY(main->grid()->tiles().first()->width() >= 90);
+    inner->push(syrups);
+    QTRY_COMPARE(syrups->grid()->columns(), 2);
+}
+
+// The glass tiles' labels are white, 18 px and bold, whatever the theme's font.
+void TestCalcPages::glassTileLabels() {
+    const ProgramSheet sheet;
+    auto* menu = new ped_calc_route_all_syrup;
+    _w.nav->push(menu);
+    QTRY_VERIFY(menu->isVisible());
+    for (QWidget* tile : menu->grid()->tiles()) {
+        auto* label = tile->findChild<QLabel*>();
+        QVERIFY(label);
+        label->ensurePolished();
+        QCOMPARE(label->font().pixelSize(), 18);
+        QVERIFY(label->font().bold());
+    }
+}
+
+// A favourites file that holds no object is reported once on the page, not once per row or per letter,
+// so a later message does not wait behind a queue of the same one.
+void TestCalcPages::unreadableFavouritesReportedOnce() {
+    const QString dir = Paths::documents() + QStringLiteral("/favorites");
+    QDir().mkpath(dir);
+    QFile file(dir + QStringLiteral("/fav_calc_all_syrup.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[\"Panadol\"]");
+    file.close();
+    auto* selection = DrugSelectionPage::create(dose::SelectionPage::AllSyrup);
+    _w.nav->push(selection);
+    QTRY_VERIFY(selection->loaded());
+    QTRY_VERIFY(!SnackBar::history(selection).isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(SnackBar::history(selection).size(), 1);
+    typeInto(selection->searchField(), QStringLiteral("pa"));
+    QCoreApplication::processEvents();
+    QCOMPARE(SnackBar::history(selection).size(), 1);
+    QVERIFY(SnackBar::history(selection).first().startsWith(QLatin1String("Error: ")));
+}
+
+// The entry's label and its ":" are drawn amber, the dose after it white.
+void TestCalcPages::resultLabelsAreAmber() {
+    const ProgramSheet sheet;
+    SingleDrugCalculatorPage* page = openCalculator(_w, "Panadol Baby & Infant");
+    QVERIFY(page);
+    typeWeight(page, QStringLiteral("10"));
+    page->button(QStringLiteral("Dose"))->click();
+    QTRY_VERIFY(page->session().resultText().contains(QLatin1Char(':')));
+    const QImage shot = page->resultLabel()->grab().toImage();
+    int amber = 0, white = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 150 && c.green() < 215 && c.blue() < 90)
+                ++amber;
+            if (c.red() > 230 && c.green() > 230 && c.blue() > 230)
+                ++white;
+        }
+    }
+    QVERIFY2(amber > 20 && white > 20, qPrintable(QStringLiteral("%1 amber, %2 white").arg(amber).arg(white)));
+}
+
+// A weight the baby button estimated from "no age" (0 years, 0 months) is replaced when "Dose" asks
+// for the age, and the field shows the weight that was used.
+void TestCalcPages::weightFieldFollowsTheAgeDoseAskedFor() {
+    SingleDrugCalculatorPage* page = openCalculator(_w, "Zyrtec 5 mg/5 ml");
+    QVERIFY(page);
+    page->ageButton()->button()->click();
+    AgeSelectorDialog* dialog = openSelector(page);
+    QVERIFY(dialog);
+    dialog->yearsPicker()->setCurrentIndex(0);
+    dialog->monthsPicker()->setCurrentIndex(0);
+    dialog->accept();
+    QTRY_COMPARE(page->weightField()->text(), QStringLiteral("3.3"));
+    page->button(QStringLiteral("Dose"))->click();
+    dialog = openSelector(page);
+    QVERIFY(dialog);
+    dialog->yearsPicker()->setCurrentIndex(2);
+    dialog->accept();
+    QTRY_COMPARE(page->weightField()->text(), QStringLiteral("12.0"));
+    QCOMPARE(page->session().weight(), 12.0);
 }
 
 void TestCalcPages::categoryTileSetsTheCategory() {
