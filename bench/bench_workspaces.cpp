@@ -1,22 +1,27 @@
 // The workspace modes in the real window (offscreen unless a platform is named), 1000 x 700:
-// - opening a productive-mode tab and a floating window around a page that is already built: the time
-//   from the call until the first frame showing the page has been painted, against one frame at 60 Hz
-//   ("frames" = mean time / 16.7 ms, "worst_ms" the slowest opening);
-// - the resident set of the process with productive mode showing its one "Web" tab, and with ten tabs
-//   whose pages are alive (each shown once), from /proc/self/statm.
+// - opening a productive-mode tab and a floating window of a page: the time from building the page until
+//   the first frame showing it has been painted, against one frame at 60 Hz ("frames" = mean time /
+//   16.7 ms, "worst_ms" the slowest opening);
+// - the longest gap between the ticks of a 1 ms timer on the UI thread (a frame the user would see
+//   late) while each named route opens for the first time and shows for a while;
+// - the resident set of the whole process tree (the web engine's helper processes too) after start,
+//   with both drug data sets of 25,000 records loaded, and with ten tabs whose pages are alive.
 // Pin it to one core for stable figures: taskset -c 2 build/bench/bench/tolvanex_bench_workspaces
 
 #include "core/config/services.h"
+#include "core/drugs/drugdataset.h"
 #include "core/shell/workspacerules.h"
 #include "core/storage/paths.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
+#include "ui/shell/routes.h"
 #include "ui/shell/workspaces.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -24,7 +29,10 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include "drugdataset.h"
+
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -105,12 +113,13 @@ QString productiveLabel(CataloguePage page) {
     return {};
 }
 
-// Times `open` (which must show `page`) until the first frame showing the page is out. Milliseconds, or a
-// negative number when none came within two seconds.
-double timeToFirstFrame(Page* page, const std::function<void()>& open) {
+// Times building a page and `open` (which must show it) until the first frame showing the page is out.
+// Milliseconds, or a negative number when none came within two seconds.
+double timeToFirstFrame(const PageCatalogue::Factory& build, const std::function<void(Page*)>& open) {
     QElapsedTimer clock;
     clock.start();
-    open();
+    Page* page = build();
+    open(page);
     FrameProbe probe(page, clock); // the page is in the window now
     const QDeadlineTimer deadline(2000);
     while (probe.ms < 0 && !deadline.hasExpired())
@@ -118,16 +127,14 @@ double timeToFirstFrame(Page* page, const std::function<void()>& open) {
     return probe.ms;
 }
 
-// The loop shared by the tab and window benchmarks: build the page (not timed), open it (timed), close it.
+// The loop shared by the tab and window benchmarks: build the page and open it (timed), close it.
 template <typename Open, typename Close>
 void openBuiltPage(benchmark::State& state, CataloguePage kind, Open open, Close close) {
     Services& s = gProgram->services.services();
     const PageCatalogue::Factory build = PageCatalogue::factory(kind, s);
     double worst = 0, total = 0;
     for (auto _ : state) {
-        QPointer<Page> page = build();
-        settle(20); // what the constructor posted is part of building, not of opening
-        const double ms = timeToFirstFrame(page, [&] { open([p = page.data()] { return p; }); });
+        const double ms = timeToFirstFrame(build, [&](Page* p) { open([p] { return p; }); });
         if (ms < 0) {
             state.SkipWithError("the page was never painted");
             break;
@@ -175,19 +182,67 @@ void BM_OpenWindowOfBuiltPage(benchmark::State& state, CataloguePage kind) {
     settle(100);
 }
 
-double residentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
+double residentMiBOf(const QString& pid) {
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
     if (!statm.open(QIODevice::ReadOnly))
-        return -1;
+        return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() < 2 ? -1
+    return fields.size() < 2 ? 0
                              : fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The resident set of this process and every process it started, however deep (the web engine's
+// zygote, renderers and GPU process).
+double residentMiB() {
+    std::multimap<QString, QString> children; // parent pid -> pid
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString& pid : pids) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks, so read after its closing bracket.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children.emplace(QString::fromLatin1(fields.at(1)), pid);
+    }
+    double total = 0;
+    QStringList pending{QString::number(getpid())};
+    while (!pending.isEmpty()) {
+        const QString pid = pending.takeLast();
+        total += residentMiBOf(pid);
+        const auto [first, last] = children.equal_range(pid);
+        for (auto it = first; it != last; ++it)
+            pending.append(it->second);
+    }
+    return total;
+}
+
+// Both drug data sets, 25,000 generated records each, put where the managers put them and loaded as the
+// search pages load them.
+void loadBothDrugDataSets() {
+    const QString source = bench::encryptedDataSetFile(25000);
+    for (DrugCountry country : {DrugCountry::Egypt, DrugCountry::Saudi}) {
+        const QString folder = drugDataSetFolder(country);
+        QDir().mkpath(folder);
+        QFile::copy(source, folder + QLatin1Char('/') + drugDataSetInfo(country).filePrefix + "1.json");
+        bool done = false;
+        startDrugDataSetLoad(country, QCoreApplication::instance(), [&done](const DrugDataSetLoad&) { done = true; });
+        const QDeadlineTimer deadline(20000);
+        while (!done && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
 }
 
 void BM_ResidentSetTenTabs(benchmark::State& state) {
     Services& s = gProgram->services.services();
     Navigator* root = gProgram->window->navigator();
     for (auto _ : state) {
+        settle(1500);
+        const double started = residentMiB();
+        loadBothDrugDataSets();
+        settle(500);
+        const double withSets = residentMiB();
         auto* mode = new ProductiveMode(s);
         root->push(mode);
         settle(1500);
@@ -203,11 +258,50 @@ void BM_ResidentSetTenTabs(benchmark::State& state) {
         settle(1500); // pages that wait before loading have loaded
         const double ten = residentMiB();
         state.counters["tabs"] = mode->tabCount();
+        state.counters["rss_started_MiB"] = started;
+        state.counters["rss_both_25k_sets_MiB"] = withSets;
         state.counters["rss_one_tab_MiB"] = one;
         state.counters["rss_ten_tabs_MiB"] = ten;
         state.counters["per_added_tab_MiB"] = (ten - one) / 9;
         mode->_closeOtherPages(0);
         mode->_closePageAtIndex(0);
+        settle(200);
+    }
+}
+
+// The longest wait between two ticks of a 1 ms timer on the UI thread: how late the UI thread would have
+// drawn a frame at worst.
+class GapProbe : public QObject {
+public:
+    GapProbe() {
+        _clock.start();
+        _timer.setTimerType(Qt::PreciseTimer);
+        connect(&_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = _clock.nsecsElapsed();
+            _longest = std::max(_longest, now - _last);
+            _last = now;
+        });
+        _timer.start(1);
+    }
+    double longestMs() const { return double(_longest) / 1e6; }
+
+private:
+    QElapsedTimer _clock;
+    QTimer _timer;
+    qint64 _last = 0;
+    qint64 _longest = 0;
+};
+
+// Each named route opened for the first time on the root navigator, shown for 1.5 s (its loads end),
+// then closed. "gap_ms" is the longest the UI thread was busy in one go.
+void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
+    Navigator* root = gProgram->window->navigator();
+    for (auto _ : state) {
+        GapProbe probe;
+        root->pushNamed(route);
+        settle(1500);
+        state.counters["gap_ms"] = probe.longestMs();
+        root->popToFirst();
         settle(200);
     }
 }
@@ -245,6 +339,14 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(30);
+        }
+        for (const NamedRoute& route : namedRoutes()) {
+            if (route.name == QLatin1String("/"))
+                continue;
+            benchmark::RegisterBenchmark(("BM_FrameGapFirstOpen" + route.name.toStdString()).c_str(),
+                                         BM_FrameGapFirstOpen, route.name)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark("BM_ResidentSetTenTabs", BM_ResidentSetTenTabs)
             ->Iterations(1)

@@ -4,7 +4,12 @@
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace tolvanex {
 
@@ -21,6 +26,31 @@ bool holdsNoNames(const QByteArray& text) {
     } catch (const JsonError&) {
         return false;
     }
+}
+
+// What each favourites file held when it was last read or written here, with what the file system said
+// of it then. A page asks for its family's favourites on every row and heart; the file is read again only
+// when it is no longer the one seen (another program, or a test, rewrote it).
+struct Seen {
+    qint64 size = -1;
+    QDateTime modified;
+    QDateTime changed;
+    FavouritesFile::Contents contents;
+};
+
+struct SeenFiles {
+    QMutex lock;
+    QHash<QString, Seen> files;
+};
+
+SeenFiles& seenFiles() {
+    static SeenFiles seen;
+    return seen;
+}
+
+Seen stamp(const QString& path, FavouritesFile::Contents contents) {
+    const QFileInfo info(path);
+    return {info.size(), info.lastModified(), info.metadataChangeTime(), std::move(contents)};
 }
 
 } // namespace
@@ -46,6 +76,26 @@ QString FavouritesFile::path() const {
 }
 
 FavouritesFile::Contents FavouritesFile::load() const {
+    const QString file = path();
+    const QFileInfo info(file);
+    SeenFiles& seen = seenFiles();
+    if (info.exists()) {
+        const QMutexLocker locked(&seen.lock);
+        const auto it = seen.files.constFind(file);
+        if (it != seen.files.constEnd() && it->size == info.size() && it->modified == info.lastModified() &&
+            it->changed == info.metadataChangeTime())
+            return it->contents;
+    }
+    Contents c = _read();
+    const QMutexLocker locked(&seen.lock);
+    if (c.state == State::Ok)
+        seen.files.insert(file, stamp(file, c));
+    else
+        seen.files.remove(file);
+    return c;
+}
+
+FavouritesFile::Contents FavouritesFile::_read() const {
     Contents c;
     QFile file(path());
     if (!file.exists())
@@ -115,6 +165,14 @@ FavouritesFile::SaveResult FavouritesFile::_change(const QString& name, Op op) c
         c.object.erase(key);
     }
     r.ok = statefile::writeJson(path(), c.object, &r.error);
+    if (r.ok) {
+        // Our own write: what the file holds now is known without reading it back.
+        c.state = State::Ok;
+        c.error.clear();
+        SeenFiles& seen = seenFiles();
+        const QMutexLocker locked(&seen.lock);
+        seen.files.insert(path(), stamp(path(), std::move(c)));
+    }
     return r;
 }
 

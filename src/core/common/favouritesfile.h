@@ -46,7 +46,8 @@ public:
     QString path() const;
     QString fileName() const { return _fileName; }
 
-    // Never creates anything and never throws.
+    // Never creates anything and never throws. The file is read once and kept while it stays as it was
+    // (its size and times), so asking again costs no read.
     Contents load() const;
     bool contains(const QString& name) const { return load().contains(name); }
 
@@ -64,6 +65,7 @@ public:
 private:
     enum class Op { Add, Remove, Toggle };
     SaveResult _change(const QString& name, Op op) const;
+    Contents _read() const;
 
     QString _fileName;
     Values _values;

@@ -1,5 +1,6 @@
 #include "core/drugs/drugcategories.h"
 
+#include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/text/textmatcher.h"
 
@@ -45,7 +46,7 @@ const std::vector<DrugCategory>& drugCategories() {
 }
 
 CategoryDataSetPtr parseCategoryRecords(QByteArrayView jsonText) {
-    auto set = std::make_shared<CategoryDataSet>();
+    auto set = makeSharedFreedOffUiThread<CategoryDataSet>();
     set->records = json::parse(std::string_view(jsonText.data(), size_t(jsonText.size())));
     json::requireArray(set->records, "category list");
     for (const Json& record : set->records)

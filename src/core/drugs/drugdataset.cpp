@@ -1,6 +1,7 @@
 #include "core/drugs/drugdataset.h"
 
 #include "core/common/latestresult.h"
+#include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/json/jsonlist.h"
 #include "core/storage/paths.h"
@@ -92,7 +93,7 @@ Json parseDrugRecords(const QByteArray& plainJson) {
 }
 
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName) {
-    auto set = std::make_shared<DrugDataSet>();
+    auto set = makeSharedFreedOffUiThread<DrugDataSet>();
     set->country = country;
     set->records = parseDrugRecords(plainJson);
     set->index =

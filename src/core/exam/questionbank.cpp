@@ -1,5 +1,6 @@
 #include "core/exam/questionbank.h"
 
+#include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/json/jsonelements.h"
 #include "core/json/jsonlist.h"
@@ -55,7 +56,7 @@ Json normaliseQuestion(Json element) {
 }
 
 QuestionBankPtr makeQuestionBank(std::vector<Json> records) {
-    auto bank = std::make_shared<QuestionBank>();
+    auto bank = makeSharedFreedOffUiThread<QuestionBank>();
     bank->searchTexts.reserve(records.size());
     for (const Json& record : records)
         bank->searchTexts.push_back(questionText(record).toLower());

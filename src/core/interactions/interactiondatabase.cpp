@@ -1,5 +1,7 @@
 #include "core/interactions/interactiondatabase.h"
 
+#include "core/common/offthreadfree.h"
+
 #include <algorithm>
 #include <numeric>
 #include <string_view>
@@ -48,7 +50,7 @@ quint64 pairKey(int first, int second) {
 std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromJson(const Json& document) {
     if (!document.is_object())
         throw JsonError(QStringLiteral("the interaction data is not a JSON object"));
-    auto db = std::make_shared<InteractionDatabase>();
+    auto db = makeSharedFreedOffUiThread<InteractionDatabase>();
     const auto count = qsizetype(document.size());
     db->_names.reserve(count);
     db->_lowerNames.reserve(count);

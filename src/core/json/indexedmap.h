@@ -5,13 +5,20 @@
 // index of its keys, so that parsing an object of N members is linear and a lookup takes constant
 // time. The index holds positions, never pointers, so copying and moving the members keep it valid.
 // Lookups never change the object: several threads may read one shared document at once.
+//
+// A member is a std::pair<const std::string, Json>, which cannot be moved without the chance of an
+// exception (its key is const, so it is copied), and std::vector copies such elements whole when it
+// grows: every member's subtree would be deep-copied at each doubling. This map grows its storage
+// itself instead, copying only the keys and moving the values.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <nlohmann/ordered_map.hpp>
 #include <stdexcept>
+#include <tuple>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -51,6 +58,7 @@ struct IndexedMap : nlohmann::ordered_map<Key, T, IgnoredLess, Allocator> {
     template <class K, std::enable_if_t<isKeyLike<K>, int> = 0> std::pair<iterator, bool> emplace(K&& key, T&& t) {
         if (const auto found = _position(key); found != npos)
             return {this->begin() + std::ptrdiff_t(found), false};
+        _makeRoom();
         Container::emplace_back(std::forward<K>(key), std::forward<T>(t));
         _added();
         return {std::prev(this->end()), true};
@@ -106,6 +114,7 @@ struct IndexedMap : nlohmann::ordered_map<Key, T, IgnoredLess, Allocator> {
     std::pair<iterator, bool> insert(value_type&& value) {
         if (const auto found = _position(value.first); found != npos)
             return {this->begin() + std::ptrdiff_t(found), false};
+        _makeRoom();
         Container::push_back(std::move(value));
         _added();
         return {std::prev(this->end()), true};
@@ -113,6 +122,7 @@ struct IndexedMap : nlohmann::ordered_map<Key, T, IgnoredLess, Allocator> {
     std::pair<iterator, bool> insert(const value_type& value) {
         if (const auto found = _position(value.first); found != npos)
             return {this->begin() + std::ptrdiff_t(found), false};
+        _makeRoom();
         Container::push_back(value);
         _added();
         return {std::prev(this->end()), true};
@@ -120,6 +130,12 @@ struct IndexedMap : nlohmann::ordered_map<Key, T, IgnoredLess, Allocator> {
     template <class It> void insert(It first, It last) {
         for (; first != last; ++first)
             insert(*first);
+    }
+
+    // Room for n members without growing again (the parser knows each object's size in advance).
+    void reserve(size_type n) {
+        if (n > this->capacity())
+            _relocate(n);
     }
 
     void clear() noexcept {
@@ -162,6 +178,29 @@ private:
         while (_slots[s] != 0)
             s = (s + 1) & mask;
         _slots[s] = std::uint32_t(position + 1);
+    }
+
+    void _makeRoom() {
+        if (this->size() == this->capacity())
+            _relocate(std::max<size_type>(4, this->capacity() * 2));
+    }
+
+    // New storage for capacity members: keys copied, values moved (which never throws). Should a key's
+    // copy fail, the values already moved go back, so the object is as it was.
+    void _relocate(size_type capacity) {
+        Container& members = *this;
+        Container grown;
+        grown.reserve(capacity);
+        try {
+            for (auto& member : members)
+                grown.emplace_back(std::piecewise_construct, std::forward_as_tuple(member.first),
+                                   std::forward_as_tuple(std::move(member.second)));
+        } catch (...) {
+            for (size_type i = 0; i < grown.size(); ++i)
+                members[i].second = std::move(grown[i].second);
+            throw;
+        }
+        members.swap(grown);
     }
 
     void _added() {

@@ -1,10 +1,9 @@
 #include "core/json/jsonutil.h"
 
-#include "core/json/jsonelements.h"
-
 #include <QFile>
 #include <QStringDecoder>
 #include <optional>
+#include <simdjson.h>
 
 namespace tolvanex::json {
 
@@ -12,6 +11,10 @@ namespace {
 
 const char* typeName(const Json& v) {
     return v.type_name();
+}
+
+std::string tooDeepMessage() {
+    return "Invalid JSON: nested deeper than " + std::to_string(maxDepth) + " levels";
 }
 
 // The library's own document builder, refusing to open a list or an object beyond maxDepth. The
@@ -170,12 +173,67 @@ template <typename Handler> void runParser(std::string_view text, Handler& handl
     try {
         const bool complete = Json::sax_parse(text.begin(), text.end(), &handler);
         if (handler.tooDeep())
-            throw JsonError("Invalid JSON: nested deeper than " + std::to_string(maxDepth) + " levels");
+            throw JsonError(tooDeepMessage());
         if (!complete)
             throw JsonError(std::string("Invalid JSON"));
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(std::string("Invalid JSON: ") + e.what());
     }
+}
+
+// The library's own parser: slower, but its verdict and messages are the ones the program reports.
+Json parseWithLibrary(std::string_view text) {
+    Json result;
+    BoundedDocumentBuilder builder(result);
+    runParser(text, builder);
+    return result;
+}
+
+// Builds our document from simdjson's, value for value as the library's parser builds it: members in
+// file order (a repeated key keeps its first place and its last value), non-negative integers
+// unsigned, negative ones signed. Lists and objects are sized once. depth counts the lists and objects
+// around value.
+Json fromParsed(simdjson::dom::element value, int depth) {
+    using Type = simdjson::dom::element_type;
+    switch (value.type()) {
+    case Type::ARRAY: {
+        if (depth >= maxDepth)
+            throw JsonError(tooDeepMessage());
+        const simdjson::dom::array list = value.get_array().value_unsafe();
+        Json result = Json::array();
+        auto& elements = result.get_ref<Json::array_t&>();
+        elements.reserve(list.size());
+        for (const simdjson::dom::element element : list)
+            elements.push_back(fromParsed(element, depth + 1));
+        return result;
+    }
+    case Type::OBJECT: {
+        if (depth >= maxDepth)
+            throw JsonError(tooDeepMessage());
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        Json result = Json::object();
+        auto& members = result.get_ref<Json::object_t&>();
+        members.reserve(object.size());
+        for (const simdjson::dom::key_value_pair member : object)
+            members[member.key] = fromParsed(member.value, depth + 1);
+        return result;
+    }
+    case Type::STRING:
+        return Json(std::string(value.get_string().value_unsafe()));
+    case Type::INT64: {
+        const std::int64_t n = value.get_int64().value_unsafe();
+        return n >= 0 ? Json(std::uint64_t(n)) : Json(n);
+    }
+    case Type::UINT64:
+        return Json(value.get_uint64().value_unsafe());
+    case Type::DOUBLE:
+        return Json(value.get_double().value_unsafe());
+    case Type::BOOL:
+        return Json(value.get_bool().value_unsafe());
+    case Type::NULL_VALUE:
+        break;
+    }
+    return Json();
 }
 
 } // namespace
@@ -191,11 +249,20 @@ QString exactText(std::string_view s) {
     return decoder.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
 }
 
+// simdjson reads the text; what it accepts, the library's parser accepts with the same values (it
+// checks UTF-8 and the grammar as strictly). Whatever simdjson refuses (errors, but also a byte-order
+// mark or an integer too large for 64 bits, which the library reads) goes through the library's parser,
+// so every verdict and message is the library's.
 Json parse(std::string_view text) {
-    Json result;
-    BoundedDocumentBuilder builder(result);
-    runParser(text, builder);
-    return result;
+    // The library reads a zero byte as the end of the text; simdjson does not: such a text is the
+    // library's.
+    if (text.find('\0') != std::string_view::npos)
+        return parseWithLibrary(text);
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
+        return parseWithLibrary(text);
+    return fromParsed(root, 0);
 }
 
 Json parse(const QByteArray& text) {

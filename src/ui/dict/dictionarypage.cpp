@@ -110,13 +110,22 @@ DictionaryPage::DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* 
 
 DictionaryPage::~DictionaryPage() = default;
 
+// Reading, deciphering, parsing and indexing grow with the dictionary: a worker does them.
 void DictionaryPage::loadJson() {
-    try {
-        _dictData = MedicalDictionary::load(_kind, _assetPath);
-    } catch (const std::exception& e) {
-        // The page stays usable with an empty dictionary.
-        SnackBar::showMessage(this, kLoadErrorPrefix + QString::fromUtf8(e.what()), kLoadErrorMs);
-    }
+    _load.run(
+        [kind = _kind, path = _assetPath]() -> Result<MedicalDictionary> {
+            try {
+                return MedicalDictionary::load(kind, path);
+            } catch (const std::exception& e) {
+                return Failure{QString::fromUtf8(e.what())};
+            }
+        },
+        [this](Result<MedicalDictionary> loaded) {
+            if (loaded)
+                _dictData = std::move(loaded).value();
+            else // the page stays usable with an empty dictionary
+                SnackBar::showMessage(this, kLoadErrorPrefix + loaded.error(), kLoadErrorMs);
+        });
 }
 
 QStringList DictionaryPage::suggestionsFor(const QString& query) const {

@@ -2,8 +2,11 @@
 
 // The two dictionary pages, word parts (dict_rps) and abbreviations (dict_abbr): the search controls, a
 // type-ahead field over the terms and, below it, the chosen entry. Each loads its whole dictionary from
-// its encrypted asset when it opens; until then (and after a failed load) every search finds nothing.
+// its encrypted asset on a worker when it opens; until then (and after a failed load) every search finds
+// nothing.
 
+#include "core/common/latestresult.h"
+#include "core/common/result.h"
 #include "core/dict/medicaldictionary.h"
 #include "ui/kit/page.h"
 
@@ -51,6 +54,7 @@ private:
     SearchControls* _controls = nullptr;
     TypeAheadField* _field = nullptr;
     QLabel* _panel = nullptr;
+    LatestResult<Result<MedicalDictionary>> _load{this};
 };
 
 // Medical word parts with their type and definition.

@@ -68,7 +68,14 @@ const QPixmap& FeatureCard::_scaledPicture() {
     const qreal dpr = devicePixelRatioF();
     const QSize target = (QSizeF(size()) * dpr).toSize();
     if (_scaled.isNull() || _scaled.size() != target) {
-        const QImage tinted = HueTint::cached(QStringLiteral(":/") + _picture, Theme::current().primary);
+        const QString path = QStringLiteral(":/") + _picture;
+        const QColor color = Theme::current().primary;
+        const QImage tinted = HueTint::ready(path, color);
+        if (tinted.isNull() && _tintAsked != qMakePair(path, color.rgba())) {
+            // Tinted on a worker; the card shows its plain colour until the picture is there.
+            _tintAsked = qMakePair(path, color.rgba());
+            HueTint::prepare(path, color, this, [this] { update(); });
+        }
         if (tinted.isNull() || target.isEmpty()) {
             _scaled = QPixmap();
             return _scaled;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPair>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
@@ -49,6 +51,7 @@ private:
     QString _route;
     QString _picture;
     QPixmap _scaled;
+    QPair<QString, QRgb> _tintAsked; // the picture and colour last asked of a worker
     QVariantAnimation* _ripple = nullptr;
     QPointF _rippleAt;
     bool _pressed = false;

@@ -1,7 +1,14 @@
 #include "ui/shell/huetint.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
 #include <algorithm>
+#include <utility>
 
 namespace tolvanex {
 
@@ -87,18 +94,54 @@ QImage HueTint::apply(const QImage& picture, const QColor& color) {
     return out;
 }
 
+namespace {
+
+using TintKey = QPair<QString, QRgb>;
+
+struct TintCache {
+    QMutex lock;
+    QHash<TintKey, QImage> images;
+};
+
+TintCache& tintCache() {
+    static TintCache cache;
+    return cache;
+}
+
+} // namespace
+
+QImage HueTint::ready(const QString& path, const QColor& color) {
+    TintCache& cache = tintCache();
+    const QMutexLocker locked(&cache.lock);
+    return cache.images.value(TintKey(path, color.rgba()));
+}
+
 QImage HueTint::cached(const QString& path, const QColor& color) {
-    // Touched on the UI thread only.
-    static QHash<QPair<QString, QRgb>, QImage> cache;
-    const QPair<QString, QRgb> key(path, color.rgba());
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
+    if (QImage done = ready(path, color); !done.isNull())
+        return done;
+    // Two threads asking at once may both tint; both get the same picture.
     const QImage picture(path);
     QImage tinted = picture.isNull() ? QImage() : apply(picture, color);
-    if (!tinted.isNull())
-        cache.insert(key, tinted);
+    if (!tinted.isNull()) {
+        TintCache& cache = tintCache();
+        const QMutexLocker locked(&cache.lock);
+        cache.images.insert(TintKey(path, color.rgba()), tinted);
+    }
     return tinted;
+}
+
+void HueTint::prepare(const QString& path, const QColor& color, QObject* context, std::function<void()> done) {
+    // The context is looked at on its own thread only, once the picture is there.
+    QThreadPool::globalInstance()->start([path, color, context = QPointer<QObject>(context), done = std::move(done)] {
+        cached(path, color);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [context, done] {
+                    if (context)
+                        done();
+                },
+                Qt::QueuedConnection);
+    });
 }
 
 } // namespace tolvanex

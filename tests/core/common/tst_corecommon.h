@@ -16,6 +16,7 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile();
     void killedWriterNeverTearsFile();
     void namesRoundTripByteForByte();
+    void keptContentsFollowTheFile();
 
 private:
     std::unique_ptr<tolvanex::TestEnv> _env;
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void deliveries_data();
     void deliveries();
     void deliveryStartsNextRun();
+    void largeValuesAreFreedOffTheUiThread();
 };
 
 class TestServiceSettings : public QObject {

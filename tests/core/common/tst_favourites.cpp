@@ -179,3 +179,23 @@ void TestFavourites::namesRoundTripByteForByte() {
     QVERIFY(fav.add(names.first()).ok);
     QCOMPARE(readFile(fav.path()), "{\"Concor\":\"Concor\",\"\xEF\xBB\xBFPanadol\":\"\xEF\xBB\xBFPanadol\"}");
 }
+
+// A family's file is read once and kept: what our own writes change is seen at once by every holder of
+// the file, and a file rewritten by someone else is read again.
+void TestFavourites::keptContentsFollowTheFile() {
+    FavouritesFile heart(kEgyptianFavouritesFile);
+    FavouritesFile dialog(kEgyptianFavouritesFile);
+    QVERIFY(heart.add("Panadol").ok);
+    QCOMPARE(dialog.load().names(), QStringList{"Panadol"});
+
+    QVERIFY(testcipher::writeFile(heart.path(), R"({"Concor":"Concor","Brufen":"Brufen"})"));
+    QCOMPARE(dialog.load().names(), (QStringList{"Concor", "Brufen"}));
+    QVERIFY(dialog.remove("Concor").ok);
+    QCOMPARE(heart.load().names(), QStringList{"Brufen"});
+    QCOMPARE(readFile(heart.path()), QByteArray(R"({"Brufen":"Brufen"})"));
+
+    QVERIFY(testcipher::writeFile(heart.path(), "not json at all"));
+    QCOMPARE(heart.load().state, FavouritesFile::State::Unreadable);
+    QVERIFY(QFile::remove(heart.path()));
+    QCOMPARE(heart.load().state, FavouritesFile::State::Missing);
+}

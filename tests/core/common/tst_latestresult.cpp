@@ -1,4 +1,5 @@
 #include "core/common/latestresult.h"
+#include "core/common/offthreadfree.h"
 #include "tst_corecommon.h"
 
 #include <QFutureWatcher>
@@ -6,8 +7,10 @@
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <memory>
 
@@ -97,4 +100,38 @@ void TestLatestResult::deliveryStartsNextRun() {
     latest.run([] { return QStringLiteral("first"); }, deliver);
     QTRY_COMPARE(got, QStringList({"first", "second"}));
     QVERIFY(!latest.isRunning());
+}
+
+namespace {
+struct FreedOn {
+    explicit FreedOn(std::atomic<QThread*>* where)
+        : thread(where) {}
+    FreedOn(const FreedOn&) = delete;
+    FreedOn& operator=(const FreedOn&) = delete;
+    ~FreedOn() { thread->store(QThread::currentThread()); }
+    std::atomic<QThread*>* thread;
+};
+} // namespace
+
+// The last reference let go on the UI thread frees the value on a worker; on a worker, right there.
+void TestLatestResult::largeValuesAreFreedOffTheUiThread() {
+    std::atomic<QThread*> freedOn{nullptr};
+    auto value = makeSharedFreedOffUiThread<FreedOn>(&freedOn);
+    std::shared_ptr<const FreedOn> other = value;
+    value.reset();
+    QVERIFY(freedOn.load() == nullptr); // still held
+    other.reset();
+    QTRY_VERIFY(freedOn.load() != nullptr);
+    QVERIFY(freedOn.load() != QThread::currentThread());
+
+    freedOn = nullptr;
+    QThread* worker = nullptr;
+    auto onWorker = makeSharedFreedOffUiThread<FreedOn>(&freedOn);
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        worker = QThread::currentThread();
+        onWorker.reset();
+    }));
+    thread->start();
+    QVERIFY(thread->wait(30000));
+    QVERIFY(freedOn.load() == worker);
 }

@@ -46,6 +46,9 @@ private Q_SLOTS:
     void nestingDeeperThanTheLimitIsRefused_data();
     void nestingDeeperThanTheLimitIsRefused();
     void largeObjectsKeepOrderAndFindEveryKey();
+    void growingAnObjectMovesItsMembers();
+    void valuesAndVerdictsOfTheParser_data();
+    void valuesAndVerdictsOfTheParser();
 };
 
 void TestJsonList::sameDocumentAsOneParse() {
@@ -142,6 +145,81 @@ void TestJsonList::largeObjectsKeepOrderAndFindEveryKey() {
     // Duplicate keys keep the first position and the last value, as the library does for every object.
     QCOMPARE(json::dump(json::parse(std::string_view(R"({"a":1,"b":2,"a":3})"))),
              QByteArray(R"({"a":3,"b":2})"));
+}
+
+// Members added one by one, as the parser adds them: the values already there move to the new storage
+// (their lists stay where they are) instead of being copied whole at every growth.
+void TestJsonList::growingAnObjectMovesItsMembers() {
+    Json object = Json::object();
+    object["first"] = Json::array({1, 2, 3});
+    object["second"] = Json::object({{"nested", Json::array({"x"})}});
+    const auto* firstList = &object["first"].get_ref<const Json::array_t&>();
+    const auto* nestedList = &object["second"]["nested"].get_ref<const Json::array_t&>();
+    for (int i = 0; i < 5000; ++i)
+        object["k" + std::to_string(i)] = i;
+    QVERIFY(&object["first"].get_ref<const Json::array_t&>() == firstList);
+    QVERIFY(&object["second"]["nested"].get_ref<const Json::array_t&>() == nestedList);
+    QCOMPARE(object.size(), size_t(5002));
+    QCOMPARE(object.begin().key(), std::string("first"));
+    QCOMPARE(object.at("k4999").get<int>(), 4999);
+    QVERIFY(object["first"] == Json::array({1, 2, 3}));
+}
+
+void TestJsonList::valuesAndVerdictsOfTheParser_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("written"); // empty: refused
+    QTest::addColumn<QString>("kinds");      // the type of each element of a top-level list
+    QTest::newRow("numbers") << QByteArray("[0,-0,7,-7,1.5,-0.0,1e2,18446744073709551615]")
+                             << QByteArray("[0,0,7,-7,1.5,-0.0,100.0,18446744073709551615]")
+                             << QStringLiteral("uuuifffu");
+    QTest::newRow("integer past 64 bits reads as a number")
+        << QByteArray("[18446744073709551616,-9223372036854775809]")
+        << QByteArray("[1.8446744073709552e+19,-9.223372036854776e+18]") << QStringLiteral("ff");
+    QTest::newRow("texts and escapes") << QByteArray(R"(["a\u0000b","\ud83d\ude00","\u00e9\n",""])")
+                                       << QByteArray("[\"a\\u0000b\",\"\xf0\x9f\x98\x80\",\"\xc3\xa9\\n\",\"\"]")
+                                       << QStringLiteral("ssss");
+    QTest::newRow("literals and nesting") << QByteArray(" [true , false,null,{},[],{\"a\":[{}]}] \n")
+                                          << QByteArray(R"([true,false,null,{},[],{"a":[{}]}])")
+                                          << QStringLiteral("bbnoao");
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[1]") << QByteArray("[1]") << QStringLiteral("u");
+    QTest::newRow("repeated key") << QByteArray(R"([{"a":1,"b":2,"a":{"c":3}}])")
+                                  << QByteArray(R"([{"a":{"c":3},"b":2}])") << QStringLiteral("o");
+    const char* refused[] = {"", "  ", "[1,]", "[01]", "[1e400]", "[\"\\ud800\"]", "[\"\\udc00\"]",
+                             "[\"\xc3\"]", "[\"\xed\xa0\x80\"]", "[\"\xc0\xaf\"]", "[\"a\tb\"]",
+                             "[nul]", "[1] [2]", "{\"a\" 1}", "[\"\\x\"]", "[-]", "[.5]", "[1.]"};
+    for (const char* text : refused)
+        QTest::addRow("refused %s", text) << QByteArray(text) << QByteArray() << QString();
+    // The library has always read a zero byte as the end of the text.
+    QTest::newRow("a zero byte ends the text") << QByteArray("[1]\0", 4) << QByteArray("[1]") << QStringLiteral("u");
+    QTest::newRow("refused: a zero byte inside") << QByteArray("[1,\0 2]", 7) << QByteArray() << QString();
+    QTest::newRow("refused: a zero byte in a text") << QByteArray("[\"a\0\"]", 6) << QByteArray() << QString();
+    for (const char* text : {"[1]\x01", "[1,\x0b" "2]", "[1,\x0c" "2]", "[1]\x7f", "[1]\xc2\xa0"})
+        QTest::addRow("refused: control %d", int(QByteArray(text).size())) << QByteArray(text) << QByteArray() << QString();
+}
+
+// What the parser makes of a text, through the fast reader or the library's: the same values, number
+// kinds and verdicts as the library has always given.
+void TestJsonList::valuesAndVerdictsOfTheParser() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, kinds);
+    if (written.isEmpty()) {
+        QVERIFY(!errorOf(std::string_view(text.constData(), size_t(text.size())), false).isEmpty());
+        return;
+    }
+    const Json value = json::parse(text);
+    QCOMPARE(json::dump(value), written);
+    QString got;
+    for (const Json& element : value)
+        got += element.is_number_unsigned() ? 'u'
+               : element.is_number_integer() ? 'i'
+               : element.is_number_float()   ? 'f'
+               : element.is_string()         ? 's'
+               : element.is_boolean()        ? 'b'
+               : element.is_null()           ? 'n'
+               : element.is_object()         ? 'o'
+                                             : 'a';
+    QCOMPARE(got, kinds);
 }
 
 QTEST_GUILESS_MAIN(TestJsonList)
