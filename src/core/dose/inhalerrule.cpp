@@ -12,7 +12,7 @@ namespace tolvanex::dose {
 
 namespace {
 
-QString n2(double value) {
+QString inhalerN2(double value) {
     return formatFixed(value, 2);
 }
 
@@ -67,7 +67,7 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
         const double factor = unit && unit->perKg ? w : 1.0;
         const QString word = QLatin1String(unit ? unit->word : "inhalations");
         if (d.span) {
-            out.dose(key, doseValues(d, [&](double dose) { return n2(std::min(factor * dose, *max)); }), word,
+            out.dose(key, doseValues(d, [&](double dose) { return inhalerN2(std::min(factor * dose, *max)); }), word,
                      notes, entry, unit->spanLowerCase);
             continue;
         }
@@ -78,7 +78,7 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
             continue;
         }
         // A known unit's single dose reads "dose"/"notes", the one read as inhalations "Dose"/"Notes".
-        out.dose(key, n2(*limited), word, notes, entry, unit != nullptr);
+        out.dose(key, inhalerN2(*limited), word, notes, entry, unit != nullptr);
     }
     return out.take();
 }

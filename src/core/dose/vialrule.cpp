@@ -8,7 +8,7 @@ namespace tolvanex::dose {
 
 namespace {
 
-QString ml(double value) {
+QString vialMl(double value) {
     return formatFixed(value, 1);
 }
 
@@ -43,7 +43,7 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
                 out.invalidDose(key);
                 continue;
             }
-            out.dose(key, ml(d.low / c * s), QStringLiteral("ml"), notes, entry, true);
+            out.dose(key, vialMl(d.low / c * s), QStringLiteral("ml"), notes, entry, true);
             continue;
         }
         const DoseText d = parseDoseText(doseTextOf(entry));
@@ -53,7 +53,7 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
         }
         const bool perMl = unit == QLatin1String("ml/kg");
         auto volume = [&](double dose) {
-            return ml(perMl ? w * dose : w * dose / c * s);
+            return vialMl(perMl ? w * dose : w * dose / c * s);
         };
         // A single dose in ml per kilogram reads "dose"/"notes"; every other line "Dose"/"Notes".
         out.dose(key, doseValues(d, volume), QStringLiteral("ml"), notes, entry, perMl && !d.span);

@@ -4,7 +4,10 @@
 #include <QFutureWatcher>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThreadPool>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -34,8 +37,20 @@ void TestLatestResult::deliveries() {
     QFETCH(QString, gone);
     QFETCH(QList<int>, delivered);
 
-    // Each run's work waits for its own gate, so the test decides the order in which they end.
+    // Each run's work waits for its own gate, so the test decides the order in which they end. Every
+    // run blocks a pool thread until its gate opens, so the pool must hold all of them at once whatever
+    // the machine's core count; and every gate opens when the row ends, even when it fails early, so no
+    // worker is left waiting (the executable would never exit).
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int poolSize = pool->maxThreadCount();
+    pool->setMaxThreadCount(std::max(poolSize, runs + 1));
     auto gates = std::make_shared<std::array<QSemaphore, 8>>();
+    const auto openAll = qScopeGuard([gates, pool, poolSize] {
+        for (QSemaphore& gate : *gates)
+            gate.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(poolSize);
+    });
     auto context = std::make_unique<QObject>();
     auto latest = std::make_unique<LatestResult<int>>(context.get());
     QList<int> got;
