@@ -21,7 +21,7 @@ constexpr FormFile kFiles[] = {
     {"drops", "fav_calc_drops.json"},       {"sachets", "fav_calc_sachets.json"},
     {"supp", "fav_calc_supp.json"}};
 
-QString textOf(const Json& record, const char* key) {
+QString favouriteTextOf(const Json& record, const char* key) {
     return record.is_object() && record.contains(key) ? json::displayText(record[key]) : QString();
 }
 
@@ -47,7 +47,7 @@ QString multiDrugFavouriteFileOf(const QString& sourceFile) {
 
 QString multiDrugFavouriteFileFor(const Json& allDrugs, const QString& tradeName) {
     const Json* record = recordByTradeName(allDrugs, tradeName);
-    return record ? multiDrugFavouriteFileOf(textOf(*record, "sourceFile")) : QString();
+    return record ? multiDrugFavouriteFileOf(favouriteTextOf(*record, "sourceFile")) : QString();
 }
 
 Status ensureMultiDrugFavourites() {
@@ -86,7 +86,7 @@ QStringList fetchMultiDrugFavourites() {
 
 QString favouriteActiveName(const Json& allDrugs, const QString& name) {
     const Json* record = recordByTradeName(allDrugs, name);
-    return record ? textOf(*record, kActiveName) : QStringLiteral("N/A");
+    return record ? favouriteTextOf(*record, kActiveName) : QStringLiteral("N/A");
 }
 
 QStringList filterMultiDrugFavourites(const QStringList& favourites, const QString& text, bool activeNames,
@@ -98,7 +98,7 @@ QStringList filterMultiDrugFavourites(const QStringList& favourites, const QStri
         const Json* record = recordByTradeName(allDrugs, name);
         if (!record)
             continue;
-        const QString field = activeNames ? textOf(*record, kActiveName) : name;
+        const QString field = activeNames ? favouriteTextOf(*record, kActiveName) : name;
         if (field.contains(text, Qt::CaseInsensitive))
             out << name;
     }

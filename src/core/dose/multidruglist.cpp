@@ -7,7 +7,7 @@ namespace tolvanex::dose {
 
 namespace {
 
-QString textOf(const Json& record, const char* key) {
+QString listTextOf(const Json& record, const char* key) {
     return record.is_object() && record.contains(key) ? json::displayText(record[key]) : QString();
 }
 
@@ -50,14 +50,14 @@ std::vector<int> MultiDrugList::suggestions(const QString& query, const SearchMo
 
 std::optional<QString> MultiDrugList::_alreadyAdded(const QString& trade) const {
     for (const Json& d : _added) {
-        if (textOf(d, kTradeName) == trade)
+        if (listTextOf(d, kTradeName) == trade)
             return trade + QStringLiteral(" is already added.");
     }
     return std::nullopt;
 }
 
 std::optional<QString> MultiDrugList::add(const Json& record) {
-    if (auto message = _alreadyAdded(textOf(record, kTradeName)))
+    if (auto message = _alreadyAdded(listTextOf(record, kTradeName)))
         return message;
     _added.push_back(record);
     return std::nullopt;
@@ -79,18 +79,18 @@ void MultiDrugList::remove(int index) {
 std::vector<MultiDrug> MultiDrugList::selectedDrugs() const {
     std::vector<MultiDrug> out;
     for (const Json& d : _added)
-        out.push_back(multiDrugFrom(d, textOf(d, "sourceFile")));
+        out.push_back(multiDrugFrom(d, listTextOf(d, "sourceFile")));
     return out;
 }
 
 MultiDrugList::Interactions MultiDrugList::interactions() const {
     Interactions out;
     for (const Json& d : _added) {
-        const QString active = textOf(d, kActiveName).trimmed();
+        const QString active = listTextOf(d, kActiveName).trimmed();
         if (active.isEmpty() || active == QLatin1String("N/A"))
             continue;
         out.activeIngredients << active;
-        out.tradeNameToActive.append({textOf(d, kTradeName), active});
+        out.tradeNameToActive.append({listTextOf(d, kTradeName), active});
     }
     return out;
 }

@@ -10,7 +10,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr char kNameField[] = "n";
+constexpr char kLabNameField[] = "n";
 
 std::string valueField(int i) {
     return "v" + std::to_string(i);
@@ -49,13 +49,13 @@ void LabData::_buildIndex() {
             widest = std::max(widest, item.size());
     }
     _valueFields = int(widest);
-    std::vector<std::string> fieldNames{kNameField};
+    std::vector<std::string> fieldNames{kLabNameField};
     for (int i = 0; i < _valueFields; ++i)
         fieldNames.push_back(valueField(i));
     Json records = Json::array();
     for (qsizetype i = 0; i < _names.size(); ++i) {
         Json r = Json::object();
-        r[kNameField] = _names[i].toStdString();
+        r[kLabNameField] = _names[i].toStdString();
         const Json& item = _items[size_t(i)];
         if (item.is_object()) {
             int f = 0;

@@ -3,7 +3,7 @@
 namespace tolvanex {
 
 namespace {
-QString flag(bool value) {
+QString resultFlag(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 QString orNull(const std::optional<QString>& value) {
@@ -15,7 +15,7 @@ QString UpdateResult::toString() const {
     return QStringLiteral(
                "UpdateResult(updateAvailable: %1, updateDownloaded: %2, remoteVersion: %3, fileName: %4, "
                "error: %5)")
-        .arg(flag(updateAvailable), flag(updateDownloaded), orNull(remoteVersion), orNull(fileName),
+        .arg(resultFlag(updateAvailable), resultFlag(updateDownloaded), orNull(remoteVersion), orNull(fileName),
              orNull(error));
 }
 

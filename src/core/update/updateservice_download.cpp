@@ -17,9 +17,9 @@ namespace tolvanex {
 
 namespace {
 
-const QString installerName = QString::fromLatin1(DownloadInfo::installerFileName);
+const QString downloadInstallerName = QString::fromLatin1(DownloadInfo::installerFileName);
 
-void print(const QString& line) {
+void printDownload(const QString& line) {
     qInfo().noquote() << line;
 }
 
@@ -33,36 +33,36 @@ qint64 fileLength(const QString& path) {
 void UpdateService::_startResumableDownload(const QString& version, Done done) {
     if (!QDir().mkpath(_updatesFolder())) {
         _isDownloading = false;
-        print(QStringLiteral("Download initialization error: cannot create %1").arg(_updatesFolder()));
+        printDownload(QStringLiteral("Download initialization error: cannot create %1").arg(_updatesFolder()));
         done(false);
         return;
     }
     const QString address = AppConfig::current().installerUrl;
-    print(QStringLiteral("Getting file info from: %1").arg(address));
+    printDownload(QStringLiteral("Getting file info from: %1").arg(address));
     _http.head(QUrl(address), this, [this, version, done = std::move(done)](const HttpResponse& response) {
         if (response.status == 0) {
             _isDownloading = false;
-            print(QStringLiteral("Download initialization error: %1").arg(response.error));
+            printDownload(QStringLiteral("Download initialization error: %1").arg(response.error));
             done(false);
             return;
         }
         if (response.status != 200) {
-            print(QStringLiteral("HEAD request failed with status: %1").arg(response.status));
+            printDownload(QStringLiteral("HEAD request failed with status: %1").arg(response.status));
             done(false);
             return;
         }
         if (response.contentLength < 0) {
-            print(QStringLiteral("No content-length header found"));
+            printDownload(QStringLiteral("No content-length header found"));
             done(false);
             return;
         }
         // An empty installer is never a download worth starting, and its size would divide by zero.
         if (response.contentLength == 0) {
-            print(QStringLiteral("Invalid content-length: 0"));
+            printDownload(QStringLiteral("Invalid content-length: 0"));
             done(false);
             return;
         }
-        print(QStringLiteral("Total file size: %1 bytes").arg(response.contentLength));
+        printDownload(QStringLiteral("Total file size: %1 bytes").arg(response.contentLength));
         _runningValidator =
             DownloadInfo::validatorOf(response.header("etag"), response.header("last-modified"));
         _onSizeProbe(version, response.contentLength, done);
@@ -74,35 +74,35 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
     qint64 startByte = 0;
     if (QFile::exists(partial)) {
         const qint64 length = fileLength(partial);
-        print(QStringLiteral("Found existing file with size: %1 bytes").arg(length));
+        printDownload(QStringLiteral("Found existing file with size: %1 bytes").arg(length));
         std::optional<DownloadInfo::Record> record;
         try {
             record = DownloadInfo::read(_getDownloadInfoFile());
         } catch (const JsonError&) {
             // An unreadable record starts afresh, as a record for another download does.
         }
-        if (record && record->fileName == installerName && record->version == version &&
+        if (record && record->fileName == downloadInstallerName && record->version == version &&
             record->status == QLatin1String("downloading")) {
             // The record may lag the file (it is saved every 500 ms or 1 MiB): the bytes it vouches
             // for are kept and the rest is fetched again. A record of another size is another file:
             // continuing it would splice two installers.
             if (record->totalBytes != total) {
-                print(QStringLiteral("Size mismatch: tracked total=%1, server=%2. Starting fresh.")
+                printDownload(QStringLiteral("Size mismatch: tracked total=%1, server=%2. Starting fresh.")
                           .arg(record->totalBytes)
                           .arg(total));
                 QFile::remove(partial);
             } else if (!record->validator.isEmpty() && record->validator != _runningValidator) {
                 // Same size, but the server now describes another file.
-                print(QStringLiteral("Validator mismatch: tracked %1, server %2. Starting fresh.")
+                printDownload(QStringLiteral("Validator mismatch: tracked %1, server %2. Starting fresh.")
                           .arg(record->validator,
                                _runningValidator.isEmpty() ? QStringLiteral("none") : _runningValidator));
                 QFile::remove(partial);
             } else if (record->lastByteReceived > 0 && record->lastByteReceived <= length &&
                        record->lastByteReceived < total) {
                 startByte = record->lastByteReceived;
-                print(QStringLiteral("Can resume download from byte %1").arg(startByte));
+                printDownload(QStringLiteral("Can resume download from byte %1").arg(startByte));
             } else {
-                print(QStringLiteral("Size mismatch: file=%1, tracked=%2. Starting fresh.")
+                printDownload(QStringLiteral("Size mismatch: file=%1, tracked=%2. Starting fresh.")
                           .arg(length)
                           .arg(record->lastByteReceived));
                 QFile::remove(partial);
@@ -115,7 +115,7 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
 }
 
 void UpdateService::_performDownload(qint64 startByte, qint64 total, const QString& version, Done done) {
-    print(QStringLiteral("Starting %1 download from byte %2 of %3")
+    printDownload(QStringLiteral("Starting %1 download from byte %2 of %3")
               .arg(startByte > 0 ? QStringLiteral("resume") : QStringLiteral("fresh"))
               .arg(startByte)
               .arg(total));
@@ -130,7 +130,7 @@ void UpdateService::_sendDownload(qint64 startByte, qint64 total, const QString&
 
     DownloadRequest request;
     request.url = QUrl(AppConfig::current().installerUrl);
-    request.targetPath = _getUpdateFile(installerName);
+    request.targetPath = _getUpdateFile(downloadInstallerName);
     request.partialPath = _partialFile();
     request.resumeFrom = startByte;
     if (startByte > 0)
@@ -144,8 +144,8 @@ void UpdateService::_sendDownload(qint64 startByte, qint64 total, const QString&
         downloader, &FileDownloader::responseStarted, this,
         [this, startByte](int status, qint64, bool resumed) {
             if (startByte > 0 && !resumed)
-                print(QStringLiteral("Resume failed with status: %1. Starting fresh download.").arg(status));
-            print(QStringLiteral("Download response status: %1").arg(status));
+                printDownload(QStringLiteral("Resume failed with status: %1. Starting fresh download.").arg(status));
+            printDownload(QStringLiteral("Download response status: %1").arg(status));
             _throttle.reset(_clock.nowMs(), resumed ? startByte : 0);
         });
     connect(downloader, &FileDownloader::chunkWritten, this,
@@ -159,14 +159,14 @@ void UpdateService::_sendDownload(qint64 startByte, qint64 total, const QString&
     if (!downloader->start(request)) {
         downloader->deleteLater();
         _isDownloading = false;
-        print(QStringLiteral("Download error: the download could not be started"));
+        printDownload(QStringLiteral("Download error: the download could not be started"));
         done(false);
         return;
     }
     if (startByte > 0)
-        print(QStringLiteral("Resume request sent with Range: bytes=%1-").arg(startByte));
+        printDownload(QStringLiteral("Resume request sent with Range: bytes=%1-").arg(startByte));
     else
-        print(QStringLiteral("Fresh download started"));
+        printDownload(QStringLiteral("Fresh download started"));
 }
 
 void UpdateService::_onChunk(qint64 received, qint64 total, const QString& version) {
@@ -176,7 +176,7 @@ void UpdateService::_onChunk(qint64 received, qint64 total, const QString& versi
     _updateDownloadProgress(version, received, total);
     const int percentage = static_cast<int>(std::min<qint64>(100, received * 100 / total));
     _safeAddProgress(DownloadProgress{percentage, received, total, false, false});
-    print(QStringLiteral("Download progress: %1% (%2/%3 bytes)").arg(percentage).arg(received).arg(total));
+    printDownload(QStringLiteral("Download progress: %1% (%2/%3 bytes)").arg(percentage).arg(received).arg(total));
     _throttle.reset(now, received);
 }
 
@@ -186,20 +186,20 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
     if (outcome.status == Status::HttpError) {
         if (startByte > 0) {
             // The server would not continue the file: fetch it whole.
-            print(QStringLiteral("Resume failed with status: %1. Starting fresh download.")
+            printDownload(QStringLiteral("Resume failed with status: %1. Starting fresh download.")
                       .arg(outcome.httpStatus));
             QFile::remove(_partialFile());
             _sendDownload(0, total, version, std::move(done));
             return;
         }
-        print(QStringLiteral("Download failed with status: %1").arg(outcome.httpStatus));
+        printDownload(QStringLiteral("Download failed with status: %1").arg(outcome.httpStatus));
         _isDownloading = false;
         done(false);
         return;
     }
     if (outcome.status == Status::Completed) {
-        const qint64 length = fileLength(_getUpdateFile(installerName));
-        print(QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
+        const qint64 length = fileLength(_getUpdateFile(downloadInstallerName));
+        printDownload(QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
         if (length == total) {
             // Checked the moment it is whole: a file that is not the signed installer (a captive
             // portal's page, say) is removed at once and never recorded as complete or offered.
@@ -210,13 +210,13 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
             }
             _markDownloadComplete(version, length);
             _safeAddProgress(DownloadProgress{100, total, total, true, false});
-            _safeAddCompletion(installerName, version);
+            _safeAddCompletion(downloadInstallerName, version);
             _isDownloading = false;
-            print(QStringLiteral("Download completed successfully"));
+            printDownload(QStringLiteral("Download completed successfully"));
             done(true);
             return;
         }
-        print(QStringLiteral("Download incomplete: %1 vs %2").arg(length).arg(total));
+        printDownload(QStringLiteral("Download incomplete: %1 vs %2").arg(length).arg(total));
         _updateDownloadProgress(version, length, total);
         _isDownloading = false;
         done(false);
@@ -224,10 +224,10 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
     }
     if (outcome.status == Status::Incomplete) {
         const qint64 length = fileLength(_partialFile());
-        print(QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
-        print(QStringLiteral("Download incomplete: %1 vs %2").arg(length).arg(total));
+        printDownload(QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
+        printDownload(QStringLiteral("Download incomplete: %1 vs %2").arg(length).arg(total));
     } else {
-        print(QStringLiteral("Download error: %1").arg(outcome.error));
+        printDownload(QStringLiteral("Download error: %1").arg(outcome.error));
     }
     _downloadEndedShort(total, version, std::move(done));
 }

@@ -20,7 +20,7 @@ namespace tolvanex {
 
 namespace {
 
-void print(const QString& line) {
+void printInstall(const QString& line) {
     qInfo().noquote() << line;
 }
 
@@ -42,7 +42,7 @@ bool UpdateService::_verifyInstaller(const QString& fileName) {
         _signature.verify(_getUpdateFile(fileName), AppConfig::current().installerPublisher);
     if (check.verified)
         return true;
-    print(QStringLiteral("Installer signature check failed: %1").arg(check.reason));
+    printInstall(QStringLiteral("Installer signature check failed: %1").arg(check.reason));
     _cleanupAllUpdateFiles();
     return false;
 }
@@ -61,16 +61,16 @@ QString UpdateService::installBlocker() const {
 // names the caller in the console lines.
 bool UpdateService::_installerReady(const QString& fileName, const QString& action) {
     if (const QString blocker = installBlocker(); !blocker.isEmpty()) {
-        print(QStringLiteral("%1 error: %2").arg(action, blocker));
+        printInstall(QStringLiteral("%1 error: %2").arg(action, blocker));
         return false;
     }
     // A running download is replacing the update files; nothing of them may be started now.
     if (_isDownloading) {
-        print(QStringLiteral("%1 error: a download is in progress").arg(action));
+        printInstall(QStringLiteral("%1 error: a download is in progress").arg(action));
         return false;
     }
     if (!QFile::exists(_getUpdateFile(fileName))) {
-        print(QStringLiteral("Install file not found: %1").arg(fileName));
+        printInstall(QStringLiteral("Install file not found: %1").arg(fileName));
         return false;
     }
     return _verifyInstaller(fileName);
@@ -78,7 +78,7 @@ bool UpdateService::_installerReady(const QString& fileName, const QString& acti
 
 void UpdateService::installNow(const QString& fileName, const QString& version, Done done) {
     if (!InstallScripts::isInstallerFileName(fileName) || !VersionText::isProgramVersion(version)) {
-        print(QStringLiteral("Install now error: not an installer of this program: %1 %2")
+        printInstall(QStringLiteral("Install now error: not an installer of this program: %1 %2")
                   .arg(fileName, version));
         done(false);
         return;
@@ -93,7 +93,7 @@ void UpdateService::installNow(const QString& fileName, const QString& version, 
             done(false);
             return;
         }
-        print(QStringLiteral("Main batch file created, creating silent launcher..."));
+        printInstall(QStringLiteral("Main batch file created, creating silent launcher..."));
         _writeLauncher(std::move(done));
     });
 }
@@ -105,10 +105,10 @@ bool UpdateService::_createImmediateInstaller(const QString& fileName, const QSt
         !statefile::write(
             path, InstallScripts::installNow(Paths::applicationSupport(), fileName, version, programPath()),
             &error)) {
-        print(QStringLiteral("Error creating immediate installer: %1").arg(error));
+        printInstall(QStringLiteral("Error creating immediate installer: %1").arg(error));
         return false;
     }
-    print(QStringLiteral("Main installer batch file created at: %1").arg(path));
+    printInstall(QStringLiteral("Main installer batch file created at: %1").arg(path));
     return QFile::exists(path);
 }
 
@@ -116,7 +116,7 @@ void UpdateService::_writeLauncher(Done done) {
     QString error;
     if (!statefile::write(_getUpdateFile(QStringLiteral("launcher.bat")),
                           InstallScripts::launcher(Paths::applicationSupport()), &error)) {
-        print(QStringLiteral("Install now error: %1").arg(error));
+        printInstall(QStringLiteral("Install now error: %1").arg(error));
         done(false);
         return;
     }
@@ -128,22 +128,22 @@ void UpdateService::_runLauncher(Done done) {
         done(false);
         return;
     }
-    print(QStringLiteral("Silent launcher batch created, executing it..."));
+    printInstall(QStringLiteral("Silent launcher batch created, executing it..."));
     const CommandStart start = _commands.startDetached(
         startArguments(QStringLiteral("Tolvanex Updater"),
                        Paths::applicationSupport() + QStringLiteral("/updates/launcher.bat")));
     if (!start.started) {
-        print(QStringLiteral("Install now error: %1").arg(start.error));
+        printInstall(QStringLiteral("Install now error: %1").arg(start.error));
         done(false);
         return;
     }
-    print(QStringLiteral("Silent launcher batch executed with PID: %1").arg(start.processId));
+    printInstall(QStringLiteral("Silent launcher batch executed with PID: %1").arg(start.processId));
     _clock.after(2000, this, [done = std::move(done)] { done(true); });
 }
 
 void UpdateService::scheduleInstallOnClose(const QString& fileName, Done done) {
     if (!InstallScripts::isInstallerFileName(fileName)) {
-        print(QStringLiteral("Schedule install error: not an installer of this program: %1").arg(fileName));
+        printInstall(QStringLiteral("Schedule install error: not an installer of this program: %1").arg(fileName));
         done(false);
         return;
     }
@@ -165,24 +165,24 @@ bool UpdateService::_createAutoInstallOnClose(const QString& fileName) {
     if (!statefile::write(path,
                           InstallScripts::autoInstall(Paths::applicationSupport(), fileName, programPath()),
                           &error)) {
-        print(QStringLiteral("Error creating auto-install: %1").arg(error));
+        printInstall(QStringLiteral("Error creating auto-install: %1").arg(error));
         return false;
     }
     const CommandStart start = _commands.startDetached(
         startArguments(QStringLiteral("Tolvanex Auto-Update"),
                        Paths::applicationSupport() + QStringLiteral("/updates/auto_install.bat")));
     if (!start.started) {
-        print(QStringLiteral("Error creating auto-install: %1").arg(start.error));
+        printInstall(QStringLiteral("Error creating auto-install: %1").arg(start.error));
         return false;
     }
     _autoInstallStarted = true;
-    print(QStringLiteral("Auto-install on close created and launched silently"));
+    printInstall(QStringLiteral("Auto-install on close created and launched silently"));
     return true;
 }
 
 void UpdateService::exitForInstallation() {
     _clock.after(3000, this, [this] {
-        print(QStringLiteral("Exiting application for update..."));
+        printInstall(QStringLiteral("Exiting application for update..."));
         _appExit.quit(0);
     });
 }

@@ -16,7 +16,7 @@ namespace tolvanex {
 namespace {
 
 constexpr int kPadding = 16;
-constexpr int kGap = 20;
+constexpr int kManagerGap = 20;
 constexpr int kBarSteps = 10000; // the bar's resolution: hundredths of a percent
 
 // The icon in the button's text colour, greyed while the button is disabled.
@@ -98,11 +98,11 @@ QWidget* DataFileManagerPage::_buildStatus() {
 
     _status = makeDataFileStatusLabel(area);
     lay->addWidget(_status);
-    lay->addSpacing(kGap);
+    lay->addSpacing(kManagerGap);
 
     _bar = makeDataFileProgressBar(area);
     lay->addWidget(_bar);
-    lay->addSpacing(kGap);
+    lay->addSpacing(kManagerGap);
 
     _downloading = new QLabel(area);
     _downloading->setObjectName("downloadingText");
@@ -113,7 +113,7 @@ QWidget* DataFileManagerPage::_buildStatus() {
         l->setAlignment(Qt::AlignCenter);
         lay->addWidget(l);
     }
-    lay->addSpacing(kGap);
+    lay->addSpacing(kManagerGap);
 
     _retry = raisedButton("refresh", DataFileManager::kRetryText, "retryButton", area);
     _retry->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -128,7 +128,7 @@ QWidget* DataFileManagerPage::_buildButtons() {
     auto* area = new QWidget;
     auto* lay = new QVBoxLayout(area);
     lay->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    lay->setSpacing(kGap);
+    lay->setSpacing(kManagerGap);
     _download = raisedButton("download", texts.downloadButton, "downloadButton", area);
     _delete = raisedButton("delete", texts.deleteButton, "deleteButton", area);
     lay->addWidget(_download);

@@ -18,7 +18,7 @@ namespace {
 
 const QColor kGlass(255, 255, 255, 26);  // white at 10 %
 const QColor kBorder(255, 255, 255, 77); // white at 30 %
-constexpr int kRadius = 10;
+constexpr int kFavouritesRadius = 10;
 
 } // namespace
 
@@ -36,7 +36,7 @@ FavouritesDialog::FavouritesDialog(QWidget* anyWidgetInWindow, QStringList names
     setSurfaceColor(Qt::black);
     setSigma(20);
     setTint(kGlass);
-    setRadius(kRadius);
+    setRadius(kFavouritesRadius);
     setBorder(kBorder, 1);
     setContentSize(QSize(400, 600));
     setContent(_buildContent());

@@ -24,7 +24,7 @@ namespace tolvanex {
 
 namespace {
 
-const QString kGeneralHeading = QStringLiteral("📌 General Search (Enabled)");
+const QString kGeneralSearchHeading = QStringLiteral("📌 General Search (Enabled)");
 const QString kSpecificHeading = QStringLiteral("🔍 Specific Field Search (Disabled)");
 const QString kEdaLine =
     QStringLiteral("All drug data has been collected from EDA (The Egyptian Drug Authority).");
@@ -42,7 +42,7 @@ CategoryPageConfig makeDrugCategory() {
     c.help.buttonText = QStringLiteral("Got It");
     c.help.buttonFontSize = 16;
     c.help.sections = {
-        {kGeneralHeading,
+        {kGeneralSearchHeading,
          {QStringLiteral("• Searches across all fields: Trade Name, Generics, and Registration No"),
           QStringLiteral("• Shows results where any field matches your search term"),
           QStringLiteral("• Best for quick searches when you're not sure which field contains your term")}},
@@ -75,7 +75,7 @@ CategoryPageConfig makeCosmetics() {
     c.dividers = true;
     c.leafletButton = false;
     c.help.sections = {
-        {kGeneralHeading,
+        {kGeneralSearchHeading,
          {QStringLiteral("• Searches across all cosmetic product fields: Trade Name, Registration No, and "
                          "other details"),
           QStringLiteral("• Shows results where any field matches your search term"),

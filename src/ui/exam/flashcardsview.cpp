@@ -23,7 +23,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kWideWidth = 600;
+constexpr int kFlashcardsWideWidth = 600;
 constexpr int kBadge = 26;
 
 // One option on a card. Front: a framed box with "K. text". Back: a round badge with the key, then
@@ -400,7 +400,7 @@ void FlashcardsView::_showSessionCompleteDialog() {
 
 void FlashcardsView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const bool wide = window()->width() > kWideWidth;
+    const bool wide = window()->width() > kFlashcardsWideWidth;
     if (wide != _wide) {
         _wide = wide;
         _card->show(_session.currentQuestion(), _session.showAnswer(), _wide, false);

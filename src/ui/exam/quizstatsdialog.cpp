@@ -22,7 +22,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kWideWidth = 600;
+constexpr int kStatsWideWidth = 600;
 constexpr int kSnackMs = 4000;
 
 QLabel* whiteLabel(const QString& text, int px, QFont::Weight weight = QFont::Normal,
@@ -132,7 +132,7 @@ QuizStatsDialog::QuizStatsDialog(QWidget* anyWidgetInWindow, QuizEngine& engine)
     setRadius(16);
     setBorder(QColor(0x42, 0x42, 0x42), 1);
     QWidget* host = anyWidgetInWindow->window();
-    _wide = host->width() > kWideWidth;
+    _wide = host->width() > kStatsWideWidth;
     setContentSize(QSize(qMin(700, qRound(host->width() * (_wide ? 0.6 : 0.9))), 600));
 
     auto* content = new QWidget;

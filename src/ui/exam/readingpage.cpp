@@ -34,7 +34,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kWideWidth = 600;
+constexpr int kReadingWideWidth = 600;
 constexpr int kToggleSnackMs = 1000;
 constexpr int kClearedSnackMs = 4000;
 constexpr int kDialMargin = 16;
@@ -983,7 +983,7 @@ BookmarksDrawer::BookmarksDrawer(ReadingPage* page)
 }
 
 int BookmarksDrawer::_panelWidth() const {
-    return qMin(width(), window()->width() > kWideWidth ? 350 : 300);
+    return qMin(width(), window()->width() > kReadingWideWidth ? 350 : 300);
 }
 
 void BookmarksDrawer::_place(qreal t) {

@@ -13,8 +13,8 @@ namespace tolvanex {
 
 namespace {
 
-const QColor kGlass(255, 255, 255, 26);  // white at 10 %
-const QColor kBorder(255, 255, 255, 77); // white at 30 %
+const QColor kCategoryGlass(255, 255, 255, 26);  // white at 10 %
+const QColor kCategoryBorder(255, 255, 255, 77); // white at 30 %
 
 } // namespace
 
@@ -26,8 +26,8 @@ CategorySearchDialog::CategorySearchDialog(QWidget* anyWidgetInWindow, CategoryM
     , _onPick(std::move(onPick)) {
     setObjectName("categorySearchDialog");
     setSigma(20);
-    setTint(kGlass);
-    setBorder(kBorder, 1);
+    setTint(kCategoryGlass);
+    setBorder(kCategoryBorder, 1);
     setRadius(Radius::medium);
     setContentSize(kFillsWindow);
 

@@ -12,7 +12,7 @@ namespace tolvanex {
 
 namespace {
 constexpr int topRadius = 16;
-constexpr int maxWidth = 640;
+constexpr int kSheetMaxWidth = 640;
 constexpr int handleArea = 28; // the strip at the top that holds the drag handle
 
 class DragHandle : public QWidget {
@@ -73,7 +73,7 @@ int BottomSheet::_sheetHeight() const {
 }
 
 void BottomSheet::layoutPanel() {
-    const int w = qMin(width(), maxWidth);
+    const int w = qMin(width(), kSheetMaxWidth);
     const int h = _sheetHeight();
     // The bottom corners sit below the window's edge so that only the top ones show.
     const int y = height() - int(h * _shown);

@@ -19,7 +19,7 @@ namespace {
 constexpr int kRowGap = 12;   // between child buttons
 constexpr int kLabelGap = 12; // between a label and its button
 constexpr int kPanelMargin = 12;
-constexpr int kSlide = 16; // how far the children travel while they fade in
+constexpr int kChildSlide = 16; // how far the children travel while they fade in
 
 QString css(const QColor& c) {
     return c.name(QColor::HexArgb);
@@ -193,7 +193,7 @@ void SpeedDial::_layoutChildren(qreal t) {
     const int step = (_direction == Direction::Up ? -1 : 1);
     for (int i = 0; i < _children.size(); ++i) {
         const Child& child = _children.at(i);
-        const int y = centre.y() + step * (i + 1) * (kButtonSize + kRowGap) - step * qRound((1 - t) * kSlide);
+        const int y = centre.y() + step * (i + 1) * (kButtonSize + kRowGap) - step * qRound((1 - t) * kChildSlide);
         const QRect button(centre.x() - kButtonSize / 2, y - kButtonSize / 2, kButtonSize, kButtonSize);
         child.button->setGeometry(button);
         const QSize size = child.label->sizeHint();

@@ -119,7 +119,7 @@ Navigator* makeNavigatorPage(const PageCatalogue::Factory& initialPage, QWidget*
 
 namespace {
 
-constexpr int kLongPressMs = 500;
+constexpr int kTabLongPressMs = 500;
 
 // The dark panels of the two modes (pickers, questions, the active-windows list), opened at once.
 constexpr int kPanelWidth = 360;
@@ -358,7 +358,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton || !_held.isValid() || !rect().contains(e->position().toPoint()))
             return;
-        const bool longPress = _held.elapsed() >= kLongPressMs;
+        const bool longPress = _held.elapsed() >= kTabLongPressMs;
         _held.invalidate();
         if (longPress ? bool(onLongPress) : bool(onTap))
             (longPress ? onLongPress : onTap)();
