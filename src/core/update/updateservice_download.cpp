@@ -203,7 +203,7 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
         if (length == total) {
             // Checked the moment it is whole: a file that is not the signed installer (a captive
             // portal's page, say) is removed at once and never recorded as complete or offered.
-            if (!_verifyInstaller(installerName)) {
+            if (!_verifyInstaller(downloadInstallerName)) {
                 _isDownloading = false;
                 done(false);
                 return;

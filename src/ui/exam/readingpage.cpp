@@ -694,7 +694,7 @@ void ReadingPage::_placeOverlays() {
 
 void ReadingPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const bool wide = window()->width() > kWideWidth;
+    const bool wide = window()->width() > kReadingWideWidth;
     if (wide != cardsOf(_delegate)->wide()) {
         // Larger padding and type: every card is measured again as the view lays it out.
         cardsOf(_delegate)->setWide(wide);
