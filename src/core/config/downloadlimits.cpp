@@ -8,7 +8,7 @@ namespace tolvanex {
 
 namespace {
 
-std::atomic<const DownloadLimits*> installed{nullptr};
+std::atomic<const DownloadLimits*> installedLimits{nullptr};
 
 } // namespace
 
@@ -25,7 +25,7 @@ DownloadLimits DownloadLimits::fromBuild() {
 }
 
 const DownloadLimits& DownloadLimits::current() {
-    if (const DownloadLimits* limits = installed.load())
+    if (const DownloadLimits* limits = installedLimits.load())
         return *limits;
     static const DownloadLimits build = fromBuild();
     return build;
@@ -33,10 +33,10 @@ const DownloadLimits& DownloadLimits::current() {
 
 DownloadLimitsOverride::DownloadLimitsOverride(const DownloadLimits& limits)
     : _limits(limits)
-    , _previous(installed.exchange(&_limits)) {}
+    , _previous(installedLimits.exchange(&_limits)) {}
 
 DownloadLimitsOverride::~DownloadLimitsOverride() {
-    installed.store(_previous);
+    installedLimits.store(_previous);
 }
 
 } // namespace tolvanex

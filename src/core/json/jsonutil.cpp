@@ -1,5 +1,7 @@
 #include "core/json/jsonutil.h"
 
+#include "core/json/jsonelements.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <optional>

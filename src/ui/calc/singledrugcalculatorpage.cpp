@@ -27,8 +27,8 @@ namespace tolvanex {
 namespace {
 
 constexpr char kLoading[] = "Loading...";
-const QColor kAmber(0xFB, 0xC0, 0x2D);
-const QColor kYellow(0xFF, 0xEB, 0x3B);
+const QColor kPageAmber(0xFB, 0xC0, 0x2D);
+const QColor kPageYellow(0xFF, 0xEB, 0x3B);
 
 QString shown(const std::optional<QString>& name) {
     return name ? *name : QString::fromLatin1(kLoading);
@@ -263,8 +263,8 @@ QString SingleDrugCalculatorPage::resultHtml(const QString& resultText) {
     QString html;
     for (const auto& line : dose::resultLineSpans(resultText)) {
         for (const dose::ResultSpan& span : line) {
-            const QColor colour = span.style == dose::SpanStyle::Label     ? kAmber
-                                  : span.style == dose::SpanStyle::Warning ? kYellow
+            const QColor colour = span.style == dose::SpanStyle::Label     ? kPageAmber
+                                  : span.style == dose::SpanStyle::Warning ? kPageYellow
                                                                            : QColor(Qt::white);
             const int size = span.style == dose::SpanStyle::Label ? 17 : 16;
             html += QStringLiteral("<span style=\"color:%1; font-size:%2px;\">%3</span>")

@@ -14,7 +14,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kCardRadius = 15;
+constexpr int kRowCardRadius = 15;
 constexpr int kIconBox = 40;
 
 QFont fontOf(int pixelSize, QFont::Weight weight = QFont::Normal) {
@@ -25,10 +25,10 @@ QFont fontOf(int pixelSize, QFont::Weight weight = QFont::Normal) {
 }
 
 void paintCard(QPainter& p, const QRectF& box) {
-    Elevation::paint(p, box, kCardRadius, 2);
+    Elevation::paint(p, box, kRowCardRadius, 2);
     p.setPen(Qt::NoPen);
     p.setBrush(Theme::current().darkCard());
-    p.drawRoundedRect(box, kCardRadius, kCardRadius);
+    p.drawRoundedRect(box, kRowCardRadius, kRowCardRadius);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ void CategorySuggestionDelegate::paint(QPainter* painter, const QStyleOptionView
     paintCard(p, card);
     if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver)) {
         p.setBrush(QColor(255, 255, 255, 28));
-        p.drawRoundedRect(card, kCardRadius, kCardRadius);
+        p.drawRoundedRect(card, kRowCardRadius, kRowCardRadius);
     }
     const QRect icon = copyIconRect(option.rect);
     const QRect text = QRect(int(card.left()) + Spacing::l, int(card.top()),

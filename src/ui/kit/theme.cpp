@@ -84,6 +84,8 @@ void setNeutrals(Theme& t, const Json& d) {
     t.warning = t.readable(t.warning);
 }
 
+double contrast(const QColor& a, const QColor& b);
+
 // What marks the focused or chosen control: the primary's shade that shows on the surface (the light
 // one on dark themes) at the given contrast, or the readable link colour where even that sinks in.
 QColor focusTint(const Theme& t, double minContrast) {

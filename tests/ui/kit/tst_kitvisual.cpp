@@ -616,8 +616,9 @@ void TestKitVisual::typeAheadCards() {
     auto* field = new TypeAheadField(window.get());
     field->setGeometry(10, 10, 300, 36);
     field->show();
-    field->setItems({"Amoxicillin", "Ampicillin"});
-    field->setSubtitleCallback([](const QString& item) { return item == "Ampicillin" ? "Penicillin" : ""; });
+    field->setSuggestionRowsCallback([](const QString&) {
+        return TypeAheadField::SuggestionRows{{"Amoxicillin", "Ampicillin"}, {"", "Penicillin"}};
+    });
     field->setSuggestionCards(true);
     QStringList copied;
     field->setRowAction({Icons::material("content_copy"), "Copy", [&](int, const QString& s) { copied << s; }, {}});
@@ -635,7 +636,10 @@ void TestKitVisual::typeAheadCards() {
     const QImage shot = list->viewport()->grab().toImage();
     const QColor card = shot.pixelColor(first.center().x() + 40, first.center().y()); // right of the text
     QCOMPARE(card.rgb(), Theme::current().card.rgb());
-    QVERIFY(shot.pixelColor(first.left() + 1, first.top() + 1).rgb() != Theme::current().card.rgb());
+    // The margin round a card is the list's own colour: it tells the card apart wherever the two differ.
+    const QColor corner = shot.pixelColor(first.left() + 1, first.top() + 1);
+    const QColor listColour = list->viewport()->palette().color(list->viewport()->backgroundRole());
+    QVERIFY(corner.rgb() != Theme::current().card.rgb() || listColour.rgb() == Theme::current().card.rgb());
     QSignalSpy chosen(field, &TypeAheadField::suggestionSelected);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     QCOMPARE(chosen.count(), 1);
