@@ -32,6 +32,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The type first: an application filter also sees the events of objects being destroyed,
+        // which must not be touched.
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonPress)
+            return false;
         if (!watched->isWidgetType())
             return false;
         if (event->type() == QEvent::KeyPress) {
