@@ -365,8 +365,8 @@ QFrame[variant="calcCardError"] { background: rgba(33, 33, 33, 255); border: 2px
 QFrame[variant="darkCard"] { background: @primaryDark; border-radius: 15px; }
 QLabel[variant="amberTitle"] { color: rgba(251, 192, 45, 255); background: transparent; font-size: @bodyLargepx;
     font-weight: bold; }
-QListWidget[variant="cardList"] { background: transparent; }
-QListWidget[variant="cardList"]::item { padding: 0px; margin: 0px; border: none; }
+QListView[variant="cardList"] { background: transparent; }
+QListView[variant="cardList"]::item { padding: 0px; margin: 0px; border: none; }
 QPushButton[variant="onDark"] { color: white; background: transparent; padding: 0 8px; min-width: 48px;
     min-height: 36px; font-weight: 500; }
 QPushButton[variant="onDark"]:hover { background: rgba(255, 255, 255, 26); }

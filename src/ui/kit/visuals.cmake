@@ -10,7 +10,8 @@ target_sources(tolvanex_ui PRIVATE
     glassmenu.h glassmenu.cpp
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp
-    typeaheadfield.h typeaheadfield.cpp)
+    typeaheadfield.h typeaheadfield.cpp
+    cardlistview.h cardlistview.cpp)
 
 include("${PROJECT_SOURCE_DIR}/cmake/IconFonts.cmake")
 tolvanex_add_icon_fonts(tolvanex_ui)
