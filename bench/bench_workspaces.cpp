@@ -82,6 +82,7 @@ struct Program {
 };
 Program* gProgram = nullptr;
 double gStartUpGapMs = -1; // from before the window is built until it has settled
+double gStartUpResidentMiB = -1; // the process tree's resident set then
 
 // Runs events for a while, and the pool's work with them, so that what pages start on showing ends.
 void settle(int ms) {
@@ -313,10 +314,13 @@ void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
     }
 }
 
-// Start-up: the longest gap from before the window was built until it had settled (taken in main).
+// Start-up: the longest gap from before the window was built until it had settled, and the resident
+// set of the process tree then (both taken in main, before any other benchmark ran).
 void BM_FrameGapStartUp(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         state.counters["gap_ms"] = gStartUpGapMs;
+        state.counters["rss_tree_MiB"] = gStartUpResidentMiB;
+    }
 }
 
 // Each page of the workspace catalogue opened for the first time, as a tab of the productive mode,
@@ -423,6 +427,7 @@ int main(int argc, char** argv) {
         gProgram = &program;
         settle(1500);
         gStartUpGapMs = startUp.longestMs();
+        gStartUpResidentMiB = residentMiB();
 
         // The first opens come first, before any other benchmark has opened the same page.
         benchmark::RegisterBenchmark("BM_FrameGapStartUp", BM_FrameGapStartUp)
