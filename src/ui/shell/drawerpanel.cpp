@@ -12,12 +12,12 @@
 #include "ui/exam/quizpage.h"
 #include "ui/guides/conditionspage.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/easing.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/easing.h"
 #include "ui/shell/workspaces.h"
 
 #include <QApplication>
