@@ -5,7 +5,7 @@
 #include "core/net/httpclient.h"
 #include "core/platform/clock.h"
 #include "core/platform/urllauncher.h"
-#include "core/shell/workspacerules.h"
+#include "core/shell/newstext.h"
 #include "ui/common/outsidelink.h"
 #include "ui/exam/duva.h"
 #include "ui/exam/enhancedquestionslist.h"
@@ -18,7 +18,8 @@
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/workspaces.h"
+#include "ui/workspaces/floatingmode.h"
+#include "ui/workspaces/productivemode.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -11,9 +11,9 @@
 #include "ui/kit/theme.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
-#include "ui/shell/workspaces.h"
 #include "ui/web/browsertabbar.h"
 #include "ui/web/webviewpage.h"
+#include "ui/workspaces/productivemode.h"
 
 #include <QAbstractButton>
 #include <QApplication>
