@@ -14,10 +14,10 @@
 #include "ui/common/favouriteheart.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
-#include "ui/shell/glowingiconbutton.h"
 #include "uitesthelpers.h"
 
 #include <QFile>

@@ -3,17 +3,17 @@
 #include "core/shell/settingsfile.h"
 #include "core/storage/statefile.h"
 #include "testenv.h"
+#include "ui/common/featurecard.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/dialogowner.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/featurecard.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
-#include "ui/shell/workspaces.h"
 #include "ui/web/browsertabbar.h"
 #include "ui/web/webviewpage.h"
+#include "ui/workspaces/productivemode.h"
 
 #include <QAbstractButton>
 #include <QApplication>

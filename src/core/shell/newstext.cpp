@@ -1,9 +1,14 @@
-#include "core/shell/newsinfo.h"
+#include "core/shell/newstext.h"
 
 #include "core/json/jsonutil.h"
-#include "core/shell/workspacerules.h"
+
+#include <algorithm>
 
 namespace tolvanex {
+
+QString typedNewsText(const QString& text, int ticks) {
+    return text.left(std::clamp(ticks, 0, int(text.size())));
+}
 
 Result<QString> newsInfoText(const QByteArray& body) {
     return resultOfRead([&] {
