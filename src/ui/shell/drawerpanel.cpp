@@ -1,7 +1,6 @@
 #include "ui/shell/drawerpanel.h"
 
 #include "core/config/services.h"
-#include "core/json/jsonutil.h"
 #include "core/net/httpclient.h"
 #include "core/platform/clock.h"
 #include "core/platform/urllauncher.h"
@@ -216,15 +215,9 @@ void InfoListView::_fetchInfo() {
         const auto finished = qScopeGuard([this] { Q_EMIT infoFetched(); });
         if (!response.ok())
             return;
-        try {
-            const Json doc = json::parse(response.body);
-            if (!doc.is_object())
-                return;
-            _animateText(json::has(doc, "info") ? json::text(doc, "info")
-                                                : QString::fromLatin1(kNewsDefaultText));
-        } catch (const JsonError&) {
-            // A body that is not a JSON object, or an "info" that is no text, leaves the shown text.
-        }
+        // A body that is not a JSON object, or an "info" that is no text, leaves the shown text.
+        if (const Result<QString> text = newsInfoText(response.body))
+            _animateText(text.value());
     });
 }
 
