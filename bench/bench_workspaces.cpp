@@ -13,7 +13,7 @@
 
 #include "core/config/services.h"
 #include "core/drugs/drugdataset.h"
-#include "core/shell/workspacerules.h"
+#include "core/workspaces/catalogue.h"
 #include "core/storage/paths.h"
 #include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/kit/navigator.h"
@@ -21,7 +21,8 @@
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
 #include "ui/shell/routes.h"
-#include "ui/shell/workspaces.h"
+#include "ui/workspaces/floatingmode.h"
+#include "ui/workspaces/productivemode.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -11,6 +11,10 @@ target_sources(tolvanex_ui PRIVATE
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp
     typeaheadfield.h typeaheadfield.cpp
+    easing.h
+    huetint.h huetint.cpp
+    glowingiconbutton.h glowingiconbutton.cpp
+    scrollbutton.h scrollbutton.cpp
     cardlistview.h cardlistview.cpp)
 
 include("${PROJECT_SOURCE_DIR}/cmake/IconFonts.cmake")
