@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shell/workspacerules.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 
 #include <QPointF>
@@ -14,7 +15,6 @@ class QToolButton;
 
 namespace tolvanex {
 
-class Navigator;
 class Services;
 class SpeedDial;
 
