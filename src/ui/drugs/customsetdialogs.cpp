@@ -321,7 +321,7 @@ void CustomDrugSetDialog::checkInteractions() {
                               kLongMs);
         return;
     }
-    customsets::InteractionHandOver handOver = customsets::interactionHandOver(_country, _set);
+    InteractionHandOver handOver = customsets::interactionHandOver(_country, _set);
     if (handOver.activeIngredients.isEmpty()) {
         if (_country == DrugCountry::Egypt)
             AlertDialog::showAlert(

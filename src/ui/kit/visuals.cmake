@@ -1,5 +1,5 @@
 # Theme, icons and the visual widgets.
-target_sources(tolvanex_ui PRIVATE
+target_sources(tolvanex_uikit PRIVATE
     style.h style.cpp
     focusring.h focusring.cpp
     theme.h theme.cpp
@@ -17,4 +17,4 @@ target_sources(tolvanex_ui PRIVATE
     scrollbutton.h scrollbutton.cpp)
 
 include("${PROJECT_SOURCE_DIR}/cmake/IconFonts.cmake")
-tolvanex_add_icon_fonts(tolvanex_ui)
+tolvanex_add_icon_fonts(tolvanex_uikit)
