@@ -1,5 +1,6 @@
 #include "ui/kit/sidesheet.h"
 
+#include "ui/kit/colours.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/style.h"
 
@@ -8,10 +9,6 @@
 #include <QVariantAnimation>
 
 namespace tolvanex {
-
-namespace {
-constexpr int kSideSheetScrimAlpha = 138; // black at 54 % when fully in
-} // namespace
 
 SideSheet::SideSheet(QWidget* anyWidgetInWindow)
     : ModalOverlay(anyWidgetInWindow) {
@@ -43,7 +40,9 @@ void SideSheet::setContent(QWidget* content) {
 void SideSheet::layoutPanel() {
     const int w = qMin(width(), _widthRule ? _widthRule(width()) : 300);
     panel()->setGeometry(width() - qRound(w * _shown), 0, w, height());
-    setScrimColor(QColor(0, 0, 0, qRound(kSideSheetScrimAlpha * qBound(0.0, _shown, 1.0))));
+    QColor scrim = Named::scrim;
+    scrim.setAlpha(qRound(Named::scrim.alpha() * qBound(0.0, _shown, 1.0)));
+    setScrimColor(scrim);
 }
 
 void SideSheet::aboutToOpen() {

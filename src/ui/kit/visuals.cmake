@@ -2,6 +2,7 @@
 target_sources(tolvanex_ui PRIVATE
     style.h style.cpp
     focusring.h focusring.cpp
+    colours.h
     theme.h theme.cpp
     themecatalog.h themecatalog.cpp
     icons.h icons.cpp
@@ -11,6 +12,11 @@ target_sources(tolvanex_ui PRIVATE
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp
     typeaheadfield.h typeaheadfield.cpp)
+
+# The application style sheet, filled in by Theme::styleSheet.
+qt_add_resources(tolvanex_ui "tolvanex_style_sheet"
+    PREFIX "/style"
+    FILES application.qss)
 
 include("${PROJECT_SOURCE_DIR}/cmake/IconFonts.cmake")
 tolvanex_add_icon_fonts(tolvanex_ui)
