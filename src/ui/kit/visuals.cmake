@@ -11,7 +11,11 @@ target_sources(tolvanex_ui PRIVATE
     glassmenu.h glassmenu.cpp
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp
-    typeaheadfield.h typeaheadfield.cpp)
+    typeaheadfield.h typeaheadfield.cpp
+    easing.h
+    huetint.h huetint.cpp
+    glowingiconbutton.h glowingiconbutton.cpp
+    scrollbutton.h scrollbutton.cpp)
 
 # The application style sheet, filled in by Theme::styleSheet.
 qt_add_resources(tolvanex_ui "tolvanex_style_sheet"
