@@ -37,11 +37,11 @@ QFont badgeFont(const QFont& base) {
 } // namespace
 
 QColor correctColour() {
-    return QColor(0x4c, 0xaf, 0x50);
+    return Named::green;
 }
 
 QColor wrongColour() {
-    return QColor(0xf4, 0x43, 0x36);
+    return Named::red;
 }
 
 QColor withAlpha(QColor c, int percent) {

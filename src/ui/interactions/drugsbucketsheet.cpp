@@ -1,5 +1,6 @@
 #include "ui/interactions/drugsbucketsheet.h"
 
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
 
@@ -31,7 +32,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+        p.setBrush(Named::grey300);
         p.drawRoundedRect(rect(), 2.5, 2.5);
     }
 };

@@ -14,4 +14,5 @@ target_sources(tolvanex_uikit PRIVATE
     navigator.h navigator.cpp
     page.h page.cpp
     plaintext.h plaintext.cpp
+    sidesheet.h sidesheet.cpp
     snackbar.h snackbar.cpp)

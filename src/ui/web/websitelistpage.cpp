@@ -52,7 +52,7 @@ protected:
         if (!underMouse())
             return;
         QPainter p(this);
-        p.fillRect(rect(), QColor(255, 255, 255, 20));
+        p.fillRect(rect(), OnDark::rowHover);
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
