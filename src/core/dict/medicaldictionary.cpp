@@ -141,14 +141,27 @@ std::vector<int> MedicalDictionary::search(const QString& query, bool generalSea
 }
 
 QString MedicalDictionary::subtitle(int i, bool generalSearch) const {
+    return subtitleOf(_kind, at(i), generalSearch);
+}
+
+QString MedicalDictionary::subtitleOf(DictionaryKind kind, const DictionaryEntry& e, bool generalSearch) {
     if (!generalSearch)
         return QString();
-    const DictionaryEntry& e = at(i);
-    if (_kind == DictionaryKind::Abbreviations)
+    if (kind == DictionaryKind::Abbreviations)
         return e.meaning;
     if (!e.isObject)
         return QString();
     return e.type + QStringLiteral(": ") + e.definition;
+}
+
+int MedicalDictionary::subtitleLinesOf(DictionaryKind kind, const DictionaryEntry& e, bool generalSearch) {
+    if (!generalSearch)
+        return 0;
+    if (kind == DictionaryKind::Abbreviations)
+        return e.meaning.isEmpty() ? 0 : int(e.meaning.count(QLatin1Char('\n'))) + 1;
+    if (!e.isObject)
+        return 0;
+    return int(e.type.count(QLatin1Char('\n')) + e.definition.count(QLatin1Char('\n'))) + 1;
 }
 
 MedicalDictionary::SuggestionRows MedicalDictionary::suggestionRows(const QString& query, bool generalSearch,

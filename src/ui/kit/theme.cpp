@@ -462,12 +462,12 @@ QToolButton[variant="fabMini"] { background: rgba(255, 255, 255, 217); border: 1
 QToolButton[variant="fabMini"]:hover { background: rgba(255, 255, 255, 242); }
 QLabel[variant="tag"] { background: @card; color: @text; border-radius: 6px; padding: 5px 10px;
     font-weight: 600; }
-QListWidget[variant="suggestions"] { background: @surface; border: 1px solid @divider; border-radius: 8px;
+QListView[variant="suggestions"] { background: @surface; border: 1px solid @divider; border-radius: 8px;
     padding: 4px; }
-QListWidget[variant="suggestions"]::item { color: @text; padding: 8px 10px; border-radius: 6px; }
-QListWidget[variant="suggestions"]::item:selected, QListWidget[variant="suggestions"]::item:hover {
+QListView[variant="suggestions"]::item { color: @text; padding: 8px 10px; border-radius: 6px; }
+QListView[variant="suggestions"]::item:selected, QListView[variant="suggestions"]::item:hover {
     background: @suggestionTint; color: @text; }
-QListWidget[variant="suggestions"]::item:disabled { color: @secondaryText; }
+QListView[variant="suggestions"]::item:disabled { color: @secondaryText; }
 *[variant="appBarButtons"] QToolButton { border: none; border-radius: 24px; background: transparent;
     color: @onPrimary; padding: 0; }
 *[variant="appBarButtons"] QToolButton:hover { background: @onPrimaryHover; }
