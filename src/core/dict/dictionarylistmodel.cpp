@@ -41,8 +41,7 @@ void DictionaryListModel::setHits(DictionaryPtr dictionary, const std::vector<in
     for (int i : hits) {
         Q_ASSERT(_dictionary && i >= 0 && i < _dictionary->size());
         const DictionaryEntry& e = _dictionary->at(i);
-        const int lines = 1 + int(e.term.count(QLatin1Char('\n'))) +
-                          MedicalDictionary::subtitleLinesOf(kind, e, generalSearch);
+        const int lines = 1 + e.termBreaks + MedicalDictionary::subtitleLinesOf(kind, e, generalSearch);
         _uniform = _uniform && (_rows.empty() || _rows.front().lines == lines);
         _rows.push_back(Row{&e, i, lines});
     }
