@@ -6,10 +6,9 @@
 // nothing. The suggestions are the rows of a DictionaryListModel over the shared dictionary, so a list
 // of every entry paints only the rows on screen.
 
-#include "core/common/latestresult.h"
-#include "core/common/result.h"
 #include "core/dict/dictionarylistmodel.h"
 #include "core/dict/medicaldictionary.h"
+#include "ui/common/pageload.h"
 #include "ui/kit/page.h"
 
 class QLabel;
@@ -41,6 +40,7 @@ public:
 
     static inline const QString kLoadErrorPrefix = QStringLiteral("Error loading data: ");
     static constexpr int kLoadErrorMs = 1000;
+    const PageLoad<MedicalDictionary>& pageLoad() const { return _load; }
 
 protected:
     DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* parent);
@@ -60,7 +60,7 @@ private:
     SearchControls* _controls = nullptr;
     TypeAheadField* _field = nullptr;
     QLabel* _panel = nullptr;
-    LatestResult<Result<MedicalDictionary>> _load{this};
+    PageLoad<MedicalDictionary> _load{this};
 };
 
 // Medical word parts with their type and definition.
