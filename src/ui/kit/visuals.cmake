@@ -15,7 +15,8 @@ target_sources(tolvanex_uikit PRIVATE
     easing.h
     huetint.h huetint.cpp
     glowingiconbutton.h glowingiconbutton.cpp
-    scrollbutton.h scrollbutton.cpp)
+    scrollbutton.h scrollbutton.cpp
+    cardlistview.h cardlistview.cpp)
 
 # The application style sheet, filled in by Theme::styleSheet.
 qt_add_resources(tolvanex_ui "tolvanex_style_sheet"
