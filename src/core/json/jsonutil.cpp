@@ -1,6 +1,7 @@
 #include "core/json/jsonutil.h"
 
 #include "core/json/jsonelements.h"
+#include "core/json/simdjsonvalue.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -191,6 +192,8 @@ Json parseWithLibrary(std::string_view text) {
     return result;
 }
 
+} // namespace
+
 // Builds our document from simdjson's, value for value as the library's parser builds it: members in
 // file order (a repeated key keeps its first place and its last value), non-negative integers
 // unsigned, negative ones signed. Lists and objects are sized once. depth counts the lists and objects
@@ -237,8 +240,6 @@ Json fromParsed(simdjson::dom::element value, int depth) {
     }
     return Json();
 }
-
-} // namespace
 
 void forEachElement(std::string_view text, Container expected, std::string_view what,
                     const std::function<void(const std::string* key, const Json& element)>& visit) {
