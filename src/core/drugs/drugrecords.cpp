@@ -262,7 +262,7 @@ bool valueKeyOf(simdjson::dom::element value, std::string& key) {
     return false;
 }
 
-bool isBlank(char c) {
+bool isRecordTextBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
@@ -286,7 +286,7 @@ DrugRecords readFast(std::string_view text) {
         throw NotFastPath{};
     // An empty run is an empty list, or hides a stray comma ("[{},]") the full parse reports.
     const auto allBlank = [](std::string_view run) {
-        return std::all_of(run.begin(), run.end(), isBlank);
+        return std::all_of(run.begin(), run.end(), isRecordTextBlank);
     };
     if (runs.size() == 1 && allBlank(runs[0]))
         return DrugRecords();
