@@ -4,7 +4,8 @@
 //   16.7 ms, "worst_ms" the slowest opening);
 // - the longest gap between the ticks of a 1 ms timer on the UI thread (a frame the user would see
 //   late) at start-up, while each named route and each workspace page opens for the first time and
-//   shows for a while, and while the Multi Drug Calculator is built, opened and searched;
+//   shows for a while, while the Multi Drug Calculator is built, opened and searched, and while the
+//   word-parts page shows a list of 20,000 entries;
 // - the Multi Drug Calculator: building the page, opening it until its first frame is out, and one
 //   keystroke in its search field until the frame showing the new suggestions is out;
 // - the resident set of the whole process tree (the web engine's helper processes too) after start,
@@ -15,9 +16,11 @@
 #include "core/drugs/drugdataset.h"
 #include "core/workspaces/catalogue.h"
 #include "core/storage/paths.h"
+#include "ui/dict/dictionarypage.h"
 #include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
+#include "ui/kit/typeaheadfield.h"
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
 #include "ui/shell/routes.h"
@@ -31,11 +34,14 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QListView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include "dictionarygen.h"
 #include "drugdataset.h"
 
 #include <benchmark/benchmark.h>
@@ -315,6 +321,40 @@ void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
     }
 }
 
+// The word-parts page over a generated dictionary of 20,000 entries, opened and loaded (its first
+// opening is measured above): its list of every entry shown (the field focused with no text) and paged
+// through, then closed. "gap_ms" as above, from the list's first showing.
+void BM_FrameGapDictionaryList(benchmark::State& state) {
+    Navigator* root = gProgram->window->navigator();
+    for (auto _ : state) {
+        auto* page = new dict_rps(nullptr, bench::encryptedWordPartsFile());
+        root->push(page);
+        QDeadlineTimer loaded(60000);
+        while (page->dictData().size() < bench::kGeneratedWordParts && !loaded.hasExpired())
+            settle(10);
+        settle(300);
+        TypeAheadField* field = page->searchField();
+        double fillGap = 0;
+        {
+            GapProbe probe;
+            field->setFocus();
+            field->refreshSuggestions();
+            settle(300);
+            fillGap = probe.longestMs();
+        }
+        GapProbe probe;
+        for (int i = 0; i < 10; ++i) { // Page Down through the rows
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &down);
+            settle(30);
+        }
+        state.counters["gap_ms"] = std::max(fillGap, probe.longestMs());
+        state.counters["fill_gap_ms"] = fillGap;
+        state.counters["paging_gap_ms"] = probe.longestMs();
+        state.counters["rows"] = field->suggestionView() ? field->suggestionView()->model()->rowCount() : 0;
+        state.counters["shown"] = field->isPopupVisible() ? 1 : 0;
+        root->popToFirst();
+        settle(200);
 // Start-up: the longest gap from before the window was built until it had settled, and the resident
 // set of the process tree then (both taken in main, before any other benchmark ran).
 void BM_FrameGapStartUp(benchmark::State& state) {
@@ -469,6 +509,9 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(30);
         }
+        benchmark::RegisterBenchmark("BM_FrameGapDictionaryList", BM_FrameGapDictionaryList)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ResidentSetTenTabs", BM_ResidentSetTenTabs)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

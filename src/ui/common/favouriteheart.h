@@ -8,6 +8,7 @@
 
 #include "core/common/favouritesfile.h"
 #include "core/common/result.h"
+#include "ui/kit/colours.h"
 
 #include <QString>
 #include <QToolButton>
@@ -72,7 +73,7 @@ public:
     // The colour of the outlined heart (a heart on a dark box wants a light one); the theme's by default.
     void setOutlineColor(const QColor& color);
 
-    static inline const QColor kRed = QColor(0xF4, 0x43, 0x36);
+    static inline const QColor kRed = Named::red;
 
 Q_SIGNALS:
     void favouriteChanged(bool favourite);
