@@ -355,6 +355,9 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
         state.counters["shown"] = field->isPopupVisible() ? 1 : 0;
         root->popToFirst();
         settle(200);
+    }
+}
+
 // Start-up: the longest gap from before the window was built until it had settled, and the resident
 // set of the process tree then (both taken in main, before any other benchmark ran).
 void BM_FrameGapStartUp(benchmark::State& state) {
