@@ -122,6 +122,9 @@ std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(std::st
     // reads as its last listing; a listing without a usable record is no interaction.
     SeverityPool severities;
     constexpr std::int32_t unusable = -2;
+    // The descriptions are a share of the text: room for all of them at once, so the buffer never
+    // grows one description at a time (squeezed at the end).
+    db->_descriptions.reserve(qsizetype(text.size()));
     db->_pairStarts.reserve(entries.size() + 1);
     for (const json::DomElement entry : entries) {
         const auto begin = db->_pairs.size();
