@@ -20,7 +20,7 @@ namespace tolvanex {
 namespace {
 
 constexpr int kMaxListHeight = 320;
-constexpr int kGap = 4;
+constexpr int kTypeaheadfieldGap = 4;
 
 bool containsIgnoringCase(const QString& item, const QString& query) {
     return item.contains(query, Qt::CaseInsensitive);
@@ -426,14 +426,14 @@ void TypeAheadField::_place() {
     const int rowHeight = qMax(_list->sizeHintForRow(0), fontMetrics().height() + 16);
     const int wanted =
         qMin(kMaxListHeight, rowHeight * _list->model()->rowCount() + 2 * _list->frameWidth() + 8);
-    const QPoint below = mapTo(host, QPoint(0, height() + kGap));
-    const int roomBelow = host->height() - below.y() - kGap;
-    const int roomAbove = mapTo(host, QPoint(0, 0)).y() - 2 * kGap;
+    const QPoint below = mapTo(host, QPoint(0, height() + kTypeaheadfieldGap));
+    const int roomBelow = host->height() - below.y() - kTypeaheadfieldGap;
+    const int roomAbove = mapTo(host, QPoint(0, 0)).y() - 2 * kTypeaheadfieldGap;
     QRect area(below, QSize(width(), qMin(wanted, roomBelow)));
     // Not enough room below a field near the bottom of the window: open upwards.
     if (roomBelow < qMin(wanted, 3 * rowHeight) && roomAbove > roomBelow) {
         const int h = qMin(wanted, roomAbove);
-        area = QRect(mapTo(host, QPoint(0, -kGap - h)), QSize(width(), h));
+        area = QRect(mapTo(host, QPoint(0, -kTypeaheadfieldGap - h)), QSize(width(), h));
     }
     _list->setGeometry(area);
 }

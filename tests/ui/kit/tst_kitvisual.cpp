@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QFile>
 #include <QStringListModel>
 #include <QTest>
 #include <QToolTip>
@@ -259,6 +260,17 @@ void TestKitVisual::currentThemeIsApplied() {
     QCOMPARE(Theme::current().primary, emerald.primary);
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), emerald.primary);
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+    // Every placeholder of the sheet is filled, and every colour role is one the sheet names.
+    const QString sheet = emerald.styleSheet();
+    QVERIFY2(!sheet.contains(QStringLiteral("@{")),
+             qPrintable(sheet.mid(sheet.indexOf(QStringLiteral("@{")), 40)));
+    QFile source(QStringLiteral(":/style/application.qss"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(source.readAll());
+    for (const auto& [role, colour] : emerald.styleRoles()) {
+        QVERIFY2(written.contains(QStringLiteral("@{%1}").arg(role)), qPrintable(role));
+        QVERIFY2(colour.isValid(), qPrintable(role));
+    }
 }
 
 void TestKitVisual::severityChipVariants_data() {
