@@ -112,12 +112,15 @@ DictionaryPage::~DictionaryPage() = default;
 // Reading, deciphering, parsing and indexing grow with the dictionary: a worker does them.
 void DictionaryPage::loadJson() {
     _load.start(
-        PageLoadShows::Page, [kind = _kind, path = _assetPath] { return MedicalDictionary::load(kind, path); },
+        PageLoadShows::Page,
+        [kind = _kind, path = _assetPath] { return MedicalDictionary::load(kind, path); },
         [this](MedicalDictionary loaded) {
             _dict = makeSharedFreedOffUiThread<const MedicalDictionary>(std::move(loaded));
         },
         // the page stays usable with an empty dictionary
-        [this](const QString& error) { SnackBar::showMessage(this, kLoadErrorPrefix + error, kLoadErrorMs); });
+        [this](const QString& error) {
+            SnackBar::showMessage(this, kLoadErrorPrefix + error, kLoadErrorMs);
+        });
 }
 
 QStringList DictionaryPage::suggestionsFor(const QString& query) const {
