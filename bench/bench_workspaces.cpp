@@ -10,14 +10,15 @@
 
 #include "core/config/services.h"
 #include "core/drugs/drugdataset.h"
-#include "core/shell/workspacerules.h"
+#include "core/workspaces/catalogue.h"
 #include "core/storage/paths.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
 #include "ui/shell/routes.h"
-#include "ui/shell/workspaces.h"
+#include "ui/workspaces/floatingmode.h"
+#include "ui/workspaces/productivemode.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

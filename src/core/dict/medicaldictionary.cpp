@@ -77,12 +77,12 @@ MedicalDictionary MedicalDictionary::parse(DictionaryKind kind, QByteArrayView j
     return d;
 }
 
-MedicalDictionary MedicalDictionary::load(DictionaryKind kind) {
+Result<MedicalDictionary> MedicalDictionary::load(DictionaryKind kind) {
     return load(kind, assetPath(kind));
 }
 
-MedicalDictionary MedicalDictionary::load(DictionaryKind kind, const QString& path) {
-    return parse(kind, _decryptJsonBytes(json::readBytes(path)));
+Result<MedicalDictionary> MedicalDictionary::load(DictionaryKind kind, const QString& path) {
+    return resultOfRead([&] { return parse(kind, _decryptJsonBytes(json::readBytes(path))); });
 }
 
 void MedicalDictionary::_buildIndex() {

@@ -5,6 +5,7 @@
 // array of groups; the groups are folded into one dictionary in file order. A dictionary is immutable
 // once loaded; its searched texts are normalised once, so a query only normalises itself.
 
+#include "core/common/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QByteArrayView>
@@ -43,10 +44,11 @@ public:
     // of objects, or (abbreviations) a meaning is not a text. A term found in several groups keeps the
     // place of its first occurrence and the value of its last.
     static MedicalDictionary parse(DictionaryKind kind, QByteArrayView jsonText);
-    // Reads the kind's asset (or the given file), decrypts it and parses it. Throws JsonError or
-    // DecryptError with a message fit to show after "Error loading data: ".
-    static MedicalDictionary load(DictionaryKind kind);
-    static MedicalDictionary load(DictionaryKind kind, const QString& path);
+    // Reads the kind's asset (or the given file), decrypts it and parses it; fails with a message fit to
+    // show after "Error loading data: " (missing, not our encryption, not a dictionary). Never throws;
+    // safe on a worker.
+    static Result<MedicalDictionary> load(DictionaryKind kind);
+    static Result<MedicalDictionary> load(DictionaryKind kind, const QString& path);
 
     DictionaryKind kind() const { return _kind; }
     int size() const { return int(_entries.size()); }

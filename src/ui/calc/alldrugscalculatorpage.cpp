@@ -7,10 +7,10 @@
 #include "ui/calc/formicon.h"
 #include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/scrollbutton.h"
 #include "ui/kit/style.h"
-#include "ui/shell/glowingiconbutton.h"
-#include "ui/shell/scrollbutton.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -3,18 +3,17 @@
 #include "core/dose/calculatorfiles.h"
 #include "core/dose/selecteddrugstate.h"
 #include "ui/calc/drugselectionpage.h"
+#include "ui/common/featurecard.h"
+#include "ui/common/tilegrid.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/featurecard.h"
 
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -71,77 +70,20 @@ void pushFrom(QWidget* tile, Page* page) {
         delete page;
 }
 
-QWidget* scrolled(CalcMenuGrid* grid) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(grid);
-    return scroll;
-}
-
 } // namespace
-
-int calcMenuColumns(int width) {
-    return width > 800 ? 4 : 2;
-}
-
-CalcMenuGrid::CalcMenuGrid(std::function<int(int)> columnsFor, QWidget* parent)
-    : QWidget(parent)
-    , _columnsFor(std::move(columnsFor)) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-CalcMenuGrid::~CalcMenuGrid() = default;
-
-void CalcMenuGrid::addTile(QWidget* tile) {
-    tile->setParent(this);
-    _tiles << tile;
-    _layout();
-}
-
-int CalcMenuGrid::heightForWidth(int width) const {
-    const int columns = std::max(1, _columnsFor(width));
-    const int rows = (int(_tiles.size()) + columns - 1) / columns;
-    return rows * (width / columns);
-}
-
-void CalcMenuGrid::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    _layout();
-}
-
-void CalcMenuGrid::_layout() {
-    // The width available to the page decides (in a floating window or a tab that is the page's own
-    // width, not the main window's); the grid's own width leaves out the page's margins.
-    const QWidget* page = this;
-    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<const Page*>(w)) {
-            page = w;
-            break;
-        }
-    }
-    _columns = std::max(1, _columnsFor(page->width()));
-    const int cell = std::max(1, width() / _columns);
-    for (int i = 0; i < _tiles.size(); ++i)
-        _tiles[i]->setGeometry((i % _columns) * cell, (i / _columns) * cell, cell, cell);
-    setMinimumHeight(heightForWidth(width()));
-}
 
 CalcMenuPage::CalcMenuPage(const QString& name, std::function<int(int)> columnsFor, QWidget* parent)
     : Page(parent) {
     setObjectName(name);
     setTitle(QString::fromLatin1(kMenuTitle));
-    _grid = new CalcMenuGrid(std::move(columnsFor));
-    setBody(scrolled(_grid));
+    _grid = new TileGrid(std::move(columnsFor));
+    setBody(TileGrid::scrolled(_grid));
 }
 
 CalcMenuPage::~CalcMenuPage() = default;
 
 ped_calc_route_main::ped_calc_route_main(QWidget* parent)
-    : CalcMenuPage(QStringLiteral("ped_calc_route_main"), calcMenuColumns, parent) {
+    : CalcMenuPage(QStringLiteral("ped_calc_route_main"), tileGridColumns, parent) {
     using dose::SelectionPage;
     const std::pair<const char*, SelectionPage> tiles[] = {
         {"Syrup & Susp.", SelectionPage::AllSyrup},      {"Drops", SelectionPage::OralDrops},
@@ -165,7 +107,7 @@ QWidget* ped_calc_route_main::_createMenuItem(const QString& label, std::functio
 }
 
 ped_calc_route_all_syrup::ped_calc_route_all_syrup(QWidget* parent)
-    : CalcMenuPage(QStringLiteral("ped_calc_route_all_syrup"), calcMenuColumns, parent) {
+    : CalcMenuPage(QStringLiteral("ped_calc_route_all_syrup"), tileGridColumns, parent) {
     grid()->addTile(_createMenuItem(QStringLiteral("All"),
                                     [] { return DrugSelectionPage::create(dose::SelectionPage::AllSyrup); }));
     grid()->addTile(_createMenuItem(QStringLiteral("Categories"), [] { return new ped_calc_route_syrup; }));

@@ -6,37 +6,11 @@
 
 #include "ui/kit/page.h"
 
-#include <QList>
 #include <functional>
 
 namespace tolvanex {
 
-// A grid of square tiles whose column count follows the page's width.
-class CalcMenuGrid : public QWidget {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CalcMenuGrid)
-public:
-    // columnsFor(width) gives the column count for the width available to the page.
-    CalcMenuGrid(std::function<int(int width)> columnsFor, QWidget* parent = nullptr);
-    ~CalcMenuGrid() override;
-    void addTile(QWidget* tile);
-    QList<QWidget*> tiles() const { return _tiles; }
-    int columns() const { return _columns; }
-    int heightForWidth(int width) const override;
-    bool hasHeightForWidth() const override { return true; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void _layout();
-    std::function<int(int)> _columnsFor;
-    QList<QWidget*> _tiles;
-    int _columns = 2;
-};
-
-// Four columns when the page is wider than 800 logical pixels, else two.
-int calcMenuColumns(int width);
+class TileGrid;
 
 // A menu page: the app bar "Select Drug Type" over a scrolling grid of tiles.
 class CalcMenuPage : public Page {
@@ -44,13 +18,13 @@ class CalcMenuPage : public Page {
     Q_DISABLE_COPY_MOVE(CalcMenuPage)
 public:
     ~CalcMenuPage() override;
-    CalcMenuGrid* grid() const { return _grid; }
+    TileGrid* grid() const { return _grid; }
 
 protected:
     CalcMenuPage(const QString& name, std::function<int(int width)> columnsFor, QWidget* parent);
 
 private:
-    CalcMenuGrid* _grid = nullptr;
+    TileGrid* _grid = nullptr;
 };
 
 class ped_calc_route_main : public CalcMenuPage {

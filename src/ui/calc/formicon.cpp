@@ -1,8 +1,8 @@
 #include "ui/calc/formicon.h"
 
 #include "core/dose/alldrugs.h"
+#include "ui/kit/huetint.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/huetint.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -5,11 +5,11 @@
 #include "ui/calc/amountfieldsrow.h"
 #include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
-#include "ui/shell/glowingiconbutton.h"
 
 #include <QFrame>
 #include <QGridLayout>

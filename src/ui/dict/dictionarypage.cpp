@@ -105,27 +105,18 @@ DictionaryPage::DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* 
     setBody(body);
 
     // The page shows at once and finds nothing until its dictionary has arrived.
-    QTimer::singleShot(0, this, &DictionaryPage::loadJson);
+    loadJson();
 }
 
 DictionaryPage::~DictionaryPage() = default;
 
 // Reading, deciphering, parsing and indexing grow with the dictionary: a worker does them.
 void DictionaryPage::loadJson() {
-    _load.run(
-        [kind = _kind, path = _assetPath]() -> Result<MedicalDictionary> {
-            try {
-                return MedicalDictionary::load(kind, path);
-            } catch (const std::exception& e) {
-                return Failure{QString::fromUtf8(e.what())};
-            }
-        },
-        [this](Result<MedicalDictionary> loaded) {
-            if (loaded)
-                _dictData = std::move(loaded).value();
-            else // the page stays usable with an empty dictionary
-                SnackBar::showMessage(this, kLoadErrorPrefix + loaded.error(), kLoadErrorMs);
-        });
+    _load.start(
+        PageLoadShows::Page, [kind = _kind, path = _assetPath] { return MedicalDictionary::load(kind, path); },
+        [this](MedicalDictionary loaded) { _dictData = std::move(loaded); },
+        // the page stays usable with an empty dictionary
+        [this](const QString& error) { SnackBar::showMessage(this, kLoadErrorPrefix + error, kLoadErrorMs); });
 }
 
 QStringList DictionaryPage::suggestionsFor(const QString& query) const {

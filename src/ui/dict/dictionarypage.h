@@ -5,9 +5,8 @@
 // its encrypted asset on a worker when it opens; until then (and after a failed load) every search finds
 // nothing.
 
-#include "core/common/latestresult.h"
-#include "core/common/result.h"
 #include "core/dict/medicaldictionary.h"
+#include "ui/common/pageload.h"
 #include "ui/kit/page.h"
 
 class QLabel;
@@ -37,6 +36,7 @@ public:
 
     static inline const QString kLoadErrorPrefix = QStringLiteral("Error loading data: ");
     static constexpr int kLoadErrorMs = 1000;
+    const PageLoad<MedicalDictionary>& pageLoad() const { return _load; }
 
 protected:
     DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* parent);
@@ -54,7 +54,7 @@ private:
     SearchControls* _controls = nullptr;
     TypeAheadField* _field = nullptr;
     QLabel* _panel = nullptr;
-    LatestResult<Result<MedicalDictionary>> _load{this};
+    PageLoad<MedicalDictionary> _load{this};
 };
 
 // Medical word parts with their type and definition.

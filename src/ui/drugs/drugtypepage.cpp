@@ -1,13 +1,11 @@
 #include "ui/drugs/drugtypepage.h"
 
 #include "core/drugs/drugcategories.h"
-#include "ui/calc/calcmenus.h"
+#include "ui/common/featurecard.h"
+#include "ui/common/tilegrid.h"
 #include "ui/drugs/drugspage.h"
 #include "ui/kit/navigator.h"
-#include "ui/shell/featurecard.h"
 
-#include <QFrame>
-#include <QScrollArea>
 
 namespace tolvanex {
 
@@ -17,16 +15,11 @@ DrugTypePage::DrugTypePage(HttpClient& http, const AppConfig& config, QWidget* p
     , _config(config) {
     setObjectName(QStringLiteral("DrugTypePage"));
     setTitle(QStringLiteral("Select Drug Type"));
-    _grid = new CalcMenuGrid(calcMenuColumns);
+    _grid = new TileGrid(tileGridColumns);
     for (const DrugCategory& c : drugCategories())
         _grid->addTile(_createMenuItem(QString::fromLatin1(c.label), QString::fromLatin1(c.asset),
                                        QString::fromLatin1(c.picture), c.cosmetics));
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(_grid);
-    setBody(scroll);
+    setBody(TileGrid::scrolled(_grid));
 }
 
 DrugTypePage::~DrugTypePage() = default;

@@ -8,7 +8,7 @@
 
 namespace tolvanex {
 
-class CalcMenuGrid;
+class TileGrid;
 class HttpClient;
 struct AppConfig;
 
@@ -19,7 +19,7 @@ public:
     DrugTypePage(HttpClient& http, const AppConfig& config, QWidget* parent = nullptr);
     ~DrugTypePage() override;
 
-    CalcMenuGrid* grid() const { return _grid; }
+    TileGrid* grid() const { return _grid; }
 
 private:
     QWidget* _createMenuItem(const QString& label, const QString& asset, const QString& picture,
@@ -27,7 +27,7 @@ private:
 
     HttpClient& _http;
     const AppConfig& _config;
-    CalcMenuGrid* _grid = nullptr;
+    TileGrid* _grid = nullptr;
 };
 
 } // namespace tolvanex

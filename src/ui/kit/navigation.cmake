@@ -5,6 +5,7 @@ target_sources(tolvanex_ui PRIVATE
     blur.h blur.cpp
     bottomsheet.h bottomsheet.cpp
     circularprogressindicator.h circularprogressindicator.cpp
+    darkpanel.h darkpanel.cpp
     dialogs.h
     frosteddialog.h frosteddialog.cpp
     loadingbarrier.h loadingbarrier.cpp

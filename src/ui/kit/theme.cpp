@@ -243,14 +243,13 @@ Theme Theme::fromJson(const Json& d) {
     return t;
 }
 
-Theme Theme::fromAsset(const QString& assetPath) {
+Result<Theme> Theme::fromAsset(const QString& assetPath) {
     const QString path =
         assetPath.startsWith(QLatin1String(":/")) ? assetPath : QStringLiteral(":/") + assetPath;
-    try {
-        return fromJson(json::readFile(path));
-    } catch (const JsonError& e) {
-        throw JsonError(QStringLiteral("Theme %1: %2").arg(assetPath, e.message()));
-    }
+    Result<Theme> theme = resultOfRead([&] { return fromJson(json::readFile(path)); });
+    if (!theme)
+        return Failure{QStringLiteral("Theme %1: %2").arg(assetPath, theme.error())};
+    return theme;
 }
 
 QPalette Theme::palette() const {

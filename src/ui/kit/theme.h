@@ -30,6 +30,7 @@
 // success and warning colours in the shade of them that reads on the page. Text in any other named colour
 // goes through Theme::readable or readableOn; textPairs() lists every pair the pages draw, for the test.
 
+#include "core/common/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QColor>
@@ -67,8 +68,9 @@ struct Theme {
     // Throws JsonError with a message naming the offending key.
     static Theme fromJson(const Json& description);
     // "assets/themes/emerald.json" reads the resource ":/assets/themes/emerald.json"; a path that already
-    // starts with ":/" is read as it stands. Throws JsonError when missing or not decodable.
-    static Theme fromAsset(const QString& assetPath);
+    // starts with ":/" is read as it stands. Fails, naming the asset, when it is missing or not
+    // decodable; never throws.
+    static Result<Theme> fromAsset(const QString& assetPath);
 
     QPalette palette() const;
     // One application style sheet, written for the Fusion style.

@@ -10,7 +10,11 @@ target_sources(tolvanex_ui PRIVATE
     glassmenu.h glassmenu.cpp
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp
-    typeaheadfield.h typeaheadfield.cpp)
+    typeaheadfield.h typeaheadfield.cpp
+    easing.h
+    huetint.h huetint.cpp
+    glowingiconbutton.h glowingiconbutton.cpp
+    scrollbutton.h scrollbutton.cpp)
 
 include("${PROJECT_SOURCE_DIR}/cmake/IconFonts.cmake")
 tolvanex_add_icon_fonts(tolvanex_ui)

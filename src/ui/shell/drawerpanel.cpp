@@ -1,24 +1,24 @@
 #include "ui/shell/drawerpanel.h"
 
 #include "core/config/services.h"
-#include "core/json/jsonutil.h"
 #include "core/net/httpclient.h"
 #include "core/platform/clock.h"
 #include "core/platform/urllauncher.h"
-#include "core/shell/workspacerules.h"
+#include "core/shell/newstext.h"
 #include "ui/common/outsidelink.h"
 #include "ui/exam/duva.h"
 #include "ui/exam/enhancedquestionslist.h"
 #include "ui/exam/quizpage.h"
 #include "ui/guides/conditionspage.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/easing.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/easing.h"
-#include "ui/shell/workspaces.h"
+#include "ui/workspaces/floatingmode.h"
+#include "ui/workspaces/productivemode.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -215,15 +215,9 @@ void InfoListView::_fetchInfo() {
         const auto finished = qScopeGuard([this] { Q_EMIT infoFetched(); });
         if (!response.ok())
             return;
-        try {
-            const Json doc = json::parse(response.body);
-            if (!doc.is_object())
-                return;
-            _animateText(json::has(doc, "info") ? json::text(doc, "info")
-                                                : QString::fromLatin1(kNewsDefaultText));
-        } catch (const JsonError&) {
-            // A body that is not a JSON object, or an "info" that is no text, leaves the shown text.
-        }
+        // A body that is not a JSON object, or an "info" that is no text, leaves the shown text.
+        if (const Result<QString> text = newsInfoText(response.body))
+            _animateText(text.value());
     });
 }
 

@@ -1,11 +1,11 @@
 #include "ui/shell/mainpage.h"
 
 #include "core/update/updater.h"
+#include "ui/common/featurecard.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/slideindrawer.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/featurecard.h"
 #include "ui/shell/themedialog.h"
 #include "ui/shell/updatereadydialog.h"
 

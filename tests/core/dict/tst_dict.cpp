@@ -142,8 +142,9 @@ void TestDict::subtitlesAndPanels() {
 
 void TestDict::loadErrors_data() {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QByteArray>("fileText");
+    QTest::addColumn<QByteArray>("fileText"); // empty: no file at all
     const int words = int(DictionaryKind::WordParts), abbr = int(DictionaryKind::Abbreviations);
+    QTest::newRow("missing") << abbr << QByteArray();
     QTest::newRow("not encrypted") << words << QByteArray(kWordParts);
     QTest::newRow("not JSON") << words << testcipher::encipher("[{\"a\":");
     QTest::newRow("not an array") << words << testcipher::encipher("{\"a\": {}}");
@@ -156,16 +157,12 @@ void TestDict::loadErrors() {
     QFETCH(QByteArray, fileText);
     TestEnv env;
     const QString path = env.root() + "/dict.json";
-    QVERIFY(testcipher::writeFile(path, fileText));
-    QString message;
-    try {
-        MedicalDictionary::load(DictionaryKind(kind), path);
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
-    }
-    QVERIFY2(!message.isEmpty(), "the load must fail with a message to show");
-    // A missing file fails the same way.
-    QVERIFY_THROWS_EXCEPTION(std::exception, MedicalDictionary::load(DictionaryKind(kind), path + ".gone"));
+    if (!fileText.isEmpty())
+        QVERIFY(testcipher::writeFile(path, fileText));
+    // A failure to show, never an exception.
+    const Result<MedicalDictionary> loaded = MedicalDictionary::load(DictionaryKind(kind), path);
+    QVERIFY(!loaded);
+    QVERIFY2(loaded.error().size() > 5, qPrintable(loaded.error()));
 }
 
 void TestDict::shippedDictionaries_data() {
@@ -179,7 +176,9 @@ void TestDict::shippedDictionaries() {
     QFETCH(int, kind);
     QFETCH(QString, file);
     const QString path = QStringLiteral(TOLVANEX_BINARY_DIR "/assets/enciphered/") + file;
-    const MedicalDictionary d = MedicalDictionary::load(DictionaryKind(kind), path);
+    const Result<MedicalDictionary> loaded = MedicalDictionary::load(DictionaryKind(kind), path);
+    QVERIFY2(loaded, qPrintable(loaded.error()));
+    const MedicalDictionary& d = loaded.value();
     QVERIFY2(d.size() >= 200, qPrintable(QString::number(d.size())));
     // Each term once in the whole file, and every entry complete: a term repeated in another group
     // would silently replace the earlier entry.

@@ -8,14 +8,15 @@
 #include "testenv.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/calcmenus.h"
+#include "ui/common/tilegrid.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
 #include "ui/common/favouritesdialog.h"
+#include "ui/common/featurecard.h"
 #include "ui/common/toggleswitch.h"
+#include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/featurecard.h"
-#include "ui/shell/glowingiconbutton.h"
 #include "uitesthelpers.h"
 
 #include <QAbstractButton>
@@ -65,7 +66,7 @@ namespace {
 // The program's theme and style sheet while it lives (the tests otherwise run without a sheet).
 struct ProgramSheet {
     Theme before = Theme::current();
-    ProgramSheet() { Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json"))); }
+    ProgramSheet() { Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json")).value()); }
     ~ProgramSheet() {
         Theme::setCurrent(before);
         qApp->setStyleSheet(QString());
@@ -101,8 +102,8 @@ void TestCalcPages::cleanup() {
 }
 
 void TestCalcPages::menuColumns() {
-    QCOMPARE(calcMenuColumns(800), 2);
-    QCOMPARE(calcMenuColumns(801), 4);
+    QCOMPARE(tileGridColumns(800), 2);
+    QCOMPARE(tileGridColumns(801), 4);
     auto* categories = new ped_calc_route_syrup;
     _w.nav->push(categories);
     _w.window->resize(1200, 780);

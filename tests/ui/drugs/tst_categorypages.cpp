@@ -5,14 +5,14 @@
 #include "core/drugs/leafletloader.h"
 #include "testenv.h"
 #include "testhttpserver.h"
-#include "ui/calc/calcmenus.h"
+#include "ui/common/featurecard.h"
+#include "ui/common/tilegrid.h"
 #include "ui/drugs/categoryrows.h"
 #include "ui/drugs/drugspage.h"
 #include "ui/drugs/drugtypepage.h"
 #include "ui/drugs/leafletviewerpage.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/typeaheadfield.h"
-#include "ui/shell/featurecard.h"
 #include "uitesthelpers.h"
 
 #include <QApplication>

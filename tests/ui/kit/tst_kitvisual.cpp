@@ -94,7 +94,7 @@ void TestKitVisual::everyThemeAssetDecodes() {
     QCOMPARE(themeCatalog().at(9).file, QStringLiteral("assets/themes/Mauve.json"));
     QSet<QRgb> primaries;
     for (const QString& file : files) {
-        const Theme theme = Theme::fromAsset(file);
+        const Theme theme = Theme::fromAsset(file).value();
         QVERIFY2(theme.primary.isValid() && !theme.name.isEmpty(), qPrintable(file));
         primaries.insert(theme.primary.rgba());
         // Text on the primary colour (app bars, buttons) must be readable.
@@ -122,7 +122,7 @@ void TestKitVisual::indicatorsAndTextButtonsReadOnEveryTheme() {
         return best;
     };
     for (const ThemeEntry& entry : themeCatalog()) {
-        const Theme theme = Theme::fromAsset(entry.file);
+        const Theme theme = Theme::fromAsset(entry.file).value();
         Theme::setCurrent(theme);
         QWidget panel;
         panel.setAutoFillBackground(true);
@@ -159,7 +159,7 @@ void TestKitVisual::everyTextReadsOnEveryTheme() {
     QCOMPARE(files.size(), 17);
     QStringList failures;
     for (const QString& file : files) {
-        const Theme theme = Theme::fromAsset(file);
+        const Theme theme = Theme::fromAsset(file).value();
         for (const Theme::TextPair& pair : theme.textPairs()) {
             const double ratio = contrastRatio(pair.text, pair.background);
             if (ratio < kReadableContrast)
@@ -177,7 +177,7 @@ void TestKitVisual::everyTextReadsOnEveryTheme() {
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     // The shades it mends: yellow 700 on the light page (1.8:1) and white on the orange chip (2.2:1).
-    const Theme teal = Theme::fromAsset(QStringLiteral("assets/theme.json"));
+    const Theme teal = Theme::fromAsset(QStringLiteral("assets/theme.json")).value();
     QVERIFY(contrastRatio(Named::yellow700, teal.background) < 2);
     QVERIFY(contrastRatio(Qt::white, Named::orange) < 2.5);
 }
@@ -247,11 +247,13 @@ void TestKitVisual::themeSchemaErrors() {
 }
 
 void TestKitVisual::missingThemeAssetIsAnError() {
-    QVERIFY_THROWS_EXCEPTION(JsonError, Theme::fromAsset(QStringLiteral("assets/themes/none.json")));
+    const Result<Theme> missing = Theme::fromAsset(QStringLiteral("assets/themes/none.json"));
+    QVERIFY(!missing);
+    QVERIFY2(missing.error().startsWith("Theme assets/themes/none.json: "), qPrintable(missing.error()));
 }
 
 void TestKitVisual::currentThemeIsApplied() {
-    const Theme emerald = Theme::fromAsset(QStringLiteral("assets/themes/emerald.json"));
+    const Theme emerald = Theme::fromAsset(QStringLiteral("assets/themes/emerald.json")).value();
     Theme::setCurrent(emerald);
     QCOMPARE(Theme::current().primary, emerald.primary);
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), emerald.primary);
@@ -276,7 +278,7 @@ void TestKitVisual::severityChipVariants() {
     QFETCH(QByteArray, variant);
     QFETCH(QColor, named);
     for (const char* file : {"assets/theme.json", "assets/themes/dark coffee.json"}) {
-        Theme::setCurrent(Theme::fromAsset(QString::fromLatin1(file)));
+        Theme::setCurrent(Theme::fromAsset(QString::fromLatin1(file)).value());
         const QColor fill = named.isValid() ? fillUnderWhite(named) : Theme::current().primary;
         for (const bool selected : {false, true}) {
             QPushButton chip(QStringLiteral("serious (3)"));
@@ -524,7 +526,7 @@ void TestKitVisual::speedDialOpensAndRuns() {
 }
 
 void TestKitVisual::tabShowsAFocusRing() {
-    Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json")));
+    Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json")).value());
     auto window = activeWindow(QSize(400, 300));
     auto* column = new QVBoxLayout(window.get());
     auto* first = new QPushButton(QStringLiteral("First"));

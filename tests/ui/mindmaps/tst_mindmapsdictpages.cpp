@@ -305,6 +305,7 @@ void TestMindmapsDictPages::dictionaryShowsChosenEntry() {
     auto* page = new dict_rps(nullptr, path);
     w.nav->push(page);
     QTRY_COMPARE(page->dictData().size(), 2);
+    QVERIFY(page->pageLoad().readThread() && page->pageLoad().readThread() != page->thread());
     QCOMPARE(page->suggestionsFor("heart"), QStringList{"cardi/o"});
 
     // Rows show "type: definition" under the term while general search is on.

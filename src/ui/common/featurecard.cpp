@@ -1,8 +1,8 @@
-#include "ui/shell/featurecard.h"
+#include "ui/common/featurecard.h"
 
+#include "ui/kit/huetint.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/huetint.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "ui/shell/glowingiconbutton.h"
+#include "ui/kit/glowingiconbutton.h"
 
+#include "ui/kit/easing.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/easing.h"
 
 #include <QGraphicsEffect>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/shell/huetint.h"
+#include "ui/kit/huetint.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,8 +1,8 @@
 // The glowing icon button and the floating scroll button.
 
+#include "ui/kit/glowingiconbutton.h"
+#include "ui/kit/scrollbutton.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/glowingiconbutton.h"
-#include "ui/shell/scrollbutton.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -13,7 +13,7 @@
 
 using namespace tolvanex;
 
-class TestShellControls : public QObject {
+class TestKitControls : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void glowEffectIsOneSoftShadow();
@@ -45,7 +45,7 @@ private:
     };
 };
 
-void TestShellControls::glowEffectIsOneSoftShadow() {
+void TestKitControls::glowEffectIsOneSoftShadow() {
     const BoxShadow s = GlowingIconButtonStyle::glowEffect(QColor(0x80, 0xCB, 0xC4), 2.5);
     QCOMPARE(s.blurRadius, 30.0);
     QCOMPARE(s.spreadRadius, 1.0);
@@ -63,7 +63,7 @@ void TestShellControls::glowEffectIsOneSoftShadow() {
     QVERIFY(qAlpha(img.pixel(e / 2, img.height() / 2)) < qAlpha(img.pixel(e, img.height() / 2)));
 }
 
-void TestShellControls::glowSwingsBetween24And36() {
+void TestKitControls::glowSwingsBetween24And36() {
     CustomGlowingIconButton button(QIcon(), {});
     auto* controller = button.findChild<QVariantAnimation*>("customGlowingIconButton.controller");
     QVERIFY(controller);
@@ -86,7 +86,7 @@ void TestShellControls::glowSwingsBetween24And36() {
     QVERIFY(quarter < 2.25);
 }
 
-void TestShellControls::glowFollowsTheThemesLightPrimary() {
+void TestKitControls::glowFollowsTheThemesLightPrimary() {
     const Theme saved = Theme::current();
     CustomGlowingIconButton button(QIcon(), {});
     Theme other = saved;
@@ -97,7 +97,7 @@ void TestShellControls::glowFollowsTheThemesLightPrimary() {
     QCOMPARE(button.glow().color.rgb(), saved.primaryLight.rgb());
 }
 
-void TestShellControls::glowingButtonRunsItsAction() {
+void TestKitControls::glowingButtonRunsItsAction() {
     int pressed = 0;
     CustomGlowingIconButton button(QIcon(), [&] { ++pressed; });
     button.show();
@@ -106,7 +106,7 @@ void TestShellControls::glowingButtonRunsItsAction() {
 }
 
 // A row taller than the button stretches the widget; the glow still rings the round button only.
-void TestShellControls::glowSurroundsTheButtonInATallRow() {
+void TestKitControls::glowSurroundsTheButtonInATallRow() {
     QWidget sheet;
     sheet.setAutoFillBackground(true);
     QPalette pal = sheet.palette();
@@ -130,7 +130,7 @@ void TestShellControls::glowSurroundsTheButtonInATallRow() {
     QVERIFY(!tinted(QPoint(round.center().x(), 250)));
 }
 
-void TestShellControls::firstMoveToEndShowsDownArrowAndJumpsToTheTrueEnd() {
+void TestKitControls::firstMoveToEndShowsDownArrowAndJumpsToTheTrueEnd() {
     Scrolling s;
     QVERIFY(s.button->isHidden());
     s.bar()->setValue(40);
@@ -145,7 +145,7 @@ void TestShellControls::firstMoveToEndShowsDownArrowAndJumpsToTheTrueEnd() {
     QVERIFY(s.button->pointsToEnd());
 }
 
-void TestShellControls::turnBackShowsUpArrowAndJumpsToTheStart() {
+void TestKitControls::turnBackShowsUpArrowAndJumpsToTheStart() {
     Scrolling s;
     s.bar()->setValue(400);
     s.bar()->setValue(300);
@@ -155,7 +155,7 @@ void TestShellControls::turnBackShowsUpArrowAndJumpsToTheStart() {
     QTRY_COMPARE_WITH_TIMEOUT(s.bar()->value(), 0, 3000);
 }
 
-void TestShellControls::firstMoveToStartStaysHidden() {
+void TestKitControls::firstMoveToStartStaysHidden() {
     Scrolling s;
     s.button->tracker()->setOffset(500);
     s.bar()->setValue(500); // where the view starts, say restored by the page
@@ -163,7 +163,7 @@ void TestShellControls::firstMoveToStartStaysHidden() {
     QVERIFY(s.button->isHidden());
 }
 
-void TestShellControls::hidesWhenScrollingStops() {
+void TestKitControls::hidesWhenScrollingStops() {
     Scrolling s;
     s.button->tracker()->setIdleInterval(30);
     s.bar()->setValue(100);
@@ -176,5 +176,5 @@ void TestShellControls::hidesWhenScrollingStops() {
     QVERIFY(s.button->isVisible());
 }
 
-QTEST_MAIN(TestShellControls)
-#include "tst_shellcontrols.moc"
+QTEST_MAIN(TestKitControls)
+#include "tst_kitcontrols.moc"

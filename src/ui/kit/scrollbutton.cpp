@@ -1,9 +1,9 @@
-#include "ui/shell/scrollbutton.h"
+#include "ui/kit/scrollbutton.h"
 
+#include "ui/kit/easing.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/easing.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>
