@@ -25,11 +25,11 @@ namespace {
 constexpr int kShortMs = 500;
 constexpr int kLongMs = 3000;
 const QColor kBoxBorder(255, 255, 255, 77);
-const QColor kGlass(255, 255, 255, 26);
+const QColor kCustomsetdialogsGlass(255, 255, 255, 26);
 
 void styleFrosted(FrostedDialog* d) {
     d->setSigma(20);
-    d->setTint(kGlass);
+    d->setTint(kCustomsetdialogsGlass);
     d->setRadius(Radius::medium);
     d->setContentSize(FrostedDialog::kFillsWindow);
 }
@@ -320,7 +320,7 @@ void CustomDrugSetDialog::checkInteractions() {
                               kLongMs);
         return;
     }
-    customsets::InteractionHandOver handOver = customsets::interactionHandOver(_country, _set);
+    InteractionHandOver handOver = customsets::interactionHandOver(_country, _set);
     if (handOver.activeIngredients.isEmpty()) {
         if (_country == DrugCountry::Egypt)
             AlertDialog::showAlert(
