@@ -1,7 +1,7 @@
 #include "core/drugs/drugrecords.h"
 
 #include "core/json/jsonlist.h"
-#include "core/json/simdjsonvalue.h"
+#include "core/json/jsondom.h"
 
 #include <algorithm>
 #include <charconv>
@@ -252,8 +252,8 @@ bool valueKeyOf(simdjson::dom::element value, std::string& key) {
         return false;
     case Type::ARRAY:
     case Type::OBJECT: {
-        // The record's list is depth 0, the record 1: a value in it has two containers around it.
-        const QByteArray text = json::dump(json::fromParsed(value, 2));
+        // The parser has bounded the nesting as the full parse does.
+        const QByteArray text = json::dump(json::toJson(value));
         key.assign(1, ValueTable::kNonTextTag);
         key.append(text.constData(), size_t(text.size()));
         return true;
@@ -291,7 +291,11 @@ DrugRecords readFast(std::string_view text) {
     if (runs.size() == 1 && allBlank(runs[0]))
         return DrugRecords();
     DrugRecordsBuilder builder(0);
+    // Nesting deeper than the full parse takes is refused by the parser itself (then the full parse
+    // gives its verdict).
     simdjson::dom::parser parser;
+    if (parser.allocate(2 * kRunBytes, size_t(json::maxDepth)) != simdjson::SUCCESS)
+        throw NotFastPath{};
     size_t done = 0;
     std::string piece;
     std::string key;
@@ -352,7 +356,7 @@ DrugRecords DrugRecords::parse(std::string_view utf8) {
     try {
         return readFast(utf8);
     } catch (const NotFastPath&) {
-    } catch (const JsonError&) { // a list or object nested too deep, a set too large
+    } catch (const JsonError&) { // a set too large
     }
     // The full parse's verdict, words and values, whatever simdjson made of the text.
     return fromJson(json::parseList(utf8));

@@ -1,7 +1,5 @@
 #include "core/json/jsonlist.h"
 
-#include "core/json/simdjsonvalue.h"
-
 #include <algorithm>
 #include <thread>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "core/json/jsonutil.h"
 
 #include <string_view>
+#include <vector>
 
 namespace tolvanex::json {
 
@@ -12,5 +13,10 @@ namespace tolvanex::json {
 // between elements and the pieces are parsed at once on up to maxThreads threads (0: one per core);
 // anything else, or any piece that does not parse, goes through parse() as a whole.
 Json parseList(std::string_view text, unsigned maxThreads = 0);
+
+// Cuts the list that opens at text[open] at top-level commas, about every step bytes. Returns the
+// element ranges of the pieces, or nothing when the text is not one well-nested list with only blanks
+// after it. A piece that is not well formed is left for the parser to refuse.
+std::vector<std::string_view> listPieces(std::string_view text, size_t open, size_t step);
 
 } // namespace tolvanex::json
