@@ -1,5 +1,5 @@
 # Pages, navigation, dialogs, snack bars and loading barriers.
-target_sources(tolvanex_ui PRIVATE
+target_sources(tolvanex_uikit PRIVATE
     alertdialog.h alertdialog.cpp
     appbar.h appbar.cpp
     blur.h blur.cpp

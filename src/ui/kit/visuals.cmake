@@ -1,5 +1,5 @@
 # Theme, icons and the visual widgets.
-target_sources(tolvanex_ui PRIVATE
+target_sources(tolvanex_uikit PRIVATE
     style.h style.cpp
     focusring.h focusring.cpp
     colours.h
@@ -15,7 +15,8 @@ target_sources(tolvanex_ui PRIVATE
     easing.h
     huetint.h huetint.cpp
     glowingiconbutton.h glowingiconbutton.cpp
-    scrollbutton.h scrollbutton.cpp)
+    scrollbutton.h scrollbutton.cpp
+    cardlistview.h cardlistview.cpp)
 
 # The application style sheet, filled in by Theme::styleSheet.
 qt_add_resources(tolvanex_ui "tolvanex_style_sheet"
@@ -23,4 +24,4 @@ qt_add_resources(tolvanex_ui "tolvanex_style_sheet"
     FILES application.qss)
 
 include("${PROJECT_SOURCE_DIR}/cmake/IconFonts.cmake")
-tolvanex_add_icon_fonts(tolvanex_ui)
+tolvanex_add_icon_fonts(tolvanex_uikit)

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QFile>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolTip>
 #include <QToolButton>
@@ -623,6 +624,22 @@ void TestKitVisual::typeAheadNoMatchAndErrors() {
     field->setSuggestionsCallback([](const QString&) -> QStringList { throw std::runtime_error("boom"); });
     field->refreshSuggestions();
     QCOMPARE(field->suggestionList()->item(0)->text(), QStringLiteral("Error: boom"));
+
+    // A page's model: the same one row in place of its rows, and back to the field's own rows.
+    QStringListModel model(QStringList{"Amoxicillin"});
+    field->setSuggestionModel(&model, [](const QString&) -> bool { throw std::runtime_error("boom"); });
+    field->refreshSuggestions();
+    QVERIFY(!field->suggestionList());
+    const QModelIndex shown = field->suggestionView()->model()->index(0, 0);
+    QCOMPARE(shown.data().toString(), QStringLiteral("Error: boom"));
+    QVERIFY(!(shown.flags() & Qt::ItemIsEnabled));
+    QVERIFY(field->suggestions().isEmpty());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 0);
+    field->setItems({"Amoxicillin"});
+    field->refreshSuggestions();
+    QVERIFY(field->suggestionList());
+    QCOMPARE(field->suggestionList()->item(0)->text(), QStringLiteral("No items found!"));
 }
 
 void TestKitVisual::typeAheadCards() {
