@@ -31,14 +31,14 @@ namespace tolvanex::screenshots {
 namespace {
 
 // How long a page of the local server may take to load.
-constexpr int kLoadMs = 8000;
+constexpr int kBrowserLoadMs = 8000;
 
 bool loaded(WebViewPage* page) {
     const WebViewTab* t = page->tabs().current();
     return t && !t->isLoading && t->title != QLatin1String("Loading...");
 }
 
-void closeDialogs(QWidget* window) {
+void closeBrowserDialogs(QWidget* window) {
     for (ModalOverlay* d : ModalOverlay::openDialogs(window))
         d->dismiss();
     pause(300);
@@ -101,11 +101,11 @@ bool shootBrowser(Services& services, QWidget* window, Navigator* nav, const Sav
     settleUntil([&] { return loaded(page); }, 20000);
     pause(600);
     page->navigateToUrl(server.url(QStringLiteral("guidelines/otitis-media.html")).toString());
-    settleUntil([&] { return loaded(page); }, kLoadMs);
+    settleUntil([&] { return loaded(page); }, kBrowserLoadMs);
     pause(600);
     page->addNewTab();
     page->navigateToUrl(server.url(QStringLiteral("monographs/amoxicillin.html")).toString());
-    settleUntil([&] { return loaded(page); }, kLoadMs);
+    settleUntil([&] { return loaded(page); }, kBrowserLoadMs);
     pause(1200);
     // Leaving each tab takes its picture for the overview.
     page->switchTab(0);
@@ -136,11 +136,11 @@ bool shootBrowser(Services& services, QWidget* window, Navigator* nav, const Sav
     page->addBookmark();
     pause(300);
     ok &= save(window, prefix + "browser-add-bookmark");
-    closeDialogs(window);
+    closeBrowserDialogs(window);
     page->showBookmarksDialog();
     pause(400);
     ok &= save(window, prefix + "browser-bookmarks");
-    closeDialogs(window);
+    closeBrowserDialogs(window);
 
     // Narrow: the compact bar and the overview with the pictures of the tabs.
     window->resize(500, 780);
@@ -149,7 +149,7 @@ bool shootBrowser(Services& services, QWidget* window, Navigator* nav, const Sav
     page->showMobileTabOverview();
     pause(600);
     ok &= save(window, prefix + "browser-overview-500x780");
-    closeDialogs(window);
+    closeBrowserDialogs(window);
 
     // Dark mode on the current page.
     window->resize(1000, 720);
@@ -175,7 +175,7 @@ bool shootBrowser(Services& services, QWidget* window, Navigator* nav, const Sav
         list->showInfo(QStringLiteral("DailyMed"));
         pause(300);
         ok &= save(window, prefix + "browser-website-info");
-        closeDialogs(window);
+        closeBrowserDialogs(window);
     }
     nav->popToFirst();
     pause(300);

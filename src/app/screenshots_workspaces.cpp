@@ -7,7 +7,8 @@
 #include "ui/shell/drawerpanel.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
-#include "ui/shell/workspaces.h"
+#include "ui/workspaces/floatingmode.h"
+#include "ui/workspaces/productivemode.h"
 
 namespace tolvanex {
 

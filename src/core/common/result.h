@@ -9,7 +9,9 @@
 //   use(r.value());
 
 #include <QString>
+#include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace tolvanex {
@@ -63,5 +65,24 @@ private:
 };
 
 using Status = Result<void>;
+
+// The edge of a reader that throws: what read() returns, or the text of what it threw (a JsonError's
+// or DecryptError's message, word for word). Loaders end in it so that nothing thrown leaves them.
+//
+//   Result<LabData> LabData::load(const QString& path) {
+//       return resultOfRead([&] { return fromJson(decrypt(json::readBytes(path))); });
+//   }
+template <typename Read> auto resultOfRead(Read&& read) -> Result<std::invoke_result_t<Read>> {
+    try {
+        if constexpr (std::is_void_v<std::invoke_result_t<Read>>) {
+            read();
+            return {};
+        } else {
+            return read();
+        }
+    } catch (const std::exception& e) {
+        return Failure{QString::fromUtf8(e.what())};
+    }
+}
 
 } // namespace tolvanex

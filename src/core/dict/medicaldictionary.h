@@ -5,6 +5,7 @@
 // array of groups; the groups are folded into one dictionary in file order. A dictionary is immutable
 // once loaded; its searched texts are normalised once, so a query only normalises itself.
 
+#include "core/common/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QByteArrayView>
@@ -29,6 +30,9 @@ struct DictionaryEntry {
     QString definition;
     // Abbreviations: the meaning.
     QString meaning;
+    // The line breaks of the term and of the general-search subtitle, counted once when read.
+    int termBreaks = 0;
+    int subtitleBreaks = 0;
 };
 
 class MedicalDictionary {
@@ -43,10 +47,11 @@ public:
     // of objects, or (abbreviations) a meaning is not a text. A term found in several groups keeps the
     // place of its first occurrence and the value of its last.
     static MedicalDictionary parse(DictionaryKind kind, QByteArrayView jsonText);
-    // Reads the kind's asset (or the given file), decrypts it and parses it. Throws JsonError or
-    // DecryptError with a message fit to show after "Error loading data: ".
-    static MedicalDictionary load(DictionaryKind kind);
-    static MedicalDictionary load(DictionaryKind kind, const QString& path);
+    // Reads the kind's asset (or the given file), decrypts it and parses it; fails with a message fit to
+    // show after "Error loading data: " (missing, not our encryption, not a dictionary). Never throws;
+    // safe on a worker.
+    static Result<MedicalDictionary> load(DictionaryKind kind);
+    static Result<MedicalDictionary> load(DictionaryKind kind, const QString& path);
 
     DictionaryKind kind() const { return _kind; }
     int size() const { return int(_entries.size()); }
@@ -63,6 +68,9 @@ public:
     // A suggestion row's second line: "type: definition" for a word part that is an object, the meaning
     // of an abbreviation; empty with general search off (and for word parts that are not objects).
     QString subtitle(int i, bool generalSearch) const;
+    static QString subtitleOf(DictionaryKind kind, const DictionaryEntry& e, bool generalSearch);
+    // How many lines that subtitle holds (0 when it is empty), without building it or reading its text.
+    static int subtitleLinesOf(DictionaryKind kind, const DictionaryEntry& e, bool generalSearch);
 
     // The suggestion rows for a query: the terms that search() finds and each one's subtitle, taken from
     // the entry of each hit in the same pass.

@@ -42,8 +42,8 @@ ConditionsData ConditionsData::fromFileText(QByteArrayView fileText) {
     return fromJson(_decryptJsonBytes(fileText));
 }
 
-ConditionsData ConditionsData::load(const QString& path) {
-    return fromFileText(json::readBytes(path));
+Result<ConditionsData> ConditionsData::load(const QString& path) {
+    return resultOfRead([&] { return fromFileText(json::readBytes(path)); });
 }
 
 void ConditionsData::_buildIndex() {

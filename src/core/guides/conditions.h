@@ -8,6 +8,7 @@
 // The names and treatment texts are normalised once into a search index when the file is read, so a
 // General Search query only normalises itself.
 
+#include "core/common/result.h"
 #include "core/guides/diseasetreatment.h"
 
 #include <QByteArrayView>
@@ -38,8 +39,9 @@ public:
     static ConditionsData fromJson(QByteArrayView plainJson);
     // From the whole text of an encrypted file. Throws DecryptError or JsonError.
     static ConditionsData fromFileText(QByteArrayView fileText);
-    // Reads, decrypts and parses the asset (or the file at path). Throws JsonError or DecryptError.
-    static ConditionsData load(const QString& path = kConditionsAsset);
+    // Reads, decrypts and parses the asset (or the file at path); fails with the reason (missing, not our
+    // encryption, not an object of texts). Never throws; safe on a worker.
+    static Result<ConditionsData> load(const QString& path = kConditionsAsset);
 
     const QStringList& names() const { return _names; }
     qsizetype size() const { return _names.size(); }

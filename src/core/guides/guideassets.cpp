@@ -6,21 +6,15 @@ QString exceptionText(const QString& message) {
     return QStringLiteral("Exception: ") + message;
 }
 
-GuideAssetError::GuideAssetError(const QString& message)
-    : std::runtime_error(exceptionText(message).toStdString()) {}
-
-QString GuideAssetError::message() const {
-    return QString::fromUtf8(what());
-}
-
-GuideAssetPtr loadGuideAsset(const QString& path) {
-    try {
+Result<GuideAssetPtr> loadGuideAsset(const QString& path) {
+    Result<GuideAssetPtr> asset = resultOfRead([&] {
         Json doc = json::readFile(path);
         json::requireObject(doc);
-        return std::make_shared<const Json>(std::move(doc));
-    } catch (const JsonError&) {
-        throw GuideAssetError(QStringLiteral("Error loading data"));
-    }
+        return GuideAssetPtr(std::make_shared<const Json>(std::move(doc)));
+    });
+    if (!asset) // whatever the cause, the page says the same
+        return Failure{exceptionText(QStringLiteral("Error loading data"))};
+    return asset;
 }
 
 } // namespace tolvanex

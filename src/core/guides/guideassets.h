@@ -4,11 +4,11 @@
 // "content" is the instructions text) and assets/disease_info.json (disease name → the information
 // text). Both are plain JSON objects kept in file order.
 
+#include "core/common/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>
 #include <memory>
-#include <stdexcept>
 
 namespace tolvanex {
 
@@ -16,26 +16,20 @@ namespace tolvanex {
 // page shows its text.
 QString exceptionText(const QString& message);
 
-// A failed asset load; message() is the text the page shows after "Error: ".
-class GuideAssetError : public std::runtime_error {
-public:
-    explicit GuideAssetError(const QString& message);
-    QString message() const; // "Exception: " + the message
-};
-
 inline const QString kInstructionsAsset = QStringLiteral(":/assets/instructions.json");
 inline const QString kDiseaseInfoAsset = QStringLiteral(":/assets/disease_info.json");
 
 using GuideAssetPtr = std::shared_ptr<const Json>; // a JSON object, never null once loaded
 
 // Reads and parses an asset that must hold one JSON object. Any failure (missing, not JSON, not an
-// object) throws GuideAssetError with "Error loading data".
-GuideAssetPtr loadGuideAsset(const QString& path);
+// object) is the one text the page shows after "Error: ", exceptionText("Error loading data"). Never
+// throws; safe on a worker.
+Result<GuideAssetPtr> loadGuideAsset(const QString& path);
 
-inline GuideAssetPtr _getInstructions() {
+inline Result<GuideAssetPtr> _getInstructions() {
     return loadGuideAsset(kInstructionsAsset);
 }
-inline GuideAssetPtr _getInfo() {
+inline Result<GuideAssetPtr> _getInfo() {
     return loadGuideAsset(kDiseaseInfoAsset);
 }
 

@@ -38,8 +38,8 @@ LabData LabData::fromJson(QByteArrayView plainJson) {
     return out;
 }
 
-LabData LabData::load(const QString& path) {
-    return fromJson(_decryptJsonBytes(json::readBytes(path)));
+Result<LabData> LabData::load(const QString& path) {
+    return resultOfRead([&] { return fromJson(_decryptJsonBytes(json::readBytes(path))); });
 }
 
 void LabData::_buildIndex() {
@@ -128,14 +128,16 @@ QString labReportTitle(const QString& path) {
     return last.section(QLatin1Char('.'), 0, 0);
 }
 
-QList<QPair<QString, QString>> loadLabReport(const QString& path) {
+Result<LabReport> loadLabReport(const QString& path) {
     const QString resource = path.startsWith(QLatin1String(":/")) ? path : QStringLiteral(":/") + path;
-    const Json doc = json::parse(_decryptJsonBytes(json::readBytes(resource)));
-    json::requireObject(doc, "The lab report");
-    QList<QPair<QString, QString>> out;
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        out.append({json::toQString(it.key()), json::textForm(it.value())});
-    return out;
+    return resultOfRead([&] {
+        const Json doc = json::parse(_decryptJsonBytes(json::readBytes(resource)));
+        json::requireObject(doc, "The lab report");
+        LabReport out;
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            out.append({json::toQString(it.key()), json::textForm(it.value())});
+        return out;
+    });
 }
 
 } // namespace tolvanex

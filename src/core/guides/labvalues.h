@@ -7,6 +7,7 @@
 // Item names and field values are normalised once into a search index when the file is read, so a
 // query only normalises itself.
 
+#include "core/common/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QByteArrayView>
@@ -32,8 +33,9 @@ public:
 
     // From a decrypted JSON text. Throws JsonError when it is not a JSON object.
     static LabData fromJson(QByteArrayView plainJson);
-    // Reads, decrypts and parses the asset (or the file at path). Throws JsonError or DecryptError.
-    static LabData load(const QString& path = kLabAsset);
+    // Reads, decrypts and parses the asset (or the file at path); fails with the reason (missing, not our
+    // encryption, not a JSON object). Never throws; safe on a worker.
+    static Result<LabData> load(const QString& path = kLabAsset);
 
     const QStringList& names() const { return _names; }
     qsizetype size() const { return _names.size(); }
@@ -73,8 +75,9 @@ inline QString selectedLabItem;
 // "/", cut before its first ".".
 QStringList labReportFiles();
 QString labReportTitle(const QString& path);
-// A report's headings and texts in file order. Throws JsonError or DecryptError (missing asset, not
-// our encryption, not a JSON object).
-QList<QPair<QString, QString>> loadLabReport(const QString& path);
+// A report's headings and texts in file order, or the reason it cannot be read (missing asset, not our
+// encryption, not a JSON object). Never throws.
+using LabReport = QList<QPair<QString, QString>>;
+Result<LabReport> loadLabReport(const QString& path);
 
 } // namespace tolvanex

@@ -37,8 +37,8 @@ public:
     bool isQuizMode() const { return _isQuizMode; }
     bool isReadingMode() const { return _isReadingMode; }
     const std::vector<int>& flaggedQuestions() const { return _flaggedQuestions; }
-    EnhancedQuestionsList* questionList() const { return _list; }
-    QuizPage* quizPage() const { return _quiz; }
+    EnhancedQuestionsList* questionList() const;
+    QuizPage* quizPage() const;
     ReadingPage* readingPage() const;
 
     // The question list's flag callback.

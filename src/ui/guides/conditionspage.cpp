@@ -1,6 +1,5 @@
 #include "ui/guides/conditionspage.h"
 
-#include "core/crypto/encrypteddatafile.h"
 #include "core/guides/categories.h"
 #include "core/guides/guideassets.h"
 #include "ui/common/favouritesdialog.h"
@@ -12,7 +11,6 @@
 #include "ui/guides/treatmentview.h"
 #include "ui/guides/weblookuppages.h"
 #include "ui/kit/alertdialog.h"
-#include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
@@ -21,11 +19,9 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -210,38 +206,31 @@ CategorySearchDialog* ConditionsScreen::showCategories() {
                                     });
 }
 
-Conditions::Conditions(QWidget* parent)
+Conditions::Conditions(QWidget* parent, QString assetPath)
     : Page(parent) {
     setObjectName("Conditions");
     setTitle(QStringLiteral("Conditions"));
-    setBody(centredBody(new CircularProgressIndicator));
-    // The load starts once the page stands, so its error dialog has a window to show in.
-    QTimer::singleShot(0, this, &Conditions::_load);
+    // The file is deciphered on a worker; its result arrives once the page stands, so the error dialog
+    // has a window to show in.
+    _load.start(
+        PageLoadShows::Spinner, [path = std::move(assetPath)] { return ConditionsData::load(path); },
+        [this](ConditionsData conditions) { _showLoaded(std::move(conditions)); },
+        [this](const QString& error) { _showFailure(error); });
 }
 
 Conditions::~Conditions() = default;
 
-void Conditions::_load() {
-    QString error;
-    try {
-        auto conditions = std::make_shared<const ConditionsData>(ConditionsData::load());
-        _screen = new ConditionsScreen(std::move(conditions));
-        setBody(_screen);
-        Q_EMIT loaded(true);
-        return;
-    } catch (const JsonError& e) {
-        error = e.message();
-    } catch (const DecryptError& e) {
-        error = e.message();
-    }
+void Conditions::_showLoaded(ConditionsData conditions) {
+    _screen = new ConditionsScreen(std::make_shared<const ConditionsData>(std::move(conditions)));
+    setBody(_screen);
+    Q_EMIT loaded(true);
+}
+
+void Conditions::_showFailure(const QString& error) {
     auto* dialog = AlertDialog::showAlert(this, kErrorTitle, QStringLiteral("Error loading data: ") + error,
                                           {kCloseText});
     dialog->setObjectName("conditionsErrorDialog");
-    auto* text = new QLabel(QStringLiteral("Error: ") + exceptionText(QStringLiteral("Error loading data")));
-    text->setObjectName("loadError");
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    setBody(centredBody(text));
+    _load.showError(QStringLiteral("Error: ") + exceptionText(QStringLiteral("Error loading data")));
     Q_EMIT loaded(false);
 }
 

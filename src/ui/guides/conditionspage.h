@@ -7,6 +7,7 @@
 // condition and the Start choice last for the whole run; the switch and the shown text start afresh.
 
 #include "core/guides/conditions.h"
+#include "ui/common/pageload.h"
 #include "ui/kit/page.h"
 
 class QPushButton;
@@ -71,11 +72,13 @@ class Conditions : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Conditions)
 public:
-    explicit Conditions(QWidget* parent = nullptr);
+    // assetPath: the encrypted treatment file; tests hand another file.
+    explicit Conditions(QWidget* parent = nullptr, QString assetPath = kConditionsAsset);
     ~Conditions() override;
 
     // The screen once the file has loaded; null before and after a failed load.
     ConditionsScreen* screen() const { return _screen; }
+    const PageLoad<ConditionsData>& pageLoad() const { return _load; }
 
     static inline const QString kErrorTitle = QStringLiteral("Error");
     static inline const QString kCloseText = QStringLiteral("Close");
@@ -84,9 +87,11 @@ Q_SIGNALS:
     void loaded(bool ok);
 
 private:
-    void _load();
+    void _showLoaded(ConditionsData conditions);
+    void _showFailure(const QString& error);
 
     ConditionsScreen* _screen = nullptr;
+    PageLoad<ConditionsData> _load{this};
 };
 
 // What the drawer and the workspace page catalogue open as "Conditions TTT" / "Conditions".

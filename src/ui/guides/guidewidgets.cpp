@@ -3,16 +3,8 @@
 #include "ui/kit/icons.h"
 
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tolvanex {
-
-QWidget* centredBody(QWidget* child) {
-    auto* box = new QWidget;
-    auto* lay = new QVBoxLayout(box);
-    lay->addWidget(child, 0, Qt::AlignCenter);
-    return box;
-}
 
 QToolButton* guideIconButton(const QString& icon, const QString& toolTip, const QString& accessibleName,
                              const char* objectName) {

@@ -1,17 +1,12 @@
 #pragma once
 
-// Small pieces the clinical guides' pages share: a page body that centres one widget (a progress
-// indicator, an error text) and the icon buttons of their toolbars.
+// Small pieces the clinical guides' pages share: the icon buttons of their toolbars.
 
 #include <QString>
 
 class QToolButton;
-class QWidget;
 
 namespace tolvanex {
-
-// A body holding child in its centre.
-QWidget* centredBody(QWidget* child);
 
 // A 24 px Material icon button, 40 px at least, named for tests; accessibleName stands in for a
 // missing tooltip.

@@ -1,6 +1,5 @@
 #include "ui/guides/labpage.h"
 
-#include "core/crypto/encrypteddatafile.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/common/searchcontrols.h"
 #include "ui/common/searchhelpdialog.h"
@@ -22,7 +21,6 @@
 #include <QScrollArea>
 #include <QTextBrowser>
 #include <QTextCursor>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -69,7 +67,7 @@ LabButton::LabButton(const QString& itemName, QWidget* parent)
 
 LabButton::~LabButton() = default;
 
-lab::lab(QWidget* parent)
+lab::lab(QWidget* parent, QString assetPath)
     : Page(parent) {
     setObjectName("lab");
     setTitle(QStringLiteral("Lab"));
@@ -149,27 +147,23 @@ lab::lab(QWidget* parent)
     setBody(body);
 
     _showPanel();
-    // The page shows at once; its data arrive with the next turn of the event loop.
-    QTimer::singleShot(0, this, &lab::_loadJson);
+    // The page shows at once; its data are deciphered on a worker and searched once they arrive.
+    _load.start(
+        PageLoadShows::Page, [path = std::move(assetPath)] { return LabData::load(path); },
+        [this](LabData data) { _showLoaded(std::move(data)); },
+        [this](const QString& error) {
+            SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + error);
+            Q_EMIT loaded(false);
+        });
 }
 
 lab::~lab() = default;
 
-void lab::_loadJson() {
-    QString error;
-    try {
-        _labData = LabData::load();
-        Q_EMIT loaded(true);
-        if (_field->isPopupVisible())
-            _field->refreshSuggestions();
-        return;
-    } catch (const JsonError& e) {
-        error = e.message();
-    } catch (const DecryptError& e) {
-        error = e.message();
-    }
-    SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + error);
-    Q_EMIT loaded(false);
+void lab::_showLoaded(LabData data) {
+    _labData = std::move(data);
+    Q_EMIT loaded(true);
+    if (_field->isPopupVisible())
+        _field->refreshSuggestions();
 }
 
 QStringList lab::suggestionsFor(const QString& query) const {

@@ -3,11 +3,12 @@
 // The lab reference values page (lab): find a lab item by its name or any of its values, read its
 // fields in the panel, copy its name from the suggestions, keep favourites, and open the lab report
 // presets. It reads the encrypted asset assets/lab.json once per opening and shows at once, finding
-// nothing until the data have arrived. The chosen item lasts for the whole run; the panel's fields and
+// nothing until the data have arrived (they are read on a worker). The chosen item lasts for the whole run; the panel's fields and
 // the search switches start afresh with each page.
 
 #include "core/guides/labvalues.h"
 #include "ui/common/favouriteheart.h"
+#include "ui/common/pageload.h"
 #include "ui/kit/page.h"
 
 class QPushButton;
@@ -35,10 +36,12 @@ class lab : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(lab)
 public:
-    explicit lab(QWidget* parent = nullptr);
+    // assetPath: the encrypted lab file; tests hand another file.
+    explicit lab(QWidget* parent = nullptr, QString assetPath = kLabAsset);
     ~lab() override;
 
     const LabData& labData() const { return _labData; }
+    const PageLoad<LabData>& pageLoad() const { return _load; }
     const Json& selectedItemFields() const { return _selectedItemFields; }
     QStringList suggestionsFor(const QString& query) const;
 
@@ -60,7 +63,7 @@ Q_SIGNALS:
     void loaded(bool ok);
 
 private:
-    void _loadJson();
+    void _showLoaded(LabData data);
     void _showPanel();
 
     LabData _labData;
@@ -70,6 +73,7 @@ private:
     TypeAheadField* _field = nullptr;
     QTextBrowser* _panel = nullptr;
     LabButton* _heart = nullptr;
+    PageLoad<LabData> _load{this};
 };
 
 SearchHelpContent labSearchHelpContent();

@@ -1,6 +1,5 @@
 #include "ui/guides/labpresetspage.h"
 
-#include "core/crypto/encrypteddatafile.h"
 #include "core/guides/labvalues.h"
 #include "ui/kit/glassmenu.h"
 #include "ui/guides/treatmentview.h"
@@ -70,14 +69,9 @@ void lab_presets::_layTiles(int columns) {
 }
 
 AlertDialog* lab_presets::_showJsonContent(const QString& path) {
-    QList<QPair<QString, QString>> report;
-    try {
-        report = loadLabReport(path);
-    } catch (const JsonError& e) {
-        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + e.message());
-        return nullptr;
-    } catch (const DecryptError& e) {
-        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + e.message());
+    const Result<LabReport> report = loadLabReport(path);
+    if (!report) {
+        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + report.error());
         return nullptr;
     }
     auto* text = new QTextBrowser;
@@ -90,7 +84,7 @@ AlertDialog* lab_presets::_showJsonContent(const QString& path) {
     QTextCursor cursor(text->document());
     const QTextCharFormat heading = TreatmentView::panelFormat(true, Theme::current().surface);
     const QTextCharFormat body = TreatmentView::panelFormat(false, Theme::current().surface);
-    for (const auto& [key, value] : report) {
+    for (const auto& [key, value] : report.value()) {
         cursor.insertText(key + QStringLiteral(":\n"), heading);
         cursor.insertText(value + QStringLiteral("\n\n"), body);
     }

@@ -3,17 +3,13 @@
 #include "core/config/services.h"
 #include "ui/common/searchhelpdialog.h"
 #include "ui/guides/diseasetreatmentscreen.h"
-#include "ui/guides/guidewidgets.h"
 #include "ui/guides/prescriptionsmanagers.h"
 #include "ui/kit/alertdialog.h"
-#include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
 
-#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -71,16 +67,29 @@ PrescriptionsPageBase::PrescriptionsPageBase(Services& services, PrescriptionCou
     addHelpButton(QStringLiteral("Search Help"), [this] {
         showSearchHelp();
     })->setObjectName("searchHelpButton");
-    setBody(centredBody(new CircularProgressIndicator));
-    // The loads start once the page stands, so their messages have a window to show in; a page
-    // replaced or closed first runs none of them.
-    QTimer::singleShot(0, this, &PrescriptionsPageBase::_load);
+    // The three files are read on a worker; their result arrives once the page stands, so its messages
+    // have a window to show in, and a page replaced or closed first shows none of them.
+    _load.start(
+        PageLoadShows::Spinner,
+        [path = prescriptionsFilePath(country)]() -> Result<Loaded> {
+            Loaded loaded{loadPrescriptionsFileAt(path), {}, {}, {}};
+            const Result<GuideAssetPtr> instructions = _getInstructions();
+            const Result<GuideAssetPtr> info = _getInfo();
+            if (instructions && info) {
+                loaded.instructions = instructions.value();
+                loaded.info = info.value();
+            } else {
+                loaded.assetError = (instructions ? info : instructions).error();
+            }
+            return loaded;
+        },
+        [this](Loaded loaded) { _showLoaded(std::move(loaded)); },
+        [this](const QString& error) { _load.showError(QStringLiteral("Error: ") + error); });
 }
 
 PrescriptionsPageBase::~PrescriptionsPageBase() = default;
 
-PrescriptionsPtr PrescriptionsPageBase::_getPrescriptions() {
-    const PrescriptionsLoad load = loadPrescriptionsFile(_country);
+PrescriptionsPtr PrescriptionsPageBase::_getPrescriptions(const PrescriptionsLoad& load) {
     if (load.ok())
         return load.prescriptions;
     if (load.status == PrescriptionsLoad::Status::Missing)
@@ -90,22 +99,13 @@ PrescriptionsPtr PrescriptionsPageBase::_getPrescriptions() {
     return load.prescriptions;
 }
 
-void PrescriptionsPageBase::_load() {
-    const PrescriptionsPtr prescriptions = _getPrescriptions();
-    GuideAssetPtr instructions;
-    GuideAssetPtr info;
-    try {
-        instructions = _getInstructions();
-        info = _getInfo();
-    } catch (const GuideAssetError& e) {
-        auto* error = new QLabel(QStringLiteral("Error: ") + e.message());
-        error->setObjectName("loadError");
-        error->setTextFormat(Qt::PlainText);
-        error->setWordWrap(true);
-        setBody(centredBody(error));
+void PrescriptionsPageBase::_showLoaded(Loaded loaded) {
+    const PrescriptionsPtr prescriptions = _getPrescriptions(loaded.file);
+    if (!loaded.assetError.isEmpty()) {
+        _load.showError(QStringLiteral("Error: ") + loaded.assetError);
         return;
     }
-    _screen = new DiseaseTreatmentScreen(_country, prescriptions, instructions, info);
+    _screen = new DiseaseTreatmentScreen(_country, prescriptions, loaded.instructions, loaded.info);
     setBody(_screen);
     // An error dialog opened above stays above the screen.
 }

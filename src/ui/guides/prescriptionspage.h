@@ -8,6 +8,7 @@
 
 #include "core/guides/guideassets.h"
 #include "core/guides/prescriptions.h"
+#include "ui/common/pageload.h"
 #include "ui/kit/page.h"
 
 namespace tolvanex {
@@ -26,6 +27,15 @@ public:
     // The disease screen once the three loads have completed; null before and after a failed asset.
     DiseaseTreatmentScreen* screen() const { return _screen; }
 
+    // What the page reads on a worker: the country's file and the two disease assets.
+    struct Loaded {
+        PrescriptionsLoad file;
+        GuideAssetPtr instructions;
+        GuideAssetPtr info;
+        QString assetError; // empty when both assets were read
+    };
+    const PageLoad<Loaded>& pageLoad() const { return _load; }
+
     // "Manager": the page is replaced by its manager on its own navigator.
     void openManager();
     void showSearchHelp();
@@ -37,12 +47,13 @@ protected:
     PrescriptionsPageBase(Services& services, PrescriptionCountry country, QWidget* parent);
 
 private:
-    void _load();
-    PrescriptionsPtr _getPrescriptions();
+    void _showLoaded(Loaded loaded);
+    PrescriptionsPtr _getPrescriptions(const PrescriptionsLoad& load);
 
     Services& _services;
     PrescriptionCountry _country;
     DiseaseTreatmentScreen* _screen = nullptr;
+    PageLoad<Loaded> _load{this};
 };
 
 class PrescriptionsPage : public PrescriptionsPageBase {

@@ -5,6 +5,7 @@ target_sources(tolvanex_uikit PRIVATE
     blur.h blur.cpp
     bottomsheet.h bottomsheet.cpp
     circularprogressindicator.h circularprogressindicator.cpp
+    darkpanel.h darkpanel.cpp
     dialogs.h
     frosteddialog.h frosteddialog.cpp
     loadingbarrier.h loadingbarrier.cpp
@@ -13,4 +14,5 @@ target_sources(tolvanex_uikit PRIVATE
     navigator.h navigator.cpp
     page.h page.cpp
     plaintext.h plaintext.cpp
+    sidesheet.h sidesheet.cpp
     snackbar.h snackbar.cpp)

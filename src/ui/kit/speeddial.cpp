@@ -21,7 +21,7 @@ constexpr int kLabelGap = 12; // between a label and its button
 constexpr int kPanelMargin = 12;
 constexpr int kChildSlide = 16; // how far the children travel while they fade in
 
-QString css(const QColor& c) {
+QString dialCss(const QColor& c) {
     return c.name(QColor::HexArgb);
 }
 
@@ -117,7 +117,7 @@ QAbstractButton* SpeedDial::addChild(const QIcon& icon, const QString& label, st
     if (color.isValid()) // a caller's own colour for this entry; the shape stays the variant's
         button->setStyleSheet(
             QStringLiteral("QToolButton { background: %1; } QToolButton:hover { background: %2; }")
-                .arg(css(color), css(color.lighter(110))));
+                .arg(dialCss(color), dialCss(color.lighter(110))));
     auto* text = new QLabel(label, _overlay);
     text->setObjectName(QStringLiteral("speedDialLabel%1").arg(_children.size()));
     setVariant(text, Variant::tag);
@@ -225,7 +225,7 @@ void SpeedDial::_paintOverlay() {
         painter.drawImage(panel.topLeft() + QPoint(0, 0), _frost);
     painter.fillPath(shape, QColor(255, 255, 255, Theme::current().dark ? 0x1A : 0x40));
     painter.restore();
-    painter.setPen(QPen(QColor(255, 255, 255, 0x4D), 1));
+    painter.setPen(QPen(OnDark::outline, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
 }

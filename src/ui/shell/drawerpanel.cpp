@@ -1,11 +1,10 @@
 #include "ui/shell/drawerpanel.h"
 
 #include "core/config/services.h"
-#include "core/json/jsonutil.h"
 #include "core/net/httpclient.h"
 #include "core/platform/clock.h"
 #include "core/platform/urllauncher.h"
-#include "core/shell/workspacerules.h"
+#include "core/shell/newstext.h"
 #include "ui/common/outsidelink.h"
 #include "ui/exam/duva.h"
 #include "ui/exam/enhancedquestionslist.h"
@@ -18,7 +17,8 @@
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
-#include "ui/shell/workspaces.h"
+#include "ui/workspaces/floatingmode.h"
+#include "ui/workspaces/productivemode.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,7 +49,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QColor line = Theme::current().primaryLight;
         p.setPen(QPen(line, 1));
-        p.setBrush(QColor(255, 255, 255, 26));
+        p.setBrush(OnDark::hover);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
 };
@@ -215,15 +215,9 @@ void InfoListView::_fetchInfo() {
         const auto finished = qScopeGuard([this] { Q_EMIT infoFetched(); });
         if (!response.ok())
             return;
-        try {
-            const Json doc = json::parse(response.body);
-            if (!doc.is_object())
-                return;
-            _animateText(json::has(doc, "info") ? json::text(doc, "info")
-                                                : QString::fromLatin1(kNewsDefaultText));
-        } catch (const JsonError&) {
-            // A body that is not a JSON object, or an "info" that is no text, leaves the shown text.
-        }
+        // A body that is not a JSON object, or an "info" that is no text, leaves the shown text.
+        if (const Result<QString> text = newsInfoText(response.body))
+            _animateText(text.value());
     });
 }
 

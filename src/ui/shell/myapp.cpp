@@ -34,19 +34,16 @@ MyApp::~MyApp() = default;
 
 Theme MyApp::startupTheme() {
     const QString chosen = SettingsFile::themeChoice();
+    // A stored choice that no longer works falls back to the default.
     if (!chosen.isEmpty()) {
-        try {
-            return Theme::fromAsset(chosen);
-        } catch (const JsonError&) {
-            // A stored choice that no longer works falls back to the default below.
-        }
+        if (Result<Theme> theme = Theme::fromAsset(chosen))
+            return std::move(theme).value();
     }
-    try {
-        return Theme::fromAsset(defaultTheme);
-    } catch (const JsonError& e) {
-        qWarning("The default theme cannot be read: %s", qPrintable(e.message()));
-        return Theme::current();
-    }
+    Result<Theme> theme = Theme::fromAsset(defaultTheme);
+    if (theme)
+        return std::move(theme).value();
+    qWarning("The default theme cannot be read: %s", qPrintable(theme.error()));
+    return Theme::current();
 }
 
 std::unique_ptr<MyApp> MyApp::start(Services& services) {

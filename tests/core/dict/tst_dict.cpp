@@ -1,8 +1,10 @@
 #include "core/crypto/encrypteddatafile.h"
+#include "core/dict/dictionarylistmodel.h"
 #include "core/dict/medicaldictionary.h"
 #include "testcipher.h"
 #include "testenv.h"
 
+#include <QAbstractItemModelTester>
 #include <QSet>
 #include <QTest>
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void search_data();
     void search();
     void subtitlesAndPanels();
+    void listModelRows();
     void loadErrors_data();
     void loadErrors();
     void shippedDictionaries_data();
@@ -140,10 +143,64 @@ void TestDict::subtitlesAndPanels() {
     }
 }
 
+// The list model's rows are the hits in order, each read from its own entry: term, subtitle, the lines
+// the row shows and the entry's place; rows of one height are told as such.
+void TestDict::listModelRows() {
+    const QByteArray lines = R"([{"one": {"type": "suffix", "definition": "first\nsecond"},
+                                   "two\nlines": "not an object", "three": {"type": "t", "definition": "d"}}])";
+    const QByteArray meanings = R"([{"BP": "blood\npressure", "CXR": "chest x-ray", "NPO": ""}])";
+    DictionaryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(model.uniformRows());
+    for (const auto& [kind, text] :
+         {std::pair{DictionaryKind::WordParts, kWordParts}, std::pair{DictionaryKind::WordParts, lines},
+          std::pair{DictionaryKind::Abbreviations, kAbbreviations},
+          std::pair{DictionaryKind::Abbreviations, meanings}}) {
+        for (bool general : {true, false}) {
+            for (const QString& query : {QString(), QStringLiteral("i"), QStringLiteral("no such text")}) {
+                DictionaryPtr d =
+                    std::make_shared<const MedicalDictionary>(MedicalDictionary::parse(kind, text));
+                const std::vector<int> hits = d->search(query, general, false);
+                model.setHits(d, hits, general);
+                const DictionaryPtr kept = d;
+                d.reset(); // the model keeps the dictionary its rows point into
+                QCOMPARE(model.rowCount(), int(hits.size()));
+                QSet<int> heights;
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const QModelIndex index = model.index(row, 0);
+                    const QString subtitle = kept->subtitle(hits[size_t(row)], general);
+                    const QString shown =
+                        kept->at(hits[size_t(row)]).term + (subtitle.isEmpty() ? QString() : "\n" + subtitle);
+                    QCOMPARE(index.data().toString(), kept->at(hits[size_t(row)]).term);
+                    QCOMPARE(index.data(SuggestionSubtitleRole).toString(), subtitle);
+                    QCOMPARE(index.data(SuggestionLinesRole).toInt(), int(shown.count('\n')) + 1);
+                    QCOMPARE(index.data(DictionaryListModel::EntryIndexRole).toInt(), hits[size_t(row)]);
+                    QCOMPARE(model.entryIndexAt(row), hits[size_t(row)]);
+                    heights.insert(index.data(SuggestionLinesRole).toInt());
+                }
+                QCOMPARE(model.uniformRows(), heights.size() <= 1);
+                QCOMPARE(model.entryIndexAt(model.rowCount()), -1);
+            }
+        }
+    }
+    // Word parts that are not objects show no subtitle beside those that do; without general search
+    // every row is one line.
+    const DictionaryPtr words = std::make_shared<const MedicalDictionary>(
+        MedicalDictionary::parse(DictionaryKind::WordParts, kWordParts));
+    model.setHits(words, words->search(QString(), true, true), true);
+    QVERIFY(!model.uniformRows());
+    model.setHits(words, words->search(QString(), false, true), false);
+    QVERIFY(model.uniformRows());
+    model.setHits(nullptr, {}, true);
+    QCOMPARE(model.rowCount(), 0);
+}
+
 void TestDict::loadErrors_data() {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QByteArray>("fileText");
+    QTest::addColumn<QByteArray>("fileText"); // empty: no file at all
     const int words = int(DictionaryKind::WordParts), abbr = int(DictionaryKind::Abbreviations);
+    QTest::newRow("missing") << abbr << QByteArray();
     QTest::newRow("not encrypted") << words << QByteArray(kWordParts);
     QTest::newRow("not JSON") << words << testcipher::encipher("[{\"a\":");
     QTest::newRow("not an array") << words << testcipher::encipher("{\"a\": {}}");
@@ -156,16 +213,12 @@ void TestDict::loadErrors() {
     QFETCH(QByteArray, fileText);
     TestEnv env;
     const QString path = env.root() + "/dict.json";
-    QVERIFY(testcipher::writeFile(path, fileText));
-    QString message;
-    try {
-        MedicalDictionary::load(DictionaryKind(kind), path);
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
-    }
-    QVERIFY2(!message.isEmpty(), "the load must fail with a message to show");
-    // A missing file fails the same way.
-    QVERIFY_THROWS_EXCEPTION(std::exception, MedicalDictionary::load(DictionaryKind(kind), path + ".gone"));
+    if (!fileText.isEmpty())
+        QVERIFY(testcipher::writeFile(path, fileText));
+    // A failure to show, never an exception.
+    const Result<MedicalDictionary> loaded = MedicalDictionary::load(DictionaryKind(kind), path);
+    QVERIFY(!loaded);
+    QVERIFY2(loaded.error().size() > 5, qPrintable(loaded.error()));
 }
 
 void TestDict::shippedDictionaries_data() {
@@ -179,7 +232,9 @@ void TestDict::shippedDictionaries() {
     QFETCH(int, kind);
     QFETCH(QString, file);
     const QString path = QStringLiteral(TOLVANEX_BINARY_DIR "/assets/enciphered/") + file;
-    const MedicalDictionary d = MedicalDictionary::load(DictionaryKind(kind), path);
+    const Result<MedicalDictionary> loaded = MedicalDictionary::load(DictionaryKind(kind), path);
+    QVERIFY2(loaded, qPrintable(loaded.error()));
+    const MedicalDictionary& d = loaded.value();
     QVERIFY2(d.size() >= 200, qPrintable(QString::number(d.size())));
     // Each term once in the whole file, and every entry complete: a term repeated in another group
     // would silently replace the earlier entry.

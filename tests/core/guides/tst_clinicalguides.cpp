@@ -52,6 +52,8 @@ private Q_SLOTS:
     void conditionLineStyles_data();
     void conditionLineStyles();
     void conditionsFileFailures();
+    void loadersReportFailures_data();
+    void loadersReportFailures();
     void infoSearchIsEncoded_data();
     void infoSearchIsEncoded();
     void categoryFile_data();
@@ -148,6 +150,53 @@ void TestClinicalGuides::conditionsFileFailures() {
     TestEnv env;
     QVERIFY_THROWS_EXCEPTION(DecryptError, ConditionsData::fromFileText("not base64 at all"));
     QCOMPARE(ConditionsData::fromFileText(encipher(kConditions)).size(), 7);
+}
+
+// Both loaders of the family, each file that is not its kind: the failure comes back with its reason,
+// nothing is thrown, and the file that is its kind loads.
+void TestClinicalGuides::loadersReportFailures_data() {
+    QTest::addColumn<bool>("lab");
+    QTest::addColumn<QByteArray>("fileText"); // empty: no file at all
+    QTest::addColumn<QString>("reason");      // a part of the failure text; empty: loads
+    for (const bool lab : {false, true}) {
+        const QByteArray good = lab ? kLab : kConditions;
+        const char* family = lab ? "lab: " : "conditions: ";
+        QTest::addRow("%smissing", family) << lab << QByteArray() << "Cannot read";
+        QTest::addRow("%snot our encryption", family) << lab << QByteArray("<html>404</html>") << "";
+        QTest::addRow("%snot JSON", family) << lab << encipher("{\"a\":") << "Invalid JSON";
+        QTest::addRow("%sa list", family) << lab << encipher("[1]") << "must be a JSON object";
+        QTest::addRow("%sgood", family) << lab << encipher(good) << QString();
+    }
+    QTest::newRow("conditions: a treatment not a text")
+        << false << encipher(R"({"A":"x","B":2})") << "The treatment of \"B\" must be a text";
+}
+
+void TestClinicalGuides::loadersReportFailures() {
+    QFETCH(bool, lab);
+    QFETCH(QByteArray, fileText);
+    QFETCH(QString, reason);
+    TestEnv env;
+    const QString path = env.root() + "/data.json";
+    if (!fileText.isEmpty())
+        writeRaw(path, fileText);
+    const bool shouldLoad = reason.isNull();
+    const auto check = [&](const auto& loaded) {
+        QCOMPARE(loaded.ok(), shouldLoad);
+        QCOMPARE(loaded.error().isEmpty(), shouldLoad);
+        QVERIFY2(loaded.error().contains(reason), qPrintable(loaded.error()));
+        QVERIFY(!loaded || loaded->size() == 7);
+    };
+    if (lab)
+        check(LabData::load(path));
+    else
+        check(ConditionsData::load(path));
+    if (QTest::currentTestFailed())
+        return;
+    if (lab) {
+        const Result<LabReport> report = loadLabReport(QStringLiteral("assets/lab/none.json"));
+        QVERIFY(!report);
+        QVERIFY2(report.error().startsWith("Cannot read"), qPrintable(report.error()));
+    }
 }
 
 void TestClinicalGuides::infoSearchIsEncoded_data() {

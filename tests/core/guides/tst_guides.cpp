@@ -150,10 +150,13 @@ void TestGuides::storedFileLoads() {
 void TestGuides::sampleRepositoryFiles() {
     // The files the sample repository serves, as the build enciphered them.
     const QString repo = QStringLiteral(TOLVANEX_BINARY_DIR) + "/repo/";
-    const GuideAssetPtr info =
+    const Result<GuideAssetPtr> infoAsset =
         loadGuideAsset(QStringLiteral(TOLVANEX_SOURCE_DIR) + "/assets/disease_info.json");
-    const GuideAssetPtr instructions =
+    const Result<GuideAssetPtr> instructionsAsset =
         loadGuideAsset(QStringLiteral(TOLVANEX_SOURCE_DIR) + "/assets/instructions.json");
+    QVERIFY(infoAsset && instructionsAsset);
+    const GuideAssetPtr& info = infoAsset.value();
+    const GuideAssetPtr& instructions = instructionsAsset.value();
     for (const PrescriptionCountry country : {PrescriptionCountry::Egypt, PrescriptionCountry::Saudi}) {
         const QString path = repo + prescriptionFileInfo(country).remotePath;
         const PrescriptionsLoad load = loadPrescriptionsFileAt(path);
@@ -177,17 +180,16 @@ void TestGuides::assets() {
     const QString dir = _env->root();
     writeRaw(dir + "/list.json", "[]");
     writeRaw(dir + "/broken.json", "{\"a\":");
+    // Missing, not an object, not JSON: one failure text, nothing thrown.
     for (const QString& path : {dir + "/none.json", dir + "/list.json", dir + "/broken.json"}) {
-        try {
-            loadGuideAsset(path);
-            QFAIL(qPrintable(path + " loaded"));
-        } catch (const GuideAssetError& e) {
-            QCOMPARE(e.message(), QString("Exception: Error loading data"));
-        }
+        const Result<GuideAssetPtr> failed = loadGuideAsset(path);
+        QVERIFY2(!failed, qPrintable(path + " loaded"));
+        QCOMPARE(failed.error(), QString("Exception: Error loading data"));
     }
     writeRaw(dir + "/ok.json", R"({"B":"b","A":"a"})");
-    const GuideAssetPtr ok = loadGuideAsset(dir + "/ok.json");
-    QCOMPARE(ok->begin().key(), std::string("B")); // file order
+    const Result<GuideAssetPtr> ok = loadGuideAsset(dir + "/ok.json");
+    QVERIFY(ok);
+    QCOMPARE(ok.value()->begin().key(), std::string("B")); // file order
 }
 
 void TestGuides::suggestions_data() {

@@ -66,7 +66,7 @@ namespace {
 // The program's theme and style sheet while it lives (the tests otherwise run without a sheet).
 struct ProgramSheet {
     Theme before = Theme::current();
-    ProgramSheet() { Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json"))); }
+    ProgramSheet() { Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json")).value()); }
     ~ProgramSheet() {
         Theme::setCurrent(before);
         qApp->setStyleSheet(QString());

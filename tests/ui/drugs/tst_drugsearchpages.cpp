@@ -538,7 +538,7 @@ void TestDrugSearchPages::priceChipStandsOutOnEveryTheme() {
     for (const QString& file : files) {
         // The chip tells itself apart from the dark card (the old deep green did not: 1.0 to 1.4), and its
         // white price reads.
-        const QColor card = drugCardColour(Theme::fromAsset(file));
+        const QColor card = drugCardColour(Theme::fromAsset(file).value());
         QVERIFY2(contrastRatio(priceChipColour(), card) >= 1.5, qPrintable(file));
         QVERIFY2(contrastRatio(priceChipColour(), Qt::white) >= 4.5, qPrintable(file));
     }

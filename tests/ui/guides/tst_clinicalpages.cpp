@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -111,6 +112,8 @@ private Q_SLOTS:
     void prescriptionFavourites();
     void labPage();
     void labReports();
+    void loadsOffThePageThread_data();
+    void loadsOffThePageThread();
 
 private:
     std::unique_ptr<TestEnv> _env;
@@ -136,7 +139,9 @@ void TestClinicalPages::cleanup() {
 void TestClinicalPages::bundledGuideData() {
     // The shipped files agree: every category names a condition of the treatment file, and every
     // report preset opens as an object.
-    const ConditionsData conditions = ConditionsData::load();
+    const Result<ConditionsData> conditionsFile = ConditionsData::load();
+    QVERIFY2(conditionsFile, qPrintable(conditionsFile.error()));
+    const ConditionsData& conditions = conditionsFile.value();
     QVERIFY(conditions.size() >= 200);
     const CategoryMap categories = loadCategories();
     QVERIFY(categories.size() >= 10);
@@ -144,10 +149,13 @@ void TestClinicalPages::bundledGuideData() {
         for (const QString& n : names)
             QVERIFY2(conditions.contains(n), qPrintable(category + ": " + n));
     }
-    const LabData labData = LabData::load();
-    QVERIFY(labData.size() >= 50);
-    for (const QString& path : labReportFiles())
-        QVERIFY2(!loadLabReport(path).isEmpty(), qPrintable(path));
+    const Result<LabData> labData = LabData::load();
+    QVERIFY2(labData, qPrintable(labData.error()));
+    QVERIFY(labData->size() >= 50);
+    for (const QString& path : labReportFiles()) {
+        const Result<LabReport> report = loadLabReport(path);
+        QVERIFY2(report && !report->isEmpty(), qPrintable(path + ": " + report.error()));
+    }
     QVERIFY(namedRoutes().size() > 0);
     bool hasLab = false;
     for (const NamedRoute& r : namedRoutes())
@@ -453,6 +461,83 @@ void TestClinicalPages::labReports() {
     QVERIFY(!page->_showJsonContent("assets/lab/Missing Report.json"));
     QVERIFY(SnackBar::history(w.window.get()).last().startsWith("An error occurred: "));
     QVERIFY(ModalOverlay::openDialogs(w.window.get()).isEmpty());
+}
+
+// Both pages read their encrypted file on a worker, and a file that is not theirs shows each page's
+// own failure: the conditions page its error dialog and error body, the lab page a snack bar with the
+// page still there.
+void TestClinicalPages::loadsOffThePageThread_data() {
+    QTest::addColumn<bool>("lab");
+    QTest::addColumn<QByteArray>("fileText"); // empty: no file
+    QTest::addColumn<QString>("reason");      // the start of the failure text; empty: loads
+    for (const bool lab : {false, true}) {
+        const char* family = lab ? "lab: " : "conditions: ";
+        QTest::addRow("%smissing", family) << lab << QByteArray() << "Cannot read";
+        QTest::addRow("%snot our encryption", family) << lab << QByteArray("<html>404</html>") << "";
+        QTest::addRow("%sa list", family) << lab << encipher("[1]") << "The ";
+        QTest::addRow("%sgood", family) << lab << encipher(lab ? R"({"Flu":{"Unit":"-"}})" : R"({"Flu":"Rest"})")
+                                        << QString();
+    }
+}
+
+void TestClinicalPages::loadsOffThePageThread() {
+    QFETCH(bool, lab);
+    QFETCH(QByteArray, fileText);
+    QFETCH(QString, reason);
+    const QString path = _env->root() + "/data.json";
+    if (!fileText.isEmpty())
+        writeRaw(path, fileText);
+    const bool loads = reason.isNull();
+    TestWindow w = makeTestWindow();
+    Page* page = nullptr;
+    QThread* readThread = nullptr;
+    if (lab) {
+        auto* labPage = new tolvanex::lab(nullptr, path);
+        QSignalSpy loaded(labPage, &lab::loaded);
+        w.nav->push(labPage);
+        QTRY_COMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().first().toBool(), loads);
+        QCOMPARE(labPage->labData().size(), loads ? 1 : 0);
+        const QStringList snacks = SnackBar::history(w.window.get());
+        if (loads) {
+            QVERIFY(snacks.isEmpty());
+        } else {
+            QCOMPARE(snacks.size(), 1);
+            QVERIFY2(snacks.first().startsWith("An error occurred: " + reason), qPrintable(snacks.first()));
+        }
+        // The page stays as it was, its search field in place.
+        QVERIFY(labPage->searchField()->isVisible());
+        page = labPage;
+        readThread = labPage->pageLoad().readThread();
+    } else {
+        auto* conditions = new Conditions(nullptr, path);
+        QSignalSpy loaded(conditions, &Conditions::loaded);
+        w.nav->push(conditions);
+        QTRY_COMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().first().toBool(), loads);
+        QCOMPARE(conditions->screen() != nullptr, loads);
+        auto* dialog = topDialog<AlertDialog>(w.window.get());
+        auto* error = conditions->findChild<QLabel*>("loadError");
+        if (loads) {
+            QVERIFY(!dialog && !error);
+            QCOMPARE(conditions->screen()->conditions().names(), QStringList{"Flu"});
+        } else {
+            QVERIFY(dialog && error);
+            QCOMPARE(dialog->objectName(), QString("conditionsErrorDialog"));
+            QCOMPARE(dialog->findChild<QLabel*>("dialogTitle")->text(), QString("Error"));
+            const QString text = dialog->findChild<QLabel*>("dialogText")->text();
+            QVERIFY2(text.startsWith("Error loading data: " + reason), qPrintable(text));
+            QCOMPARE(dialog->buttons().size(), 1);
+            QCOMPARE(dialog->buttons().first()->text(), QString("Close"));
+            QCOMPARE(error->text(), QString("Error: Exception: Error loading data"));
+            QVERIFY(error->isVisible());
+        }
+        page = conditions;
+        readThread = conditions->pageLoad().readThread();
+    }
+    QVERIFY(readThread);
+    QVERIFY(readThread != page->thread());
+    closeAll(w.window.get());
 }
 
 QTEST_MAIN(TestClinicalPages)

@@ -114,6 +114,8 @@ void TestGuidePages::loadFailures() {
     TestWindow w = makeTestWindow();
     PrescriptionsPageBase* page = openPage(w, _env->services(), PrescriptionCountry::Egypt);
     QVERIFY(page);
+    // The files were read on a worker.
+    QVERIFY(page->pageLoad().readThread() && page->pageLoad().readThread() != page->thread());
     // The dialog stands above the screen, which is there without conditions.
     auto* error = topDialog<AlertDialog>(w.window.get());
     QVERIFY(error);

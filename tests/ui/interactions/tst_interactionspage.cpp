@@ -77,7 +77,7 @@ private:
 
 void TestInteractionsPage::initTestCase() {
     // The program's look, so that sizes are the ones its style sheet gives.
-    Theme::setCurrent(Theme::fromAsset(QStringLiteral(":/assets/theme.json")));
+    Theme::setCurrent(Theme::fromAsset(QStringLiteral(":/assets/theme.json")).value());
 }
 
 void TestInteractionsPage::init() {

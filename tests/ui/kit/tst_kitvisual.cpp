@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QFile>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolTip>
 #include <QToolButton>
@@ -94,7 +96,7 @@ void TestKitVisual::everyThemeAssetDecodes() {
     QCOMPARE(themeCatalog().at(9).file, QStringLiteral("assets/themes/Mauve.json"));
     QSet<QRgb> primaries;
     for (const QString& file : files) {
-        const Theme theme = Theme::fromAsset(file);
+        const Theme theme = Theme::fromAsset(file).value();
         QVERIFY2(theme.primary.isValid() && !theme.name.isEmpty(), qPrintable(file));
         primaries.insert(theme.primary.rgba());
         // Text on the primary colour (app bars, buttons) must be readable.
@@ -122,7 +124,7 @@ void TestKitVisual::indicatorsAndTextButtonsReadOnEveryTheme() {
         return best;
     };
     for (const ThemeEntry& entry : themeCatalog()) {
-        const Theme theme = Theme::fromAsset(entry.file);
+        const Theme theme = Theme::fromAsset(entry.file).value();
         Theme::setCurrent(theme);
         QWidget panel;
         panel.setAutoFillBackground(true);
@@ -159,7 +161,7 @@ void TestKitVisual::everyTextReadsOnEveryTheme() {
     QCOMPARE(files.size(), 17);
     QStringList failures;
     for (const QString& file : files) {
-        const Theme theme = Theme::fromAsset(file);
+        const Theme theme = Theme::fromAsset(file).value();
         for (const Theme::TextPair& pair : theme.textPairs()) {
             const double ratio = contrastRatio(pair.text, pair.background);
             if (ratio < kReadableContrast)
@@ -177,7 +179,7 @@ void TestKitVisual::everyTextReadsOnEveryTheme() {
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     // The shades it mends: yellow 700 on the light page (1.8:1) and white on the orange chip (2.2:1).
-    const Theme teal = Theme::fromAsset(QStringLiteral("assets/theme.json"));
+    const Theme teal = Theme::fromAsset(QStringLiteral("assets/theme.json")).value();
     QVERIFY(contrastRatio(Named::yellow700, teal.background) < 2);
     QVERIFY(contrastRatio(Qt::white, Named::orange) < 2.5);
 }
@@ -247,15 +249,28 @@ void TestKitVisual::themeSchemaErrors() {
 }
 
 void TestKitVisual::missingThemeAssetIsAnError() {
-    QVERIFY_THROWS_EXCEPTION(JsonError, Theme::fromAsset(QStringLiteral("assets/themes/none.json")));
+    const Result<Theme> missing = Theme::fromAsset(QStringLiteral("assets/themes/none.json"));
+    QVERIFY(!missing);
+    QVERIFY2(missing.error().startsWith("Theme assets/themes/none.json: "), qPrintable(missing.error()));
 }
 
 void TestKitVisual::currentThemeIsApplied() {
-    const Theme emerald = Theme::fromAsset(QStringLiteral("assets/themes/emerald.json"));
+    const Theme emerald = Theme::fromAsset(QStringLiteral("assets/themes/emerald.json")).value();
     Theme::setCurrent(emerald);
     QCOMPARE(Theme::current().primary, emerald.primary);
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), emerald.primary);
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+    // Every placeholder of the sheet is filled, and every colour role is one the sheet names.
+    const QString sheet = emerald.styleSheet();
+    QVERIFY2(!sheet.contains(QStringLiteral("@{")),
+             qPrintable(sheet.mid(sheet.indexOf(QStringLiteral("@{")), 40)));
+    QFile source(QStringLiteral(":/style/application.qss"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(source.readAll());
+    for (const auto& [role, colour] : emerald.styleRoles()) {
+        QVERIFY2(written.contains(QStringLiteral("@{%1}").arg(role)), qPrintable(role));
+        QVERIFY2(colour.isValid(), qPrintable(role));
+    }
 }
 
 void TestKitVisual::severityChipVariants_data() {
@@ -276,7 +291,7 @@ void TestKitVisual::severityChipVariants() {
     QFETCH(QByteArray, variant);
     QFETCH(QColor, named);
     for (const char* file : {"assets/theme.json", "assets/themes/dark coffee.json"}) {
-        Theme::setCurrent(Theme::fromAsset(QString::fromLatin1(file)));
+        Theme::setCurrent(Theme::fromAsset(QString::fromLatin1(file)).value());
         const QColor fill = named.isValid() ? fillUnderWhite(named) : Theme::current().primary;
         for (const bool selected : {false, true}) {
             QPushButton chip(QStringLiteral("serious (3)"));
@@ -524,7 +539,7 @@ void TestKitVisual::speedDialOpensAndRuns() {
 }
 
 void TestKitVisual::tabShowsAFocusRing() {
-    Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json")));
+    Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/theme.json")).value());
     auto window = activeWindow(QSize(400, 300));
     auto* column = new QVBoxLayout(window.get());
     auto* first = new QPushButton(QStringLiteral("First"));
@@ -609,6 +624,22 @@ void TestKitVisual::typeAheadNoMatchAndErrors() {
     field->setSuggestionsCallback([](const QString&) -> QStringList { throw std::runtime_error("boom"); });
     field->refreshSuggestions();
     QCOMPARE(field->suggestionList()->item(0)->text(), QStringLiteral("Error: boom"));
+
+    // A page's model: the same one row in place of its rows, and back to the field's own rows.
+    QStringListModel model(QStringList{"Amoxicillin"});
+    field->setSuggestionModel(&model, [](const QString&) -> bool { throw std::runtime_error("boom"); });
+    field->refreshSuggestions();
+    QVERIFY(!field->suggestionList());
+    const QModelIndex shown = field->suggestionView()->model()->index(0, 0);
+    QCOMPARE(shown.data().toString(), QStringLiteral("Error: boom"));
+    QVERIFY(!(shown.flags() & Qt::ItemIsEnabled));
+    QVERIFY(field->suggestions().isEmpty());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 0);
+    field->setItems({"Amoxicillin"});
+    field->refreshSuggestions();
+    QVERIFY(field->suggestionList());
+    QCOMPARE(field->suggestionList()->item(0)->text(), QStringLiteral("No items found!"));
 }
 
 void TestKitVisual::typeAheadCards() {

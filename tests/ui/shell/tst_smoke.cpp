@@ -11,9 +11,9 @@
 #include "ui/kit/theme.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
-#include "ui/shell/workspaces.h"
 #include "ui/web/browsertabbar.h"
 #include "ui/web/webviewpage.h"
+#include "ui/workspaces/productivemode.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,13 +133,13 @@ void TestSmoke::startupTheme() {
     QFETCH(QString, theme);
     if (settings != "<missing>")
         QVERIFY(statefile::write(SettingsFile::path(), settings));
-    const Theme expected = Theme::fromAsset(theme);
+    const Theme expected = Theme::fromAsset(theme).value();
     const Theme got = MyApp::startupTheme();
     QCOMPARE(got.primary, expected.primary);
     QCOMPARE(got.primaryLight, expected.primaryLight);
     QCOMPARE(got.name, expected.name);
     if (theme != MyApp::defaultTheme)
-        QVERIFY(got.primary != Theme::fromAsset(MyApp::defaultTheme).primary);
+        QVERIFY(got.primary != Theme::fromAsset(MyApp::defaultTheme).value().primary);
 }
 
 // The pages that open sheets, each with its sheet open, closed as a page (back to the main page) or with

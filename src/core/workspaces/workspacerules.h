@@ -1,48 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QRectF>
-#include <QString>
-#include <QStringList>
 
-// Window-free rules of the two workspace modes and the drawer's news box.
+// Window-free rules of the two workspace modes: which tabs stay when tabs close, where the speed dial
+// rests, how a floating window resizes.
 
 namespace tolvanex {
-
-// --- The news box types its text one UTF-16 code unit per tick.
-inline constexpr int kNewsTypingIntervalMs = 35;
-inline constexpr char kNewsDefaultText[] = "Enjoy using the app.";
-// What the box shows after `ticks` ticks of typing `text` (a character outside the Basic Multilingual
-// Plane is two code units, so two ticks).
-QString typedNewsText(const QString& text, int ticks);
-
-// --- The page catalogue. An entry is identified by its label inside one mode.
-enum class CataloguePage {
-    PrescriptionsEgypt,
-    PrescriptionsSaudi,
-    PediatricCalculator,
-    Web,
-    DrugCategories,
-    DrugSearchEgypt,
-    DrugSearchSaudi,
-    Mindmaps,
-    Lab,
-    Dictionary,
-    Exam,
-    Conditions,
-    Interactions,
-    MultiDrugCalculator,
-};
-
-struct CatalogueEntry {
-    QString label;
-    CataloguePage page;
-};
-
-// The productive picker's rows and the floating picker's options, in their order.
-QList<CatalogueEntry> productiveCatalogue();
-QList<CatalogueEntry> floatingCatalogue();
-// The material icon name of a tab label: exact, case-insensitive keyword match, "web" otherwise.
-QString tabIconName(const QString& label);
 
 // --- Tab arithmetic of productive mode. `leave` means the mode closes instead.
 struct TabsAfter {

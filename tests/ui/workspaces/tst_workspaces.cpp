@@ -9,7 +9,8 @@
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
 #include "ui/shell/drawerpanel.h"
-#include "ui/shell/workspaces.h"
+#include "ui/workspaces/floatingmode.h"
+#include "ui/workspaces/productivemode.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,0 +1,338 @@
+#include "ui/workspaces/productivemode.h"
+
+#include "core/workspaces/workspacerules.h"
+#include "ui/kit/alertdialog.h"
+#include "ui/kit/bottomsheet.h"
+#include "ui/kit/darkpanel.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/snackbar.h"
+#include "ui/kit/speeddial.h"
+#include "ui/kit/style.h"
+#include "ui/kit/theme.h"
+#include "ui/workspaces/tabitem.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
+    : Page(parent)
+    , _services(services) {
+    setObjectName(QStringLiteral("productiveMode"));
+    setTitle(QStringLiteral("Productive Mode"));
+    setAppBarVisible(false);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The tabs' navigators lie on one another; only the current one and, until it has been painted over,
+    // the one shown before it are visible.
+    _stack = new QWidget;
+    _stack->setObjectName(QStringLiteral("productiveTabs"));
+    _stackLayout = new QGridLayout(_stack);
+    _stackLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(_stack, 1);
+    _bar = new QWidget;
+    _bar->setObjectName(QStringLiteral("productiveTabBar"));
+    _bar->setFixedHeight(60);
+    auto* barRow = new QHBoxLayout(_bar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    barRow->setSpacing(0);
+    auto* strip = new QWidget;
+    strip->setFixedWidth(6);
+    strip->setAutoFillBackground(true);
+    QPalette stripPalette = strip->palette();
+    stripPalette.setColor(QPalette::Window, Theme::current().primary);
+    strip->setPalette(stripPalette);
+    barRow->addWidget(strip);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVariant(scroll, Variant::transparent);
+    auto* tabs = new QWidget;
+    _barLayout = new QHBoxLayout(tabs);
+    _barLayout->setContentsMargins(4, 0, 4, 0);
+    _barLayout->setSpacing(4);
+    scroll->setWidget(tabs);
+    barRow->addWidget(scroll, 1);
+    column->addWidget(_bar);
+    setBody(body);
+
+    _dial = new SpeedDial(this);
+    _dial->setObjectName(QStringLiteral("productiveDial"));
+    _dial->addChild(Icons::material(QStringLiteral("add"), Qt::white), QStringLiteral("Add a page"),
+                    [this] { _showPageSelectionDialog(); });
+    _dial->addChild(Icons::material(QStringLiteral("close"), Qt::white), QStringLiteral("Close this page"),
+                    [this] { _closeActivePage(); });
+    _dial->addChild(
+        Icons::material(QStringLiteral("exit_to_app"), Qt::white), QStringLiteral("Exit Productive Mode"),
+        [this] { _showExitConfirmation(); }, QColor(0xE5, 0x39, 0x35, 200));
+    _dial->mainButton()->installEventFilter(this);
+
+    _addTab(QStringLiteral("Web"), PageCatalogue::factory(CataloguePage::Web, services));
+    _rebuild();
+}
+
+ProductiveMode::~ProductiveMode() = default;
+
+void ProductiveMode::setCurrentIndex(int i) {
+    if (i < 0 || i >= _pages.size())
+        return;
+    _currentIndex = i;
+    _rebuild();
+}
+
+void ProductiveMode::_addPage(const QString& name, const PageCatalogue::Factory& page) {
+    for (const PageData& d : std::as_const(_pages))
+        if (d.name == name) {
+            SnackBar::showMessage(this, name + QStringLiteral(" is already open"), 4000, {}, true);
+            return;
+        }
+    _addTab(name, page);
+    _rebuild();
+}
+
+void ProductiveMode::_addTab(const QString& name, const PageCatalogue::Factory& page) {
+    Navigator* nav = makeNavigatorPage(page, _stack);
+    nav->hide(); // shown when it becomes the current tab
+    _stackLayout->addWidget(nav, 0, 0);
+    _pages.append({name, nav});
+}
+
+void ProductiveMode::_closePageAtIndex(int i) {
+    if (i < 0 || i >= _pages.size())
+        return;
+    const TabsAfter after = closeTabAt(int(_pages.size()), _currentIndex, i);
+    if (after.leave)
+        return _leave();
+    delete _pages.takeAt(i).page.data();
+    _currentIndex = after.current;
+    _rebuild();
+}
+
+void ProductiveMode::_closeOtherPages(int i) {
+    if (i < 0 || i >= _pages.size())
+        return;
+    const TabsAfter after = closeOtherTabs(int(_pages.size()), _currentIndex, i);
+    QList<PageData> kept;
+    for (int k = 0; k < _pages.size(); ++k) {
+        if (after.kept.contains(k))
+            kept << _pages.at(k);
+        else
+            delete _pages.at(k).page.data();
+    }
+    _pages = kept;
+    _currentIndex = after.current;
+    _rebuild();
+}
+
+void ProductiveMode::_closeActivePage() {
+    const TabsAfter after = closeActiveTab(int(_pages.size()), _currentIndex);
+    if (after.leave)
+        return _leave();
+    if (Navigator* nav = _pages.at(_currentIndex).page)
+        nav->popToFirst();
+    delete _pages.takeAt(_currentIndex).page.data();
+    _currentIndex = after.current;
+    _rebuild();
+}
+
+void ProductiveMode::_showPageSelectionDialog() {
+    QPointer<ProductiveMode> self(this);
+    PageCatalogue::showPicker(this, QStringLiteral("productivePicker"), productiveCatalogue(), true,
+                              [self](const CatalogueEntry& entry) {
+                                  if (self)
+                                      self->_addPage(entry.label,
+                                                     PageCatalogue::factory(entry.page, self->_services));
+                              });
+}
+
+void ProductiveMode::_showTabContextMenu(int i) {
+    auto* sheet = new BottomSheet(this);
+    sheet->setObjectName(QStringLiteral("tabContextMenu"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    const auto item = [&](const QString& icon, const QString& text, std::function<void()> action) {
+        auto* b = new QPushButton(Icons::material(icon, Theme::current().text), text);
+        b->setObjectName(AlertDialog::buttonObjectName(text));
+        setVariant(b, Variant::text);
+        connect(b, &QPushButton::clicked, sheet, [sheet, action] {
+            sheet->dismiss();
+            action();
+        });
+        column->addWidget(b);
+    };
+    QPointer<ProductiveMode> self(this);
+    item(QStringLiteral("close"), QStringLiteral("Close Tab"), [self, i] {
+        if (self)
+            self->_closePageAtIndex(i);
+    });
+    item(QStringLiteral("close"), QStringLiteral("Close Other Tabs"), [self, i] {
+        if (self)
+            self->_closeOtherPages(i);
+    });
+    item(QStringLiteral("add"), QStringLiteral("New Tab"), [self] {
+        if (self)
+            self->_showPageSelectionDialog();
+    });
+    sheet->setContent(content);
+    sheet->open();
+}
+
+void ProductiveMode::_exitDialog(bool fromBack, std::function<void(bool)> answer) {
+    DarkPanel::Question q;
+    q.title = QStringLiteral("Exit Productive Mode?");
+    q.text =
+        QStringLiteral("All productive mode pages will be closed and you'll return to the main interface.");
+    q.actions = {QStringLiteral("Cancel"), QStringLiteral("Exit")};
+    q.exitIcon = true;
+    // From the back action in red, from the speed dial in white and the primary colour.
+    q.badge = fromBack ? Variant::badgeDanger : Variant::badge;
+    q.mainVariant = fromBack ? Variant::dangerFilled : Variant::filled;
+    DarkPanel::ask(this, QStringLiteral("productiveExit"), q, [answer](int choice) { answer(choice == 1); });
+}
+
+void ProductiveMode::_showExitConfirmation() {
+    QPointer<ProductiveMode> self(this);
+    _exitDialog(false, [self](bool exit) {
+        if (exit && self)
+            self->_leave();
+    });
+}
+
+void ProductiveMode::requestLeave(std::function<void(bool)> decide) {
+    if (_exitConfirmed)
+        return decide(true);
+    _exitDialog(true, std::move(decide)); // the back action's question (_onWillPop)
+}
+
+void ProductiveMode::_leave() {
+    _exitConfirmed = true;
+    if (Navigator* nav = Navigator::of(this))
+        nav->pop();
+}
+
+void ProductiveMode::_rebuild() {
+    _currentIndex = std::clamp(_currentIndex, 0, std::max(0, int(_pages.size()) - 1));
+    _showCurrentTab();
+    _buildCustomNavigationBar();
+    _placeDial();
+}
+
+void ProductiveMode::_showCurrentTab() {
+    if (_pages.isEmpty())
+        return;
+    Navigator* shown = _pages.at(_currentIndex).page;
+    const bool was = !shown->isHidden();
+    shown->show();
+    shown->raise();
+    if (was)
+        return _hideCoveredTabs();
+    // The tab shown before stays under the new one until that has been painted: hiding a page can take
+    // longer than a frame (a web view lets go of its renderer), and the user sees the new tab first.
+    if (_coverPending)
+        _coverPending->removeEventFilter(this);
+    shown->installEventFilter(this);
+    _coverPending = shown;
+    QTimer::singleShot(100, this, [this] { _hideCoveredTabs(); }); // should no frame come
+}
+
+void ProductiveMode::_hideCoveredTabs() {
+    if (_coverPending)
+        _coverPending->removeEventFilter(this);
+    _coverPending = nullptr;
+    for (int i = 0; i < _pages.size(); ++i)
+        if (i != _currentIndex && _pages.at(i).page)
+            _pages.at(i).page->hide();
+}
+
+void ProductiveMode::_buildCustomNavigationBar() {
+    while (QLayoutItem* item = _barLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < _pages.size(); ++i) {
+        auto* tab = new TabItem(_pages.at(i).name, i == _currentIndex, [this, i] { _closePageAtIndex(i); });
+        tab->onTap = [this, i] {
+            setCurrentIndex(i);
+        };
+        tab->onLongPress = [this, i] {
+            _showTabContextMenu(i);
+        };
+        _barLayout->addWidget(tab);
+    }
+    _barLayout->addStretch();
+}
+
+void ProductiveMode::_placeDial() {
+    if (_dragging)
+        return;
+    _dial->setDirection(speedDialOpensUp(_dialTop, height()) ? SpeedDial::Direction::Up
+                                                             : SpeedDial::Direction::Down);
+    _dial->move(int(_dialLeft), int(_dialTop));
+    _dial->raise();
+}
+
+void ProductiveMode::_dropDial(QPointF dropped) {
+    const QPointF rest = snapSpeedDial(dropped, width(), height());
+    _dialLeft = rest.x();
+    _dialTop = rest.y();
+    _placeDial();
+}
+
+void ProductiveMode::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    _placeDial();
+}
+
+bool ProductiveMode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _coverPending && event->type() == QEvent::Paint) {
+        // After this frame is out, not within it.
+        QMetaObject::invokeMethod(this, &ProductiveMode::_hideCoveredTabs, Qt::QueuedConnection);
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    const bool mouse =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (mouse && watched == _dial->mainButton()) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            if (me->button() == Qt::LeftButton)
+                _dragGrab = me->position().toPoint();
+            break;
+        case QEvent::MouseMove:
+            if (_dragGrab.x() >= 0 && !_dial->isOpen()) {
+                const QPoint at = mapFromGlobal(me->globalPosition().toPoint()) - _dragGrab;
+                if (!_dragging && (at - QPoint(int(_dialLeft), int(_dialTop))).manhattanLength() < 8)
+                    break;
+                _dragging = true;
+                _dial->move(at);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            _dragGrab = {-1, -1};
+            if (_dragging) {
+                _dragging = false;
+                _dropDial(QPointF(_dial->pos()));
+                return true; // a drag is not a tap
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+} // namespace tolvanex
