@@ -19,7 +19,7 @@ target_sources(tolvanex_uikit PRIVATE
     cardlistview.h cardlistview.cpp)
 
 # The application style sheet, filled in by Theme::styleSheet.
-qt_add_resources(tolvanex_ui "tolvanex_style_sheet"
+qt_add_resources(tolvanex_uikit "tolvanex_style_sheet"
     PREFIX "/style"
     FILES application.qss)
 
