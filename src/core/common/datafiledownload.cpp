@@ -92,7 +92,7 @@ DataFileDownload* DataFileDownload::running(const QString& targetPath) {
     return registry().value(keyOf(targetPath), nullptr);
 }
 
-DataFileDownload* DataFileDownload::startOrJoin(const Request& request, QNetworkAccessManager* network,
+DataFileDownload* DataFileDownload::startOrJoin(const Request& request, QNetworkAccessManager& network,
                                                 bool* joined) {
     if (DataFileDownload* current = running(request.targetPath)) {
         if (joined)
@@ -108,12 +108,12 @@ DataFileDownload* DataFileDownload::startOrJoin(const Request& request, QNetwork
     return download;
 }
 
-DataFileDownload::DataFileDownload(const Request& request, QNetworkAccessManager* network)
+DataFileDownload::DataFileDownload(const Request& request, QNetworkAccessManager& network)
     : QObject(QCoreApplication::instance())
     , _request(request)
     , _partialPath(request.partialPath.isEmpty() ? request.targetPath + QStringLiteral(".part")
                                                  : request.partialPath)
-    , _http(new HttpClient(network, this))
+    , _http(new HttpClient(&network, this))
     , _downloader(new FileDownloader(_http, this)) {
     qRegisterMetaType<DataFileDownloadResult>();
     connect(_downloader, &FileDownloader::progress, this, [this](double fraction) {

@@ -64,8 +64,8 @@ public:
     };
 
     // The running download of request.targetPath, or a new one. *joined tells which. The download
-    // deletes itself once it has ended; network is not owned (null: one of its own).
-    static DataFileDownload* startOrJoin(const Request& request, QNetworkAccessManager* network,
+    // deletes itself once it has ended; network is not owned and outlives the download.
+    static DataFileDownload* startOrJoin(const Request& request, QNetworkAccessManager& network,
                                          bool* joined = nullptr);
     // The running download of that target file, or null.
     static DataFileDownload* running(const QString& targetPath);
@@ -83,7 +83,7 @@ Q_SIGNALS:
     void finished(const tolvanex::DataFileDownloadResult& result);
 
 private:
-    DataFileDownload(const Request& request, QNetworkAccessManager* network);
+    DataFileDownload(const Request& request, QNetworkAccessManager& network);
     ~DataFileDownload() override;
     void _start();
     void _onTransferred(const DownloadOutcome& outcome);

@@ -4,7 +4,7 @@
 
 namespace tolvanex {
 
-DataFileManager::DataFileManager(DataFileValidator validator, QNetworkAccessManager* network, QObject* parent)
+DataFileManager::DataFileManager(DataFileValidator validator, QNetworkAccessManager& network, QObject* parent)
     : QObject(parent)
     , _network(network)
     , _validator(std::move(validator)) {}
@@ -25,12 +25,14 @@ void DataFileManager::_downloadDataFile(const QUrl& url, const QString& targetPa
     request.validator = _validator;
     request.cleanFolder = cleanFolder;
     request.maxBytes = _maxBytes();
+    _prepareRequest(request);
     _download = DataFileDownload::startOrJoin(request, _network, &_joined);
     _progress = _download->progress();
     connect(_download, &DataFileDownload::progressChanged, this, [this](double fraction) {
         _progress = fraction;
         _update();
     });
+    connect(_download, &DataFileDownload::transferred, this, [this] { _onTransferred(); });
     connect(_download, &DataFileDownload::finished, this, &DataFileManager::_onDownloadEnded);
     _update();
 }
@@ -43,7 +45,7 @@ void DataFileManager::_onDownloadEnded(const DataFileDownloadResult& result) {
         if (!result.cancelled)
             Q_EMIT snackBar(_failureSnack(result.error), kErrorSnackMs);
         _downloadFailed = true;
-        _statusText = _failureStatus(result.error);
+        _statusText = result.saving ? _savingFailureStatus(result.error) : _failureStatus(result.error);
         return _finish();
     }
     _progress = 1; // also when the answer announced no length

@@ -32,9 +32,9 @@ class DataFileManager : public QObject {
     Q_DISABLE_COPY_MOVE(DataFileManager)
 public:
     // validator: the check of this manager's format (decrypt and parse, ...), run on every downloaded
-    // body before it replaces the file on disk. network: not owned; null for one of the download's own.
-    explicit DataFileManager(DataFileValidator validator = {}, QNetworkAccessManager* network = nullptr,
-                             QObject* parent = nullptr);
+    // body before it replaces the file on disk (empty when _prepareRequest gives a converter instead).
+    // network: the services' network manager, not owned; it outlives the manager.
+    DataFileManager(DataFileValidator validator, QNetworkAccessManager& network, QObject* parent = nullptr);
     // A running download goes on without the page (see DataFileDownload).
     ~DataFileManager() override;
 
@@ -87,6 +87,10 @@ protected:
     virtual void _retry() = 0;
     // The largest file of this manager's kind that a download accepts (a build setting).
     virtual qint64 _maxBytes() const = 0;
+    // Completes the request _downloadDataFile made (a converter, a download file of its own).
+    virtual void _prepareRequest(DataFileDownload::Request& request) const { Q_UNUSED(request); }
+    // The whole body has arrived and is being checked before it is stored.
+    virtual void _onTransferred() {}
     // The new file is in place (result tells what the clean-up deleted); the action has not ended yet.
     virtual void _onDownloadSucceeded(const DataFileDownloadResult& result) { Q_UNUSED(result); }
     // Ends the action: the buttons are enabled again.
@@ -95,13 +99,15 @@ protected:
     void _fail(const QString& reason);
     // What a failure shows; by default "Download failed: <reason>" and the snack bar "Error".
     virtual QString _failureStatus(const QString& reason) const { return kFailedText + reason; }
+    // What a failure shows once the body was whole (its check or its storing failed); by default the same.
+    virtual QString _savingFailureStatus(const QString& reason) const { return _failureStatus(reason); }
     virtual QString _failureSnack(const QString& reason) const {
         Q_UNUSED(reason);
         return kErrorSnack;
     }
     void _update() { Q_EMIT changed(); }
 
-    QNetworkAccessManager* _network;
+    QNetworkAccessManager& _network;
     double _progress = 0;
     bool _isDownloading = false;
     bool _downloadFailed = false;

@@ -8,7 +8,7 @@
 namespace tolvanex {
 
 SingleFileManager::SingleFileManager(DataFileValidator validator, WhenStored whenStored,
-                                     QNetworkAccessManager* network, QObject* parent)
+                                     QNetworkAccessManager& network, QObject* parent)
     : DataFileManager(std::move(validator), network, parent)
     , _whenStored(whenStored) {}
 

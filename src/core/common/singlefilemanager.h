@@ -38,7 +38,7 @@ protected:
         Replace,    // downloads it again
         KeepStored, // fetches nothing: "File already exists." (the user deletes it first)
     };
-    SingleFileManager(DataFileValidator validator, WhenStored whenStored, QNetworkAccessManager* network,
+    SingleFileManager(DataFileValidator validator, WhenStored whenStored, QNetworkAccessManager& network,
                       QObject* parent);
 
     void _retry() override { download(); }

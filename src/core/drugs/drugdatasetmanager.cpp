@@ -53,10 +53,10 @@ QStringList deleteDrugDataSetFiles(const QString& folder, const QString& keep, i
     return deleteFilesOfFolder(folder, keep, deleted);
 }
 
-DrugDataSetManager::DrugDataSetManager(DrugCountry country, QNetworkAccessManager* network, QObject* parent)
+DrugDataSetManager::DrugDataSetManager(DrugCountry country, QNetworkAccessManager& network, QObject* parent)
     : DataFileManager(isCompleteDrugDataSet, network, parent)
     , _country(country)
-    , _versionHttp(new HttpClient(network, this)) {}
+    , _versionHttp(new HttpClient(&network, this)) {}
 
 DrugDataSetManager::~DrugDataSetManager() = default;
 

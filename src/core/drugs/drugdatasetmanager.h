@@ -24,10 +24,9 @@ class DrugDataSetManager : public DataFileManager {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DrugDataSetManager)
 public:
-    // network: the manager used for every request (not owned; it must outlive a download that goes on
-    // after the manager is gone). Null: each download has a network manager of its own.
-    explicit DrugDataSetManager(DrugCountry country, QNetworkAccessManager* network = nullptr,
-                                QObject* parent = nullptr);
+    // network: the services' manager, used for every request (not owned; it must outlive a download
+    // that goes on after the manager is gone).
+    DrugDataSetManager(DrugCountry country, QNetworkAccessManager& network, QObject* parent = nullptr);
     // A running download goes on: the rest of the body is still written, and the old files are
     // deleted once it is complete and checked. Only the page's state is no longer updated.
     ~DrugDataSetManager() override;

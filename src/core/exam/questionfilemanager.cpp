@@ -20,7 +20,7 @@ bool isQuestionBankBody(const QByteArray& bytes, QString* error) {
 
 } // namespace
 
-QuestionFileManager::QuestionFileManager(QNetworkAccessManager* network, QObject* parent)
+QuestionFileManager::QuestionFileManager(QNetworkAccessManager& network, QObject* parent)
     : SingleFileManager(isQuestionBankBody, WhenStored::Replace, network, parent) {
     _checkIfFileExists();
 }

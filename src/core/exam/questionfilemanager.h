@@ -20,7 +20,7 @@ class QuestionFileManager : public SingleFileManager {
 public:
     // network: not owned; it must outlive a download that goes on after the manager is gone. Null: each
     // download has a network manager of its own.
-    explicit QuestionFileManager(QNetworkAccessManager* network = nullptr, QObject* parent = nullptr);
+    explicit QuestionFileManager(QNetworkAccessManager& network, QObject* parent = nullptr);
 
     DataFileManagerTexts texts() const override;
 

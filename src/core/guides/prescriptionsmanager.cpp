@@ -20,7 +20,7 @@ bool isPrescriptionsBody(const QByteArray& bytes, QString* error) {
 } // namespace
 
 PrescriptionsFileManager::PrescriptionsFileManager(PrescriptionCountry country,
-                                                   QNetworkAccessManager* network, QObject* parent)
+                                                   QNetworkAccessManager& network, QObject* parent)
     : SingleFileManager(isPrescriptionsBody, WhenStored::KeepStored, network, parent)
     , _country(country) {
     _checkIfFileExists();

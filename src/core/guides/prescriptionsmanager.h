@@ -19,9 +19,9 @@ class PrescriptionsFileManager : public SingleFileManager {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PrescriptionsFileManager)
 public:
-    // network: the manager used for the download (not owned). Null: the download has one of its own.
-    explicit PrescriptionsFileManager(PrescriptionCountry country, QNetworkAccessManager* network = nullptr,
-                                      QObject* parent = nullptr);
+    // network: the services' manager, used for the download (not owned).
+    PrescriptionsFileManager(PrescriptionCountry country, QNetworkAccessManager& network,
+                             QObject* parent = nullptr);
 
     PrescriptionCountry country() const { return _country; }
     DataFileManagerTexts texts() const override;

@@ -1,6 +1,5 @@
 #include "core/mindmaps/mindmapsmanager.h"
 
-#include "core/common/datafiledownload.h"
 #include "core/config/appconfig.h"
 #include "core/config/downloadlimits.h"
 #include "core/mindmaps/mindmappackage.h"
@@ -28,10 +27,22 @@ Result<QByteArray> decryptedPackage(const QByteArray& downloaded, const QString&
 } // namespace
 
 MindmapPackageManager::MindmapPackageManager(HttpClient& http, QObject* parent)
-    : QObject(parent)
-    , _http(http) {}
+    : DataFileManager({}, *http.manager(), parent)
+    , _http(http) {
+    _statusText = kReadyText;
+}
 
 MindmapPackageManager::~MindmapPackageManager() = default;
+
+DataFileManagerTexts MindmapPackageManager::texts() const {
+    return {QStringLiteral("Manage Mindmaps"), QStringLiteral("Download"), QStringLiteral("Delete Old Files"),
+            QStringLiteral("Delete Files"),
+            QStringLiteral("Are you sure you want to delete all files in the mindmaps folder?")};
+}
+
+qint64 MindmapPackageManager::_maxBytes() const {
+    return DownloadLimits::current().mindmapPackage;
+}
 
 QString MindmapPackageManager::progressText() const {
     return QStringLiteral("Progress: ") + formatFixed(_progress * 100, 2) + QLatin1Char('%');
@@ -77,46 +88,33 @@ void MindmapPackageManager::downloadFile(const QUrl& url) {
         return;
     if (!mindmaps::isAllowedPackageUrl(url))
         return _setStatus(kRefusedLinkText);
-    _downloading = true;
+    _busy = true;
     _progress = 0;
-    _setStatus(kDownloadingText);
-
     if (!QDir().mkpath(mindmaps::folder()))
-        return _fail(kDownloadFailedText,
-                     QStringLiteral("Cannot create the folder %1").arg(mindmaps::folder()));
+        return _fail(QStringLiteral("Cannot create the folder %1").arg(mindmaps::folder()));
     // The one download of the package, shared with any other page that asks for it: the body streams
     // into the download file, and only a whole package that decrypts and holds readable maps replaces
     // the old one. A failure removes the download file and leaves the old package as it was.
+    _downloadDataFile(url, mindmaps::packagePath());
+    if (_isDownloading)
+        _setStatus(kDownloadingText);
+}
+
+void MindmapPackageManager::_prepareRequest(DataFileDownload::Request& request) const {
     const AppConfig& config = AppConfig::current();
-    DataFileDownload::Request request;
-    request.url = url;
-    request.targetPath = mindmaps::packagePath();
     request.partialPath = mindmaps::downloadPath();
-    request.maxBytes = DownloadLimits::current().mindmapPackage;
     request.convert = [key = config.dataKey, iv = config.dataIv](const QByteArray& downloaded) {
         return decryptedPackage(downloaded, key, iv);
     };
-    _download = DataFileDownload::startOrJoin(request, _http.manager());
-    _progress = _download->progress();
-    connect(_download, &DataFileDownload::progressChanged, this, [this](double fraction) {
-        _progress = fraction;
-        Q_EMIT changed();
-    });
-    connect(_download, &DataFileDownload::transferred, this, [this] { _setStatus(kSavingText); });
-    connect(_download, &DataFileDownload::finished, this, &MindmapPackageManager::_onDownloaded);
 }
 
-void MindmapPackageManager::_onDownloaded(const DataFileDownloadResult& result) {
-    _download = nullptr;
-    if (!result.ok)
-        return _fail(result.saving ? kSaveFailedText : kDownloadFailedText, result.error);
-    _downloading = false;
-    _setStatus(kSavedText);
+void MindmapPackageManager::_onTransferred() {
+    _setStatus(kSavingText);
 }
 
-void MindmapPackageManager::_fail(const QString& prefix, const QString& error) {
-    _downloading = false;
-    _setStatus(prefix + error);
+void MindmapPackageManager::_onDownloadSucceeded(const DataFileDownloadResult& result) {
+    Q_UNUSED(result);
+    _statusText = kSavedText;
 }
 
 MindmapPackageManager::FolderState MindmapPackageManager::folderState() {
@@ -150,8 +148,8 @@ void MindmapPackageManager::deleteAllFiles() {
 }
 
 void MindmapPackageManager::_setStatus(const QString& status) {
-    _status = status;
-    Q_EMIT changed();
+    _statusText = status;
+    _update();
 }
 
 } // namespace tolvanex

@@ -10,33 +10,33 @@
 // worker, and then replaces the old package in one write. A failure at any step removes the download
 // file and leaves the old package as it was.
 
-#include <QObject>
-#include <QPointer>
+#include "core/common/datafilemanager.h"
+
 #include <QString>
 #include <QUrl>
 
 namespace tolvanex {
 
-class DataFileDownload;
 class HttpClient;
-struct DataFileDownloadResult;
 
-class MindmapPackageManager : public QObject {
+// On the data-file manager base: its download, progress, busy state and status line; the page is its
+// own (UpdateMindmaps), with the texts below.
+class MindmapPackageManager : public DataFileManager {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MindmapPackageManager)
 public:
-    // http: the client of every request.
+    // http: the client of every request; the package downloads on its network manager.
     explicit MindmapPackageManager(HttpClient& http, QObject* parent = nullptr);
     // A running download goes on without the page, and a later page joins it.
     ~MindmapPackageManager() override;
 
-    double progress() const { return _progress; } // 0 .. 1
-    bool isDownloading() const { return _downloading; }
-    QString status() const { return _status; }
-    // From a tap on "Download" until the address has been fetched, and while downloading: a further tap
-    // does nothing.
-    bool isBusy() const { return _busy || _downloading; }
+    // isBusy() from a tap on "Download" until the address has been fetched, and while downloading: a
+    // further tap does nothing.
     QString progressText() const; // "Progress: 42.17%"
+
+    DataFileManagerTexts texts() const override;
+    void download() override { confirmDownload(); }
+    void deleteFiles() override { deleteAllFiles(); }
 
     // "Download": fetches the address, then downloads at once when the folder is empty, or asks through
     // replaceConfirmationNeeded first.
@@ -70,23 +70,23 @@ public:
     static inline const QString kNothingToDeleteText = QStringLiteral("No files to delete.");
 
 Q_SIGNALS:
-    void changed(); // redraw
     // The folder is not empty: the page asks "Files already exist" and calls downloadFile(url) on
     // "Download".
     void replaceConfirmationNeeded(const QUrl& url);
 
+protected:
+    void _retry() override { confirmDownload(); }
+    qint64 _maxBytes() const override;
+    void _prepareRequest(DataFileDownload::Request& request) const override;
+    void _onTransferred() override;
+    void _onDownloadSucceeded(const DataFileDownloadResult& result) override;
+    QString _savingFailureStatus(const QString& reason) const override { return kSaveFailedText + reason; }
+
 private:
     void _onAddress(const QString& address);
-    void _onDownloaded(const DataFileDownloadResult& result);
-    void _fail(const QString& prefix, const QString& error);
     void _setStatus(const QString& status);
 
     HttpClient& _http;
-    double _progress = 0;
-    bool _downloading = false;
-    bool _busy = false;
-    QString _status = kReadyText;
-    QPointer<DataFileDownload> _download;
 };
 
 } // namespace tolvanex

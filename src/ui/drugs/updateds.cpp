@@ -5,7 +5,7 @@
 namespace tolvanex {
 
 UpdateDS::UpdateDS(QNetworkAccessManager& network)
-    : DataFileManagerPage(new DrugDataSetManager(DrugCountry::Egypt, &network)) {
+    : DataFileManagerPage(new DrugDataSetManager(DrugCountry::Egypt, network)) {
     setObjectName("UpdateDS");
 }
 

@@ -5,7 +5,7 @@
 namespace tolvanex {
 
 UpdateDSSaudi::UpdateDSSaudi(QNetworkAccessManager& network)
-    : DataFileManagerPage(new DrugDataSetManager(DrugCountry::Saudi, &network)) {
+    : DataFileManagerPage(new DrugDataSetManager(DrugCountry::Saudi, network)) {
     setObjectName("UpdateDSSaudi");
 }
 

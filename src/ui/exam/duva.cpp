@@ -181,7 +181,7 @@ void Duva::_showMode() {
 
 void Duva::openManager() {
     if (Navigator* nav = Navigator::of(this))
-        nav->pushReplacement(new DataFileManagerPage(new QuestionFileManager(&_network)));
+        nav->pushReplacement(new DataFileManagerPage(new QuestionFileManager(_network)));
 }
 
 void Duva::requestLeave(std::function<void(bool)> decide) {

@@ -5,7 +5,7 @@
 namespace tolvanex {
 
 PrescriptionsEgyManager::PrescriptionsEgyManager(QNetworkAccessManager& network)
-    : DataFileManagerPage(new PrescriptionsFileManager(PrescriptionCountry::Egypt, &network)) {
+    : DataFileManagerPage(new PrescriptionsFileManager(PrescriptionCountry::Egypt, network)) {
     setObjectName("PrescriptionsEgyManager");
 }
 
@@ -16,7 +16,7 @@ PrescriptionsFileManager* PrescriptionsEgyManager::fileManager() const {
 }
 
 PrescriptionsKsaManager::PrescriptionsKsaManager(QNetworkAccessManager& network)
-    : DataFileManagerPage(new PrescriptionsFileManager(PrescriptionCountry::Saudi, &network)) {
+    : DataFileManagerPage(new PrescriptionsFileManager(PrescriptionCountry::Saudi, network)) {
     setObjectName("PrescriptionsKsaManager");
 }
 

@@ -120,7 +120,7 @@ void UpdateMindmaps::deleteFilesWithConfirmation() {
 
 void UpdateMindmaps::_update() {
     const MindmapPackageManager& m = *_manager;
-    _status->setText(m.status());
+    _status->setText(m.statusText());
     const bool downloading = m.isDownloading();
     setDataFileProgress(_bar, m.progress());
     _progress->setText(m.progressText());

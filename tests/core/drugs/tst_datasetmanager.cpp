@@ -15,7 +15,10 @@ namespace {
 // Only the shared texts matter here: the progress is set directly.
 class FixedProgressManager : public DataFileManager {
 public:
-    explicit FixedProgressManager(double progress) { _progress = progress; }
+    FixedProgressManager(double progress, QNetworkAccessManager& network)
+        : DataFileManager({}, network) {
+        _progress = progress;
+    }
     DataFileManagerTexts texts() const override { return {}; }
     void download() override {}
     void deleteFiles() override {}
@@ -39,7 +42,7 @@ void TestDataSetManager::progressTexts_data() {
 void TestDataSetManager::progressTexts() {
     QFETCH(double, progress);
     QFETCH(QString, percent);
-    const FixedProgressManager m(progress);
+    const FixedProgressManager m(progress, _env->services().network());
     QCOMPARE(m.downloadingText(), "Downloading: " + percent);
     QCOMPARE(m.writingText(), "Writing to storage: " + percent);
 }
@@ -58,7 +61,7 @@ void TestDataSetManager::cleanup() {
 }
 
 void TestDataSetManager::freshDownload() {
-    DrugDataSetManager m(DrugCountry::Egypt);
+    DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     m.download();
     QVERIFY(m.isBusy());
@@ -74,7 +77,7 @@ void TestDataSetManager::freshDownload() {
 void TestDataSetManager::replacesOlderSet() {
     putFile(_folder, "ds_11.json", encipher(kEgyptPlain), 100);
     putFile(_folder, "notes.txt", "x", 100);
-    DrugDataSetManager m(DrugCountry::Egypt);
+    DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     m.download();
     QTRY_VERIFY(!m.isBusy());
@@ -85,7 +88,7 @@ void TestDataSetManager::replacesOlderSet() {
 
 void TestDataSetManager::upToDateOnlyWhenWhole() {
     putFile(_folder, "ds_12.json", _body);
-    DrugDataSetManager m(DrugCountry::Egypt);
+    DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
     m.download();
     QTRY_VERIFY(!m.isBusy());
     QCOMPARE(m.statusText(), QString("Data is up-to-date"));
@@ -122,7 +125,7 @@ void TestDataSetManager::failedDownloadKeepsOldSet() {
     b.dropBeforeBody = drop;
     _server->setBehaviour(kDataSetPath, b);
 
-    DrugDataSetManager m(DrugCountry::Egypt);
+    DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     m.download();
     QTRY_VERIFY(!m.isBusy());
@@ -149,7 +152,7 @@ void TestDataSetManager::slowDownloadCancelled() {
     slow.chunkDelayMs = 50;
     _server->setBehaviour(kDataSetPath, slow);
 
-    DrugDataSetManager m(DrugCountry::Egypt);
+    DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
     QList<double> seen;
     connect(&m, &DataFileManager::changed, this, [&] { seen << m.progress(); });
     m.download();
@@ -176,7 +179,7 @@ void TestDataSetManager::noContentLength() {
     b.chunkBytes = 1024;
     b.chunkDelayMs = 1;
     _server->setBehaviour(kDataSetPath, b);
-    DrugDataSetManager m(DrugCountry::Egypt);
+    DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
     QList<double> seen;
     connect(&m, &DataFileManager::changed, this, [&] { seen << m.progress(); });
     m.download();
@@ -200,7 +203,7 @@ void TestDataSetManager::badRemoteVersionChangesNothing() {
     QFETCH(QByteArray, setJson);
     putFile(_folder, "ds_11.json", "old", 100);
     _server->setBody("/main/set.json", setJson, "application/json");
-    DrugDataSetManager m(DrugCountry::Egypt);
+    DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     m.download();
     QTRY_VERIFY(!m.isBusy());
@@ -216,7 +219,7 @@ void TestDataSetManager::busyRefusesSecondAction() {
     slow.chunkBytes = 1024;
     slow.chunkDelayMs = 20;
     _server->setBehaviour(kDataSetPath, slow);
-    DrugDataSetManager m(DrugCountry::Egypt);
+    DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
     m.download();
     m.download();
     m.retryDownload();
@@ -232,7 +235,7 @@ void TestDataSetManager::deleteFiles() {
     putFile(_folder, "ds_12.json", "b");
     QDir().mkpath(_folder + "/keep");
     {
-        DrugDataSetManager m(DrugCountry::Egypt);
+        DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
         QSignalSpy snack(&m, &DataFileManager::snackBar);
         m.deleteFiles();
         QCOMPARE(m.statusText(), QString("Old files deleted"));
@@ -248,7 +251,7 @@ void TestDataSetManager::deleteFiles() {
     }
     // The Saudi manager shows "Downloading: 0.00%" while it deletes, and no snack bar.
     putFile(drugDataSetFolder(DrugCountry::Saudi), "sds_5.json", "a");
-    DrugDataSetManager saudi(DrugCountry::Saudi);
+    DrugDataSetManager saudi(DrugCountry::Saudi, _env->services().network());
     QSignalSpy snack(&saudi, &DataFileManager::snackBar);
     QStringList lines;
     connect(&saudi, &DataFileManager::changed, this, [&] {
@@ -271,7 +274,7 @@ void TestDataSetManager::downloadOutlivesPage() {
     slow.chunkBytes = 1024;
     slow.chunkDelayMs = 20;
     _server->setBehaviour(kDataSetPath, slow);
-    auto* m = new DrugDataSetManager(DrugCountry::Egypt);
+    auto* m = new DrugDataSetManager(DrugCountry::Egypt, _env->services().network());
     m->download();
     QTRY_VERIFY(m->isDownloading());
     delete m;
@@ -310,7 +313,7 @@ void TestDataSetManager::badBodyNeverReplacesSet() {
     }
     _server->setBehaviour(kDataSetPath, b);
 
-    DrugDataSetManager m(DrugCountry::Egypt);
+    DrugDataSetManager m(DrugCountry::Egypt, _env->services().network());
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     m.download();
     QTRY_VERIFY(!m.isBusy());
@@ -329,12 +332,12 @@ void TestDataSetManager::secondPageJoinsRunningDownload() {
     slow.chunkBytes = 1024;
     slow.chunkDelayMs = 20;
     _server->setBehaviour(kDataSetPath, slow);
-    auto* first = new DrugDataSetManager(DrugCountry::Egypt);
+    auto* first = new DrugDataSetManager(DrugCountry::Egypt, _env->services().network());
     first->download();
     QTRY_VERIFY(first->progress() > 0);
     delete first;
 
-    DrugDataSetManager second(DrugCountry::Egypt);
+    DrugDataSetManager second(DrugCountry::Egypt, _env->services().network());
     bool joined = false;
     connect(&second, &DataFileManager::changed, this,
             [&] { joined = joined || (second.canRestart() && second.isDownloading()); });
@@ -355,12 +358,12 @@ void TestDataSetManager::stalledDownloadRestartsFromNewPage() {
     stalled.chunkBytes = 1024;
     stalled.chunkDelayMs = 10 * 60 * 1000; // the second chunk never comes during the test
     _server->setBehaviour(kDataSetPath, stalled);
-    auto* first = new DrugDataSetManager(DrugCountry::Egypt);
+    auto* first = new DrugDataSetManager(DrugCountry::Egypt, _env->services().network());
     first->download();
     QTRY_VERIFY(first->progress() > 0);
     delete first;
 
-    DrugDataSetManager second(DrugCountry::Egypt);
+    DrugDataSetManager second(DrugCountry::Egypt, _env->services().network());
     second.download();
     QTRY_VERIFY(second.canRestart());
     _server->clearBehaviours();

@@ -22,18 +22,18 @@ const QString kRemote = QStringLiteral("/refs/heads/main/questions.json");
 void TestQuestionFileManager::opensWithTheStoredFileOnly() {
     TestEnv env;
     {
-        QuestionFileManager m;
+        QuestionFileManager m(env.services().network());
         QCOMPARE(m.statusText(), QString());
         QVERIFY(!m.showsDeleteButton());
     }
     // Another file listed first in the folder does not count as the bank.
     writeFile(questionFolder() + "/aaa.tmp", "x");
     {
-        QuestionFileManager m;
+        QuestionFileManager m(env.services().network());
         QVERIFY(!m.showsDeleteButton());
     }
     writeFile(questionFilePath(), encipher("[]"));
-    QuestionFileManager m;
+    QuestionFileManager m(env.services().network());
     QCOMPARE(m.statusText(), QStringLiteral("File already exists."));
     QVERIFY(m.showsDeleteButton());
     QCOMPARE(m.texts().title, QStringLiteral("Download Manager"));
@@ -83,7 +83,7 @@ void TestQuestionFileManager::downloads() {
     const QByteArray old = encipher("[]");
     writeFile(questionFilePath(), old);
 
-    QuestionFileManager m;
+    QuestionFileManager m(env.services().network());
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     m.download();
     QVERIFY(m.isBusy() && m.isDownloading());
@@ -110,7 +110,7 @@ void TestQuestionFileManager::downloads() {
 void TestQuestionFileManager::deletes() {
     TestEnv env;
     writeFile(questionFilePath(), encipher("[]"));
-    QuestionFileManager m;
+    QuestionFileManager m(env.services().network());
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     QVERIFY(QFile::remove(questionFilePath())); // removed by other means
     m.deleteFiles();
@@ -137,12 +137,12 @@ void TestQuestionFileManager::retryRestartsAJoinedDownload() {
     stalled.chunkBytes = 16;
     stalled.chunkDelayMs = 10 * 60 * 1000; // the second chunk never comes during the test
     server.setBehaviour(kRemote, stalled);
-    auto* first = new QuestionFileManager;
+    auto* first = new QuestionFileManager(env.services().network());
     first->download();
     QTRY_VERIFY(first->progress() > 0);
     delete first;
 
-    QuestionFileManager second;
+    QuestionFileManager second(env.services().network());
     second.download(); // joins the stalled download
     QVERIFY(second.canRestart());
     server.clearBehaviours();

@@ -339,7 +339,7 @@ void TestGuides::managerOpening() {
     const QString folder = prescriptionsFolder(PrescriptionCountry::Egypt);
     for (const QString& f : files)
         writeRaw(folder + "/" + f, encipher(kPlain));
-    PrescriptionsFileManager m(PrescriptionCountry::Egypt);
+    PrescriptionsFileManager m(PrescriptionCountry::Egypt, _env->services().network());
     QCOMPARE(m.statusText(), known ? QString("File already exists.") : QString());
     QCOMPARE(m.showsDeleteButton(), known);
     QCOMPARE(m.downloadedFile(), known ? prescriptionsFilePath(PrescriptionCountry::Egypt) : QString());
@@ -360,7 +360,7 @@ void TestGuides::managerOpening() {
 void TestGuides::managerDownloadAndDelete() {
     const QByteArray body = encipher(kPlain);
     _server->setBody(kRemotePath, body);
-    PrescriptionsFileManager m(PrescriptionCountry::Egypt);
+    PrescriptionsFileManager m(PrescriptionCountry::Egypt, _env->services().network());
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     QList<double> seen;
     connect(&m, &DataFileManager::changed, this, [&] { seen << m.progress(); });
@@ -420,7 +420,7 @@ void TestGuides::failedDownloadStoresNothing() {
     b.dropBeforeBody = drop;
     _server->setBehaviour(kRemotePath, b);
 
-    PrescriptionsFileManager m(PrescriptionCountry::Egypt);
+    PrescriptionsFileManager m(PrescriptionCountry::Egypt, _env->services().network());
     QSignalSpy snack(&m, &DataFileManager::snackBar);
     m.download();
     QTRY_VERIFY(!m.isBusy());

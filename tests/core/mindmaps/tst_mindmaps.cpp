@@ -135,9 +135,9 @@ private:
     static QString download(MindmapPackageManager& manager) {
         manager.confirmDownload();
         const bool ended = QTest::qWaitFor(
-            [&] { return !manager.isBusy() && manager.status() != MindmapPackageManager::kFetchingText; },
+            [&] { return !manager.isBusy() && manager.statusText() != MindmapPackageManager::kFetchingText; },
             10000);
-        return ended ? manager.status() : QStringLiteral("(still running)");
+        return ended ? manager.statusText() : QStringLiteral("(still running)");
     }
 };
 
@@ -352,7 +352,7 @@ void TestMindmaps::managerDownloadsIntoAMissingFolder() {
     Repo repo(packageOf(3));
     MindmapPackageManager manager(repo.http);
     QSignalSpy asked(&manager, &MindmapPackageManager::replaceConfirmationNeeded);
-    QCOMPARE(manager.status(), QString("Ready to download"));
+    QCOMPARE(manager.statusText(), QString("Ready to download"));
     QCOMPARE(download(manager), QString("Saved successfully!"));
     QCOMPARE(asked.count(), 0);
     QCOMPARE(readFile(mindmaps::packagePath()), packageOf(3)); // stored decrypted
@@ -451,8 +451,8 @@ void TestMindmaps::twoPagesShareOneDownload() {
     first.downloadFile(url);
     second.downloadFile(url);
     QVERIFY(first.isDownloading() && second.isDownloading());
-    QTRY_COMPARE_WITH_TIMEOUT(first.status(), QString("Saved successfully!"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(second.status(), QString("Saved successfully!"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(first.statusText(), QString("Saved successfully!"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(second.statusText(), QString("Saved successfully!"), 10000);
     QCOMPARE(repo.server.requestCount(kPackagePath), 1);
     QCOMPARE(readFile(mindmaps::packagePath()), packageOf(12));
     QCOMPARE(QDir(mindmaps::folder()).entryList(QDir::Files), QStringList{"merged_texts.json"});
@@ -513,12 +513,12 @@ void TestMindmaps::managerAsksBeforeReplacing() {
     manager.confirmDownload();
     QVERIFY(asked.wait(10000));
     // "Cancel": nothing more happens.
-    QCOMPARE(manager.status(), QString("Fetching download link..."));
+    QCOMPARE(manager.statusText(), QString("Fetching download link..."));
     QVERIFY(!manager.isBusy());
     QCOMPARE(repo.server.requestCount(kPackagePath), 0);
 
     manager.downloadFile(asked.first().first().toUrl());
-    QTRY_COMPARE_WITH_TIMEOUT(manager.status(), QString("Saved successfully!"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(manager.statusText(), QString("Saved successfully!"), 10000);
     QCOMPARE(readFile(mindmaps::packagePath()), packageOf(4));
     QCOMPARE(readFile(mindmaps::folder() + "/notes.txt"), QByteArray("mine"));
     QVERIFY(QFileInfo(mindmaps::folder() + "/keep").isDir());
@@ -530,7 +530,7 @@ void TestMindmaps::managerIgnoresTapWhileFetching() {
     manager.confirmDownload();
     QVERIFY(manager.isBusy());
     manager.confirmDownload();
-    QTRY_COMPARE_WITH_TIMEOUT(manager.status(), QString("Saved successfully!"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(manager.statusText(), QString("Saved successfully!"), 10000);
     QCOMPARE(repo.server.requestCount(kConfigPath), 1);
     QCOMPARE(repo.server.requestCount(kPackagePath), 1);
 }
@@ -539,18 +539,18 @@ void TestMindmaps::managerDeletesFilesOnly() {
     TestEnv env;
     MindmapPackageManager manager(env.services().http());
     QCOMPARE(manager.prepareDelete(), MindmapPackageManager::FolderState::Missing);
-    QCOMPARE(manager.status(), QString("Ready to download"));
+    QCOMPARE(manager.statusText(), QString("Ready to download"));
 
     QVERIFY(QDir().mkpath(mindmaps::folder()));
     QCOMPARE(manager.prepareDelete(), MindmapPackageManager::FolderState::Empty);
-    QCOMPARE(manager.status(), QString("No files to delete."));
+    QCOMPARE(manager.statusText(), QString("No files to delete."));
 
     QVERIFY(writeFile(mindmaps::packagePath(), packageOf(1)));
     QVERIFY(writeFile(mindmaps::downloadPath(), "partial"));
     QVERIFY(QDir().mkpath(mindmaps::folder() + "/sub"));
     QCOMPARE(manager.prepareDelete(), MindmapPackageManager::FolderState::HasEntries);
     manager.deleteAllFiles();
-    QCOMPARE(manager.status(), QString("All files deleted successfully!"));
+    QCOMPARE(manager.statusText(), QString("All files deleted successfully!"));
     QCOMPARE(QDir(mindmaps::folder()).entryList(QDir::Files), QStringList());
     // The sub-folder stays, so the folder still counts as not empty.
     QCOMPARE(MindmapPackageManager::folderState(), MindmapPackageManager::FolderState::HasEntries);
