@@ -67,6 +67,14 @@ Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
 
 Duva::~Duva() = default;
 
+EnhancedQuestionsList* Duva::questionList() const {
+    return _list;
+}
+
+QuizPage* Duva::quizPage() const {
+    return _quiz;
+}
+
 ReadingPage* Duva::readingPage() const {
     return _reading;
 }

@@ -37,8 +37,9 @@ public:
     bool isQuizMode() const { return _isQuizMode; }
     bool isReadingMode() const { return _isReadingMode; }
     const std::vector<int>& flaggedQuestions() const { return _flaggedQuestions; }
-    EnhancedQuestionsList* questionList() const { return _list; }
-    QuizPage* quizPage() const { return _quiz; }
+    // Out of line: the pages are only declared here.
+    EnhancedQuestionsList* questionList() const;
+    QuizPage* quizPage() const;
     ReadingPage* readingPage() const;
 
     // The question list's flag callback.
