@@ -86,12 +86,10 @@ void examLoad(benchmark::State& state) {
             break;
         }
         benchmark::DoNotOptimize(load.bank->size());
-        state.PauseTiming();
-        load.bank.reset(); // freeing is not part of loading
-        state.ResumeTiming();
+        load.bank.reset(); // a page lets go of it on a worker, but the machine does the work all the same
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetLabel("read + decode + decrypt + parse + normalise + lower-cased search texts");
+    state.SetLabel("read + decode + decrypt + parse + normalise + lower-cased search texts, then free");
 }
 
 void examListSearch(benchmark::State& state) {

@@ -1,5 +1,5 @@
 // The interaction checker at the size of a full commercial database: 20,000 names and 200,000 pairs
-// (and 40,000 / 400,000 to see how loading grows). Loading parses the JSON text and builds the index; a
+// (and 40,000 / 400,000 to see how loading grows). Loading reads the JSON text into the index; a
 // check cleans up, resolves and pairs 10 handed-over drugs, one of them a misspelling that is matched
 // automatically; the auto-match alone scores one unknown name against every database name.
 
@@ -89,44 +89,29 @@ const Generated& generatedDatabase(int names) {
     return cache[names] = std::move(g);
 }
 
+// The whole load as a worker runs it, the freeing of the database included (a page lets go of it on a
+// worker, but the machine does the work all the same).
 void loadDatabase(benchmark::State& state) {
     const Generated& g = generatedDatabase(int(state.range(0)));
     for (auto _ : state) {
         InteractionDatabasePtr db = _parseJsonInBackground(g.text);
         benchmark::DoNotOptimize(db->names().size());
-        state.PauseTiming();
         db.reset();
-        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * g.text.size());
-    state.SetLabel("JSON text → names, hash index, pair records, bigram profiles");
+    state.SetLabel("JSON text → names, pair index, records, bigram profiles, then free");
 }
 
-// The JSON layer's share of loading: the document alone, no index.
-void parseDatabaseText(benchmark::State& state) {
+// The freeing's share of that.
+void freeDatabase(benchmark::State& state) {
     const Generated& g = generatedDatabase(int(state.range(0)));
     for (auto _ : state) {
-        auto document = std::make_unique<Json>(json::parse(g.text));
-        benchmark::DoNotOptimize(document->size());
         state.PauseTiming();
-        document.reset();
+        InteractionDatabasePtr db = _parseJsonInBackground(g.text);
         state.ResumeTiming();
-    }
-    state.SetLabel("JSON text → document only");
-}
-
-// Our share: the index built from a parsed document.
-void indexDatabase(benchmark::State& state) {
-    const Generated& g = generatedDatabase(int(state.range(0)));
-    const Json document = json::parse(g.text);
-    for (auto _ : state) {
-        InteractionDatabasePtr db = InteractionDatabase::fromJson(document);
-        benchmark::DoNotOptimize(db->names().size());
-        state.PauseTiming();
         db.reset();
-        state.ResumeTiming();
     }
-    state.SetLabel("document → names, hash index, pair records, bigram profiles");
+    state.SetLabel("freeing a loaded database");
 }
 
 void checkTenDrugs(benchmark::State& state) {
@@ -161,7 +146,6 @@ void autoMatchOne(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(loadDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
-BENCHMARK(parseDatabaseText)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
-BENCHMARK(indexDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(freeDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenDrugs)->Unit(benchmark::kMillisecond);
 BENCHMARK(autoMatchOne)->Unit(benchmark::kMillisecond);

@@ -34,10 +34,6 @@ QString textOf(const Json& record, const char* key) {
     return json::displayText(record[key]);
 }
 
-struct Failed {
-    QString text;
-};
-
 } // namespace
 
 MultiDrug multiDrugFrom(const Json& record, const QString& sourceFile) {
@@ -68,29 +64,22 @@ bool looksUpByTradeName(const QString& sourceFile) {
 
 Result<Json> fetchAllDrugsRecord(const MultiDrug& drug) {
     const QString name = looksUpByTradeName(drug.sourceFile) ? drug.tradeName : drug.activeName;
-    try {
-        const auto form = formOfNameList(drug.sourceFile);
-        if (!form)
-            throw Failed{QStringLiteral("Decrypted file path not found for ") + drug.sourceFile};
-        const QString file = fixedCalculatorFile(*form);
-        const Json doc = readEncryptedAsset(file);
-        json::requireObject(doc, "calculator file");
-        const auto key = findRecordKey(doc, name, KeyTest::Equal);
-        if (!key)
-            throw Failed{QStringLiteral("Exception: Drug data not found for ") + name +
-                         QStringLiteral(" in ") + file};
-        const Json& record = doc[*key];
-        json::requireObject(record, "dose record of " + *key);
-        return record;
-    } catch (const Failed& f) {
-        return Failure{QStringLiteral("Exception: Error fetching drug data: ") + f.text};
-    } catch (const JsonError& e) {
-        return Failure{QStringLiteral("Exception: Error fetching drug data: ") + e.message()};
-    } catch (const DecryptError& e) {
-        return Failure{QStringLiteral("Exception: Error fetching drug data: ") + e.message()};
-    } catch (const std::exception& e) {
-        return Failure{QStringLiteral("Exception: Error fetching drug data: ") + QString::fromUtf8(e.what())};
-    }
+    const auto failed = [](const QString& text) {
+        return Failure{QStringLiteral("Exception: Error fetching drug data: ") + text};
+    };
+    const auto form = formOfNameList(drug.sourceFile);
+    if (!form)
+        return failed(QStringLiteral("Decrypted file path not found for ") + drug.sourceFile);
+    const QString fileName = fixedCalculatorFile(*form);
+    const Result<CalculatorFile> file = CalculatorFile::open(fileName);
+    if (!file)
+        return failed(file.error());
+    const auto key = file->findKey(name, KeyTest::Equal);
+    if (!key)
+        return failed(QStringLiteral("Exception: Drug data not found for ") + name + QStringLiteral(" in ") +
+                      fileName);
+    Result<Json> record = file->record(*key);
+    return record ? std::move(record) : failed(record.error());
 }
 
 QString isVialOf(const Json& record) {

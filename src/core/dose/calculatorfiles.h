@@ -3,12 +3,18 @@
 // Where the calculators find their data: the dosage forms, their calculator files and name lists, and the
 // loader that picks one drug's dose record out of a calculator file.
 
+#include "core/common/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace tolvanex::json {
+class Dom;
+}
 
 namespace tolvanex::dose {
 
@@ -47,8 +53,30 @@ enum class KeyTest { Equal, Prefix };
 // The first key in file order that fits.
 std::optional<std::string> findRecordKey(const Json& file, const QString& lookupName, KeyTest test);
 
-// An encrypted calculator file or name list read from the bundle, decrypted and decoded. Throws
-// JsonError or DecryptError with a message fit to show after "An error occurred: ".
-Json readEncryptedAsset(const QString& assetPath);
+// An encrypted calculator file or name list read from the bundle, decrypted and decoded. A failure's text
+// is fit to show after "An error occurred: ".
+Result<Json> readEncryptedAsset(const QString& assetPath);
+
+// A calculator file opened to pick one drug's record out of it: the decrypted text is read once, and
+// only the record asked for becomes a document of ours.
+class CalculatorFile {
+public:
+    // The encrypted asset read from the bundle, decrypted and read; it must be one object. A failure's
+    // text is fit to show after "An error occurred: ".
+    static Result<CalculatorFile> open(const QString& assetPath);
+
+    CalculatorFile(CalculatorFile&&) noexcept;
+    CalculatorFile& operator=(CalculatorFile&&) noexcept;
+    ~CalculatorFile();
+
+    // As findRecordKey on the file's document.
+    std::optional<std::string> findKey(const QString& lookupName, KeyTest test) const;
+    // The record filed under key (a key listed twice: its last listing), which must be an object.
+    Result<Json> record(const std::string& key) const;
+
+private:
+    explicit CalculatorFile(std::unique_ptr<json::Dom> dom);
+    std::unique_ptr<json::Dom> _dom;
+};
 
 } // namespace tolvanex::dose

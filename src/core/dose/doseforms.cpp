@@ -35,16 +35,10 @@ const DoseFormSpec kForms[] = {
      &calculateDosageInfusions},
 };
 
-struct LoadFailure {
-    QString text;
-};
-
-QString calculatorFileFor(const DoseFormSpec& spec, const SelectedDrug& drug) {
+std::optional<QString> calculatorFileFor(const DoseFormSpec& spec, const SelectedDrug& drug) {
     if (spec.form != CalcForm::SyrupCategory)
         return fixedCalculatorFile(spec.form);
-    if (auto file = categoryCalculatorFile(drug.calcNames))
-        return *file;
-    throw LoadFailure{QStringLiteral("Exception: Invalid globalCalcNames: ") + drug.calcNames};
+    return categoryCalculatorFile(drug.calcNames);
 }
 
 } // namespace
@@ -58,32 +52,22 @@ const DoseFormSpec* doseFormSpec(CalcForm form) {
 }
 
 Result<Json> fetchDrugData(const DoseFormSpec& spec, const SelectedDrug& drug) {
-    try {
-        const QString file = calculatorFileFor(spec, drug);
-        const Json doc = readEncryptedAsset(file);
-        json::requireObject(doc, "calculator file");
-        if (!drug.lookupName && spec.unsetNameFails)
-            throw LoadFailure{QStringLiteral("No drug was chosen for this calculator")};
-        const QString name = drug.lookupName.value_or(QString());
-        const auto key = findRecordKey(doc, name, spec.keyTest);
-        if (!key) {
-            throw LoadFailure{spec.namesGlobalDrugName
-                                  ? QStringLiteral("Exception: No matching key found for globalDrugName: ") +
-                                        name
-                                  : QStringLiteral("No dose record found for ") + name};
-        }
-        const Json& record = doc[*key];
-        json::requireObject(record, "dose record of " + *key);
-        return record;
-    } catch (const LoadFailure& f) {
-        return Failure{f.text};
-    } catch (const JsonError& e) {
-        return Failure{e.message()};
-    } catch (const DecryptError& e) {
-        return Failure{e.message()};
-    } catch (const std::exception& e) {
-        return Failure{QString::fromUtf8(e.what())};
+    const std::optional<QString> fileName = calculatorFileFor(spec, drug);
+    if (!fileName)
+        return Failure{QStringLiteral("Exception: Invalid globalCalcNames: ") + drug.calcNames};
+    const Result<CalculatorFile> file = CalculatorFile::open(*fileName);
+    if (!file)
+        return Failure{file.error()};
+    if (!drug.lookupName && spec.unsetNameFails)
+        return Failure{QStringLiteral("No drug was chosen for this calculator")};
+    const QString name = drug.lookupName.value_or(QString());
+    const auto key = file->findKey(name, spec.keyTest);
+    if (!key) {
+        return Failure{spec.namesGlobalDrugName
+                           ? QStringLiteral("Exception: No matching key found for globalDrugName: ") + name
+                           : QStringLiteral("No dose record found for ") + name};
     }
+    return file->record(*key);
 }
 
 } // namespace tolvanex::dose

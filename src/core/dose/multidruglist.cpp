@@ -28,18 +28,15 @@ const std::vector<QString>& MultiDrugList::nameLists() {
 void MultiDrugList::loadAll() {
     _allDrugs = Json::array();
     for (const QString& list : nameLists()) {
-        try {
-            const Json records = readEncryptedAsset(list);
-            if (!records.is_array())
-                return;
-            for (Json record : records) {
-                if (!record.is_object())
-                    continue;
-                record["sourceFile"] = list.toStdString();
-                _allDrugs.push_back(std::move(record));
-            }
-        } catch (const std::exception&) {
-            return; // the lists read so far stay searchable
+        const Result<Json> read = readEncryptedAsset(list);
+        // A list that fails ends the reading: the lists read so far stay searchable.
+        if (!read || !read.value().is_array())
+            return;
+        for (Json record : read.value()) {
+            if (!record.is_object())
+                continue;
+            record["sourceFile"] = list.toStdString();
+            _allDrugs.push_back(std::move(record));
         }
     }
 }

@@ -2,8 +2,8 @@
 
 #include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
+#include "core/json/jsondom.h"
 #include "core/json/jsonelements.h"
-#include "core/json/jsonlist.h"
 #include "core/storage/paths.h"
 
 #include <QFile>
@@ -33,14 +33,11 @@ void flattenText(std::string& s) {
         s = QString::fromUtf8(s.data() + begin, static_cast<qsizetype>(end - begin)).trimmed().toStdString();
         return;
     }
-    s = s.substr(begin, end - begin);
+    s.erase(end);
+    s.erase(0, begin);
 }
 
-} // namespace
-
-Json normaliseQuestion(Json element) {
-    if (!element.is_object())
-        throw JsonError(std::string("A question must be a JSON object, not ") + element.type_name());
+void normaliseInPlace(Json& element) {
     const auto text = element.find("question_text");
     if (text != element.end() && text->is_string())
         flattenText(text->get_ref<std::string&>());
@@ -52,27 +49,88 @@ Json normaliseQuestion(Json element) {
                 flattenText(value.get_ref<std::string&>());
         }
     }
-    return element;
 }
 
-QuestionBankPtr makeQuestionBank(std::vector<Json> records) {
+[[noreturn]] void notAQuestion(const char* type) {
+    throw JsonError(std::string("A question must be a JSON object, not ") + type);
+}
+
+// A question's text as the list searches it: lower case, ASCII lowered without the general table.
+void appendSearchText(TextColumn& column, const Json& record) {
+    const auto it = record.find("question_text");
+    if (it == record.end() || !it->is_string()) {
+        column.append(QStringView());
+        return;
+    }
+    const std::string& utf8 = it->get_ref<const std::string&>();
+    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (QChar& c : text) {
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+        column.append(text);
+    } else {
+        column.append(text.toLower());
+    }
+}
+
+QuestionBankPtr bankOf(std::vector<Json> records) {
     auto bank = makeSharedFreedOffUiThread<QuestionBank>();
-    bank->searchTexts.reserve(records.size());
+    bank->searchTexts.reserve(records.size(), 0);
     for (const Json& record : records)
-        bank->searchTexts.push_back(questionText(record).toLower());
+        appendSearchText(bank->searchTexts, record);
+    bank->searchTexts.squeeze();
     bank->records = std::move(records);
     return bank;
 }
 
+} // namespace
+
+void TextColumn::append(QStringView text) {
+    _text.append(text);
+    _ends.push_back(_text.size());
+}
+
+void TextColumn::reserve(size_t count, qsizetype characters) {
+    _ends.reserve(count);
+    _text.reserve(characters);
+}
+
+void TextColumn::squeeze() {
+    _text.squeeze();
+}
+
+QStringView TextColumn::operator[](size_t i) const {
+    const qsizetype begin = i == 0 ? 0 : _ends[i - 1];
+    return QStringView(_text).mid(begin, _ends[i] - begin);
+}
+
+Json normaliseQuestion(Json element) {
+    if (!element.is_object())
+        notAQuestion(element.type_name());
+    normaliseInPlace(element);
+    return element;
+}
+
+QuestionBankPtr makeQuestionBank(std::vector<Json> records) {
+    return bankOf(std::move(records));
+}
+
 QuestionBankPtr parseQuestionBank(QByteArrayView plainJson) {
-    Json document =
-        json::parseList(std::string_view(plainJson.data(), static_cast<size_t>(plainJson.size())));
-    json::requireArray(document, "The questions file");
+    const json::Dom dom(std::string_view(plainJson.data(), static_cast<size_t>(plainJson.size())));
+    if (!json::isArray(dom.root()))
+        throw JsonError(std::string("The questions file must be a JSON list, not ") + json::typeName(dom.root()));
+    const json::DomArray list = json::arrayOf(dom.root());
     std::vector<Json> records;
-    records.reserve(document.size());
-    for (Json& element : document)
-        records.push_back(normaliseQuestion(std::move(element)));
-    return makeQuestionBank(std::move(records));
+    records.reserve(list.size());
+    for (const json::DomElement element : list) {
+        if (!json::isObject(element))
+            notAQuestion(json::typeName(element));
+        records.push_back(json::toJson(element));
+        normaliseInPlace(records.back());
+    }
+    return bankOf(std::move(records));
 }
 
 QuestionBankPtr decodeQuestionFile(QByteArrayView fileText) {

@@ -9,16 +9,31 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace tolvanex {
 
+// Texts kept back to back in one buffer, each read as a view.
+class TextColumn {
+public:
+    void append(QStringView text);
+    void reserve(size_t count, qsizetype characters);
+    void squeeze();
+    QStringView operator[](size_t i) const;
+    size_t size() const { return _ends.size(); }
+
+private:
+    QString _text;
+    std::vector<qsizetype> _ends;
+};
+
 // The loaded bank, immutable once built and shared by every exam page and worker.
 struct QuestionBank {
-    std::vector<Json> records;        // normalised, in file order
-    std::vector<QString> searchTexts; // each record's "question_text" lower-cased ("" when not a text)
+    std::vector<Json> records; // normalised, in file order
+    TextColumn searchTexts;    // each record's "question_text" lower-cased ("" when not a text)
 
     int size() const { return static_cast<int>(records.size()); }
     bool contains(int position) const { return position >= 0 && position < size(); }
@@ -33,7 +48,8 @@ QuestionBankPtr makeQuestionBank(std::vector<Json> records);
 // is not an object.
 Json normaliseQuestion(Json element);
 
-// The decrypted document: a JSON list whose every element is an object. Throws JsonError.
+// The decrypted document: a JSON list whose every element is an object, read straight into the bank's
+// records. Throws JsonError.
 QuestionBankPtr parseQuestionBank(QByteArrayView plainJson);
 // The file as stored: decrypt, parse, normalise. Throws DecryptError or JsonError. Safe on a worker.
 QuestionBankPtr decodeQuestionFile(QByteArrayView fileText);

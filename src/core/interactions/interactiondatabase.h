@@ -2,20 +2,23 @@
 
 // The interaction database: one JSON object keyed by drug name, each entry holding
 // "detailed_interactions", an object from a second drug's name to a list of records of which the first
-// counts. The parsed document is turned once, on a worker, into an immutable index of our own: names in
-// document order, a hash from name to position, a hash from (name, second name) to the record, and each
-// name's bigram profile for similarity matching.
+// counts. The text is read once, on a worker, straight into an immutable index of our own, in one pass
+// over the entries: names in document order, every name (the entries' and their second drugs') in one
+// table, each entry's pairs sorted by second name, the descriptions in one buffer and each name's bigram
+// profile for similarity matching.
 
 #include "core/common/result.h"
 #include "core/json/jsonutil.h"
 #include "core/text/stringsimilarity.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvanex {
@@ -30,14 +33,15 @@ public:
     // An empty database, what a page works with until its load completes or after it failed.
     InteractionDatabase() = default;
 
-    // Throws JsonError when the document is not an object. Entries and records of another shape than
-    // expected are skipped, never an error.
-    static std::shared_ptr<const InteractionDatabase> fromJson(const Json& document);
+    // Throws JsonError when the text is not JSON or the document not an object. Entries and records of
+    // another shape than expected are skipped, never an error. A name or a pair listed twice reads as
+    // its last listing, in the first one's place.
+    static std::shared_ptr<const InteractionDatabase> fromText(std::string_view text);
 
     // The database names in document order (the page's search list offers them in this order).
     const QStringList& names() const { return _names; }
     bool isEmpty() const { return _names.isEmpty(); }
-    bool contains(const QString& name) const { return _position.contains(name); }
+    bool contains(const QString& name) const { return _entryOf(name) >= 0; }
 
     // The record filed under first's entry for second, if any.
     std::optional<InteractionRecord> find(const QString& first, const QString& second) const;
@@ -52,37 +56,53 @@ public:
     QStringList mostSimilar(const QString& text, int limit) const;
 
 private:
-    // A pair whose second drug has no entry of its own is keyed by that drug's name.
-    struct OutsideKey {
-        int first;
-        QString second;
-        bool operator==(const OutsideKey& other) const = default;
-    };
-    friend size_t qHash(const OutsideKey& key, size_t seed) {
-        return qHashMulti(seed, key.first, key.second);
-    }
+    // Every name of the database, its entries' and their second drugs', as UTF-8 in one buffer with an
+    // open-addressed hash of positions: the entries are ids 0 .. entries - 1 in document order.
+    class NameTable {
+    public:
+        // The id of name, added when new.
+        std::uint32_t add(std::string_view name);
+        std::optional<std::uint32_t> find(std::string_view name) const;
+        std::uint32_t size() const { return std::uint32_t(_spans.size()); }
+        void shrink();
 
+    private:
+        struct Span {
+            std::uint32_t at;
+            std::uint32_t length;
+            size_t hash;
+        };
+        std::string_view _text(const Span& span) const { return {_bytes.data() + span.at, span.length}; }
+        void _grow();
+        std::string _bytes;
+        std::vector<Span> _spans;
+        std::vector<std::uint32_t> _slots; // id + 1; 0: free. At most half full.
+    };
+
+    // One pair of an entry: the second drug's name and the record filed for it.
+    struct Pair {
+        std::uint32_t second;   // name id
+        std::int32_t severity;  // in _severities; -1: none
+        qsizetype descriptionAt; // in _descriptions; -1: none
+        qsizetype descriptionLength;
+    };
+
+    int _entryOf(const QString& name) const;
     std::vector<DiceScore> _scores(const QString& text) const;
 
     QStringList _names;
     QStringList _lowerNames;
-    QHash<QString, int> _position;
-    struct Stored {
-        int severity;            // in _severities; -1: none
-        qsizetype descriptionAt; // in _descriptions; -1: none
-        qsizetype descriptionLength;
-    };
-    std::vector<Stored> _recordList;
+    NameTable _table;
+    std::vector<std::uint32_t> _pairStarts; // entry e's pairs are _pairs[_pairStarts[e], _pairStarts[e + 1])
+    std::vector<Pair> _pairs;
     QStringList _severities;
     QByteArray _descriptions;
-    QHash<quint64, int> _records; // (first position, second position) → record
-    QHash<OutsideKey, int> _outsideRecords;
     std::vector<BigramProfile> _profiles;
 };
 
 using InteractionDatabasePtr = std::shared_ptr<const InteractionDatabase>;
 
-// The background worker's function: decodes the database text and indexes it. Throws JsonError for a
+// The background worker's function: reads the database text into its index. Throws JsonError for a
 // text that is not JSON or a document that is not an object.
 InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text);
 

@@ -1,11 +1,11 @@
 #include "core/json/jsonutil.h"
 
+#include "core/json/jsondom.h"
 #include "core/json/jsonelements.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <optional>
-#include <simdjson.h>
 
 namespace tolvanex::json {
 
@@ -191,53 +191,6 @@ Json parseWithLibrary(std::string_view text) {
     return result;
 }
 
-// Builds our document from simdjson's, value for value as the library's parser builds it: members in
-// file order (a repeated key keeps its first place and its last value), non-negative integers
-// unsigned, negative ones signed. Lists and objects are sized once. depth counts the lists and objects
-// around value.
-Json fromParsed(simdjson::dom::element value, int depth) {
-    using Type = simdjson::dom::element_type;
-    switch (value.type()) {
-    case Type::ARRAY: {
-        if (depth >= maxDepth)
-            throw JsonError(tooDeepMessage());
-        const simdjson::dom::array list = value.get_array().value_unsafe();
-        Json result = Json::array();
-        auto& elements = result.get_ref<Json::array_t&>();
-        elements.reserve(list.size());
-        for (const simdjson::dom::element element : list)
-            elements.push_back(fromParsed(element, depth + 1));
-        return result;
-    }
-    case Type::OBJECT: {
-        if (depth >= maxDepth)
-            throw JsonError(tooDeepMessage());
-        const simdjson::dom::object object = value.get_object().value_unsafe();
-        Json result = Json::object();
-        auto& members = result.get_ref<Json::object_t&>();
-        members.reserve(object.size());
-        for (const simdjson::dom::key_value_pair member : object)
-            members[member.key] = fromParsed(member.value, depth + 1);
-        return result;
-    }
-    case Type::STRING:
-        return Json(std::string(value.get_string().value_unsafe()));
-    case Type::INT64: {
-        const std::int64_t n = value.get_int64().value_unsafe();
-        return n >= 0 ? Json(std::uint64_t(n)) : Json(n);
-    }
-    case Type::UINT64:
-        return Json(value.get_uint64().value_unsafe());
-    case Type::DOUBLE:
-        return Json(value.get_double().value_unsafe());
-    case Type::BOOL:
-        return Json(value.get_bool().value_unsafe());
-    case Type::NULL_VALUE:
-        break;
-    }
-    return Json();
-}
-
 } // namespace
 
 void forEachElement(std::string_view text, Container expected, std::string_view what,
@@ -254,17 +207,95 @@ QString exactText(std::string_view s) {
 // simdjson reads the text; what it accepts, the library's parser accepts with the same values (it
 // checks UTF-8 and the grammar as strictly). Whatever simdjson refuses (errors, but also a byte-order
 // mark or an integer too large for 64 bits, which the library reads) goes through the library's parser,
-// so every verdict and message is the library's.
-Json parse(std::string_view text) {
+// so every verdict and message is the library's; what the library reads, it writes out again for
+// simdjson, which reads its own writing.
+Dom::Dom(std::string_view text) {
     // The library reads a zero byte as the end of the text; simdjson does not: such a text is the
     // library's.
-    if (text.find('\0') != std::string_view::npos)
-        return parseWithLibrary(text);
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
-        return parseWithLibrary(text);
-    return fromParsed(root, 0);
+    if (text.find('\0') == std::string_view::npos &&
+        _parser.allocate(text.size(), size_t(maxDepth)) == simdjson::SUCCESS &&
+        _parser.parse(text.data(), text.size()).get(_root) == simdjson::SUCCESS)
+        return;
+    const Json read = parseWithLibrary(text);
+    _libraryText = read.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+    if (_parser.allocate(_libraryText.size(), size_t(maxDepth)) != simdjson::SUCCESS ||
+        _parser.parse(_libraryText.data(), _libraryText.size()).get(_root) != simdjson::SUCCESS)
+        throw JsonError(std::string("Invalid JSON"));
+}
+
+// Value for value as the library's parser builds it: members in file order (a repeated key keeps its
+// first place and its last value), non-negative integers unsigned, negative ones signed. Lists and
+// objects are sized once. The Dom has bounded the nesting, so the recursion is bounded too.
+Json toJson(DomElement value) {
+    switch (value.type()) {
+    case DomType::ARRAY: {
+        const DomArray list = arrayOf(value);
+        Json result = Json::array();
+        auto& elements = result.get_ref<Json::array_t&>();
+        elements.reserve(list.size());
+        for (const DomElement element : list)
+            elements.push_back(toJson(element));
+        return result;
+    }
+    case DomType::OBJECT: {
+        const DomObject object = objectOf(value);
+        Json result = Json::object();
+        auto& members = result.get_ref<Json::object_t&>();
+        members.reserve(object.size());
+        for (const simdjson::dom::key_value_pair member : object)
+            members[member.key] = toJson(member.value);
+        return result;
+    }
+    case DomType::STRING:
+        return Json(std::string(stringOf(value)));
+    case DomType::INT64: {
+        const std::int64_t n = value.get_int64().value_unsafe();
+        return n >= 0 ? Json(std::uint64_t(n)) : Json(n);
+    }
+    case DomType::UINT64:
+        return Json(value.get_uint64().value_unsafe());
+    case DomType::DOUBLE:
+        return Json(value.get_double().value_unsafe());
+    case DomType::BOOL:
+        return Json(value.get_bool().value_unsafe());
+    case DomType::NULL_VALUE:
+        break;
+    }
+    return Json();
+}
+
+std::optional<DomElement> lastMember(DomObject object, std::string_view key) {
+    std::optional<DomElement> found;
+    for (const simdjson::dom::key_value_pair member : object) {
+        if (member.key == key)
+            found = member.value;
+    }
+    return found;
+}
+
+const char* typeName(DomElement value) {
+    switch (value.type()) {
+    case DomType::ARRAY:
+        return "array";
+    case DomType::OBJECT:
+        return "object";
+    case DomType::STRING:
+        return "string";
+    case DomType::INT64:
+    case DomType::UINT64:
+    case DomType::DOUBLE:
+        return "number";
+    case DomType::BOOL:
+        return "boolean";
+    case DomType::NULL_VALUE:
+        break;
+    }
+    return "null";
+}
+
+Json parse(std::string_view text) {
+    const Dom dom(text);
+    return toJson(dom.root());
 }
 
 Json parse(const QByteArray& text) {

@@ -33,7 +33,7 @@ void MindmapPackageLoader::start() {
 
 MindmapPackageLoader::Parsed MindmapPackageLoader::_readAndParse(const QString& path) {
     try {
-        return std::make_shared<Json>(mindmaps::parsePackage(json::readBytes(path)));
+        return std::make_shared<std::vector<mindmaps::PackageMember>>(mindmaps::readPackage(json::readBytes(path)));
     } catch (const std::exception& e) {
         return Failure{QString::fromUtf8(e.what())};
     }
@@ -43,21 +43,21 @@ void MindmapPackageLoader::_onParsed(Parsed parsed) {
     if (!parsed)
         return _finish(parsed.error());
     _package = std::move(parsed.value());
-    _next = _package->begin();
+    _next = 0;
     _total = int(_package->size());
     _images->reserve(_total);
     _decodeNext();
 }
 
 void MindmapPackageLoader::_decodeNext() {
-    if (_next == _package->end())
+    if (_next == _package->size())
         return _finish(QString());
     try {
-        _images->append(mindmaps::decodeMember(_next.key(), _next.value()));
+        // The Base64 text goes once decoded: each picture is held once.
+        _images->append(mindmaps::decodeMember((*_package)[_next]));
     } catch (const std::exception& e) {
         return _finish(QString::fromUtf8(e.what()));
     }
-    _next.value() = nullptr; // the Base64 text is no longer needed: hold each picture once
     ++_next;
     ++_count;
     if (_count % kPublishEvery == 0 || _count == _total)

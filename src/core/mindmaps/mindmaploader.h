@@ -48,7 +48,7 @@ Q_SIGNALS:
     void finished(const QString& error);
 
 private:
-    using Parsed = Result<std::shared_ptr<Json>>;
+    using Parsed = Result<std::shared_ptr<std::vector<mindmaps::PackageMember>>>;
     static Parsed _readAndParse(const QString& path);
     void _onParsed(Parsed parsed);
     void _decodeNext();
@@ -58,8 +58,8 @@ private:
     bool _started = false;
     bool _running = false;
     std::shared_ptr<ImageFileList> _images = std::make_shared<ImageFileList>();
-    std::shared_ptr<Json> _package;
-    Json::iterator _next;
+    std::shared_ptr<std::vector<mindmaps::PackageMember>> _package;
+    size_t _next = 0;
     int _count = 0;
     int _total = 0;
     LatestResult<Parsed> _parse{this};

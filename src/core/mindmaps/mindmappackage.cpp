@@ -3,10 +3,12 @@
 #include "core/config/appconfig.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/encrypteddatafile.h"
+#include "core/json/jsondom.h"
 #include "core/json/jsonelements.h"
 #include "core/storage/paths.h"
 
 #include <QHostAddress>
+#include <unordered_map>
 
 namespace tolvanex {
 
@@ -67,16 +69,50 @@ Json parsePackage(QByteArrayView text) {
     return doc;
 }
 
-ImageFile decodeMember(const std::string& key, const Json& value) {
+namespace {
+
+ImageFile decodePicture(const std::string& key, const std::string* text) {
     const QString title = json::exactText(key);
-    if (!value.is_string())
+    if (!text)
         throw JsonError(QStringLiteral("The picture of \"%1\" is not a text").arg(title));
-    const std::string& text = value.get_ref<const std::string&>();
     ImageFile image{title, {}};
     QString error;
-    if (!base64::decode(QByteArrayView(text.data(), qsizetype(text.size())), image.bytes, error))
+    if (!base64::decode(QByteArrayView(text->data(), qsizetype(text->size())), image.bytes, error))
         throw JsonError(QStringLiteral("The picture of \"%1\" is not Base64: %2").arg(title, error));
     return image;
+}
+
+} // namespace
+
+ImageFile decodeMember(const std::string& key, const Json& value) {
+    return decodePicture(key, value.is_string() ? &value.get_ref<const std::string&>() : nullptr);
+}
+
+ImageFile decodeMember(PackageMember& member) {
+    ImageFile image = decodePicture(member.title, member.picture ? &*member.picture : nullptr);
+    member.picture.reset();
+    return image;
+}
+
+std::vector<PackageMember> readPackage(QByteArrayView text) {
+    const json::Dom dom(std::string_view(text.data(), size_t(text.size())));
+    if (!json::isObject(dom.root()))
+        throw JsonError(std::string("the mind-map package must be a JSON object, not ") + json::typeName(dom.root()));
+    const json::DomObject package = json::objectOf(dom.root());
+    std::vector<PackageMember> members;
+    members.reserve(package.size());
+    std::unordered_map<std::string_view, size_t> places;
+    for (const simdjson::dom::key_value_pair member : package) {
+        std::optional<std::string> picture;
+        if (json::isString(member.value))
+            picture.emplace(json::stringOf(member.value));
+        const auto [place, added] = places.try_emplace(member.key, members.size());
+        if (added)
+            members.push_back({std::string(member.key), std::move(picture)});
+        else
+            members[place->second].picture = std::move(picture);
+    }
+    return members;
 }
 
 } // namespace mindmaps

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUrl>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tolvanex {
 
@@ -50,6 +52,18 @@ Json parsePackage(QByteArrayView text);
 
 // One member decoded into a mind map; throws JsonError when the value is not a Base64 text.
 ImageFile decodeMember(const std::string& key, const Json& value);
+
+// One member as the package holds it: the title and the picture's text, none when the value is not a
+// text.
+struct PackageMember {
+    std::string title;
+    std::optional<std::string> picture;
+};
+// The whole package text read into its members, in the package's order (a title listed twice: in its
+// first place, with its last value), as parsePackage reads it. Throws JsonError as parsePackage does.
+std::vector<PackageMember> readPackage(QByteArrayView text);
+// As decodeMember; the picture's text is released once decoded.
+ImageFile decodeMember(PackageMember& member);
 
 } // namespace mindmaps
 

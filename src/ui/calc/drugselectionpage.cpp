@@ -123,18 +123,23 @@ void DrugSelectionPage::loadJsonData() {
         _showSuggestions();
         return;
     }
-    try {
-        if (_spec.checkedCalcFile)
-            json::requireObject(dose::readEncryptedAsset(dose::calcNamesPath(_spec.checkedCalcFile)),
-                                "calculator file");
-        const QString path = _spec.nameList ? dose::calcNamesPath(_spec.nameList) : globalCalcNames;
-        Json names = dose::readEncryptedAsset(path);
-        json::requireArray(names, "name list");
-        _names = std::move(names);
-        _loaded = true;
-    } catch (const std::exception& e) {
-        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + QString::fromUtf8(e.what()));
+    const auto failed = [this](const QString& error) {
+        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + error);
+        _showSuggestions();
+    };
+    if (_spec.checkedCalcFile) {
+        if (const auto file = dose::CalculatorFile::open(dose::calcNamesPath(_spec.checkedCalcFile)); !file)
+            return failed(file.error());
     }
+    const QString path = _spec.nameList ? dose::calcNamesPath(_spec.nameList) : globalCalcNames;
+    Result<Json> names = dose::readEncryptedAsset(path);
+    if (!names)
+        return failed(names.error());
+    if (!names.value().is_array())
+        return failed(QStringLiteral("name list must be a JSON list, not ") +
+                      QString::fromLatin1(names.value().type_name()));
+    _names = std::move(names).value();
+    _loaded = true;
     _showSuggestions();
 }
 

@@ -37,7 +37,6 @@ public:
     bool isQuizMode() const { return _isQuizMode; }
     bool isReadingMode() const { return _isReadingMode; }
     const std::vector<int>& flaggedQuestions() const { return _flaggedQuestions; }
-    // Out of line: the pages are only declared here.
     EnhancedQuestionsList* questionList() const;
     QuizPage* quizPage() const;
     ReadingPage* readingPage() const;

@@ -71,7 +71,7 @@ SelectedDrugPass ownPage(const QString& list, const Json& nameRecord, int age) {
 
 // The first drug of a form's calculator file, as the all-drugs page would get it from its name list.
 MultiDrug firstDrugOf(const QString& nameList, std::optional<double> conc, std::string* key) {
-    const Json file = readEncryptedAsset(fixedCalculatorFile(*formOfNameList(nameList)));
+    const Json file = readEncryptedAsset(fixedCalculatorFile(*formOfNameList(nameList))).value();
     *key = file.begin().key();
     const QString name = QString::fromStdString(*key);
     return {name, name, conc, nameList};
@@ -94,7 +94,7 @@ private Q_SLOTS:
     // that reads 0 and no value above the record's Max.
     void sameDosesAsOwnPage() {
         QFETCH(QString, list);
-        const Json names = readEncryptedAsset(list);
+        const Json names = readEncryptedAsset(list).value();
         QVERIFY(names.is_array() && !names.empty());
         for (const Json& nameRecord : names) {
             for (const int age : {0, 3, 6, 12, 18, 25, 60, 100, 144}) {
@@ -131,7 +131,8 @@ private Q_SLOTS:
     // children: a dose line for each entry, no error line and no dose that reads 0.
     void categoryPagesOverEveryDrug() {
         for (const CategoryFiles& category : syrupCategoryFiles()) {
-            for (const Json& nameRecord : readEncryptedAsset(category.nameList)) {
+            const Json names = readEncryptedAsset(category.nameList).value();
+            for (const Json& nameRecord : names) {
                 for (const int age : {0, 6, 25, 60, 144}) {
                     const SelectedDrugPass own = ownPage(category.nameList, nameRecord, age);
                     const QString what = json::displayText(nameRecord["Trade_Name"]) + QStringLiteral(" at ") +
@@ -154,7 +155,8 @@ private Q_SLOTS:
         for (const char* file : {"allvials.json", "all infusions.json"}) {
             const QString list = calcNamesPath(file);
             int withoutSolvent = 0;
-            for (const Json& nameRecord : readEncryptedAsset(list)) {
+            const Json names = readEncryptedAsset(list).value();
+            for (const Json& nameRecord : names) {
                 const MultiDrug drug = multiDrugFrom(nameRecord, list);
                 const Result<Json> record = fetchAllDrugsRecord(drug);
                 QVERIFY2(record.ok(), qPrintable(record.error()));
@@ -228,7 +230,7 @@ private Q_SLOTS:
     // typed, calculates (it used to hide the field and then fail for want of a solvent); an ampoule
     // asks for none.
     void vialSolventFollowsItsRule() {
-        const Json file = readEncryptedAsset(fixedCalculatorFile(CalcForm::Injection));
+        const Json file = readEncryptedAsset(fixedCalculatorFile(CalcForm::Injection)).value();
         int without = 0;
         for (auto it = file.begin(); it != file.end(); ++it) {
             const Json& record = it.value();

@@ -207,9 +207,9 @@ void TestCalculatorSession::bundledCalculatorFiles() {
     for (const CategoryFiles& c : syrupCategoryFiles()) {
         const bool vitamins = c.nameList.endsWith(QLatin1String("/vitamins.json"));
         pairs.push_back({nullptr, c.calculatorFile, vitamins ? "Trade_Name" : "Active_Name"});
-        const Json list = readEncryptedAsset(c.nameList);
+        const Json list = readEncryptedAsset(c.nameList).value();
         QVERIFY2(list.is_array() && !list.empty(), qPrintable(c.nameList));
-        const Json calc = readEncryptedAsset(c.calculatorFile);
+        const Json calc = readEncryptedAsset(c.calculatorFile).value();
         for (const Json& r : list)
             QVERIFY2(
                 findRecordKey(calc, json::text(r, vitamins ? "Trade_Name" : "Active_Name"), KeyTest::Equal),
@@ -218,8 +218,8 @@ void TestCalculatorSession::bundledCalculatorFiles() {
     for (const Pair& p : pairs) {
         if (!p.nameList)
             continue;
-        const Json list = readEncryptedAsset(calcNamesPath(p.nameList));
-        const Json calc = readEncryptedAsset(p.calculatorFile);
+        const Json list = readEncryptedAsset(calcNamesPath(p.nameList)).value();
+        const Json calc = readEncryptedAsset(p.calculatorFile).value();
         QVERIFY2(list.is_array() && !list.empty() && calc.is_object(), p.nameList);
         for (const Json& r : list) {
             QVERIFY2(
@@ -228,9 +228,9 @@ void TestCalculatorSession::bundledCalculatorFiles() {
         }
     }
     // The all-syrups list holds the syrups and, marked "vit", the vitamins of the vitamin file.
-    const Json all = readEncryptedAsset(calcNamesPath("all syrup names.json"));
-    const Json syrups = readEncryptedAsset(calcNamesPath("all_syrup_calc.json"));
-    const Json vitamins = readEncryptedAsset(calcNamesPath("vitamins_calc.json"));
+    const Json all = readEncryptedAsset(calcNamesPath("all syrup names.json")).value();
+    const Json syrups = readEncryptedAsset(calcNamesPath("all_syrup_calc.json")).value();
+    const Json vitamins = readEncryptedAsset(calcNamesPath("vitamins_calc.json")).value();
     int vit = 0;
     for (const Json& r : all) {
         const bool isVit = r.contains("vit");

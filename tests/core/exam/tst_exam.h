@@ -9,6 +9,7 @@ private Q_SLOTS:
     void normalisesTexts();
     void loadsTheStoredFile_data();
     void loadsTheStoredFile();
+    void readsEveryRecordAsItsNormalisedDocument();
     void checksDownloadedBytes();
     void recordAccessorsToleratePartialRecords();
     void flagToggles();

@@ -96,6 +96,30 @@ void TestQuestionBank::loadsTheStoredFile() {
     }
 }
 
+// The bank is read straight from the text: each record is the normalised element of the list's document,
+// and its search text that record's question text in lower case, whatever its characters.
+void TestQuestionBank::readsEveryRecordAsItsNormalisedDocument() {
+    const QByteArray text = R"([
+      {"question_text": " Which NERVE\nis hurt?\n", "choices": {"B": "\u00a0Ulnar\n", "A": 5}, "correct_answer": "B"},
+      {"question_text": "\u00c4rzte \u0130STANBUL \u03a3\u03a3", "choices": {}, "x": [1, {"y": null}]},
+      {"question_text": 5, "question_text": "Last TEXT", "choices": {"A": "a"}},
+      {"question_text": 7},
+      {}
+    ])";
+    const QuestionBankPtr bank = parseQuestionBank(text);
+    const Json document = json::parse(text);
+    QCOMPARE(bank->size(), int(document.size()));
+    QCOMPARE(bank->searchTexts.size(), document.size());
+    for (size_t i = 0; i < document.size(); ++i) {
+        const Json expected = normaliseQuestion(document[i]);
+        QCOMPARE(json::dump(bank->records[i]), json::dump(expected));
+        QCOMPARE(bank->searchTexts[i].toString(), questionText(expected).toLower());
+    }
+    QCOMPARE(bank->searchTexts[0], QStringLiteral("which nerve is hurt?"));
+    QCOMPARE(bank->searchTexts[2], QStringLiteral("last text"));
+    QVERIFY(bank->searchTexts[3].isEmpty());
+}
+
 void TestQuestionBank::checksDownloadedBytes() {
     QVERIFY(
         !checkQuestionFile(encipher(R"([{"question_text":"Q","choices":{"A":"x"},"correct_answer":"A"}])")));

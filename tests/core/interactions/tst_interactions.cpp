@@ -103,6 +103,7 @@ private Q_SLOTS:
     void databaseShapes();
     void databaseRejectsNonObjects_data();
     void databaseRejectsNonObjects();
+    void databaseReadsARepeatedListingAsItsLast();
     void pairingOrder_data();
     void pairingOrder();
     void similarNames();
@@ -398,6 +399,40 @@ void TestInteractions::databaseRejectsNonObjects_data() {
 void TestInteractions::databaseRejectsNonObjects() {
     QFETCH(QByteArray, text);
     QVERIFY_THROWS_EXCEPTION(JsonError, _parseJsonInBackground(text));
+}
+
+// A name, a pair or a field listed twice reads as its last listing, in the first one's place, as a
+// document of the same text holds it; names and second drugs share one table.
+void TestInteractions::databaseReadsARepeatedListingAsItsLast() {
+    const InteractionDatabasePtr db = _parseJsonInBackground(R"({
+  "warfarin": {"detailed_interactions": {"aspirin": [{"severity": "Minor", "description": "first"}]}},
+  "aspirin": {"detailed_interactions": {
+      "ibuprofen": [{"severity": "Minor"}], "ibuprofen": [{"severity": "Serious", "severity": "Monitor"}],
+      "heparin": [{"severity": "Minor"}], "heparin": [],
+      "zinc": [{"description": "zinc's record", "description": 4}]},
+   "detailed_interactions": {"lithium": [{"severity": "Minor"}]}},
+  "warfarin": {"detailed_interactions": {"aspirin": [{"severity": "Serious", "description": "last"}],
+                                          "aspirin": [{"severity": "Monitor", "description": "very last"}]}},
+  "\ufeffheparin": {}
+})");
+    QCOMPARE(db->names(), (QStringList{"warfarin", "aspirin", "heparin"}));
+    QCOMPARE(db->find("warfarin", "aspirin")->description, QStringLiteral("very last"));
+    QCOMPARE(db->find("warfarin", "aspirin")->severity, QStringLiteral("Monitor"));
+    // The entry's last "detailed_interactions" counts.
+    QCOMPARE(db->find("aspirin", "lithium")->severity, QStringLiteral("Minor"));
+    QVERIFY(!db->find("aspirin", "ibuprofen"));
+    QVERIFY(db->contains("heparin"));
+    QVERIFY(!db->find("heparin", "aspirin"));
+
+    const InteractionDatabasePtr pairs = _parseJsonInBackground(R"({"aspirin": {"detailed_interactions": {
+      "ibuprofen": [{"severity": "Minor"}], "ibuprofen": [{"severity": "Serious", "severity": "Monitor"}],
+      "heparin": [{"severity": "Minor"}], "heparin": [],
+      "zinc": [{"description": "zinc's record", "description": 4}]}}, "zinc": {}})");
+    QCOMPARE(pairs->find("aspirin", "ibuprofen")->severity, QStringLiteral("Monitor"));
+    QVERIFY(!pairs->find("aspirin", "heparin"));
+    QCOMPARE(pairs->find("aspirin", "zinc")->description, QStringLiteral("No description available"));
+    QVERIFY(!pairs->find("zinc", "aspirin"));
+    QVERIFY(!pairs->contains("ibuprofen"));
 }
 
 void TestInteractions::pairingOrder_data() {

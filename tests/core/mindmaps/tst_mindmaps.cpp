@@ -79,6 +79,8 @@ private Q_SLOTS:
     void loaderFailures_data();
     void loaderFailures();
     void loaderKeepsOnePictureCopy();
+    void packageReadsAsItsDocument_data();
+    void packageReadsAsItsDocument();
     void suggestions_data();
     void suggestions();
     void packageAddress_data();
@@ -201,6 +203,44 @@ void TestMindmaps::loaderFailures() {
     QVERIFY2(r.error.startsWith(errorStart), qPrintable(r.error));
     QCOMPARE(r.publications, publications);
     QCOMPARE(r.loaded, loaded); // what was appended before the fault stays in the growing list
+}
+
+void TestMindmaps::packageReadsAsItsDocument_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("members in order") << QByteArray(R"({"B": "QQ==", "A": "Qg=="})");
+    QTest::newRow("a repeated title: first place, last value")
+        << QByteArray(R"({"A": "QQ==", "B": "Qg==", "A": 7, "B": "Qw=="})");
+    QTest::newRow("a byte-order mark before the package") << QByteArray("\xef\xbb\xbf{\"A\": \"QQ==\"}");
+    QTest::newRow("empty") << QByteArray("{}");
+    QTest::newRow("a list") << QByteArray(R"(["QQ=="])");
+    QTest::newRow("not JSON") << QByteArray(R"({"A": )");
+}
+
+// The loader reads the package straight into its members; they are the members of the package's
+// document, and a text is refused in the same words.
+void TestMindmaps::packageReadsAsItsDocument() {
+    QFETCH(QByteArray, text);
+    QString documentError;
+    QList<QPair<QString, QString>> fromDocument;
+    try {
+        const Json package = mindmaps::parsePackage(text);
+        for (auto it = package.begin(); it != package.end(); ++it)
+            fromDocument.append({json::toQString(it.key()), it.value().is_string() ? json::displayText(it.value())
+                                                                                   : QStringLiteral("(not a text)")});
+    } catch (const JsonError& e) {
+        documentError = e.message();
+    }
+    QString readError;
+    QList<QPair<QString, QString>> read;
+    try {
+        for (const mindmaps::PackageMember& m : mindmaps::readPackage(text))
+            read.append({QString::fromStdString(m.title),
+                         m.picture ? QString::fromStdString(*m.picture) : QStringLiteral("(not a text)")});
+    } catch (const JsonError& e) {
+        readError = e.message();
+    }
+    QCOMPARE(readError, documentError);
+    QCOMPARE(read, fromDocument);
 }
 
 void TestMindmaps::loaderKeepsOnePictureCopy() {

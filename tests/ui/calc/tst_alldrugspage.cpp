@@ -39,7 +39,7 @@ namespace {
 // A drug of a list's calculator file: the first, or the first whose "is_vial" is wanted.
 MultiDrug drugOf(const char* list, std::optional<double> conc, const char* isVial = nullptr) {
     const QString path = calcNamesPath(list);
-    const Json file = readEncryptedAsset(fixedCalculatorFile(*formOfNameList(path)));
+    const Json file = readEncryptedAsset(fixedCalculatorFile(*formOfNameList(path))).value();
     for (auto it = file.begin(); it != file.end(); ++it) {
         if (isVial && isVialOf(it.value()) != QLatin1String(isVial))
             continue;

@@ -1,0 +1,76 @@
+#pragma once
+
+// Reading a large file straight into a loader's own records: the document as simdjson holds it, walked
+// in place, with no document of ours built in between. Only loaders inside core include this header.
+//
+// A Dom accepts and refuses exactly the texts json::parse does, with the same messages (invalid JSON,
+// nesting deeper than maxDepth), and holds the same values: where simdjson refuses a text the library
+// reads (a byte-order mark, a zero byte that ends the text, an integer past 64 bits), the library's
+// reading is what the Dom holds.
+//
+// A repeated key is kept twice by simdjson; parse() keeps its first place and its last value. Walkers
+// that look members up by name use lastMember, so a file reads the same either way.
+
+#include "core/json/jsonutil.h"
+
+#include <QByteArray>
+#include <optional>
+#include <simdjson.h>
+#include <string>
+#include <string_view>
+
+namespace tolvanex::json {
+
+class Dom {
+public:
+    // Throws JsonError as parse(text) does.
+    explicit Dom(std::string_view text);
+    explicit Dom(const QByteArray& text)
+        : Dom(std::string_view(text.constData(), size_t(text.size()))) {}
+    Dom(const Dom&) = delete;
+    Dom& operator=(const Dom&) = delete;
+
+    simdjson::dom::element root() const { return _root; }
+
+private:
+    simdjson::dom::parser _parser;
+    std::string _libraryText; // the library's reading, written out again, when simdjson refused the text
+    simdjson::dom::element _root;
+};
+
+using DomElement = simdjson::dom::element;
+using DomObject = simdjson::dom::object;
+using DomArray = simdjson::dom::array;
+using DomType = simdjson::dom::element_type;
+
+// The value as parse() builds it (members in file order, a repeated key in its first place with its last
+// value, non-negative integers unsigned).
+Json toJson(DomElement value);
+
+// The last member named key, as parse() would find it; nullopt when there is none.
+std::optional<DomElement> lastMember(DomObject object, std::string_view key);
+
+// The type's name as the library writes it in messages ("object", "array", "string", "number", ...).
+const char* typeName(DomElement value);
+
+inline bool isString(DomElement value) {
+    return value.type() == DomType::STRING;
+}
+inline bool isObject(DomElement value) {
+    return value.type() == DomType::OBJECT;
+}
+inline bool isArray(DomElement value) {
+    return value.type() == DomType::ARRAY;
+}
+// Only for a string, an object or a list, as the type says.
+inline std::string_view stringOf(DomElement value) {
+    return value.get_string().value_unsafe();
+}
+inline DomObject objectOf(DomElement value) {
+    return value.get_object().value_unsafe();
+}
+inline DomArray arrayOf(DomElement value) {
+    return value.get_array().value_unsafe();
+}
+
+} // namespace tolvanex::json
