@@ -31,6 +31,12 @@ const Case cases[] = {
     {"pharco", false, "Company", "Marketing Company"},
 };
 
+// The generated records as JSON, for the plain ways, by the set built from them.
+std::map<const DrugDataSet*, Json>& plainRecords() {
+    static std::map<const DrugDataSet*, Json> records;
+    return records;
+}
+
 DrugDataSetPtr generatedSet(DrugCountry country, int count) {
     static std::map<std::pair<DrugCountry, int>, DrugDataSetPtr> sets;
     auto& set = sets[{country, count}];
@@ -52,12 +58,8 @@ DrugDataSetPtr generatedSet(DrugCountry country, int count) {
             r = std::move(renamed);
         }
     }
-    auto built = std::make_shared<DrugDataSet>();
-    built->country = country;
-    built->records = std::move(records);
-    built->index =
-        SearchIndex::build(drugDataSetInfo(country).variant, built->records, drugDataSetInfo(country).fields);
-    set = built;
+    set = makeDrugDataSet(country, DrugRecords::fromJson(records), QString());
+    plainRecords()[set.get()] = std::move(records);
     return set;
 }
 
@@ -74,7 +76,7 @@ std::vector<std::pair<QString, std::vector<Json>>> naiveGroups(const DrugDataSet
     };
     std::vector<std::pair<QString, std::vector<Json>>> groups;
     std::map<QString, size_t> at;
-    for (const Json& record : drugs.records) {
+    for (const Json& record : plainRecords().at(&drugs)) {
         if (!searchmode::recordMatches(record, mode, info.fields, matches,
                                        StartTest::LowerFieldNormalizedQuery, query, normalize))
             continue;
@@ -155,12 +157,13 @@ void saudiKeystrokeNaive(benchmark::State& state) {
 // The plain way: a pass over the records comparing the JSON values, the matches copied into the list.
 std::vector<Json> naiveSameValue(const DrugDataSet& drugs, const Json& shown, const std::string& field) {
     std::vector<Json> found;
-    const Json* value = drugValue(shown, field);
-    if (!value)
+    const auto it = shown.find(field);
+    if (it == shown.end() || it->is_null())
         return found;
-    for (const Json& r : drugs.records) {
-        const Json* other = drugValue(r, field);
-        if (other && *other == *value && r.value("Name", Json()) != shown.value("Name", Json()))
+    const Json& value = *it;
+    for (const Json& r : plainRecords().at(&drugs)) {
+        const auto other = r.find(field);
+        if (other != r.end() && *other == value && r.value("Name", Json()) != shown.value("Name", Json()))
             found.push_back(r);
     }
     return found;

@@ -1,9 +1,12 @@
-// Loading a drug data set: read the encrypted file, decode, decipher, parse and index it, against the
-// plain Qt route (Qt's Base64 decoder, QJsonDocument and a QVariantList) doing the same deciphering.
+// Loading a drug data set: read the encrypted file, decode, decipher, parse and index it, as the loader
+// does (compact records straight from the parser), against the general JSON document the loader used to
+// build and against the plain Qt route (Qt's Base64 decoder, QJsonDocument and a QVariantList) doing the
+// same deciphering. Side by side in one run.
 
 #include "core/config/appconfig.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/crypto/encrypteddatafile.h"
+#include "core/drugs/drugdataset.h"
 #include "core/json/jsonlist.h"
 #include "core/json/jsonutil.h"
 #include "core/text/searchindex.h"
@@ -14,6 +17,7 @@
 #include <QJsonDocument>
 #include <QVariant>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <unistd.h>
@@ -49,46 +53,110 @@ double residentBytes() {
     return fields.size() < 2 ? 0 : fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE));
 }
 
+// CPU time of this thread: on a shared core the wall clock also counts other programs' turns.
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// The heap in use (small blocks and mapped large ones), in bytes.
+double heapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
 // Between repetitions the freed memory goes back to the system, so every load starts as the program's
 // first one does, on pages it has to fault in, not on the last repetition's warm heap.
 void returnFreedMemory() {
     malloc_trim(0);
 }
 
-// The whole life of a loaded set on one thread: loading it (read, decode, decipher, parse, index) and
-// freeing it again, which the program does off the UI thread when a newer set replaces it. The time is
-// both; the counters split them and give the memory the loaded set holds per record.
-void loadIndexed(benchmark::State& state) {
+// The whole life of a loaded set on one thread: loading it (read, decode, decipher, parse, index: the
+// load_ms counter, what the loader's worker does) and freeing it again, which the program does off the
+// UI thread when a newer set replaces it (free_ms). The benchmark's time is both. What the loaded set
+// holds is measured while it is alive: heap growth (B_per_record) and resident growth
+// (resident_B_per_record) per record, each load starting from a trimmed heap.
+template <class Load> void loadAndFree(benchmark::State& state, const Load& load) {
     const int n = int(state.range(0));
     const QString path = bench::encryptedDataSetFile(n);
-    double loadNs = 0, freeNs = 0, held = 0;
+    double loadNs = 0, freeNs = 0, heap = 0, resident = 0;
     for (auto _ : state) {
         state.PauseTiming();
         returnFreedMemory();
-        const double before = residentBytes();
+        const double heapBefore = heapBytes();
+        const double residentBefore = residentBytes();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        const QByteArray text = readWhole(path);
-        const QByteArray plain = _decryptJsonBytes(text);
-        auto records = std::make_unique<Json>(
-            json::parseList(std::string_view(plain.constData(), size_t(plain.size()))));
-        auto index = SearchIndex::build(MatcherVariant::DrugSearch, *records, bench::searchedFields());
-        benchmark::DoNotOptimize(index->recordCount());
+        auto loaded = load(path);
         loadNs += double(clock.nsecsElapsed());
         state.PauseTiming();
-        held += residentBytes() - before;
+        heap += heapBytes() - heapBefore;
+        resident += residentBytes() - residentBefore;
         state.ResumeTiming();
         clock.restart();
-        index.reset();
-        records.reset();
+        loaded.reset();
         freeNs += double(clock.nsecsElapsed());
     }
     const double runs = double(state.iterations());
     state.counters["load_ms"] = loadNs / runs / 1e6;
     state.counters["free_ms"] = freeNs / runs / 1e6;
-    state.counters["B_per_record"] = held / runs / n;
-    state.SetLabel("read + strict decode + decrypt + parse (simdjson, list among threads) + index, then free");
+    state.counters["B_per_record"] = heap / runs / n;
+    state.counters["resident_B_per_record"] = resident / runs / n;
+}
+
+// The loader's own steps (loadDrugDataSet after finding the file: parseDrugDataSet is reading the
+// records, then indexing them), each step's share in its own counter.
+void loadCompact(benchmark::State& state) {
+    double readNs = 0, decryptNs = 0, recordsNs = 0, indexNs = 0;
+    loadAndFree(state, [&](const QString& path) {
+        double at = threadCpuNs();
+        const auto lap = [&at](double& into) {
+            const double now = threadCpuNs();
+            into += now - at;
+            at = now;
+        };
+        const QByteArray text = readWhole(path);
+        lap(readNs);
+        const QByteArray plain = _decryptJsonBytes(text);
+        lap(decryptNs);
+        DrugRecords records = DrugRecords::parse(std::string_view(plain.constData(), size_t(plain.size())));
+        lap(recordsNs);
+        DrugDataSetPtr set = makeDrugDataSet(DrugCountry::Egypt, std::move(records), QStringLiteral("ds_1.json"));
+        lap(indexNs);
+        benchmark::DoNotOptimize(set->index->recordCount());
+        return set;
+    });
+    const double runs = double(state.iterations());
+    // CPU time of each step.
+    state.counters["read_cpu_ms"] = readNs / runs / 1e6;
+    state.counters["decrypt_cpu_ms"] = decryptNs / runs / 1e6;
+    state.counters["records_cpu_ms"] = recordsNs / runs / 1e6;
+    state.counters["index_cpu_ms"] = indexNs / runs / 1e6;
+    state.SetLabel("read + strict decode + decrypt + compact records from simdjson + index, then free");
+}
+
+// The general document the loader used to build, and its index over it.
+void loadDocument(benchmark::State& state) {
+    struct Loaded {
+        std::unique_ptr<Json> records;
+        std::shared_ptr<const SearchIndex> index;
+        void reset() {
+            index.reset();
+            records.reset();
+        }
+    };
+    loadAndFree(state, [](const QString& path) {
+        const QByteArray plain = _decryptJsonBytes(readWhole(path));
+        Loaded loaded;
+        loaded.records = std::make_unique<Json>(
+            json::parseList(std::string_view(plain.constData(), size_t(plain.size()))));
+        loaded.index = SearchIndex::build(MatcherVariant::DrugSearch, *loaded.records, bench::searchedFields());
+        benchmark::DoNotOptimize(loaded.index->recordCount());
+        return loaded;
+    });
+    state.SetLabel("read + strict decode + decrypt + JSON document (simdjson, list among threads) + index, then free");
 }
 
 void loadNaiveQt(benchmark::State& state) {
@@ -113,5 +181,6 @@ void loadNaiveQt(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(loadIndexed)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(loadNaiveQt)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(loadCompact)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(loadDocument)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(loadNaiveQt)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();

@@ -1,17 +1,25 @@
 // The mind-map package parse (the loader's work without its pauses: the whole text parsed, then every
 // picture decoded from Base64) over a generated package of 500 maps, one dictionary search over a
-// generated dictionary of 20,000 entries in each search mode, and the filling of the dictionary page's
-// suggestion list with the hits (all 20,000 for an empty query), until the list has laid its rows out.
+// generated dictionary of 20,000 entries in each search mode, and the filling of the word-parts page's
+// suggestion list with the hits (all 20,000 for an empty query): from the search to the first paint of
+// the list that shows them.
 
 #include "benchapp.h"
 #include "core/dict/medicaldictionary.h"
 #include "core/json/jsonutil.h"
 #include "core/mindmaps/mindmappackage.h"
+#include "dictionarygen.h"
+#include "ui/common/searchcontrols.h"
+#include "ui/dict/dictionarypage.h"
 #include "ui/kit/typeaheadfield.h"
 
 #include <QByteArray>
-#include <QListWidget>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QListView>
+#include <QScrollBar>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -54,29 +62,9 @@ void BM_MindmapPackageParse(benchmark::State& state) {
 }
 BENCHMARK(BM_MindmapPackageParse)->Unit(benchmark::kMillisecond);
 
-// Word parts built from real stems, so that queries hit some entries and are near-misses for many.
 const MedicalDictionary& generatedDictionary() {
-    static const MedicalDictionary d = [] {
-        const char* stems[] = {"cardi",  "hepat",    "nephr", "neur", "gastr", "oste", "arthr",  "derm",
-                               "pulmon", "encephal", "my",    "angi", "hemat", "leuk", "thromb", "cyst"};
-        const char* endings[] = {"itis", "ectomy", "ology", "megaly", "pathy", "osis", "algia", "scopy"};
-        const char* types[] = {"prefix", "suffix", "combining form", "medical term"};
-        std::mt19937 random(11);
-        Json groups = Json::array();
-        Json group = Json::object();
-        for (int i = 0; i < 20000; ++i) {
-            const std::string term =
-                std::string(stems[random() % 16]) + "o" + endings[random() % 8] + " " + std::to_string(i);
-            group[term] = {{"type", types[random() % 4]},
-                           {"definition", std::string("condition of the ") + stems[random() % 16] + " with " +
-                                              endings[random() % 8] + " number " + std::to_string(i)}};
-            if (group.size() == 1000) {
-                groups.push_back(std::move(group));
-                group = Json::object();
-            }
-        }
-        return MedicalDictionary::parse(DictionaryKind::WordParts, json::dump(groups));
-    }();
+    static const MedicalDictionary d =
+        MedicalDictionary::parse(DictionaryKind::WordParts, bench::generatedWordPartsText());
     return d;
 }
 
@@ -101,34 +89,97 @@ BENCHMARK(BM_DictionarySearch)
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The page's list fill for a query: the rows of the hits with their subtitles (general search on), the
-// list widget's rows, and the event-loop turn in which the shown list lays them out and paints.
+// Counts the paints of a list that show rows laid out: a list of many rows has a scroll range once
+// its rows are laid out, and none while it shows the one "No items found!" row.
+class LaidOutPaints : public QObject {
+public:
+    explicit LaidOutPaints(QListView* list)
+        : _list(list) {
+        list->viewport()->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && _list->verticalScrollBar()->maximum() > 0)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListView* _list;
+};
+
+// The word-parts page in a 500 x 780 window with the generated dictionary loaded, its field focused
+// with a query (empty: every entry) and general search on or off. Each iteration starts from a list
+// showing "No items found!", then runs the search as the typed text's delay ends and the page fills its
+// list, and is timed until the first paint of the list with its rows laid out: what the user waits for
+// before the rows show.
 void BM_DictionaryListFill(benchmark::State& state) {
     if (!bench::application()) {
         state.SkipWithError("another application object exists");
         return;
     }
-    const MedicalDictionary& d = generatedDictionary();
+    const bool all = state.range(0) != 0;
+    const bool general = state.range(1) != 0;
     QWidget window;
     window.resize(500, 780);
-    auto* field = new TypeAheadField(&window);
-    field->setGeometry(16, 120, 468, 48);
-    field->setSuggestionRowsCallback([&d](const QString& query) {
-        MedicalDictionary::SuggestionRows rows = d.suggestionRows(query, true, true);
-        return TypeAheadField::SuggestionRows{std::move(rows.terms), std::move(rows.subtitles)};
-    });
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new dict_rps(nullptr, bench::encryptedWordPartsFile());
+    layout->addWidget(page);
     window.show();
     QApplication::setActiveWindow(&window);
-    field->setFocus();
-    field->setText(state.range(0) != 0 ? QString() : QStringLiteral("cardio"));
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        field->refreshSuggestions();
-        QCoreApplication::processEvents();
+    QElapsedTimer waited;
+    waited.start();
+    while (page->dictData().size() < bench::kGeneratedWordParts && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (page->dictData().size() < bench::kGeneratedWordParts) {
+        state.SkipWithError("the dictionary did not load");
+        return;
     }
-    state.counters["rows"] = double(field->suggestions().size());
+    SearchMode mode = page->searchControls()->mode();
+    mode.generalSearch = general;
+    page->searchControls()->setMode(mode);
+    TypeAheadField* field = page->searchField();
+    const QString query = all ? QString() : QStringLiteral("cardio");
+    field->setFocus();
+    field->setText(query);
+    field->refreshSuggestions();
+    QCoreApplication::processEvents();
+    QListView* list = field->suggestionView();
+    if (!list || !field->isPopupVisible()) {
+        state.SkipWithError("the list did not show");
+        return;
+    }
+    LaidOutPaints counter(list);
+    qint64 filled = 0;
+    for (auto _ : state) {
+        field->setText(QStringLiteral("no such entry"));
+        field->refreshSuggestions();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        field->setText(query);
+        const int before = counter.paints;
+        QElapsedTimer fill;
+        fill.start();
+        field->refreshSuggestions();
+        filled += fill.nsecsElapsed();
+        while (counter.paints == before && fill.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        state.SetIterationTime(double(fill.nsecsElapsed()) / 1e9);
+    }
+    // The part the search and the page's fill take, before the event loop lays the rows out and paints.
+    state.counters["fill_ms"] = double(filled) / 1e6 / double(state.iterations());
+    state.counters["rows"] = double(list->model()->rowCount());
     state.counters["shown"] = field->isPopupVisible() ? 1 : 0;
 }
-BENCHMARK(BM_DictionaryListFill)->ArgName("all")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DictionaryListFill)
+    ->ArgNames({"all", "general"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,7 +3,11 @@
 //   the first frame showing it has been painted, against one frame at 60 Hz ("frames" = mean time /
 //   16.7 ms, "worst_ms" the slowest opening);
 // - the longest gap between the ticks of a 1 ms timer on the UI thread (a frame the user would see
-//   late) while each named route opens for the first time and shows for a while;
+//   late) at start-up, while each named route and each workspace page opens for the first time and
+//   shows for a while, while the Multi Drug Calculator is built, opened and searched, and while the
+//   word-parts page shows a list of 20,000 entries;
+// - the Multi Drug Calculator: building the page, opening it until its first frame is out, and one
+//   keystroke in its search field until the frame showing the new suggestions is out;
 // - the resident set of the whole process tree (the web engine's helper processes too) after start,
 //   with both drug data sets of 25,000 records loaded, and with ten tabs whose pages are alive.
 // Pin it to one core for stable figures: taskset -c 2 build/bench/bench/tolvanex_bench_workspaces
@@ -12,24 +16,32 @@
 #include "core/drugs/drugdataset.h"
 #include "core/workspaces/catalogue.h"
 #include "core/storage/paths.h"
+#include "ui/dict/dictionarypage.h"
+#include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
+#include "ui/kit/typeaheadfield.h"
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
 #include "ui/shell/routes.h"
 #include "ui/workspaces/floatingmode.h"
 #include "ui/workspaces/productivemode.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QListView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include "dictionarygen.h"
 #include "drugdataset.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +55,29 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 
+// The longest wait between two ticks of a 1 ms timer on the UI thread: how late the UI thread would have
+// drawn a frame at worst.
+class GapProbe : public QObject {
+public:
+    GapProbe() {
+        _clock.start();
+        _timer.setTimerType(Qt::PreciseTimer);
+        connect(&_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = _clock.nsecsElapsed();
+            _longest = std::max(_longest, now - _last);
+            _last = now;
+        });
+        _timer.start(1);
+    }
+    double longestMs() const { return double(_longest) / 1e6; }
+
+private:
+    QElapsedTimer _clock;
+    QTimer _timer;
+    qint64 _last = 0;
+    qint64 _longest = 0;
+};
+
 // The program's window with its main page, as main starts it.
 struct Program {
     ProgramServices services{ProgramServices::SelfUpdate::Off};
@@ -53,6 +88,8 @@ struct Program {
     }
 };
 Program* gProgram = nullptr;
+double gStartUpGapMs = -1; // from before the window is built until it has settled
+double gStartUpResidentMiB = -1; // the process tree's resident set then
 
 // Runs events for a while, and the pool's work with them, so that what pages start on showing ends.
 void settle(int ms) {
@@ -270,29 +307,6 @@ void BM_ResidentSetTenTabs(benchmark::State& state) {
     }
 }
 
-// The longest wait between two ticks of a 1 ms timer on the UI thread: how late the UI thread would have
-// drawn a frame at worst.
-class GapProbe : public QObject {
-public:
-    GapProbe() {
-        _clock.start();
-        _timer.setTimerType(Qt::PreciseTimer);
-        connect(&_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = _clock.nsecsElapsed();
-            _longest = std::max(_longest, now - _last);
-            _last = now;
-        });
-        _timer.start(1);
-    }
-    double longestMs() const { return double(_longest) / 1e6; }
-
-private:
-    QElapsedTimer _clock;
-    QTimer _timer;
-    qint64 _last = 0;
-    qint64 _longest = 0;
-};
-
 // Each named route opened for the first time on the root navigator, shown for 1.5 s (its loads end),
 // then closed. "gap_ms" is the longest the UI thread was busy in one go.
 void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
@@ -304,6 +318,134 @@ void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
         state.counters["gap_ms"] = probe.longestMs();
         root->popToFirst();
         settle(200);
+    }
+}
+
+// The word-parts page over a generated dictionary of 20,000 entries, opened and loaded (its first
+// opening is measured above): its list of every entry shown (the field focused with no text) and paged
+// through, then closed. "gap_ms" as above, from the list's first showing.
+void BM_FrameGapDictionaryList(benchmark::State& state) {
+    Navigator* root = gProgram->window->navigator();
+    for (auto _ : state) {
+        auto* page = new dict_rps(nullptr, bench::encryptedWordPartsFile());
+        root->push(page);
+        QDeadlineTimer loaded(60000);
+        while (page->dictData().size() < bench::kGeneratedWordParts && !loaded.hasExpired())
+            settle(10);
+        settle(300);
+        TypeAheadField* field = page->searchField();
+        double fillGap = 0;
+        {
+            GapProbe probe;
+            field->setFocus();
+            field->refreshSuggestions();
+            settle(300);
+            fillGap = probe.longestMs();
+        }
+        GapProbe probe;
+        for (int i = 0; i < 10; ++i) { // Page Down through the rows
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &down);
+            settle(30);
+        }
+        state.counters["gap_ms"] = std::max(fillGap, probe.longestMs());
+        state.counters["fill_gap_ms"] = fillGap;
+        state.counters["paging_gap_ms"] = probe.longestMs();
+        state.counters["rows"] = field->suggestionView() ? field->suggestionView()->model()->rowCount() : 0;
+        state.counters["shown"] = field->isPopupVisible() ? 1 : 0;
+        root->popToFirst();
+        settle(200);
+// Start-up: the longest gap from before the window was built until it had settled, and the resident
+// set of the process tree then (both taken in main, before any other benchmark ran).
+void BM_FrameGapStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        state.counters["gap_ms"] = gStartUpGapMs;
+        state.counters["rss_tree_MiB"] = gStartUpResidentMiB;
+    }
+}
+
+// Each page of the workspace catalogue opened for the first time, as a tab of the productive mode,
+// shown for 1.5 s (its loads end), then closed. "gap_ms" counts from the moment the tab is asked for.
+void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
+    Services& s = gProgram->services.services();
+    Navigator* root = gProgram->window->navigator();
+    for (auto _ : state) {
+        auto* mode = new ProductiveMode(s);
+        root->push(mode);
+        settle(300);
+        GapProbe probe;
+        mode->_addPage(entry.label, PageCatalogue::factory(entry.page, s));
+        mode->setCurrentIndex(mode->tabCount() - 1);
+        settle(1500);
+        state.counters["gap_ms"] = probe.longestMs();
+        mode->_closeOtherPages(0);
+        mode->_closePageAtIndex(0); // the last tab leaves the mode
+        settle(200);
+        root->popToFirst();
+        settle(100);
+    }
+}
+
+// Waits for the first frame in which `painted` is painted after `change`, and gives its time in ms
+// (negative when none came within two seconds).
+double msToFrame(QWidget* painted, const std::function<void()>& change) {
+    QElapsedTimer clock;
+    clock.start();
+    change();
+    FrameProbe probe(painted, clock); // after the change: a page is in the window only once pushed
+    const QDeadlineTimer deadline(2000);
+    while (probe.ms < 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return probe.ms;
+}
+
+// The Multi Drug Calculator on the root navigator: "build_ms" its constructor (the eight name lists
+// read and every suggestion shown), "open_ms" from the push until its first frame is out, "search_ms"
+// one letter typed into its search field until the frame with the new suggestions is out, "gap_ms" the
+// longest the UI thread was busy in one go over all of it. The first round is also given on its own
+// ("first_*"): it is what the user meets.
+void BM_MultiDrugCalculator(benchmark::State& state) {
+    Services& s = gProgram->services.services();
+    Navigator* root = gProgram->window->navigator();
+    double build = 0, open = 0, search = 0, gap = 0;
+    int round = 0;
+    for (auto _ : state) {
+        GapProbe probe;
+        QElapsedTimer clock;
+        clock.start();
+        Page* page = createMultiDrugCalculatorPage(s);
+        const double buildMs = double(clock.nsecsElapsed()) / 1e6;
+        const double openMs = msToFrame(page, [&] { root->push(page); });
+        settle(300);
+        auto* field = page->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        auto* list = page->findChild<QAbstractItemView*>(QStringLiteral("drugSuggestions"));
+        const double searchMs =
+            field && list ? msToFrame(list->viewport(), [&] { field->setText(QStringLiteral("a")); }) : -1;
+        settle(300);
+        const double gapMs = probe.longestMs();
+        if (openMs < 0 || searchMs < 0) {
+            state.SkipWithError("the page was never painted");
+            break;
+        }
+        state.SetIterationTime((buildMs + openMs) / 1000);
+        if (round++ == 0) {
+            state.counters["first_build_ms"] = buildMs;
+            state.counters["first_open_ms"] = openMs;
+            state.counters["first_search_ms"] = searchMs;
+            state.counters["first_gap_ms"] = gapMs;
+        }
+        build += buildMs;
+        open += openMs;
+        search += searchMs;
+        gap = std::max(gap, gapMs);
+        root->popToFirst();
+        settle(100);
+    }
+    if (round > 0) {
+        state.counters["build_ms"] = build / round;
+        state.counters["open_ms"] = open / round;
+        state.counters["search_ms"] = search / round;
+        state.counters["gap_ms"] = gap;
     }
 }
 
@@ -321,9 +463,35 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     Paths::redirectForTests(scratch.path());
     {
+        GapProbe startUp;
         Program program;
         gProgram = &program;
-        settle(500);
+        settle(1500);
+        gStartUpGapMs = startUp.longestMs();
+        gStartUpResidentMiB = residentMiB();
+
+        // The first opens come first, before any other benchmark has opened the same page.
+        benchmark::RegisterBenchmark("BM_FrameGapStartUp", BM_FrameGapStartUp)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        for (const NamedRoute& route : namedRoutes()) {
+            if (route.name == QLatin1String("/"))
+                continue;
+            benchmark::RegisterBenchmark(("BM_FrameGapFirstOpen" + route.name.toStdString()).c_str(),
+                                         BM_FrameGapFirstOpen, route.name)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const CatalogueEntry& entry : floatingCatalogue()) {
+            benchmark::RegisterBenchmark(("BM_FrameGapFirstOpenTab/" + entry.label.toStdString()).c_str(),
+                                         BM_FrameGapFirstOpenTab, entry)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark("BM_MultiDrugCalculator", BM_MultiDrugCalculator)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
 
         const CataloguePage pages[] = {CataloguePage::Lab, CataloguePage::Dictionary,
                                        CataloguePage::Conditions, CataloguePage::DrugSearchEgypt,
@@ -341,14 +509,9 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(30);
         }
-        for (const NamedRoute& route : namedRoutes()) {
-            if (route.name == QLatin1String("/"))
-                continue;
-            benchmark::RegisterBenchmark(("BM_FrameGapFirstOpen" + route.name.toStdString()).c_str(),
-                                         BM_FrameGapFirstOpen, route.name)
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-        }
+        benchmark::RegisterBenchmark("BM_FrameGapDictionaryList", BM_FrameGapDictionaryList)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ResidentSetTenTabs", BM_ResidentSetTenTabs)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

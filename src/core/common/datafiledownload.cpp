@@ -2,6 +2,7 @@
 
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
+#include "core/storage/filereplace.h"
 #include "core/storage/statefile.h"
 
 #include <QCoreApplication>

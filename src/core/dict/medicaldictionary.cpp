@@ -27,10 +27,12 @@ QString fieldOf(const Json& entry, const char* key) {
 DictionaryEntry entryOf(DictionaryKind kind, const std::string& term, const Json& value) {
     DictionaryEntry e;
     e.term = QString::fromStdString(term);
+    e.termBreaks = int(e.term.count(QLatin1Char('\n')));
     if (kind == DictionaryKind::Abbreviations) {
         if (!value.is_string())
             throw JsonError(QStringLiteral("The meaning of \"%1\" is not a text").arg(e.term));
         e.meaning = QString::fromStdString(value.get<std::string>());
+        e.subtitleBreaks = int(e.meaning.count(QLatin1Char('\n')));
         return e;
     }
     e.isObject = value.is_object();
@@ -39,6 +41,7 @@ DictionaryEntry entryOf(DictionaryKind kind, const std::string& term, const Json
         e.type = fieldOf(value, "type");
         e.definition = fieldOf(value, "definition");
     }
+    e.subtitleBreaks = int(e.type.count(QLatin1Char('\n')) + e.definition.count(QLatin1Char('\n')));
     return e;
 }
 
@@ -141,14 +144,27 @@ std::vector<int> MedicalDictionary::search(const QString& query, bool generalSea
 }
 
 QString MedicalDictionary::subtitle(int i, bool generalSearch) const {
+    return subtitleOf(_kind, at(i), generalSearch);
+}
+
+QString MedicalDictionary::subtitleOf(DictionaryKind kind, const DictionaryEntry& e, bool generalSearch) {
     if (!generalSearch)
         return QString();
-    const DictionaryEntry& e = at(i);
-    if (_kind == DictionaryKind::Abbreviations)
+    if (kind == DictionaryKind::Abbreviations)
         return e.meaning;
     if (!e.isObject)
         return QString();
     return e.type + QStringLiteral(": ") + e.definition;
+}
+
+int MedicalDictionary::subtitleLinesOf(DictionaryKind kind, const DictionaryEntry& e, bool generalSearch) {
+    if (!generalSearch)
+        return 0;
+    if (kind == DictionaryKind::Abbreviations)
+        return e.meaning.isEmpty() ? 0 : e.subtitleBreaks + 1;
+    if (!e.isObject)
+        return 0;
+    return e.subtitleBreaks + 1;
 }
 
 MedicalDictionary::SuggestionRows MedicalDictionary::suggestionRows(const QString& query, bool generalSearch,

@@ -30,6 +30,9 @@ struct DictionaryEntry {
     QString definition;
     // Abbreviations: the meaning.
     QString meaning;
+    // The line breaks of the term and of the general-search subtitle, counted once when read.
+    int termBreaks = 0;
+    int subtitleBreaks = 0;
 };
 
 class MedicalDictionary {
@@ -65,6 +68,9 @@ public:
     // A suggestion row's second line: "type: definition" for a word part that is an object, the meaning
     // of an abbreviation; empty with general search off (and for word parts that are not objects).
     QString subtitle(int i, bool generalSearch) const;
+    static QString subtitleOf(DictionaryKind kind, const DictionaryEntry& e, bool generalSearch);
+    // How many lines that subtitle holds (0 when it is empty), without building it or reading its text.
+    static int subtitleLinesOf(DictionaryKind kind, const DictionaryEntry& e, bool generalSearch);
 
     // The suggestion rows for a query: the terms that search() finds and each one's subtitle, taken from
     // the entry of each hit in the same pass.

@@ -80,8 +80,8 @@ std::vector<MultiDrug> MultiDrugList::selectedDrugs() const {
     return out;
 }
 
-MultiDrugList::Interactions MultiDrugList::interactions() const {
-    Interactions out;
+InteractionHandOver MultiDrugList::interactions() const {
+    InteractionHandOver out;
     for (const Json& d : _added) {
         const QString active = listTextOf(d, kActiveName).trimmed();
         if (active.isEmpty() || active == QLatin1String("N/A"))

@@ -38,11 +38,7 @@ public:
 
     // The hand-over to the interaction checker: each drug's active-ingredient text as it stands (the
     // checker's own clean-up cuts strengths and splits combinations), drugs without one passed over.
-    struct Interactions {
-        QStringList activeIngredients;
-        TradeNameToActive tradeNameToActive;
-    };
-    Interactions interactions() const;
+    InteractionHandOver interactions() const;
 
 private:
     std::optional<QString> _alreadyAdded(const QString& tradeName) const;

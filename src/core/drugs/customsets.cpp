@@ -149,10 +149,8 @@ InteractionHandOver interactionHandOver(DrugCountry country, const std::vector<J
     const SetKind& kind = setKind(country);
     InteractionHandOver out;
     for (const Json& record : records) {
-        const Json* name = drugValue(record, kind.nameKey);
-        const Json* active = drugValue(record, kind.activeKey);
-        const QString activeText = active ? json::displayText(*active) : QString();
-        out.tradeNameToActive.append({name ? json::displayText(*name) : QString(), activeText});
+        const QString activeText = drugValue(record, kind.activeKey).displayText();
+        out.tradeNameToActive.append({drugValue(record, kind.nameKey).displayText(), activeText});
         if (!activeText.isEmpty() && activeText != QLatin1String(".") &&
             !out.activeIngredients.contains(activeText))
             out.activeIngredients << activeText;
@@ -164,9 +162,7 @@ std::vector<PriceLine> priceLines(DrugCountry country, const std::vector<Json>& 
     const SetKind& kind = setKind(country);
     std::vector<PriceLine> lines;
     for (const Json& record : records) {
-        const Json* name = drugValue(record, kind.nameKey);
-        const Json* price = drugValue(record, kind.priceKey);
-        lines.push_back({name ? json::displayText(*name) : QString(), price ? *price : Json(), 1});
+        lines.push_back({drugValue(record, kind.nameKey).displayText(), drugValue(record, kind.priceKey).toJson(), 1});
     }
     return lines;
 }

@@ -72,10 +72,6 @@ QString namesNotes(const QStringList& names);
 // The hand-over to the interaction checker: the active ingredients in set order without empties, "."
 // and repeats, and every record's name mapped to its ingredient value as it stands (a null text when
 // absent).
-struct InteractionHandOver {
-    QStringList activeIngredients;
-    TradeNameToActive tradeNameToActive;
-};
 InteractionHandOver interactionHandOver(DrugCountry country, const std::vector<Json>& records);
 
 struct PriceLine {

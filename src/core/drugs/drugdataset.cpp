@@ -3,7 +3,6 @@
 #include "core/common/latestresult.h"
 #include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
-#include "core/json/jsonlist.h"
 #include "core/storage/paths.h"
 #include "core/text/searchindex.h"
 
@@ -68,39 +67,38 @@ int drugDataSetVersionOf(const QString& fileNameOrPath) {
     return digits.toInt();
 }
 
-const Json* drugValue(const Json& record, const std::string& key) {
-    if (!record.is_object())
-        return nullptr;
-    const auto it = record.find(key);
-    return it == record.end() || it->is_null() ? nullptr : &*it;
+namespace {
+
+std::shared_ptr<const SearchIndex> indexOf(DrugCountry country, const DrugRecords& records) {
+    const DrugDataSetInfo& info = drugDataSetInfo(country);
+    std::vector<int> keys;
+    for (const std::string& field : info.fields)
+        keys.push_back(records.keyIndex(field));
+    return SearchIndex::build(info.variant, records.values(), info.fields, records.columns(keys));
 }
+
+} // namespace
 
 DrugDataSetPtr emptyDrugDataSet(DrugCountry country) {
     auto set = std::make_shared<DrugDataSet>();
     set->country = country;
-    set->index =
-        SearchIndex::build(drugDataSetInfo(country).variant, set->records, drugDataSetInfo(country).fields);
+    set->index = indexOf(country, set->records);
     return set;
 }
 
-Json parseDrugRecords(const QByteArray& plainJson) {
-    Json records =
-        json::parseList(std::string_view(plainJson.constData(), static_cast<size_t>(plainJson.size())));
-    json::requireArray(records, "the drug data set");
-    for (const Json& record : records)
-        json::requireObject(record, "each drug record");
-    return records;
-}
-
-DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName) {
+DrugDataSetPtr makeDrugDataSet(DrugCountry country, DrugRecords records, const QString& fileName) {
     auto set = makeSharedFreedOffUiThread<DrugDataSet>();
     set->country = country;
-    set->records = parseDrugRecords(plainJson);
-    set->index =
-        SearchIndex::build(drugDataSetInfo(country).variant, set->records, drugDataSetInfo(country).fields);
+    set->records = std::move(records);
+    set->index = indexOf(country, set->records);
     set->fileName = fileName;
     set->version = drugDataSetVersionOf(fileName);
     return set;
+}
+
+DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName) {
+    return makeDrugDataSet(
+        country, DrugRecords::parse(std::string_view(plainJson.constData(), size_t(plainJson.size()))), fileName);
 }
 
 DrugDataSetLoad loadDrugDataSet(DrugCountry country) {

@@ -4,7 +4,7 @@
 // file is the data set, loading it on a worker into an immutable shared value with its search index,
 // and the process-wide lists the search pages share.
 
-#include "core/json/jsonutil.h"
+#include "core/drugs/drugrecords.h"
 #include "core/text/textmatcher.h"
 
 #include <QObject>
@@ -48,16 +48,12 @@ int drugDataSetVersionOf(const QString& fileNameOrPath);
 
 struct DrugDataSet {
     DrugCountry country = DrugCountry::Egypt;
-    Json records = Json::array();             // list of record objects, in file order
+    DrugRecords records;                      // in file order
     std::shared_ptr<const SearchIndex> index; // over DrugDataSetInfo::fields
     QString fileName;                         // "ds_3.json"; empty for the empty starting list
     int version = -1;                         // from the file name
 };
 using DrugDataSetPtr = std::shared_ptr<const DrugDataSet>;
-
-// A record's value for key when the key is there and not null, else nullptr: "has no value" on the
-// drug pages.
-const Json* drugValue(const Json& record, const std::string& key);
 
 // An empty data set with an index, the value the process-wide lists start with.
 DrugDataSetPtr emptyDrugDataSet(DrugCountry country);
@@ -81,11 +77,11 @@ struct DrugDataSetLoad {
 // the document is a list of objects and builds the index. Touches no shared state.
 DrugDataSetLoad loadDrugDataSet(DrugCountry country);
 
-// The records of a data set's JSON text: a list of objects, else a JsonError.
-Json parseDrugRecords(const QByteArray& plainJson);
-
 // Parses decrypted bytes into a data set (the worker's last steps; also used by checks and tests).
+// Throws JsonError unless the text is a list of objects (DrugRecords::parse).
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName);
+// A data set of records already read, with its index.
+DrugDataSetPtr makeDrugDataSet(DrugCountry country, DrugRecords records, const QString& fileName);
 
 // UI thread: starts loadDrugDataSet on a worker; the Saudi loading flag is raised at once. When the
 // newest load of that country ends, the process-wide list and flags are updated (also when every page

@@ -10,11 +10,8 @@ namespace tolvanex {
 
 namespace {
 
-bool isText(const Json* value, std::initializer_list<const char*> texts) {
-    if (!value || !value->is_string())
-        return false;
-    const std::string& s = value->get_ref<const std::string&>();
-    return std::any_of(texts.begin(), texts.end(), [&s](const char* t) { return s == t; });
+bool isText(const DrugValue& value, std::initializer_list<const char*> texts) {
+    return std::any_of(texts.begin(), texts.end(), [&value](const char* t) { return value.is(t); });
 }
 
 const std::string& ingredientField(DrugCountry country) {
@@ -23,17 +20,17 @@ const std::string& ingredientField(DrugCountry country) {
 }
 
 // Records whose field equals the shown value and whose trade name differs from the shown one.
-std::vector<int> sameValueOtherName(const DrugDataSet& drugs, const std::string& field, const Json& value,
-                                    const Json& shown) {
+std::vector<int> sameValueOtherName(const DrugDataSet& drugs, const std::string& field, const DrugValue& value,
+                                    const DrugRecord& shown) {
     std::vector<int> found;
     const SearchIndex& index = *drugs.index;
     const int f = index.fieldIndex(field);
     const int nameField = index.fieldIndex(drugDataSetInfo(drugs.country).nameField);
     if (f < 0 || nameField < 0)
         return found;
-    const Json* shownName = drugValue(shown, drugDataSetInfo(drugs.country).nameField);
-    const SearchIndex::ValueId name = shownName ? index.valueId(*shownName) : SearchIndex::kAbsent;
-    for (int r : index.recordsWith(f, index.valueId(value))) {
+    const DrugValue shownName = drugValue(shown, drugDataSetInfo(drugs.country).nameField);
+    const SearchIndex::ValueId name = shownName ? index.valueIdOfKey(shownName.key()) : SearchIndex::kAbsent;
+    for (int r : index.recordsWith(f, index.valueIdOfKey(value.key()))) {
         if (index.valueAt(r, nameField) != name)
             found.push_back(r);
     }
@@ -53,8 +50,8 @@ template <class Key> void sortByKey(std::vector<int>& records, const std::vector
 
 } // namespace
 
-Json egyptDetailsRecord(const Json& record) {
-    Json prepared = record.is_object() ? record : Json::object();
+Json egyptDetailsRecord(const DrugRecord& record) {
+    Json prepared = record.toJson();
     for (const char* key : {"Active_Ingredient", "Category", "Company", "Price"}) {
         if (!drugValue(prepared, key))
             prepared[key] = "Unknown";
@@ -62,16 +59,16 @@ Json egyptDetailsRecord(const Json& record) {
     return prepared;
 }
 
-QString drugName(DrugCountry country, const Json& record) {
-    const Json* name = drugValue(record, drugDataSetInfo(country).nameField);
-    return name ? json::displayText(*name) : QStringLiteral("Unknown");
+QString drugName(DrugCountry country, const DrugRecord& record) {
+    const DrugValue name = drugValue(record, drugDataSetInfo(country).nameField);
+    return name ? name.displayText() : QStringLiteral("Unknown");
 }
 
-bool hasDrugName(DrugCountry country, const Json& record) {
-    return drugValue(record, drugDataSetInfo(country).nameField) != nullptr;
+bool hasDrugName(DrugCountry country, const DrugRecord& record) {
+    return bool(drugValue(record, drugDataSetInfo(country).nameField));
 }
 
-std::vector<DrugDetailRow> egyptDetailRows(const Json& prepared) {
+std::vector<DrugDetailRow> egyptDetailRows(const DrugRecord& prepared) {
     std::vector<DrugDetailRow> rows;
     const std::pair<const char*, const char*> fields[] = {{"Name: ", "Name"},
                                                           {"Price: ", "Price"},
@@ -79,72 +76,65 @@ std::vector<DrugDetailRow> egyptDetailRows(const Json& prepared) {
                                                           {"Category: ", "Category"},
                                                           {"Company: ", "Company"}};
     for (const auto& [label, key] : fields) {
-        const Json* value = drugValue(prepared, key);
-        rows.push_back(
-            {QString::fromLatin1(label), value ? json::displayText(*value) : QStringLiteral("Unknown")});
+        const DrugValue value = drugValue(prepared, key);
+        rows.push_back({QString::fromLatin1(label), value ? value.displayText() : QStringLiteral("Unknown")});
     }
     return rows;
 }
 
-std::vector<DrugDetailRow> saudiDetailRows(const Json& record) {
+std::vector<DrugDetailRow> saudiDetailRows(const DrugRecord& record) {
     std::vector<DrugDetailRow> rows;
-    static const std::string first[] = {"Trade Name", "Public price", "Scientific Name"};
-    for (const std::string& key : first) {
-        const Json* value = drugValue(record, key);
-        rows.push_back(
-            {QString::fromStdString(key), value ? json::textForm(*value) : json::textForm(Json())});
-    }
-    if (!record.is_object())
-        return rows;
-    for (const auto& [key, value] : record.items()) {
+    static const std::string_view first[] = {"Trade Name", "Public price", "Scientific Name"};
+    for (std::string_view key : first)
+        rows.push_back({QString::fromUtf8(key.data(), qsizetype(key.size())), drugValue(record, key).textForm()});
+    record.forEachField([&rows](std::string_view key, const DrugValue& value) {
         if (std::find(std::begin(first), std::end(first), key) == std::end(first))
-            rows.push_back({QString::fromStdString(key), json::textForm(value)});
-    }
+            rows.push_back({QString::fromUtf8(key.data(), qsizetype(key.size())), value.textForm()});
+    });
     return rows;
 }
 
-std::vector<int> drugAlternatives(const DrugDataSet& drugs, const Json& shown) {
+std::vector<int> drugAlternatives(const DrugDataSet& drugs, const DrugRecord& shown) {
     const std::string& field = ingredientField(drugs.country);
-    const Json* ingredient = drugValue(shown, field);
+    const DrugValue ingredient = drugValue(shown, field);
     if (!ingredient || isText(ingredient, {"."}))
         return {};
-    return sameValueOtherName(drugs, field, *ingredient, shown);
+    return sameValueOtherName(drugs, field, ingredient, shown);
 }
 
-std::vector<int> similarDrugs(const DrugDataSet& drugs, const Json& shown) {
+std::vector<int> similarDrugs(const DrugDataSet& drugs, const DrugRecord& shown) {
     if (drugs.country != DrugCountry::Egypt)
         return {};
-    const Json* category = drugValue(shown, "Category");
+    const DrugValue category = drugValue(shown, "Category");
     if (!category || isText(category, {"Unknown", ".", "Unavailable Category"}))
         return {};
-    return sameValueOtherName(drugs, "Category", *category, shown);
+    return sameValueOtherName(drugs, "Category", category, shown);
 }
 
 int firstRecordNamed(const DrugDataSet& drugs, const QString& name) {
     const SearchIndex& index = *drugs.index;
     const std::vector<int> named = index.recordsWith(
-        index.fieldIndex(drugDataSetInfo(drugs.country).nameField), index.valueId(Json(name.toStdString())));
+        index.fieldIndex(drugDataSetInfo(drugs.country).nameField), index.valueIdOfKey(name.toStdString()));
     return named.empty() ? -1 : named.front();
 }
 
-double drugPrice(DrugCountry country, const Json& record) {
+double drugPrice(DrugCountry country, const DrugRecord& record) {
     return readPrice(drugValue(record, drugDataSetInfo(country).priceField)).value_or(0.0);
 }
 
-QString priceWithCurrency(DrugCountry country, const Json& record) {
+QString priceWithCurrency(DrugCountry country, const DrugRecord& record) {
     const DrugDataSetInfo& info = drugDataSetInfo(country);
-    const Json* price = drugValue(record, info.priceField);
-    const QString shown = price ? json::displayText(*price) : QStringLiteral("Unknown");
+    const DrugValue price = drugValue(record, info.priceField);
+    const QString shown = price ? price.displayText() : QStringLiteral("Unknown");
     return namesCurrency(shown) ? shown : shown + info.currency;
 }
 
 void sortDrugsByName(const DrugDataSet& drugs, std::vector<int>& records) {
     std::vector<QString> keys;
     keys.reserve(records.size());
-    for (int r : records) {
-        const Json* name = drugValue(drugs.records[size_t(r)], drugDataSetInfo(drugs.country).nameField);
-        keys.push_back(name ? json::displayText(*name) : QString());
-    }
+    const int nameKey = drugs.records.keyIndex(drugDataSetInfo(drugs.country).nameField);
+    for (int r : records)
+        keys.push_back(drugs.records.valueAt(size_t(r), nameKey).displayText());
     sortByKey(records, keys);
 }
 

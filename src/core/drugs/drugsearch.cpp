@@ -7,9 +7,9 @@ namespace tolvanex {
 
 namespace {
 
-QString textOr(const Json& record, const std::string& key, const QString& fallback) {
-    const Json* value = drugValue(record, key);
-    return value ? json::displayText(*value) : fallback;
+QString textOr(const DrugRecord& record, const std::string& key, const QString& fallback) {
+    const DrugValue value = drugValue(record, key);
+    return value ? value.displayText() : fallback;
 }
 
 } // namespace
@@ -73,15 +73,15 @@ EgyptSearchGate::Step EgyptSearchGate::onText(QStringView text, bool loaded, boo
     return Step::Schedule;
 }
 
-DrugResultRow drugResultRow(DrugCountry country, const Json& firstRecord, const QString& dropdownValue) {
+DrugResultRow drugResultRow(DrugCountry country, const DrugRecord& firstRecord, const QString& dropdownValue) {
     DrugResultRow row;
     const DrugDataSetInfo& info = drugDataSetInfo(country);
     const std::string field = dropdownValue.toStdString();
-    const Json* value = drugValue(firstRecord, field);
+    const DrugValue value = drugValue(firstRecord, field);
     if (!value)
         return row;
     row.visible = true;
-    row.title = json::displayText(*value);
+    row.title = value.displayText();
     row.tradeName = field == info.nameField;
     if (row.tradeName) {
         const std::string& second = country == DrugCountry::Egypt ? "Active_Ingredient" : "Scientific Name";
@@ -93,22 +93,22 @@ DrugResultRow drugResultRow(DrugCountry country, const Json& firstRecord, const 
     return row;
 }
 
-DrugList sameValueList(const DrugDataSet& drugs, const Json& firstRecord, const QString& field) {
+DrugList sameValueList(const DrugDataSet& drugs, const DrugRecord& firstRecord, const QString& field) {
     DrugList list;
     const std::string key = field.toStdString();
-    const Json* value = drugValue(firstRecord, key);
-    list.title =
-        QStringLiteral("Drugs with same ") + (value ? json::displayText(*value) : QStringLiteral("Unknown"));
+    const DrugValue value = drugValue(firstRecord, key);
+    list.title = QStringLiteral("Drugs with same ") + (value ? value.displayText() : QStringLiteral("Unknown"));
     if (!value)
         return list;
     const int indexed = drugs.index ? drugs.index->fieldIndex(key) : -1;
     if (indexed >= 0) {
-        list.records = drugs.index->recordsWith(indexed, drugs.index->valueId(*value));
+        list.records = drugs.index->recordsWith(indexed, drugs.index->valueIdOfKey(value.key()));
         return list;
     }
+    const int k = drugs.records.keyIndex(key);
     for (size_t r = 0; r < drugs.records.size(); ++r) {
-        const Json* other = drugValue(drugs.records[r], key);
-        if (other && *other == *value)
+        const DrugValue other = drugs.records.valueAt(r, k);
+        if (other && other == value)
             list.records.push_back(int(r));
     }
     return list;

@@ -27,7 +27,7 @@ struct DrugSearchResult {
     SearchIndex::Groups groups;
 
     int size() const { return groups.size(); }
-    const Json& firstRecord(int group) const { return drugs->records[size_t(groups.first(group))]; }
+    DrugRecord firstRecord(int group) const { return drugs->records[size_t(groups.first(group))]; }
 };
 
 // The normaliser of both drug searches (the ordered variant's; the drug-search variant's is the same).
@@ -68,7 +68,7 @@ struct DrugResultRow {
     QString secondLine; // active ingredient / scientific name; "Null" without one
     QString price;      // the chip: price and currency
 };
-DrugResultRow drugResultRow(DrugCountry country, const Json& firstRecord, const QString& dropdownValue);
+DrugResultRow drugResultRow(DrugCountry country, const DrugRecord& firstRecord, const QString& dropdownValue);
 
 // A list page's content: its title and record numbers into the data set it was built from.
 struct DrugList {
@@ -78,7 +78,7 @@ struct DrugList {
 
 // A row in field mode opens the records whose value of field equals the first record's exactly,
 // titled "Drugs with same " and that value ("Unknown" without one).
-DrugList sameValueList(const DrugDataSet& drugs, const Json& firstRecord, const QString& field);
+DrugList sameValueList(const DrugDataSet& drugs, const DrugRecord& firstRecord, const QString& field);
 
 inline const QString kNoDrugsFileText =
     QStringLiteral("No drugs file found. Please download it from the Manager.");

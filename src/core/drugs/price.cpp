@@ -47,16 +47,14 @@ bool namesCurrency(QStringView text) {
     return found;
 }
 
-std::optional<double> readPrice(const Json* price) {
-    if (!price || price->is_null() || price->is_boolean())
-        return std::nullopt;
-    if (price->is_number()) {
-        const double value = price->get<double>();
-        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+std::optional<double> readPrice(const DrugValue& price) {
+    if (price.isNumber()) {
+        const std::optional<double> value = price.number();
+        return value && std::isfinite(*value) ? value : std::nullopt;
     }
-    if (!price->is_string())
+    if (!price.isText())
         return std::nullopt;
-    const QString text = json::displayText(*price);
+    const QString text = price.displayText();
     bool currency = false;
     const QStringView number = withoutCurrency(QStringView(text).trimmed(), &currency);
     // Digits, optionally grouped by threes with commas, then optionally a point and decimals.

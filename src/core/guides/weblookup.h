@@ -17,14 +17,6 @@ QUrl imageSearchUrl(const QString& name);
 QString imageSearchTitle(const QString& name);
 QString infoSearchTitle(const QString& address);
 
-// Run once the web view exists: dark pages with pictures kept in their own colours.
-inline const QString kDarkStyleScript = QStringLiteral(
-    "(function() {"
-    " var style = document.createElement('style');"
-    " style.innerHTML = 'body { filter: invert(1) hue-rotate(180deg); background-color: black !important; }"
-    " img, picture, video { filter: invert(1) hue-rotate(180deg); }';"
-    " document.head.appendChild(style);"
-    "})();");
 // Run after every finished load of the image search: the results start below the search bar.
 inline const QString kScrollResultsScript = QStringLiteral("window.scrollTo(0, 200);");
 

@@ -27,6 +27,13 @@ struct TradeNameEntry {
 };
 using TradeNameToActive = QList<TradeNameEntry>;
 
+// What a page hands the checker: the ingredient texts to check, and every drug's trade name with its
+// ingredient text for the result cards' labels.
+struct InteractionHandOver {
+    QStringList activeIngredients;
+    TradeNameToActive tradeNameToActive;
+};
+
 // One interacting pair: "drug1" is the drug under whose entry the record stands.
 struct InteractionResult {
     QString drug1;

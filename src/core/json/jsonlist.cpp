@@ -1,5 +1,7 @@
 #include "core/json/jsonlist.h"
 
+#include "core/json/simdjsonvalue.h"
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -18,9 +20,9 @@ bool isAllBlank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), isBlank);
 }
 
-// Cuts the list that opens at text[open] at top-level commas, about every `step` bytes. Returns the
-// element ranges of the pieces, or nothing when the text is not one well-nested list.
-std::vector<std::string_view> pieces(std::string_view text, size_t open, size_t step) {
+} // namespace
+
+std::vector<std::string_view> listPieces(std::string_view text, size_t open, size_t step) {
     std::vector<std::string_view> result;
     size_t start = open + 1;
     int depth = 0;
@@ -60,8 +62,6 @@ std::vector<std::string_view> pieces(std::string_view text, size_t open, size_t 
     return {};
 }
 
-} // namespace
-
 Json parseList(std::string_view text, unsigned maxThreads) {
     const size_t open = text.find_first_not_of(" \t\n\r");
     unsigned threads = maxThreads ? maxThreads : std::max(1u, std::thread::hardware_concurrency());
@@ -69,7 +69,7 @@ Json parseList(std::string_view text, unsigned maxThreads) {
     if (threads < 2 || open == std::string_view::npos || text[open] != '[')
         return parse(text);
 
-    const std::vector<std::string_view> ranges = pieces(text, open, text.size() / threads + 1);
+    const std::vector<std::string_view> ranges = listPieces(text, open, text.size() / threads + 1);
     // An empty piece would hide a stray comma ("[1,]"), which parse() must report.
     if (ranges.size() < 2 ||
         std::any_of(ranges.begin(), ranges.end(), [](std::string_view r) { return isAllBlank(r); }))

@@ -2,6 +2,7 @@
 
 #include "core/json/jsondom.h"
 #include "core/json/jsonelements.h"
+#include "core/json/simdjsonvalue.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -193,6 +194,53 @@ Json parseWithLibrary(std::string_view text) {
 
 } // namespace
 
+// Builds our document from simdjson's, value for value as the library's parser builds it: members in
+// file order (a repeated key keeps its first place and its last value), non-negative integers
+// unsigned, negative ones signed. Lists and objects are sized once. depth counts the lists and objects
+// around value.
+Json fromParsed(simdjson::dom::element value, int depth) {
+    using Type = simdjson::dom::element_type;
+    switch (value.type()) {
+    case Type::ARRAY: {
+        if (depth >= maxDepth)
+            throw JsonError(tooDeepMessage());
+        const simdjson::dom::array list = value.get_array().value_unsafe();
+        Json result = Json::array();
+        auto& elements = result.get_ref<Json::array_t&>();
+        elements.reserve(list.size());
+        for (const simdjson::dom::element element : list)
+            elements.push_back(fromParsed(element, depth + 1));
+        return result;
+    }
+    case Type::OBJECT: {
+        if (depth >= maxDepth)
+            throw JsonError(tooDeepMessage());
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        Json result = Json::object();
+        auto& members = result.get_ref<Json::object_t&>();
+        members.reserve(object.size());
+        for (const simdjson::dom::key_value_pair member : object)
+            members[member.key] = fromParsed(member.value, depth + 1);
+        return result;
+    }
+    case Type::STRING:
+        return Json(std::string(value.get_string().value_unsafe()));
+    case Type::INT64: {
+        const std::int64_t n = value.get_int64().value_unsafe();
+        return n >= 0 ? Json(std::uint64_t(n)) : Json(n);
+    }
+    case Type::UINT64:
+        return Json(value.get_uint64().value_unsafe());
+    case Type::DOUBLE:
+        return Json(value.get_double().value_unsafe());
+    case Type::BOOL:
+        return Json(value.get_bool().value_unsafe());
+    case Type::NULL_VALUE:
+        break;
+    }
+    return Json();
+}
+
 void forEachElement(std::string_view text, Container expected, std::string_view what,
                     const std::function<void(const std::string* key, const Json& element)>& visit) {
     ElementWalker walker(expected, what, visit);
@@ -223,45 +271,9 @@ Dom::Dom(std::string_view text) {
         throw JsonError(std::string("Invalid JSON"));
 }
 
-// Value for value as the library's parser builds it: members in file order (a repeated key keeps its
-// first place and its last value), non-negative integers unsigned, negative ones signed. Lists and
-// objects are sized once. The Dom has bounded the nesting, so the recursion is bounded too.
+// The Dom has bounded the nesting already; the depth check of fromParsed never fires here.
 Json toJson(DomElement value) {
-    switch (value.type()) {
-    case DomType::ARRAY: {
-        const DomArray list = arrayOf(value);
-        Json result = Json::array();
-        auto& elements = result.get_ref<Json::array_t&>();
-        elements.reserve(list.size());
-        for (const DomElement element : list)
-            elements.push_back(toJson(element));
-        return result;
-    }
-    case DomType::OBJECT: {
-        const DomObject object = objectOf(value);
-        Json result = Json::object();
-        auto& members = result.get_ref<Json::object_t&>();
-        members.reserve(object.size());
-        for (const simdjson::dom::key_value_pair member : object)
-            members[member.key] = toJson(member.value);
-        return result;
-    }
-    case DomType::STRING:
-        return Json(std::string(stringOf(value)));
-    case DomType::INT64: {
-        const std::int64_t n = value.get_int64().value_unsafe();
-        return n >= 0 ? Json(std::uint64_t(n)) : Json(n);
-    }
-    case DomType::UINT64:
-        return Json(value.get_uint64().value_unsafe());
-    case DomType::DOUBLE:
-        return Json(value.get_double().value_unsafe());
-    case DomType::BOOL:
-        return Json(value.get_bool().value_unsafe());
-    case DomType::NULL_VALUE:
-        break;
-    }
-    return Json();
+    return fromParsed(value, 0);
 }
 
 std::optional<DomElement> lastMember(DomObject object, std::string_view key) {

@@ -1,18 +1,15 @@
 #include "core/net/filedownloader.h"
 
 #include "core/net/httpclient.h"
+#include "core/storage/filereplace.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,12 +18,6 @@
 namespace tolvanex {
 
 namespace {
-
-std::filesystem::path fsPath(const QString& path) {
-    const QByteArray utf8 = QDir::toNativeSeparators(path).toUtf8();
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), static_cast<size_t>(utf8.size())));
-}
 
 struct ContentRange {
     qint64 first = -1;
@@ -93,24 +84,6 @@ QString tooLargeText(qint64 maxBytes) {
     const QString size = maxBytes % mib == 0 ? QStringLiteral("%1 MiB").arg(maxBytes / mib)
                                              : QStringLiteral("%1 bytes").arg(maxBytes);
     return QStringLiteral("The file is larger than the limit of %1").arg(size);
-}
-
-bool replaceFileAtomically(const QString& source, const QString& target, QString* error) {
-    std::error_code ec;
-    std::filesystem::rename(fsPath(source), fsPath(target), ec);
-    if (ec && error)
-        *error = QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(ec.message()));
-    return !ec;
-}
-
-bool syncToDisk(QFile& file) {
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_WIN
-    return ::_commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
 }
 
 FileDownloader::FileDownloader(HttpClient* http, QObject* parent)

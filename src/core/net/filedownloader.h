@@ -106,13 +106,6 @@ private:
     qint64 _total = -1;
 };
 
-// Replaces target by source in one step: rename(2) on POSIX, MoveFileEx with REPLACE_EXISTING on
-// Windows. A failure leaves the target as it was.
-bool replaceFileAtomically(const QString& source, const QString& target, QString* error);
-
-// Flushes an open file and asks the system to put it on the disk itself.
-bool syncToDisk(QFile& file);
-
 } // namespace tolvanex
 
 Q_DECLARE_METATYPE(tolvanex::DownloadOutcome)

@@ -1,6 +1,6 @@
 #include "core/storage/statefile.h"
 
-#include "core/net/filedownloader.h"
+#include "core/storage/filereplace.h"
 
 #include <QDir>
 #include <QFile>

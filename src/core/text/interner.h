@@ -53,6 +53,12 @@ public:
 
     void shrinkToFit() { _slots.shrink_to_fit(); }
 
+    // Room for expected strings without growing.
+    template <class TextOf> void reserve(size_t expected, const TextOf& textOf) {
+        while (_slots.size() < expected * 2)
+            _grow(textOf);
+    }
+
 private:
     template <class TextOf> void _grow(const TextOf& textOf) {
         std::vector<uint32_t> old(_slots.size() * 2, 0);

@@ -54,9 +54,9 @@ private:
 
 // Keys of non-text values begin with a byte that UTF-8 text never holds, so that the number 5 and the
 // text "5" stay two values.
-constexpr char kValueTag = '\xFF';
+constexpr char kValueTag = ValueTable::kNonTextTag;
 constexpr uint32_t kLocalAbsent = UINT32_MAX;
-constexpr SearchIndex::ValueId kUnknownValue = 1;
+constexpr SearchIndex::ValueId kUnknownValue = ValueTable::kUnknown;
 
 void checkSize(size_t size) {
     if (size > std::numeric_limits<uint32_t>::max() - 1)
@@ -64,7 +64,7 @@ void checkSize(size_t size) {
 }
 
 std::string_view shownText(std::string_view key) {
-    return !key.empty() && key.front() == kValueTag ? key.substr(1) : key;
+    return ValueTable::shownText(key);
 }
 
 // The first character of a text in lower case (as QString::toLower gives it), when that is ASCII;
@@ -176,14 +176,18 @@ std::vector<LocalValues> collectAllValues(const Json& records, const std::vector
 
 } // namespace
 
-// Gathers the chunks' values into the index's tables.
+// Gathers the values into the index's tables.
 struct SearchIndex::Builder {
     SearchIndex& index;
     Interner textIds;
+    textmatch::Form form;
 
-    Builder(SearchIndex& target, size_t expectedTexts)
+    Builder(SearchIndex& target, size_t expectedTexts, textmatch::Form textForm)
         : index(target)
-        , textIds(expectedTexts) {}
+        , textIds(expectedTexts)
+        , form(textForm) {
+        index._textOffsets.push_back(0);
+    }
 
     uint32_t internText(std::string_view normalized) {
         const auto newId = uint32_t(index._textOffsets.size() - 1);
@@ -197,49 +201,52 @@ struct SearchIndex::Builder {
         return id;
     }
 
-    void appendValue(std::string_view key, std::string_view normalized, char firstLower) {
-        index._valueKeys += key;
-        checkSize(index._valueKeys.size());
-        index._valueOffsets.push_back(uint32_t(index._valueKeys.size()));
+    void describeValue(std::string_view normalized, char firstLower) {
         index._valueText.push_back(internText(normalized));
         index._valueFirstLower.push_back(firstLower);
     }
 
-    ValueId internValue(std::string_view key, std::string_view normalized, char firstLower) {
-        const auto newId = ValueId(index._valueOffsets.size() - 1);
-        const ValueId id =
-            index._valueLookup.intern(key, newId, [this](ValueId v) { return index._valueKey(v); });
-        if (id == newId)
-            appendValue(key, normalized, firstLower);
-        return id;
+    // Value 0 is "absent" (never looked up by key); value 1 is the text of the unknown group key.
+    void describeFixedValues() {
+        describeValue({}, 0);
+        const std::string unknownNormalized = textmatch::normalized(
+            textmatch::utf16(QString::fromUtf8(kUnknownKey.data(), qsizetype(kUnknownKey.size()))), form);
+        describeValue(unknownNormalized, firstLowerAscii(kUnknownKey));
     }
 
-    void add(const LocalValues& chunk) {
+    void add(ValueTable& values, const LocalValues& chunk) {
         std::vector<ValueId> global(chunk.keys.size());
         uint32_t begin = 0;
         for (size_t k = 0; k < chunk.keys.size(); ++k) {
             const uint32_t end = chunk.normalizedEnds[k];
-            global[k] =
-                internValue(chunk.keys[k], std::string_view(chunk.normalized).substr(begin, end - begin),
-                            chunk.firstLower[k]);
+            const std::string_view key = chunk.keys[k];
+            if (!values.fits(key.size()))
+                checkSize(std::numeric_limits<size_t>::max());
+            const auto newId = ValueId(values.size());
+            global[k] = values.intern(key);
+            if (global[k] == newId)
+                describeValue(std::string_view(chunk.normalized).substr(begin, end - begin), chunk.firstLower[k]);
             begin = end;
         }
         for (uint32_t local : chunk.slots)
             index._slotValue.push_back(local == kLocalAbsent ? kAbsent : global[local]);
     }
 
-    // A non-text value is grouped with the text value that reads the same, when there is one.
-    void groupValues() {
-        const size_t count = index._valueOffsets.size() - 1;
+    // A non-text value is grouped with the text value that reads the same, when there is one. Only
+    // the values some slot names need a group.
+    void groupValues(const std::vector<uint8_t>* used) {
+        const ValueTable& values = *index._values;
+        const size_t count = values.size();
         index._valueGroup.resize(count);
         for (ValueId v = 0; v < count; ++v) {
-            const std::string_view key = index._valueKey(v);
             ValueId group = v;
-            if (!key.empty() && key.front() == kValueTag) {
-                const ValueId text = index._valueLookup.find(
-                    key.substr(1), [this](ValueId id) { return index._valueKey(id); });
-                if (text != Interner::npos)
-                    group = text;
+            if (!used || (*used)[v]) {
+                const std::string_view key = values.key(v);
+                if (ValueTable::isNonText(key)) {
+                    const ValueId text = values.find(key.substr(1));
+                    if (text != Interner::npos)
+                        group = text;
+                }
             }
             index._valueGroup[v] = group;
         }
@@ -262,22 +269,54 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, co
     size_t expected = 0;
     for (const LocalValues& chunk : chunks)
         expected += chunk.keys.size();
-    Builder builder(*index, expected);
-    index->_valueLookup = Interner(expected);
-    index->_textOffsets.push_back(0);
-    index->_valueOffsets.push_back(0);
+    auto values = std::make_shared<ValueTable>(expected);
+    Builder builder(*index, expected, form);
     index->_slotValue.reserve(records.size() * fieldNames.size());
-    // Value 0 is "absent" (never looked up by key); value 1 is the text of the unknown group key.
-    builder.appendValue({}, {}, 0);
-    const std::string unknownNormalized = textmatch::normalized(
-        textmatch::utf16(QString::fromUtf8(kUnknownKey.data(), qsizetype(kUnknownKey.size()))), form);
-    builder.internValue(kUnknownKey, unknownNormalized, firstLowerAscii(kUnknownKey));
+    builder.describeFixedValues();
     for (const LocalValues& chunk : chunks)
-        builder.add(chunk);
-    builder.groupValues();
+        builder.add(*values, chunk);
+    values->shrinkToFit();
+    index->_values = std::move(values);
+    builder.groupValues(nullptr);
 
     index->_text.shrink_to_fit();
-    index->_valueKeys.shrink_to_fit();
+    index->_collectWords();
+    return index;
+}
+
+std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant,
+                                                      std::shared_ptr<const ValueTable> values,
+                                                      std::vector<std::string> fieldNames,
+                                                      std::vector<ValueId> slots) {
+    const size_t width = std::max<size_t>(1, fieldNames.size());
+    checkSize(slots.size());
+    std::shared_ptr<SearchIndex> index(new SearchIndex(variant, std::move(fieldNames)));
+    const textmatch::Form form = textmatch::formFor(variant);
+    index->_recordCount = index->_fieldNames.empty() ? 0 : int(slots.size() / width);
+    const size_t count = values->size();
+    std::vector<uint8_t> used(count, 0);
+    for (ValueId v : slots)
+        used[v] = 1;
+
+    Builder builder(*index, count / 2, form);
+    builder.describeFixedValues();
+    index->_valueText.resize(count, 0); // text 0 is "", the absent value's
+    index->_valueFirstLower.resize(count, 0);
+    std::string normalized;
+    for (ValueId v = ValueTable::kUnknown + 1; v < count; ++v) {
+        if (!used[v])
+            continue;
+        const std::string_view shown = ValueTable::shownText(values->key(v));
+        normalized.clear();
+        textmatch::appendNormalizedUtf8(normalized, shown, form);
+        index->_valueText[v] = builder.internText(normalized);
+        index->_valueFirstLower[v] = firstLowerAscii(shown);
+    }
+    index->_values = std::move(values);
+    index->_slotValue = std::move(slots);
+    builder.groupValues(&used);
+
+    index->_text.shrink_to_fit();
     index->_collectWords();
     return index;
 }
@@ -310,10 +349,6 @@ void SearchIndex::_collectWords() {
 
 std::string_view SearchIndex::_textAt(uint32_t id) const {
     return std::string_view(_text.data() + _textOffsets[id], _textOffsets[id + 1] - _textOffsets[id]);
-}
-
-std::string_view SearchIndex::_valueKey(ValueId id) const {
-    return std::string_view(_valueKeys.data() + _valueOffsets[id], _valueOffsets[id + 1] - _valueOffsets[id]);
 }
 
 // The word test of every query word against every dictionary word: entry k * words + id.
@@ -511,25 +546,23 @@ SearchIndex::ValueId SearchIndex::valueAt(int record, int field) const {
 SearchIndex::ValueId SearchIndex::valueId(const Json& value) const {
     if (value.is_null())
         return kAbsent;
-    const auto keyOf = [this](ValueId v) {
-        return _valueKey(v);
-    };
-    uint32_t id;
-    if (value.is_string()) {
-        id = _valueLookup.find(value.get_ref<const std::string&>(), keyOf);
-    } else {
-        const QByteArray shown = json::dump(value);
-        std::string key(1, kValueTag);
-        key.append(shown.constData(), size_t(shown.size()));
-        id = _valueLookup.find(key, keyOf);
-    }
+    if (value.is_string())
+        return valueIdOfKey(value.get_ref<const std::string&>());
+    const QByteArray shown = json::dump(value);
+    std::string key(1, kValueTag);
+    key.append(shown.constData(), size_t(shown.size()));
+    return valueIdOfKey(key);
+}
+
+SearchIndex::ValueId SearchIndex::valueIdOfKey(std::string_view key) const {
+    const uint32_t id = _values->find(key);
     return id == Interner::npos ? kNoValue : id;
 }
 
 std::string_view SearchIndex::valueText(ValueId value) const {
     if (value >= _valueGroup.size())
         return {};
-    return shownText(_valueKey(value));
+    return shownText(_values->key(value));
 }
 
 std::vector<int> SearchIndex::recordsWith(int field, ValueId value) const {

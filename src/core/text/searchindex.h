@@ -7,11 +7,12 @@
 //
 // Each field of each record names a value: the field's JSON value as the pages read it (absent and
 // null are one "absent" value; a text and a number that print alike are different values). Values
-// are kept once each, so equality tests and grouping work on ids, not on texts.
+// are kept once each in a ValueTable, so equality tests and grouping work on ids, not on texts; an
+// index built over a data set's own table shares it and copies no value.
 
 #include "core/json/jsonutil.h"
-#include "core/text/interner.h"
 #include "core/text/textmatcher.h"
+#include "core/text/valuetable.h"
 
 #include <QStringView>
 #include <atomic>
@@ -26,8 +27,8 @@ namespace tolvanex {
 
 class SearchIndex {
 public:
-    using ValueId = uint32_t;
-    static constexpr ValueId kAbsent = 0;
+    using ValueId = ValueTable::ValueId;
+    static constexpr ValueId kAbsent = ValueTable::kAbsent;
     static constexpr ValueId kNoValue = UINT32_MAX; // valueId() of a value no record holds
 
     // The group key of records without the key field (general search by trade name).
@@ -80,6 +81,13 @@ public:
     // Throws JsonError when records is not a list.
     static std::shared_ptr<const SearchIndex> build(MatcherVariant variant, const Json& records,
                                                     const std::vector<std::string>& fieldNames);
+    // Over records that already name their values in values: slots holds, record after record, the
+    // value id of each named field (kAbsent when missing or null). Only the values the slots name are
+    // normalised.
+    static std::shared_ptr<const SearchIndex> build(MatcherVariant variant,
+                                                    std::shared_ptr<const ValueTable> values,
+                                                    std::vector<std::string> fieldNames,
+                                                    std::vector<ValueId> slots);
 
     Query prepare(QStringView rawQuery) const;
 
@@ -102,6 +110,7 @@ public:
     // Values.
     ValueId valueAt(int record, int field) const;    // kAbsent out of range
     ValueId valueId(const Json& value) const;        // null: kAbsent; kNoValue when no field holds it
+    ValueId valueIdOfKey(std::string_view key) const; // a ValueTable key; kNoValue when none holds it
     std::string_view valueText(ValueId value) const; // as json::displayText shows it; "" when absent
     // Records, in data order, whose field holds value.
     std::vector<int> recordsWith(int field, ValueId value) const;
@@ -118,7 +127,6 @@ private:
     void _collectWords();
     std::vector<uint8_t> _wordPasses(const Query& query) const;
     std::string_view _textAt(uint32_t id) const;
-    std::string_view _valueKey(ValueId id) const;
     std::vector<uint8_t> _valueMatches(const Query& query, bool fromStart) const;
 
     MatcherVariant _variant;
@@ -126,15 +134,12 @@ private:
     int _recordCount = 0;
     // Field f of record r (slot r * fieldCount + f) names its value.
     std::vector<ValueId> _slotValue;
-    // Distinct values: their keys (the text, or for a non-text value a tag byte and its JSON text),
-    // normalised text, group (the value whose text is the same, texts first) and first character in
-    // lower case when that is ASCII (else 0).
-    std::string _valueKeys;
-    std::vector<uint32_t> _valueOffsets;
+    // Distinct values: their keys (ValueTable), normalised text, group (the value whose text is the
+    // same, texts first) and first character in lower case when that is ASCII (else 0).
+    std::shared_ptr<const ValueTable> _values;
     std::vector<uint32_t> _valueText;
     std::vector<ValueId> _valueGroup;
     std::vector<char> _valueFirstLower;
-    textmatch::Interner _valueLookup;
     // Data sets repeat themselves (companies, categories, ingredients): each distinct normalised text
     // is kept once.
     std::string _text; // distinct texts, one after the other

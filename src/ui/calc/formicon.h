@@ -5,10 +5,13 @@
 // Calculator's rows show it.
 
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
 
 namespace tolvanex {
 
+// The circle at size x size logical pixels for a device pixel ratio, drawn once and kept.
+QPixmap formIconPixmap(const QString& sourceFile, int size, qreal ratio);
 // A label of size x size showing the form picture of sourceFile ("assets/calc_names/...").
 QLabel* formIconLabel(const QString& sourceFile, int size = 50, QWidget* parent = nullptr);
 // Shows another drug's picture in such a label (a row given to another drug).

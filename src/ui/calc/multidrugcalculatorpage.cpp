@@ -2,6 +2,7 @@
 
 #include "core/config/services.h"
 #include "core/dose/multidrugfavourites.h"
+#include "core/dose/multidrugsuggestionmodel.h"
 #include "core/dose/selectionpages.h"
 #include "ui/calc/alldrugscalculatorpage.h"
 #include "ui/calc/drugselectionpage.h"
@@ -12,16 +13,24 @@
 #include "ui/common/searchcontrols.h"
 #include "ui/common/searchhelpdialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/cardlistview.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
+#include "ui/kit/theme.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -79,58 +88,145 @@ FavouriteHeartConfig multiDrugHeart(const dose::MultiDrugList& list) {
     return c;
 }
 
-// A suggestion: a raised card with the form picture, the trade name in amber over the active name and
-// the drug's heart. A row given to another drug keeps its widgets and its heart reads the new name.
-class SuggestionRow : public QFrame {
+// A suggestion: a raised card with the form picture, the trade name in amber over the active name
+// (wrapped to the card's width) and the drug's heart at the right. The view paints only the rows on
+// screen; a row's height is measured once for a width.
+class SuggestionDelegate : public QStyledItemDelegate {
 public:
-    explicit SuggestionRow(const dose::MultiDrugList& list) {
-        setObjectName(QStringLiteral("drugRow"));
-        setVariant(this, Variant::darkCard);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(Spacing::m, Spacing::s, Spacing::s, Spacing::s);
-        row->setSpacing(Spacing::m);
-        _icon = formIconLabel(QString(), 50, this);
-        row->addWidget(_icon);
-        auto* names = new QVBoxLayout;
-        names->setSpacing(Spacing::xxs);
-        _title = new QLabel(this);
-        _title->setObjectName(QStringLiteral("tradeName"));
-        setVariant(_title, Variant::amberTitle);
-        _active = new QLabel(this);
-        _active->setObjectName(QStringLiteral("activeName"));
-        _active->setWordWrap(true);
-        setVariant(_active, Variant::onDark);
-        setTextSize(_active, TextSize::caption);
-        names->addWidget(_title);
-        names->addWidget(_active);
-        row->addLayout(names, 1);
-        _heart = new FavouriteHeart(multiDrugHeart(list), QString(), this);
-        row->addWidget(_heart);
-        Elevation::apply(this, 4, 15);
+    static constexpr int kIcon = 50;
+    static constexpr int kHeart = 36; // the heart's hit area, a button's, around its 24 px picture
+    static constexpr int kRadius = 15;
+    static constexpr QMargins kPadding{Spacing::m, Spacing::s, Spacing::s, Spacing::s};
+    static constexpr int kGrown = 2; // each card stands 2 px taller than its content at top and bottom
+
+    explicit SuggestionDelegate(QListView* view)
+        : QStyledItemDelegate(view)
+        , _view(view) {}
+
+    // The card fills the row; these are its parts, in viewport coordinates.
+    static QRect heartRect(const QRect& row) {
+        const QRect inner = row.marginsRemoved(kPadding);
+        return QRect(inner.right() + 1 - kHeart, inner.center().y() + 1 - kHeart / 2, kHeart, kHeart);
     }
 
-    void show(const Json& record) {
-        const QString source = textOf(record, "sourceFile");
-        if (_icon->property("sourceFile").toString() != source)
-            setFormIcon(_icon, source);
-        _title->setText(textOf(record, dose::kTradeName));
-        _active->setText(textOf(record, dose::kActiveName));
-        _heart->setName(_title->text());
+    // The names' width in a row of this width: between the picture and the heart.
+    static int textWidth(int rowWidth) {
+        return rowWidth - kPadding.left() - kPadding.right() - kIcon - kHeart - 2 * Spacing::m;
     }
-    FavouriteHeart* heart() const { return _heart; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int width = _rowWidth();
+        if (width != _measuredWidth) {
+            _heights.clear();
+            _measuredWidth = width;
+        }
+        const int record = index.data(dose::MultiDrugSuggestionModel::RecordRole).toInt();
+        auto it = _heights.constFind(record);
+        if (it == _heights.constEnd()) {
+            const Texts t = _texts(option.font, index, textWidth(width));
+            const int content = std::max({kIcon, kHeart, t.titleHeight + Spacing::xxs + t.activeHeight});
+            it = _heights.insert(record, content + kPadding.top() + kPadding.bottom() + 2 * kGrown);
+        }
+        return {width, *it};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const Theme& theme = Theme::current();
+        const QRect card = option.rect;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        Elevation::paint(*p, card, kRadius, 4);
+        QPainterPath box;
+        box.addRoundedRect(card, kRadius, kRadius);
+        p->fillPath(box, theme.primaryDark);
+
+        const QRect inner = card.marginsRemoved(kPadding);
+        const qreal ratio = p->device()->devicePixelRatioF();
+        const QString source = index.data(dose::MultiDrugSuggestionModel::SourceFileRole).toString();
+        p->drawPixmap(inner.left(), inner.center().y() + 1 - kIcon / 2, formIconPixmap(source, kIcon, ratio));
+
+        // The two lines share the height the card leaves them, each centred in its half of the rest
+        // (a pixel higher, as the rows' labels were laid out).
+        const Texts t = _texts(option.font, index, textWidth(card.width()));
+        const int left = inner.left() + kIcon + Spacing::m;
+        const int spare = std::max(0, inner.height() - t.titleHeight - Spacing::xxs - t.activeHeight);
+        const QRect title(left, inner.top() - 1, t.width, t.titleHeight + spare / 2);
+        const QRect active(left, title.bottom() + 1 + Spacing::xxs, t.width, t.activeHeight + spare - spare / 2);
+        p->setFont(t.titleFont);
+        p->setPen(kAmber);
+        p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(t.titleFont).elidedText(t.trade, Qt::ElideRight, t.width));
+        p->setFont(t.activeFont);
+        p->setPen(Qt::white);
+        p->drawText(active, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, t.active);
+
+        const QRect heart = heartRect(card);
+        if (option.state & QStyle::State_MouseOver &&
+            heart.contains(_view->viewport()->mapFromGlobal(QCursor::pos()))) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(theme.dark ? withAlpha(theme.primaryLight, 0x1A) : withAlpha(theme.primary, 0x1A));
+            p->drawRoundedRect(heart, Radius::small, Radius::small);
+        }
+        const bool favourite = index.data(dose::MultiDrugSuggestionModel::FavouriteRole).toBool();
+        const QPixmap picture = favourite ? Icons::materialPixmap(QStringLiteral("favorite"), 24,
+                                                                  FavouriteHeart::kRed, ratio)
+                                          : Icons::materialPixmap(QStringLiteral("favorite_border"), 24, {}, ratio);
+        p->drawPixmap(heart.left() + 6, heart.top() + 5, picture); // where the button drew it
+
+        // The keyboard's row: Space marks it, Enter chooses it.
+        if (_view->hasFocus() && _view->currentIndex() == index) {
+            p->setPen(QPen(theme.link(), 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+        }
+        p->restore();
+    }
 
 private:
-    QLabel* _icon = nullptr;
-    QLabel* _title = nullptr;
-    QLabel* _active = nullptr;
-    FavouriteHeart* _heart = nullptr;
+    static inline const QColor kAmber = QColor(0xFB, 0xC0, 0x2D);
+
+    static QColor withAlpha(QColor c, int alpha) {
+        c.setAlpha(alpha);
+        return c;
+    }
+
+    struct Texts {
+        QString trade, active;
+        QFont titleFont, activeFont;
+        int width = 0, titleHeight = 0, activeHeight = 0;
+    };
+
+    // The width the view gives a row: the viewport's less the list's spacing on both sides.
+    int _rowWidth() const { return std::max(0, _view->viewport()->width() - 2 * _view->spacing()); }
+
+    static Texts _texts(const QFont& font, const QModelIndex& index, int width) {
+        Texts t;
+        t.trade = index.data(dose::MultiDrugSuggestionModel::TradeNameRole).toString();
+        t.active = index.data(dose::MultiDrugSuggestionModel::ActiveNameRole).toString();
+        t.titleFont = font;
+        t.titleFont.setPixelSize(TextSize::bodyLarge);
+        t.titleFont.setBold(true);
+        t.activeFont = font;
+        t.activeFont.setPixelSize(TextSize::body);
+        t.width = std::max(1, width);
+        t.titleHeight = QFontMetrics(t.titleFont).height();
+        t.activeHeight = QFontMetrics(t.activeFont)
+                             .boundingRect(QRect(0, 0, t.width, 100000), Qt::TextWordWrap, t.active)
+                             .height();
+        return t;
+    }
+
+    QListView* _view;
+    mutable int _measuredWidth = -1;
+    mutable QHash<int, int> _heights; // by record, for _measuredWidth
 };
 
 } // namespace
 
 PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& config, QWidget* parent)
     : Page(parent)
-    , _config(config) {
+    , _config(config)
+    , _heart(multiDrugHeart(_list)) {
     setObjectName(QStringLiteral("PediatricDosageCalculatorAll"));
     setTitle(QStringLiteral("Multi Drug Calculator"));
     addHelpButton(QStringLiteral("Search Help"), [this] {
@@ -163,17 +259,38 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     connect(_search, &QLineEdit::textChanged, this, &PediatricDosageCalculatorAll::_showSuggestions);
     column->addWidget(_controls);
 
-    _suggestions = new QListWidget;
+    _model = new dose::MultiDrugSuggestionModel(_list, this);
+    _suggestions = new CardListView;
     _suggestions->setObjectName(QStringLiteral("drugSuggestions"));
+    _suggestions->setModel(_model);
+    _suggestions->setItemDelegate(new SuggestionDelegate(_suggestions));
     _suggestions->setSelectionMode(QAbstractItemView::NoSelection);
     _suggestions->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _suggestions->setResizeMode(QListView::Adjust);
     _suggestions->setMinimumHeight(260);
     _suggestions->setFrameShape(QFrame::NoFrame);
     _suggestions->setSpacing(Spacing::xs);
+    _suggestions->setMouseTracking(true);
+    _suggestions->viewport()->setAttribute(Qt::WA_Hover);
+    // The keyboard reaches the list with Tab; a tap does not leave a focus mark on it.
+    _suggestions->setFocusPolicy(Qt::TabFocus);
     // The rows are raised cards of their own: the list adds no padding or highlight around them.
     setVariant(_suggestions, Variant::cardList);
-    connect(_suggestions, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { chooseSuggestion(_suggestions->row(item)); });
+    _suggestions->onTap = [this](const QModelIndex& index, QPoint at) {
+        if (SuggestionDelegate::heartRect(_suggestions->visualRect(index)).contains(at))
+            toggleHeart(index.row());
+        else
+            chooseSuggestion(index.row());
+    };
+    _suggestions->toolTipAt = [this](const QModelIndex& index, QPoint at, QRect& part) {
+        // The heart is a part of its own; both say which list the drug is from.
+        const QRect row = _suggestions->visualRect(index);
+        const QRect heart = SuggestionDelegate::heartRect(row);
+        part = heart.contains(at) ? heart : row;
+        return index.data(Qt::ToolTipRole).toString();
+    };
+    _suggestions->viewport()->installEventFilter(this);
+    _suggestions->installEventFilter(this);
     column->addWidget(_suggestions);
 
     _addedColumn = new QVBoxLayout;
@@ -225,38 +342,75 @@ QPushButton* PediatricDosageCalculatorAll::button(const QString& text) const {
 }
 
 void PediatricDosageCalculatorAll::_showSuggestions() {
-    _shown = _list.suggestions(_search->text(), _controls->mode());
-    // Rows are reused for the new suggestions; only the surplus is removed or the shortfall added.
-    while (_suggestions->count() > int(_shown.size()))
-        delete _suggestions->takeItem(_suggestions->count() - 1);
-    for (int i = 0; i < int(_shown.size()); ++i) {
-        QListWidgetItem* item = _suggestions->item(i);
-        SuggestionRow* row = nullptr;
-        if (item) {
-            row = static_cast<SuggestionRow*>(_suggestions->itemWidget(item));
-        } else {
-            item = new QListWidgetItem(_suggestions);
-            row = new SuggestionRow(_list);
-            _suggestions->setItemWidget(item, row);
-        }
-        const Json& record = _list.allDrugs()[size_t(_shown[size_t(i)])];
-        row->show(record);
-        item->setToolTip(dose::titleOfNameList(textOf(record, "sourceFile")));
-        row->ensurePolished(); // the theme's style sheet sets the row's type sizes
-        item->setSizeHint(row->sizeHint().grownBy(QMargins(0, 2, 0, 2)));
+    _model->setSuggestions(_list.suggestions(_search->text(), _controls->mode()));
+}
+
+QRect PediatricDosageCalculatorAll::heartRect(int row) const {
+    const QModelIndex index = _model->index(row);
+    return index.isValid() ? SuggestionDelegate::heartRect(_suggestions->visualRect(index)) : QRect();
+}
+
+bool PediatricDosageCalculatorAll::heartShowsFavourite(int row) const {
+    return _model->index(row).data(dose::MultiDrugSuggestionModel::FavouriteRole).toBool();
+}
+
+void PediatricDosageCalculatorAll::toggleHeart(int row) {
+    if (row < 0 || row >= _model->rowCount())
+        return;
+    const QString name = _model->index(row).data(dose::MultiDrugSuggestionModel::TradeNameRole).toString();
+    // The heart changes only once the file has been saved.
+    if (const std::optional<bool> saved = toggleFavourite(this, _heart, name))
+        _model->setFavourite(name, *saved);
+}
+
+void PediatricDosageCalculatorAll::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    // The hearts read the favourites as they first show, and again with every search.
+    if (!_favouritesRead) {
+        _favouritesRead = true;
+        _model->readFavourites();
     }
 }
 
-FavouriteHeart* PediatricDosageCalculatorAll::heart(int row) const {
-    QListWidgetItem* item = _suggestions->item(row);
-    auto* widget = item ? static_cast<SuggestionRow*>(_suggestions->itemWidget(item)) : nullptr;
-    return widget ? widget->heart() : nullptr;
+bool PediatricDosageCalculatorAll::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _suggestions->viewport() && event->type() == QEvent::MouseMove) {
+        // The heart answers to the pointer as a button would: a hand over it and its hover tint.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QModelIndex index = _suggestions->indexAt(at);
+        const QRect heart = index.isValid() ? SuggestionDelegate::heartRect(_suggestions->visualRect(index)) : QRect();
+        const bool over = heart.contains(at);
+        if (over)
+            _suggestions->viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            _suggestions->viewport()->unsetCursor();
+        if (heart != _hoveredHeart || !over) {
+            _suggestions->viewport()->update(_hoveredHeart);
+            _hoveredHeart = over ? heart : QRect();
+            _suggestions->viewport()->update(_hoveredHeart);
+        }
+    }
+    if (watched == _suggestions && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = _suggestions->currentIndex();
+        if (current.isValid() && key->modifiers() == Qt::NoModifier) {
+            if (key->key() == Qt::Key_Space) {
+                toggleHeart(current.row());
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                chooseSuggestion(current.row());
+                return true;
+            }
+        }
+    }
+    return Page::eventFilter(watched, event);
 }
 
 void PediatricDosageCalculatorAll::chooseSuggestion(int row) {
-    if (row < 0 || row >= int(_shown.size()))
+    const int record = _model->recordAt(row);
+    if (record < 0)
         return;
-    if (auto message = _list.add(_list.allDrugs()[size_t(_shown[size_t(row)])])) {
+    if (auto message = _list.add(_list.allDrugs()[size_t(record)])) {
         SnackBar::showMessage(this, *message, dose::kMultiDrugMessageMs);
         return;
     }

@@ -5,17 +5,21 @@
 // the interaction checker ("Interactions").
 
 #include "core/dose/multidruglist.h"
+#include "ui/common/favouriteheart.h"
 #include "ui/kit/page.h"
 
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QVBoxLayout;
 
 namespace tolvanex {
 
+namespace dose {
+class MultiDrugSuggestionModel;
+}
+
 struct AppConfig;
-class FavouriteHeart;
+class CardListView;
 class FavouritesDialog;
 class Services;
 class SearchControls;
@@ -29,11 +33,16 @@ public:
 
     const dose::MultiDrugList& list() const { return _list; }
     QLineEdit* searchField() const { return _search; }
-    QListWidget* suggestionList() const { return _suggestions; }
+    // The suggestions: a list painted from the model, one row per suggested drug.
+    CardListView* suggestionList() const { return _suggestions; }
+    dose::MultiDrugSuggestionModel* suggestions() const { return _model; }
     QPushButton* button(const QString& text) const;
 
-    // The heart of a shown suggestion row.
-    FavouriteHeart* heart(int row) const;
+    // The heart of a suggestion row, in the list's viewport coordinates, and what it shows.
+    QRect heartRect(int row) const;
+    bool heartShowsFavourite(int row) const;
+    // A tap on a row's heart: the drug's form file changes, the heart once it has been saved.
+    void toggleHeart(int row);
 
     // A suggestion row chosen (index into the shown suggestions).
     void chooseSuggestion(int row);
@@ -44,6 +53,10 @@ public:
     FavouritesDialog* showFavoritesDialog();
     void addFavoriteToAddedDrugs(const QString& tradeName);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _showSuggestions();
     void _rebuildAdded();
@@ -51,10 +64,13 @@ private:
 
     const AppConfig& _config;
     dose::MultiDrugList _list;
-    std::vector<int> _shown;
+    FavouriteHeartConfig _heart;
     SearchControls* _controls = nullptr;
     QLineEdit* _search = nullptr;
-    QListWidget* _suggestions = nullptr;
+    dose::MultiDrugSuggestionModel* _model = nullptr;
+    CardListView* _suggestions = nullptr;
+    QRect _hoveredHeart;
+    bool _favouritesRead = false;
     QVBoxLayout* _addedColumn = nullptr;
     QList<QPushButton*> _buttons;
 };

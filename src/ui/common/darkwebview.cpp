@@ -1,7 +1,7 @@
 #include "ui/common/darkwebview.h"
 
-#include "core/guides/weblookup.h"
 #include "core/platform/webenginecheck.h"
+#include "core/web/browserstyle.h"
 #include "core/web/webaddress.h"
 #include "ui/kit/style.h"
 
@@ -27,7 +27,7 @@ void makeWebViewDark(QWebEngineView* view, const QString& afterLoadScript) {
         view->setPage(new LookupWebPage(view));
     QWebEngineScript dark;
     dark.setName(QStringLiteral("darkStyle"));
-    dark.setSourceCode(kDarkStyleScript);
+    dark.setSourceCode(web::kInvertedDarkStyleScript);
     dark.setInjectionPoint(QWebEngineScript::DocumentReady);
     dark.setWorldId(QWebEngineScript::ApplicationWorld);
     dark.setRunsOnSubFrames(false);

@@ -39,7 +39,56 @@ bool firstReportOnPage(QWidget* heart, const QString& path) {
     return true;
 }
 
+// The file a tap changes, or nothing when the tap has been answered already.
+std::optional<QString> heartFileToChange(QWidget* context, const FavouriteHeartConfig& config, const QString& name) {
+    if (!config.files)
+        return config.fileName;
+    const FavouriteHeartConfig::Files& files = *config.files;
+    if (const Status prepared = files.prepare(); !prepared) {
+        SnackBar::showMessage(context, config.saveErrorPrefix + prepared.error(), config.saveErrorMs);
+        return std::nullopt;
+    }
+    const QString fileName = files.fileFor(name);
+    if (fileName.isEmpty()) {
+        SnackBar::showMessage(context, files.noFileText, files.noFileMs);
+        return std::nullopt;
+    }
+    const FavouritesFile::Contents contents = FavouritesFile(fileName, config.values).load();
+    if (contents.state == FavouritesFile::State::Unreadable) {
+        SnackBar::showMessage(context, config.saveErrorPrefix + contents.error, config.saveErrorMs);
+        return std::nullopt;
+    }
+    return fileName;
+}
+
 } // namespace
+
+std::optional<bool> toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const QString& name) {
+    if (name.isEmpty()) {
+        if (!config.emptyNameText.isEmpty())
+            SnackBar::showMessage(context, config.emptyNameText, config.emptyNameMs);
+        return std::nullopt;
+    }
+    const std::optional<QString> fileName = heartFileToChange(context, config, name);
+    if (!fileName)
+        return std::nullopt;
+    const FavouritesFile file(*fileName, config.values);
+    const FavouritesFile::SaveResult r = file.toggle(name);
+    if (!r.ok) {
+        SnackBar::showMessage(context, config.saveErrorPrefix + r.error, config.saveErrorMs);
+        return std::nullopt;
+    }
+    // The look follows what was saved: a heart whose page missed a change made elsewhere shows the
+    // file's state after the tap rather than the opposite of its stale look.
+    const bool added = r.change == FavouritesFile::Change::Added;
+    SnackBar::showMessage(context, added ? config.addedText : config.removedText, config.durationMs);
+    if (!r.movedAside.isEmpty())
+        SnackBar::showMessage(context,
+                              QStringLiteral("The old favourites file could not be read; it was kept as %1")
+                                  .arg(QFileInfo(r.movedAside).fileName()),
+                              config.saveErrorMs);
+    return added;
+}
 
 FavouriteHeartConfig egyptDrugHeart() {
     return drugHeart(kEgyptianFavouritesFile);
@@ -96,51 +145,8 @@ void FavouriteHeart::_check() {
 }
 
 void FavouriteHeart::_toggle() {
-    if (_name.isEmpty()) {
-        if (!_config.emptyNameText.isEmpty())
-            SnackBar::showMessage(this, _config.emptyNameText, _config.emptyNameMs);
-        return;
-    }
-    const std::optional<QString> fileName = _fileToChange();
-    if (!fileName)
-        return;
-    const FavouritesFile file(*fileName, _config.values);
-    const FavouritesFile::SaveResult r = file.toggle(_name);
-    if (!r.ok) {
-        SnackBar::showMessage(this, _config.saveErrorPrefix + r.error, _config.saveErrorMs);
-        return;
-    }
-    // The look follows what was saved: a heart whose page missed a change made elsewhere shows the
-    // file's state after the tap rather than the opposite of its stale look.
-    const bool added = r.change == FavouritesFile::Change::Added;
-    SnackBar::showMessage(this, added ? _config.addedText : _config.removedText, _config.durationMs);
-    if (!r.movedAside.isEmpty())
-        SnackBar::showMessage(this,
-                              QStringLiteral("The old favourites file could not be read; it was kept as %1")
-                                  .arg(QFileInfo(r.movedAside).fileName()),
-                              _config.saveErrorMs);
-    _setFavourite(added);
-}
-
-std::optional<QString> FavouriteHeart::_fileToChange() {
-    if (!_config.files)
-        return _config.fileName;
-    const FavouriteHeartConfig::Files& files = *_config.files;
-    if (const Status prepared = files.prepare(); !prepared) {
-        SnackBar::showMessage(this, _config.saveErrorPrefix + prepared.error(), _config.saveErrorMs);
-        return std::nullopt;
-    }
-    const QString fileName = files.fileFor(_name);
-    if (fileName.isEmpty()) {
-        SnackBar::showMessage(this, files.noFileText, files.noFileMs);
-        return std::nullopt;
-    }
-    const FavouritesFile::Contents contents = FavouritesFile(fileName, _config.values).load();
-    if (contents.state == FavouritesFile::State::Unreadable) {
-        SnackBar::showMessage(this, _config.saveErrorPrefix + contents.error, _config.saveErrorMs);
-        return std::nullopt;
-    }
-    return fileName;
+    if (const std::optional<bool> saved = toggleFavourite(this, _config, _name))
+        _setFavourite(*saved);
 }
 
 void FavouriteHeart::setOutlineColor(const QColor& color) {

@@ -8,6 +8,7 @@
 
 #include "core/common/favouritesfile.h"
 #include "core/common/result.h"
+#include "ui/kit/colours.h"
 
 #include <QString>
 #include <QToolButton>
@@ -48,6 +49,11 @@ struct FavouriteHeartConfig {
     std::optional<Files> files;
 };
 
+// A tap on a heart of `name`, for a heart or a painted one: changes the file, says so in a snack bar on
+// context's page and gives the state saved; nothing when nothing was saved (an empty name, no file for
+// the item, a file left alone or a failed save, each reported as the config says).
+std::optional<bool> toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const QString& name);
+
 // The two drug families: favoritedrugs.json (Egypt) and ksafavoritedrugs.json (Saudi Arabia).
 FavouriteHeartConfig egyptDrugHeart();
 FavouriteHeartConfig saudiDrugHeart();
@@ -67,7 +73,7 @@ public:
     // The colour of the outlined heart (a heart on a dark box wants a light one); the theme's by default.
     void setOutlineColor(const QColor& color);
 
-    static inline const QColor kRed = QColor(0xF4, 0x43, 0x36);
+    static inline const QColor kRed = Named::red;
 
 Q_SIGNALS:
     void favouriteChanged(bool favourite);
@@ -78,8 +84,6 @@ protected:
 private:
     void _check();
     void _toggle();
-    // The file a tap changes, or nothing when the tap has been answered already.
-    std::optional<QString> _fileToChange();
     void _setFavourite(bool favourite);
 
     FavouriteHeartConfig _config;

@@ -42,10 +42,10 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const QRectF track(r.left() + 2, cy - kTrackHeight / 2.0, r.width() - 4, kTrackHeight);
 
     QColor on = theme.accent;
-    QColor trackColor = isChecked() ? on : (theme.dark ? QColor(255, 255, 255, 77) : QColor(0, 0, 0, 97));
+    QColor trackColor = isChecked() ? on : (theme.dark ? OnDark::outline : QColor(0, 0, 0, 97));
     if (isChecked())
         trackColor.setAlpha(128);
-    QColor thumbColor = isChecked() ? on : (theme.dark ? QColor(0xBD, 0xBD, 0xBD) : QColor(0xFA, 0xFA, 0xFA));
+    QColor thumbColor = isChecked() ? on : (theme.dark ? Named::grey400 : Named::grey50);
     if (!isEnabled()) {
         trackColor.setAlpha(trackColor.alpha() / 2);
         thumbColor = thumbColor.lighter(120);

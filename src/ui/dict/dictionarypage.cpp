@@ -1,5 +1,6 @@
 #include "ui/dict/dictionarypage.h"
 
+#include "core/common/offthreadfree.h"
 #include "ui/common/searchcontrols.h"
 #include "ui/common/searchhelpdialog.h"
 #include "ui/common/titlesearch.h"
@@ -68,7 +69,8 @@ DictionaryPage::DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* 
     : Page(parent)
     , _kind(kind)
     , _assetPath(std::move(assetPath))
-    , _dictData(kind) {
+    , _dict(makeSharedFreedOffUiThread<const MedicalDictionary>(kind))
+    , _list(new DictionaryListModel(this)) {
     const bool words = kind == DictionaryKind::WordParts;
     setObjectName(words ? "dict_rps" : "dict_abbr");
     setTitle(words ? QStringLiteral("Medical Words Type") : QStringLiteral("Medical Abbreviations"));
@@ -82,11 +84,8 @@ DictionaryPage::DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* 
         makeTitleSearch(body, QStringLiteral("dictionarySearch"), QStringLiteral("Search"));
     _controls = search.controls;
     _field = search.field;
-    _field->setSuggestionRowsCallback([this](const QString& query) {
-        MedicalDictionary::SuggestionRows rows = suggestionRowsFor(query);
-        return TypeAheadField::SuggestionRows{std::move(rows.terms), std::move(rows.subtitles)};
-    });
-    connect(_field, &TypeAheadField::suggestionSelected, this, &DictionaryPage::choose);
+    _field->setSuggestionModel(_list, [this](const QString& query) { return _refreshList(query); });
+    connect(_field, &TypeAheadField::suggestionRowSelected, this, &DictionaryPage::chooseRow);
     lay->addWidget(_controls);
 
     _panel = new QLabel(body);
@@ -114,7 +113,9 @@ DictionaryPage::~DictionaryPage() = default;
 void DictionaryPage::loadJson() {
     _load.start(
         PageLoadShows::Page, [kind = _kind, path = _assetPath] { return MedicalDictionary::load(kind, path); },
-        [this](MedicalDictionary loaded) { _dictData = std::move(loaded); },
+        [this](MedicalDictionary loaded) {
+            _dict = makeSharedFreedOffUiThread<const MedicalDictionary>(std::move(loaded));
+        },
         // the page stays usable with an empty dictionary
         [this](const QString& error) { SnackBar::showMessage(this, kLoadErrorPrefix + error, kLoadErrorMs); });
 }
@@ -125,21 +126,36 @@ QStringList DictionaryPage::suggestionsFor(const QString& query) const {
 
 MedicalDictionary::SuggestionRows DictionaryPage::suggestionRowsFor(const QString& query) const {
     const SearchMode& mode = _controls->mode();
-    return _dictData.suggestionRows(query, mode.generalSearch, mode.searchFromBeginning);
+    return _dict->suggestionRows(query, mode.generalSearch, mode.searchFromBeginning);
+}
+
+// The list's rows: the hits of the query, each row keeping its entry of the dictionary searched.
+bool DictionaryPage::_refreshList(const QString& query) {
+    const SearchMode& mode = _controls->mode();
+    _list->setHits(_dict, _dict->search(query, mode.generalSearch, mode.searchFromBeginning),
+                   mode.generalSearch);
+    return _list->uniformRows();
 }
 
 void DictionaryPage::choose(const QString& term) {
-    _selected = _dictData.indexOf(term);
+    _selected = _dict->indexOf(term);
     _selectedTerm = _selected < 0 ? QString() : term;
     _showEntry();
 }
 
+void DictionaryPage::chooseRow(int row) {
+    // The row's own dictionary: one that arrived after the list was filled has other places.
+    _selected = _list->dictionary() == _dict ? _list->entryIndexAt(row) : -1;
+    _selectedTerm = _selected < 0 ? QString() : _dict->at(_selected).term;
+    _showEntry();
+}
+
 void DictionaryPage::_showEntry() {
-    if (_selected < 0 || !_dictData.hasPanel(_selected)) {
+    if (_selected < 0 || !_dict->hasPanel(_selected)) {
         _panel->hide();
         return;
     }
-    const DictionaryEntry& e = _dictData.at(_selected);
+    const DictionaryEntry& e = _dict->at(_selected);
     // Yellow 700 in the shade that reads on the page (a deep amber on light themes).
     const QString accent = Theme::current().readable(Named::yellow700).name();
     const auto text = [](const QString& s) {

@@ -3,8 +3,10 @@
 // The two dictionary pages, word parts (dict_rps) and abbreviations (dict_abbr): the search controls, a
 // type-ahead field over the terms and, below it, the chosen entry. Each loads its whole dictionary from
 // its encrypted asset on a worker when it opens; until then (and after a failed load) every search finds
-// nothing.
+// nothing. The suggestions are the rows of a DictionaryListModel over the shared dictionary, so a list
+// of every entry paints only the rows on screen.
 
+#include "core/dict/dictionarylistmodel.h"
 #include "core/dict/medicaldictionary.h"
 #include "ui/common/pageload.h"
 #include "ui/kit/page.h"
@@ -22,7 +24,7 @@ class DictionaryPage : public Page {
 public:
     ~DictionaryPage() override;
 
-    const MedicalDictionary& dictData() const { return _dictData; }
+    const MedicalDictionary& dictData() const { return *_dict; }
     QString selectedTerm() const { return _selectedTerm; }
     TypeAheadField* searchField() const { return _field; }
     SearchControls* searchControls() const { return _controls; }
@@ -33,6 +35,8 @@ public:
     MedicalDictionary::SuggestionRows suggestionRowsFor(const QString& query) const;
     // Chooses a term as a tap on its suggestion does.
     void choose(const QString& term);
+    // Chooses the entry of a suggestion row.
+    void chooseRow(int row);
 
     static inline const QString kLoadErrorPrefix = QStringLiteral("Error loading data: ");
     static constexpr int kLoadErrorMs = 1000;
@@ -45,10 +49,12 @@ private:
     void loadJson();
     void _showHelp();
     void _showEntry();
+    bool _refreshList(const QString& query);
 
     DictionaryKind _kind;
     QString _assetPath;
-    MedicalDictionary _dictData;
+    DictionaryPtr _dict;
+    DictionaryListModel* _list = nullptr;
     QString _selectedTerm;
     int _selected = -1;
     SearchControls* _controls = nullptr;

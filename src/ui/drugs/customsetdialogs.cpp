@@ -25,11 +25,11 @@ namespace {
 constexpr int kShortMs = 500;
 constexpr int kLongMs = 3000;
 const QColor kBoxBorder(255, 255, 255, 77);
-const QColor kGlass(255, 255, 255, 26);
+const QColor kCustomsetdialogsGlass(255, 255, 255, 26);
 
 void styleFrosted(FrostedDialog* d) {
     d->setSigma(20);
-    d->setTint(kGlass);
+    d->setTint(kCustomsetdialogsGlass);
     d->setRadius(Radius::medium);
     d->setContentSize(FrostedDialog::kFillsWindow);
 }
@@ -224,8 +224,7 @@ CustomDrugSetDialog::~CustomDrugSetDialog() = default;
 QString CustomDrugSetDialog::_namesNotes() const {
     QStringList names;
     for (const Json& record : _set) {
-        const Json* name = drugValue(record, customsets::setKind(_country).nameKey);
-        names << (name ? json::displayText(*name) : QString());
+        names << drugValue(record, customsets::setKind(_country).nameKey).displayText();
     }
     return customsets::namesNotes(names);
 }
@@ -238,10 +237,10 @@ void CustomDrugSetDialog::_rebuild() {
     _list->clear();
     const std::string& key = customsets::setKind(_country).nameKey;
     for (size_t i = 0; i < _set.size(); ++i) {
-        const Json* name = drugValue(_set[i], key);
+        const QString name = drugValue(_set[i], key).displayText();
         QToolButton* del = iconButton(QStringLiteral("delete"), QStringLiteral("Remove"));
         connect(del, &QToolButton::clicked, this, [this, i] { removeAt(int(i)); });
-        listRow(_list, QStringLiteral("%1. %2").arg(i + 1).arg(name ? json::displayText(*name) : QString()),
+        listRow(_list, QStringLiteral("%1. %2").arg(i + 1).arg(name),
                 {del});
     }
 }
@@ -264,11 +263,11 @@ void CustomDrugSetDialog::removeAt(int index) {
         _remove(index);
         return;
     }
-    const Json* name = drugValue(_set[size_t(index)], customsets::setKind(_country).nameKey);
+    const QString name = drugValue(_set[size_t(index)], customsets::setKind(_country).nameKey).displayText();
     QPointer<CustomDrugSetDialog> self(this);
     AlertDialog::showAlert(this, QStringLiteral("Confirm Deletion"),
                            QStringLiteral("Are you sure you want to delete \"%1\" from the set?")
-                               .arg(name ? json::displayText(*name) : QString()),
+                               .arg(name),
                            {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [self, index](int choice) {
                                if (choice == 1 && self)
                                    self->_remove(index);
@@ -321,7 +320,7 @@ void CustomDrugSetDialog::checkInteractions() {
                               kLongMs);
         return;
     }
-    customsets::InteractionHandOver handOver = customsets::interactionHandOver(_country, _set);
+    InteractionHandOver handOver = customsets::interactionHandOver(_country, _set);
     if (handOver.activeIngredients.isEmpty()) {
         if (_country == DrugCountry::Egypt)
             AlertDialog::showAlert(

@@ -149,8 +149,8 @@ DrugDetailsPage::DrugDetailsPage(Services& services, DrugDataSetPtr dataSet, int
     setObjectName("DrugDetailsPage");
     const bool egypt = _drugs->country == DrugCountry::Egypt;
     if (egypt)
-        _prepared = egyptDetailsRecord(_record < 0 ? emptyRecord() : _drugs->records[size_t(_record)]);
-    const Json& shown = shownRecord();
+        _prepared = egyptDetailsRecord(_record < 0 ? DrugRecord(emptyRecord()) : _drugs->records[size_t(_record)]);
+    const DrugRecord shown = shownRecord();
     const QString name = drugName(_drugs->country, shown);
     setTitle(name);
 
@@ -175,10 +175,10 @@ DrugDetailsPage::DrugDetailsPage(Services& services, DrugDataSetPtr dataSet, int
 
 DrugDetailsPage::~DrugDetailsPage() = default;
 
-const Json& DrugDetailsPage::shownRecord() const {
+DrugRecord DrugDetailsPage::shownRecord() const {
     if (_drugs->country == DrugCountry::Egypt)
         return _prepared;
-    return _record < 0 ? emptyRecord() : _drugs->records[size_t(_record)];
+    return _record < 0 ? DrugRecord(emptyRecord()) : _drugs->records[size_t(_record)];
 }
 
 QWidget* DrugDetailsPage::_egyptFields() {
@@ -292,7 +292,7 @@ QWidget* DrugDetailsPage::_controls(bool similar) {
     row->addStretch(1);
 
     const bool egypt = _drugs->country == DrugCountry::Egypt;
-    const Json& shown = shownRecord();
+    const DrugRecord shown = shownRecord();
     // A record without a trade name has nothing to keep as a favourite.
     _heart = new FavouriteHeart(egypt ? egyptDrugHeart() : saudiDrugHeart(),
                                 hasDrugName(_drugs->country, shown) ? drugName(_drugs->country, shown)

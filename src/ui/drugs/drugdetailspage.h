@@ -42,7 +42,7 @@ public:
     int record() const { return _record; }
     // What the page shows: for Egypt a copy with "Unknown" for a missing ingredient, category, company
     // or price; for Saudi Arabia the data set's record itself.
-    const Json& shownRecord() const;
+    DrugRecord shownRecord() const;
     ImageSearchPage* imageSearch() const { return _images; }
     FavouriteHeart* heart() const { return _heart; }
 

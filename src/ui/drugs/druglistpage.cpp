@@ -41,7 +41,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount())
             return {};
-        const Json& record = _drugs->records[size_t(_records[size_t(index.row())])];
+        const DrugRecord record = _drugs->records[size_t(_records[size_t(index.row())])];
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return drugName(_drugs->country, record);
         if (role == PriceRole)

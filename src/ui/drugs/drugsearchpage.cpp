@@ -227,17 +227,16 @@ void DrugSearchPage::addToCustomDrugSet(int row) {
     const DrugDataSetPtr drugs = _model->result().drugs;
     if (!drugs)
         return;
-    const Json& record = drugs->records[size_t(_model->result().groups.first(_model->groupAt(row)))];
+    const DrugRecord record = drugs->records[size_t(_model->result().groups.first(_model->groupAt(row)))];
     const std::string field = _model->field().toStdString();
-    const Json* value = drugValue(record, field);
+    const DrugValue value = drugValue(record, field);
     for (const Json& held : _customDrugSet) {
-        const Json* other = drugValue(held, field);
-        if ((value && other && *value == *other) || (!value && !other)) {
+        if (drugValue(held, field) == value) {
             SnackBar::showMessage(this, QStringLiteral("Drug is already added"), kCopiedMs);
             return;
         }
     }
-    _customDrugSet.push_back(record);
+    _customDrugSet.push_back(record.toJson());
     SnackBar::showMessage(this, QStringLiteral("Drug added successfully"), kCopiedMs);
 }
 

@@ -101,7 +101,7 @@ public:
         const bool flagged = index.data(QuestionListModel::FlaggedRole).toBool();
         const QPixmap flag = Icons::materialPixmap(
             flagged ? "flag" : "outlined_flag", kFlagSize,
-            flagged ? QColor(0xe5, 0x39, 0x35) : QColor(0x9e, 0x9e, 0x9e), p->device()->devicePixelRatioF());
+            flagged ? Named::red600 : Named::grey, p->device()->devicePixelRatioF());
         p->drawPixmap(card.left() + kPad, card.top() + kPad, flag);
 
         QTextDocument doc;
@@ -172,7 +172,7 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     setVariant(_flashcardsChip, Variant::chip);
     connect(_flashcardsChip, &QPushButton::clicked, this, [this](bool on) { setFlashcardChip(on); });
     chips->addWidget(_flashcardsChip);
-    _flaggedOnly = new QPushButton(Icons::material("flag", QColor(0xe5, 0x39, 0x35), 16),
+    _flaggedOnly = new QPushButton(Icons::material("flag", Named::red600, 16),
                                    QStringLiteral("Flagged Only"), header);
     _flaggedOnly->setObjectName("flaggedOnlyChip");
     _flaggedOnly->setCheckable(true);

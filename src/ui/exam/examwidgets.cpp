@@ -5,14 +5,12 @@
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -20,10 +18,10 @@ namespace tolvanex {
 namespace {
 
 constexpr int kChipIcon = 18;
-constexpr int kChipPadH = 14;
+constexpr int kExamwidgetsChipPadH = 14;
 constexpr int kChipPadV = 8;
 constexpr int kChipGap = 6;
-constexpr int kThumb = 10; // thumb radius
+constexpr int kExamwidgetsThumb = 10; // thumb radius
 constexpr int kTrackInset = 12;
 
 QFont chipFont(const QFont& base) {
@@ -37,11 +35,11 @@ QFont badgeFont(const QFont& base) {
 } // namespace
 
 QColor correctColour() {
-    return QColor(0x4c, 0xaf, 0x50);
+    return Named::green;
 }
 
 QColor wrongColour() {
-    return QColor(0xf4, 0x43, 0x36);
+    return Named::red;
 }
 
 QColor withAlpha(QColor c, int percent) {
@@ -70,39 +68,6 @@ QScrollArea* transparentColumn(QWidget* parent, QWidget*& body, QVBoxLayout*& co
     return scroll;
 }
 
-void CardListView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        _pressed = indexAt(event->position().toPoint());
-    QListView::mousePressEvent(event);
-}
-
-void CardListView::mouseReleaseEvent(QMouseEvent* event) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    QListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool sameRow = _pressed.isValid() && index == _pressed;
-    _pressed = QPersistentModelIndex();
-    if (index.isValid() && sameRow && onTap)
-        onTap(index, event->position().toPoint());
-}
-
-bool CardListView::viewportEvent(QEvent* event) {
-    if (event->type() != QEvent::ToolTip)
-        return QListView::viewportEvent(event);
-    auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = indexAt(help->pos());
-    QRect part;
-    const QString text = index.isValid() && toolTipAt ? toolTipAt(index, help->pos(), part) : QString();
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), text, viewport(), part);
-    }
-    return true;
-}
-
 ColourChip::ColourChip(const QColor& color, const QString& icon, const QString& label, int count,
                        QWidget* parent)
     : QAbstractButton(parent)
@@ -117,7 +82,7 @@ ColourChip::ColourChip(const QColor& color, const QString& icon, const QString& 
 
 QSize ColourChip::sizeHint() const {
     const QFontMetrics fm(chipFont(font()));
-    int w = kChipPadH * 2 + kChipIcon + kChipGap + fm.horizontalAdvance(text());
+    int w = kExamwidgetsChipPadH * 2 + kChipIcon + kChipGap + fm.horizontalAdvance(text());
     if (_count >= 0)
         w += kChipGap + QFontMetrics(badgeFont(font())).horizontalAdvance(QString::number(_count)) + 12;
     return QSize(w, qMax(kChipIcon, fm.height()) + 2 * kChipPadV);
@@ -135,7 +100,7 @@ void ColourChip::paintEvent(QPaintEvent*) {
     p.setPen(QPen(withAlpha(_color, 30), 1));
     p.drawPath(pill);
 
-    qreal x = kChipPadH;
+    qreal x = kExamwidgetsChipPadH;
     const QPixmap icon = Icons::materialPixmap(_icon, kChipIcon, _color, devicePixelRatioF());
     p.drawPixmap(QPointF(x, (height() - kChipIcon) / 2.0), icon);
     x += kChipIcon + kChipGap;
@@ -220,10 +185,10 @@ void SnapSlider::paintEvent(QPaintEvent*) {
     }
     if (hasFocus()) {
         p.setBrush(withAlpha(active, 20));
-        p.drawEllipse(QPointF(at, t.center().y()), kThumb + 8, kThumb + 8);
+        p.drawEllipse(QPointF(at, t.center().y()), kExamwidgetsThumb + 8, kExamwidgetsThumb + 8);
     }
     p.setBrush(_steps.max > _steps.min && isEnabled() ? active : theme.secondaryText);
-    p.drawEllipse(QPointF(at, t.center().y()), kThumb, kThumb);
+    p.drawEllipse(QPointF(at, t.center().y()), kExamwidgetsThumb, kExamwidgetsThumb);
 }
 
 void SnapSlider::mousePressEvent(QMouseEvent* event) {

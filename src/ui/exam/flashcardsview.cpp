@@ -324,7 +324,7 @@ void FlashcardsView::redraw() {
     const int position = _session.currentPosition();
     const bool isFlagged = std::find(flagged.begin(), flagged.end(), position) != flagged.end();
     _flag->setIcon(isFlagged ? Icons::material(QStringLiteral("flag"), wrongColour())
-                             : Icons::material(QStringLiteral("outlined_flag"), QColor(0x9e, 0x9e, 0x9e)));
+                             : Icons::material(QStringLiteral("outlined_flag"), Named::grey));
     _flag->setToolTip(isFlagged ? QStringLiteral("Unflag card") : QStringLiteral("Flag card"));
     _flag->setProperty("flagged", isFlagged);
     _flaggedChip->setChecked(_session.flaggedOnly());

@@ -56,7 +56,7 @@ QuestionDetailsPage::QuestionDetailsPage(Json question, QWidget* parent)
         icon->setObjectName(QStringLiteral("choiceIcon%1").arg(i));
         icon->setProperty("correct", right);
         icon->setPixmap(Icons::materialPixmap(right ? "check_circle" : "radio_button_unchecked", 22,
-                                              right ? QColor(0x43, 0xa0, 0x47) : QColor(0x9e, 0x9e, 0x9e),
+                                              right ? Named::green600 : Named::grey,
                                               devicePixelRatioF()));
         auto* option = new QLabel(c.key + QStringLiteral(". ") + c.text, content);
         option->setObjectName(QStringLiteral("choice%1").arg(i++));

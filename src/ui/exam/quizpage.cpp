@@ -322,26 +322,20 @@ void QuizPage::_rebuildSpeedDial() {
         _speedDialLayout->addWidget(chip);
     };
     if (e.isRandomMode())
-        add(_buildSpeedDialOption(QColor(0x43, 0xa0, 0x47), "shuffle", "Random",
-                                  [&e] { e.toggleRandomMode(); }));
+        add(_buildSpeedDialOption(Named::green600, "shuffle", "Random", [&e] { e.toggleRandomMode(); }));
     else
-        add(_buildSpeedDialOption(QColor(0xe5, 0x39, 0x35), "shuffle", "Sequential",
-                                  [&e] { e.toggleRandomMode(); }));
+        add(_buildSpeedDialOption(Named::red600, "shuffle", "Sequential", [&e] { e.toggleRandomMode(); }));
     if (e.isTimedMode())
-        add(_buildSpeedDialOption(QColor(0xe5, 0x39, 0x35), "timer", "Stop Timer",
-                                  [&e] { e.stopTimedMode(); }));
+        add(_buildSpeedDialOption(Named::red600, "timer", "Stop Timer", [&e] { e.stopTimedMode(); }));
     else
-        add(_buildSpeedDialOption(QColor(0xfb, 0x8c, 0x00), "timer", "Timed Mode",
-                                  [&e] { e.startTimedMode(); }));
+        add(_buildSpeedDialOption(Named::orange600, "timer", "Timed Mode", [&e] { e.startTimedMode(); }));
     if (e.reviewableCount() > 0 && !e.isReviewMode())
         add(_buildSpeedDialOption(
-            QColor(0xfb, 0x8c, 0x00), "error_outline", "Review Incorrect", [&e] { e._startReviewMode(); },
+            Named::orange600, "error_outline", "Review Incorrect", [&e] { e._startReviewMode(); },
             e.reviewableCount()));
-    add(_buildSpeedDialOption(QColor(0x1e, 0x88, 0xe5), "quiz", "Custom Quiz",
-                              [this] { _showCustomQuizDialog(); }));
-    add(_buildSpeedDialOption(QColor(0x8e, 0x24, 0xaa), "flash_on", "5-min Review",
-                              [&e] { e._startQuickReview(); }));
-    add(_buildSpeedDialOption(QColor(0xf4, 0x51, 0x1e), "directions_run", "Marathon",
+    add(_buildSpeedDialOption(Named::blue600, "quiz", "Custom Quiz", [this] { _showCustomQuizDialog(); }));
+    add(_buildSpeedDialOption(Named::purple600, "flash_on", "5-min Review", [&e] { e._startQuickReview(); }));
+    add(_buildSpeedDialOption(Named::deepOrange600, "directions_run", "Marathon",
                               [&e] { e._startMarathonMode(); }));
 }
 
@@ -398,8 +392,8 @@ void QuizPage::_redraw() {
     }
     _questionText->setText(QStringLiteral("Q: ") + questionText(*e.currentQuestion()));
     const bool marked = e.isMarked();
-    _bookmark->setIcon(marked ? Icons::material("bookmark", QColor(0xfb, 0x8c, 0x00))
-                              : Icons::material("bookmark_border", QColor(0x9e, 0x9e, 0x9e)));
+    _bookmark->setIcon(marked ? Icons::material("bookmark", Named::orange600)
+                              : Icons::material("bookmark_border", Named::grey));
     _bookmark->setToolTip(marked ? QStringLiteral("Unmark for Review") : QStringLiteral("Mark for Review"));
     for (QWidget* w : _optionRows) {
         auto* row = static_cast<OptionRow*>(w);

@@ -3,6 +3,7 @@
 #include "core/exam/quizengine.h"
 #include "core/exam/quizstats.h"
 #include "ui/exam/examwidgets.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/snackbar.h"
@@ -43,8 +44,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x42, 0x42, 0x42), 1));
-        p.setBrush(QColor(0x12, 0x12, 0x12));
+        p.setPen(QPen(Named::grey800, 1));
+        p.setBrush(Named::darkPage);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 };
@@ -62,16 +63,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x61, 0x61, 0x61), 1));
-        p.setBrush(QColor(0x42, 0x42, 0x42));
+        p.setPen(QPen(Named::grey700, 1));
+        p.setBrush(Named::grey800);
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        const QPixmap icon = Icons::materialPixmap(QStringLiteral("analytics"), 30, QColor(0x9e, 0x9e, 0x9e),
+        const QPixmap icon = Icons::materialPixmap(QStringLiteral("analytics"), 30, Named::grey,
                                                    devicePixelRatioF());
         p.drawPixmap(QPointF((width() - 30) / 2.0, 18), icon);
         QFont f = font();
         f.setPixelSize(10);
         p.setFont(f);
-        p.setPen(QColor(0x9e, 0x9e, 0x9e));
+        p.setPen(Named::grey);
         p.drawText(QRectF(0, 50, width(), 14), Qt::AlignCenter, QStringLiteral("No Data"));
     }
 };
@@ -130,7 +131,7 @@ QuizStatsDialog::QuizStatsDialog(QWidget* anyWidgetInWindow, QuizEngine& engine)
     setSurfaceColor(Qt::black);
     setTint(QColor(0, 0, 0, 0));
     setRadius(16);
-    setBorder(QColor(0x42, 0x42, 0x42), 1);
+    setBorder(Named::grey800, 1);
     QWidget* host = anyWidgetInWindow->window();
     _wide = host->width() > kStatsWideWidth;
     setContentSize(QSize(qMin(700, qRound(host->width() * (_wide ? 0.6 : 0.9))), 600));

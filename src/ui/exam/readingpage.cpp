@@ -2,7 +2,9 @@
 
 #include "core/exam/examstate.h"
 #include "core/exam/readinglistmodel.h"
+#include "ui/exam/bookmarksdrawer.h"
 #include "ui/exam/examwidgets.h"
+#include "ui/exam/readingcards.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
@@ -34,263 +36,9 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kReadingWideWidth = 600;
 constexpr int kToggleSnackMs = 1000;
 constexpr int kClearedSnackMs = 4000;
 constexpr int kDialMargin = 16;
-
-QColor accent() {
-    const Theme& t = Theme::current();
-    return t.dark ? t.primaryLight : t.primary;
-}
-
-QColor orange() {
-    return QColor(0xff, 0x98, 0x00);
-}
-
-// A pill with an icon and a text, painted in one colour.
-class Pill : public QLabel {
-public:
-    Pill(const QString& icon, QColor colour, QWidget* parent)
-        : QLabel(parent)
-        , _icon(icon)
-        , _colour(colour) {
-        setTextSize(this, TextSize::caption, QFont::Bold);
-        setMinimumHeight(26);
-    }
-    QSize sizeHint() const override {
-        return QSize(fontMetrics().horizontalAdvance(text()) + 16 + 16 + 8, 26);
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 13, 13);
-        p.fillPath(path, withAlpha(_colour, 15));
-        p.setPen(QPen(withAlpha(_colour, 50), 1));
-        p.drawPath(path);
-        p.drawPixmap(QPointF(8, (height() - 16) / 2.0),
-                     Icons::materialPixmap(_icon, 16, _colour, devicePixelRatioF()));
-        p.setPen(_colour);
-        p.setFont(font());
-        p.drawText(QRectF(28, 0, width() - 32, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-    }
-
-private:
-    QString _icon;
-    QColor _colour;
-};
-
-// A card's parts, laid out for one row width: the "Q n" badge, the question beside it, the bookmark
-// button at the right, and the "Choices:" panel with one line per option. Measuring and painting share
-// it, so a card is as tall as what it paints.
-struct CardLayout {
-    static constexpr int kOuterH = 8, kOuterTop = 6, kOuterBottom = 10; // the card inside its row
-    static constexpr int kBadgeHeight = 26;
-    static constexpr int kMark = 32; // the bookmark button's square
-    static constexpr int kRing = 22;
-    static constexpr int kOptionIndent = 32;
-    static constexpr int kOptionMinHeight = 28;
-
-    struct Option {
-        QString key;
-        QString text;
-        bool correct;
-        QRect textRect; // the row's option text; its ring sits left of it
-        QRect lineRect;
-    };
-
-    QRect card, badge, question, mark, panel, heading;
-    QString questionText;
-    std::vector<Option> options;
-    QFont badgeFont, questionFont, headingFont, optionFont, optionBoldFont;
-    int height = 0;
-
-    CardLayout(const Json& record, int position, int rowWidth, bool wide, const QFont& base) {
-        const int pad = wide ? 20 : 16;
-        badgeFont = textFont(base, wide ? 14 : 12, QFont::Bold);
-        questionFont = textFont(base, wide ? 18 : 16, QFont::Medium);
-        headingFont = textFont(base, wide ? 16 : 14, QFont::Bold);
-        optionFont = textFont(base, wide ? 15 : 13);
-        optionBoldFont = textFont(base, wide ? 15 : 13, QFont::Bold);
-        questionText = tolvanex::questionText(record);
-
-        const int left = kOuterH + pad;
-        const int right = rowWidth - kOuterH - pad;
-        const int top = kOuterTop + pad;
-        const QString badgeText = QStringLiteral("Q%1").arg(position + 1);
-        badge = QRect(left, top, QFontMetrics(badgeFont).horizontalAdvance(badgeText) + 20, kBadgeHeight);
-        mark = QRect(right - kMark + 4, top - 3, kMark, kMark);
-        const int qLeft = badge.right() + 1 + Spacing::m;
-        const int qWidth = qMax(40, mark.left() - Spacing::m + 4 - qLeft);
-        const int qHeight = wrappedHeight(questionText, questionFont, qWidth);
-        question = QRect(qLeft, top + 1, qWidth, qHeight);
-        int y = top + std::max({kBadgeHeight, qHeight + 1, kMark - 3}) + Spacing::m;
-
-        const int panelTop = y;
-        y += Spacing::s;
-        const int innerLeft = left + Spacing::m;
-        const int innerWidth = qMax(40, right - left - 2 * Spacing::m);
-        const int headingHeight = QFontMetrics(headingFont).height();
-        heading = QRect(innerLeft, y, innerWidth, headingHeight);
-        y += headingHeight;
-        const std::optional<QString> correct = correctAnswer(record);
-        for (const QuestionChoice& c : questionChoices(record)) {
-            y += Spacing::xs;
-            Option o{c.key, c.text, correct && *correct == c.key, {}, {}};
-            const int textWidth = qMax(40, innerWidth - kOptionIndent);
-            const int h = wrappedHeight(o.text, o.correct ? optionBoldFont : optionFont, textWidth);
-            const int line = qMax(kOptionMinHeight, h + 4);
-            o.lineRect = QRect(innerLeft, y, innerWidth, line);
-            o.textRect = QRect(innerLeft + kOptionIndent, y + (line - h) / 2, textWidth, h);
-            options.push_back(std::move(o));
-            y += line;
-        }
-        y += Spacing::s;
-        panel = QRect(left, panelTop, right - left, y - panelTop);
-        height = y + pad + kOuterBottom;
-        card = QRect(kOuterH, kOuterTop, rowWidth - 2 * kOuterH, height - kOuterTop - kOuterBottom);
-    }
-
-    QRectF ringRect(const Option& o) const {
-        return QRectF(o.lineRect.left() + 2, o.lineRect.top() + (o.lineRect.height() - kRing) / 2.0, kRing,
-                      kRing);
-    }
-
-    static int wrappedHeight(const QString& text, const QFont& font, int width) {
-        return QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), kTextFlags, text).height();
-    }
-    static constexpr int kTextFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
-};
-
-// The bookmark button's square of a card in a row.
-QRect markRect(const QRect& row, bool wide) {
-    const int pad = wide ? 20 : 16;
-    const int right = row.width() - CardLayout::kOuterH - pad;
-    return QRect(row.left() + right - CardLayout::kMark + 4, row.top() + CardLayout::kOuterTop + pad - 3,
-                 CardLayout::kMark, CardLayout::kMark);
-}
-
-// Paints the question cards and measures them once per width: a growth of the window measures only
-// the new cards, and only the cards on screen are painted.
-class ReadingCardDelegate : public QStyledItemDelegate {
-public:
-    ReadingCardDelegate(ReadingListModel* model, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , _model(model) {}
-
-    void setWide(bool wide) {
-        if (wide == _wide)
-            return;
-        _wide = wide;
-        _heights.clear();
-    }
-    bool wide() const { return _wide; }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        // A view that asks before it knows its width gets the cards as last laid out.
-        const int width = option.rect.width() > 0 ? option.rect.width() : (_width > 0 ? _width : kFirstWidth);
-        if (index.data(ReadingListModel::LoadingRole).toBool())
-            return QSize(width, kLoadingRowHeight);
-        if (width != _width) {
-            _width = width;
-            _heights.clear();
-        }
-        const int position = _model->positionAt(index.row());
-        auto it = _heights.constFind(position);
-        if (it == _heights.constEnd()) {
-            const CardLayout l(_model->recordAt(index.row()), position, width, _wide, option.font);
-            it = _heights.insert(position, l.height);
-        }
-        return QSize(width, *it);
-    }
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (index.data(ReadingListModel::LoadingRole).toBool())
-            return; // the view places a progress indicator there
-        const Theme& theme = Theme::current();
-        const int position = _model->positionAt(index.row());
-        const bool current = position == _model->current();
-        const bool marked = _model->data(index, ReadingListModel::BookmarkedRole).toBool();
-        const CardLayout l(_model->recordAt(index.row()), position, option.rect.width(), _wide, option.font);
-        p->save();
-        p->translate(option.rect.topLeft());
-        p->setRenderHint(QPainter::Antialiasing);
-
-        // The card: raised, the current one higher with an outline (white on dark themes, the primary
-        // on light ones, where white would not show).
-        const QRectF box(l.card);
-        Elevation::paint(*p, box, 12, current ? 4 : 2);
-        QPainterPath path;
-        path.addRoundedRect(box, 12, 12);
-        p->fillPath(path, theme.card);
-        if (current) {
-            const QColor ring = theme.dark ? QColor(Qt::white) : accent();
-            p->setPen(QPen(withAlpha(ring, 35), 6));
-            p->drawPath(path);
-            p->setPen(QPen(ring, 2));
-            p->drawPath(path);
-        }
-
-        // The badge: primary at 70 % with white text, inverted on the current card.
-        QPainterPath badge;
-        badge.addRoundedRect(QRectF(l.badge).adjusted(1, 1, -1, -1), 12, 12);
-        if (current) {
-            p->fillPath(badge, Qt::white);
-            p->setPen(QPen(accent(), 1.5));
-            p->drawPath(badge);
-            p->setPen(theme.primary);
-        } else {
-            p->fillPath(badge, withAlpha(theme.primary, 70));
-            p->setPen(Qt::white);
-        }
-        p->setFont(l.badgeFont);
-        p->drawText(l.badge, Qt::AlignCenter, QStringLiteral("Q%1").arg(position + 1));
-
-        p->setFont(l.questionFont);
-        p->setPen(theme.text);
-        p->drawText(l.question, CardLayout::kTextFlags, l.questionText);
-
-        const QIcon icon = marked ? Icons::material(QStringLiteral("bookmark"), orange())
-                                  : Icons::material(QStringLiteral("bookmark_border"), theme.secondaryText);
-        icon.paint(p, l.mark.adjusted(4, 4, -4, -4));
-
-        QPainterPath panel;
-        panel.addRoundedRect(QRectF(l.panel), 8, 8);
-        p->fillPath(panel, withAlpha(theme.text, 4));
-        p->setFont(l.headingFont);
-        p->setPen(theme.secondaryText);
-        p->drawText(l.heading, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Choices:"));
-
-        // The correct option green: ring, light fill, key and text bold.
-        QFont keyFont = textFont(option.font, 11, QFont::Bold);
-        for (const CardLayout::Option& o : l.options) {
-            const QRectF ring = l.ringRect(o);
-            p->setPen(QPen(o.correct ? correctColour() : theme.divider, o.correct ? 2 : 1));
-            p->setBrush(o.correct ? withAlpha(correctColour(), 20) : QColor(Qt::transparent));
-            p->drawEllipse(ring);
-            p->setFont(keyFont);
-            p->setPen(o.correct ? correctColour() : theme.text);
-            p->drawText(ring, Qt::AlignCenter, o.key);
-            p->setFont(o.correct ? l.optionBoldFont : l.optionFont);
-            p->setPen(o.correct ? readableTint(correctColour(), theme.card, theme.dark) : theme.text);
-            p->drawText(o.textRect, CardLayout::kTextFlags, o.text);
-        }
-        p->restore();
-    }
-
-    static constexpr int kLoadingRowHeight = 76; // 20 of padding around the indicator
-    static constexpr int kFirstWidth = 480;
-
-private:
-    ReadingListModel* _model;
-    bool _wide = false;
-    mutable int _width = -1;
-    mutable QHash<int, int> _heights; // by position, for _width and _wide
-};
 
 ReadingCardDelegate* cardsOf(QStyledItemDelegate* delegate) {
     return static_cast<ReadingCardDelegate*>(delegate);
@@ -307,7 +55,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 138)); // 54 %
+        p.fillRect(rect(), Named::scrim);
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
@@ -345,101 +93,6 @@ QWidget* coverWith(QWidget* parent, QWidget* panel) {
     return cover;
 }
 
-// A row of the bookmarks drawer: a circle with the number, "Q n" over the question cut to two lines,
-// and a remove button; the current question's row is tinted.
-class BookmarkRow : public QWidget {
-public:
-    static constexpr int kHeight = 64;
-    static constexpr int kCircle = 32;
-
-    BookmarkRow(int position, QString question, bool current, QWidget* parent)
-        : QWidget(parent)
-        , _position(position)
-        , _question(std::move(question))
-        , _current(current) {
-        setObjectName(QStringLiteral("bookmarkRow_%1").arg(position));
-        setProperty("current", current);
-        setCursor(Qt::PointingHandCursor);
-        setFixedHeight(kHeight);
-        setToolTip(_question);
-        remove = new QToolButton(this);
-        remove->setObjectName(QStringLiteral("removeBookmark_%1").arg(position));
-        remove->setIcon(Icons::material(QStringLiteral("close"), Theme::current().secondaryText));
-        remove->setIconSize(QSize(18, 18));
-        remove->setToolTip(QStringLiteral("Remove bookmark"));
-    }
-    QToolButton* remove = nullptr;
-    std::function<void()> onTap;
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        remove->setGeometry(width() - 36, (height() - 32) / 2, 32, 32);
-    }
-    void paintEvent(QPaintEvent*) override {
-        const Theme& theme = Theme::current();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (_current || underMouse()) {
-            QPainterPath bg;
-            bg.addRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 8, 8);
-            p.fillPath(bg, withAlpha(accent(), _current ? 14 : 6));
-        }
-        const QRectF circle(Spacing::s, (height() - kCircle) / 2.0, kCircle, kCircle);
-        p.setPen(Qt::NoPen);
-        p.setBrush(_current ? accent() : withAlpha(accent(), 15));
-        p.drawEllipse(circle);
-        QFont f = font();
-        f.setPixelSize(TextSize::caption);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(_current ? QColor(Qt::white) : accent());
-        p.drawText(circle, Qt::AlignCenter, QString::number(_position + 1));
-
-        const qreal x = circle.right() + Spacing::m;
-        const qreal w = width() - x - 40;
-        QFont title = font();
-        title.setPixelSize(TextSize::body);
-        title.setBold(true);
-        p.setFont(title);
-        p.setPen(theme.text);
-        const QFontMetricsF tm(title);
-        p.drawText(QRectF(x, 8, w, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Q%1").arg(_position + 1));
-        QFont sub = font();
-        sub.setPixelSize(TextSize::caption);
-        p.setFont(sub);
-        p.setPen(theme.secondaryText);
-        const QFontMetricsF sm(sub);
-        // Two lines at most, the second cut with an ellipsis.
-        QTextLayout layout(_question, sub);
-        layout.beginLayout();
-        qreal y = 8 + tm.height() + 2;
-        for (int line = 0; line < 2; ++line) {
-            QTextLine l = layout.createLine();
-            if (!l.isValid())
-                break;
-            l.setLineWidth(w);
-            QString text = _question.mid(l.textStart(), l.textLength());
-            if (line == 1 && l.textStart() + l.textLength() < _question.size())
-                text = sm.elidedText(_question.mid(l.textStart()), Qt::ElideRight, w);
-            p.drawText(QRectF(x, y, w, sm.height()), Qt::AlignLeft | Qt::AlignVCenter, text.trimmed());
-            y += sm.height();
-        }
-        layout.endLayout();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
-            onTap();
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-
-private:
-    int _position;
-    QString _question;
-    bool _current;
-};
-
 } // namespace
 
 ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* parent)
@@ -462,12 +115,12 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     _position->setObjectName(QStringLiteral("readingPosition"));
     _position->setWordWrap(false);
     hl->addWidget(_position);
-    _onlyChip = new Pill(QStringLiteral("bookmark"), orange(), header);
+    _onlyChip = new ReadingPill(QStringLiteral("bookmark"), Named::orange, header);
     _onlyChip->setObjectName(QStringLiteral("bookmarksOnlyChip"));
     _onlyChip->setText(QStringLiteral("Bookmarks Only"));
     hl->addWidget(_onlyChip);
     hl->addStretch(1);
-    _countChip = new Pill(QStringLiteral("bookmark"), accent(), header);
+    _countChip = new ReadingPill(QStringLiteral("bookmark"), readingAccent(), header);
     _countChip->setObjectName(QStringLiteral("bookmarkCount"));
     hl->addWidget(_countChip);
     lay->addWidget(header);
@@ -496,13 +149,13 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
         const int position = index.data(ReadingListModel::PositionRole).toInt();
         if (position < 0)
             return;
-        if (markRect(_view->visualRect(index), cardsOf(_delegate)->wide()).contains(at))
+        if (readingMarkRect(_view->visualRect(index), cardsOf(_delegate)->wide()).contains(at))
             _toggleBookmark(position);
         else
             _updateCurrentQuestionIndex(position);
     };
     view->toolTipAt = [this](const QModelIndex& index, QPoint at, QRect& part) {
-        part = markRect(_view->visualRect(index), cardsOf(_delegate)->wide());
+        part = readingMarkRect(_view->visualRect(index), cardsOf(_delegate)->wide());
         if (index.data(ReadingListModel::PositionRole).toInt() < 0 || !part.contains(at))
             return QString();
         return index.data(ReadingListModel::BookmarkedRole).toBool() ? QStringLiteral("Remove bookmark")
@@ -567,6 +220,8 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
 }
 
 ReadingPage::~ReadingPage() {
+    // The drawer is the page's even while a side sheet shows it.
+    delete _drawer.data();
     // The list and its model read the page's bookmarks: they go before the page's own members do.
     delete _view;
     delete _model;
@@ -611,8 +266,8 @@ QRect ReadingPage::optionRingRect(int position, int option) const {
     const QRect card = cardRect(position);
     if (card.isNull())
         return {};
-    const CardLayout l(_questions->records[static_cast<size_t>(position)], position, card.width(),
-                       cardsOf(_delegate)->wide(), _view->font());
+    const ReadingCardLayout l(_questions->records[static_cast<size_t>(position)], position, card.width(),
+                              cardsOf(_delegate)->wide(), _view->font());
     if (option < 0 || option >= static_cast<int>(l.options.size()))
         return {};
     return l.ringRect(l.options[static_cast<size_t>(option)]).toAlignedRect().translated(card.topLeft());
@@ -620,7 +275,7 @@ QRect ReadingPage::optionRingRect(int position, int option) const {
 
 QRect ReadingPage::bookmarkButtonRect(int position) const {
     const QRect card = cardRect(position);
-    return card.isNull() ? QRect() : markRect(card, cardsOf(_delegate)->wide());
+    return card.isNull() ? QRect() : readingMarkRect(card, cardsOf(_delegate)->wide());
 }
 
 void ReadingPage::_redraw() {
@@ -674,7 +329,7 @@ void ReadingPage::_rebuildSpeedDial() {
     else if (shape == 2)
         _dial->addChild(
             Icons::material(QStringLiteral("library_books"), Qt::white), QStringLiteral("Show All"),
-            [this] { _toggleShowOnlyBookmarks(); }, orange());
+            [this] { _toggleShowOnlyBookmarks(); }, Named::orange);
     _dial->setVisible(wasVisible);
     _placeOverlays();
 }
@@ -682,14 +337,12 @@ void ReadingPage::_rebuildSpeedDial() {
 void ReadingPage::_placeOverlays() {
     _notice->setGeometry(rect());
     _prompt->setGeometry(rect());
-    _drawer->setGeometry(rect());
     if (_dial)
         _dial->move(width() - _dial->width() - kDialMargin, height() - _dial->height() - kDialMargin);
     _notice->raise();
     _prompt->raise();
     if (_dial)
         _dial->raise();
-    _drawer->raise();
 }
 
 void ReadingPage::resizeEvent(QResizeEvent* event) {
@@ -918,189 +571,6 @@ void ReadingPage::_loadBookmarkedQuestions() {
 
 void ReadingPage::openBookmarksDrawer() {
     _drawer->open();
-}
-
-// --- the drawer ---
-
-BookmarksDrawer::BookmarksDrawer(ReadingPage* page)
-    : QWidget(page)
-    , _page(page)
-    , _slide(new QVariantAnimation(this)) {
-    setObjectName(QStringLiteral("bookmarksDrawer"));
-    hide();
-    _panel = new QWidget(this);
-    _panel->setObjectName(QStringLiteral("bookmarksPanel"));
-    _panel->setAutoFillBackground(true);
-    QPalette pal = _panel->palette();
-    pal.setColor(QPalette::Window, Theme::current().surface);
-    _panel->setPalette(pal);
-    auto* lay = new QVBoxLayout(_panel);
-    lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
-    lay->setSpacing(Spacing::m);
-
-    auto* header = new QHBoxLayout;
-    auto* icon = new QLabel(_panel);
-    icon->setPixmap(Icons::materialPixmap(QStringLiteral("bookmark"), 24, accent(), devicePixelRatioF()));
-    header->addWidget(icon);
-    _title = examLabel(QString(), _panel, TextSize::titleSmall, QFont::Bold);
-    _title->setObjectName(QStringLiteral("bookmarksTitle"));
-    header->addWidget(_title, 1);
-    auto* close = new QToolButton(_panel);
-    close->setObjectName(QStringLiteral("closeBookmarks"));
-    close->setIcon(Icons::material(QStringLiteral("close"), Theme::current().text));
-    close->setToolTip(QStringLiteral("Close bookmarks"));
-    connect(close, &QToolButton::clicked, this, &BookmarksDrawer::close);
-    header->addWidget(close);
-    lay->addLayout(header);
-
-    _search = new QLineEdit(_panel);
-    _search->setObjectName(QStringLiteral("bookmarkSearch"));
-    _search->setPlaceholderText(QStringLiteral("Search bookmarks..."));
-    _search->addAction(Icons::material(QStringLiteral("search"), Theme::current().secondaryText),
-                       QLineEdit::LeadingPosition);
-    _search->setClearButtonEnabled(true);
-    _search->setMinimumHeight(40);
-    connect(_search, &QLineEdit::textChanged, this, &BookmarksDrawer::refresh);
-    lay->addWidget(_search);
-
-    _clearAll = new QPushButton(Icons::material(QStringLiteral("clear_all"), Theme::current().error, 18),
-                                QStringLiteral("Clear All Bookmarks"), _panel);
-    _clearAll->setObjectName(QStringLiteral("clearAllBookmarks"));
-    setVariant(_clearAll, Variant::outlinedDanger);
-    connect(_clearAll, &QPushButton::clicked, _page, &ReadingPage::_clearAllBookmarks);
-    lay->addWidget(_clearAll);
-
-    lay->addWidget(transparentColumn(_panel, _list, _listLayout, Spacing::xs), 1);
-
-    _slide->setDuration(kDurationMs);
-    _slide->setEasingCurve(QEasingCurve::OutCubic);
-    connect(_slide, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { _place(v.toReal()); });
-    connect(_slide, &QVariantAnimation::finished, this, [this] {
-        if (!_open)
-            hide();
-    });
-}
-
-int BookmarksDrawer::_panelWidth() const {
-    return qMin(width(), window()->width() > kReadingWideWidth ? 350 : 300);
-}
-
-void BookmarksDrawer::_place(qreal t) {
-    _t = t;
-    const int w = _panelWidth();
-    _panel->setGeometry(width() - qRound(w * t), 0, w, height());
-    update();
-}
-
-void BookmarksDrawer::open() {
-    if (_open)
-        return;
-    _open = true;
-    refresh();
-    show();
-    raise();
-    _search->setFocus();
-    _slide->stop();
-    if (!motion::enabled()) {
-        _place(1);
-        return;
-    }
-    _slide->setStartValue(_t);
-    _slide->setEndValue(1.0);
-    _slide->start();
-}
-
-void BookmarksDrawer::close() {
-    if (!_open)
-        return;
-    _open = false;
-    _slide->stop();
-    if (!motion::enabled()) {
-        _place(0);
-        hide();
-        return;
-    }
-    _slide->setStartValue(_t);
-    _slide->setEndValue(0.0);
-    _slide->start();
-}
-
-void BookmarksDrawer::refresh() {
-    const ReadingBookmarks& marks = _page->bookmarks();
-    const QuestionBank& bank = *_page->_questions;
-    _rows = marks.matching(bank, _search->text());
-    _title->setText(QStringLiteral("Bookmarks (%1)").arg(_rows.size()));
-    _clearAll->setEnabled(!marks.isEmpty());
-    if (!_open && !isVisible())
-        return; // built when it opens
-    // Later: a row's own button may be what asked for the refresh.
-    while (QLayoutItem* item = _listLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
-    const Theme& theme = Theme::current();
-    if (_rows.empty()) {
-        auto* empty = new QWidget(_list);
-        auto* el = new QVBoxLayout(empty);
-        el->setContentsMargins(0, Spacing::xxl, 0, 0);
-        auto* icon = new QLabel(empty);
-        icon->setPixmap(Icons::materialPixmap(QStringLiteral("bookmark_border"), 64, theme.secondaryText,
-                                              devicePixelRatioF()));
-        icon->setAlignment(Qt::AlignCenter);
-        el->addWidget(icon);
-        QLabel* text = examLabel(marks.isEmpty() ? QStringLiteral("No bookmarks yet")
-                                                 : QStringLiteral("No matching bookmarks"),
-                                 empty, TextSize::bodyLarge);
-        text->setObjectName(QStringLiteral("bookmarksEmpty"));
-        text->setAlignment(Qt::AlignCenter);
-        setVariant(text, Variant::secondary);
-        el->addWidget(text);
-        _listLayout->addWidget(empty);
-        _listLayout->addStretch(1);
-        return;
-    }
-    for (int p : _rows) {
-        auto* row = new BookmarkRow(p, questionText(bank.records[static_cast<size_t>(p)]),
-                                    p == _page->currentIndex(), _list);
-        connect(row->remove, &QToolButton::clicked, _page, [page = _page, p] { page->_toggleBookmark(p); });
-        row->onTap = [this, p] {
-            _page->_jumpToQuestionIndex(p);
-            close();
-        };
-        _listLayout->addWidget(row);
-    }
-    _listLayout->addStretch(1);
-}
-
-void BookmarksDrawer::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, qRound(138 * _t)));
-    const QRect panel = _panel->geometry();
-    Elevation::paint(p, panel, 0, 8, _t);
-}
-
-void BookmarksDrawer::mousePressEvent(QMouseEvent* event) {
-    if (!_panel->geometry().contains(event->position().toPoint()))
-        close();
-    event->accept();
-}
-
-void BookmarksDrawer::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void BookmarksDrawer::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    _place(_t);
 }
 
 } // namespace tolvanex

@@ -9,22 +9,18 @@
 
 #include "core/exam/questionbank.h"
 #include "core/exam/reading.h"
+#include "ui/exam/bookmarksdrawer.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QListView;
 class QStyledItemDelegate;
-class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 class QVariantAnimation;
 
 namespace tolvanex {
 
-class BookmarksDrawer;
 class ReadingListModel;
 class SpeedDial;
 
@@ -120,49 +116,8 @@ private:
     QLabel* _promptText = nullptr;
     SpeedDial* _dial = nullptr;
     int _dialShape = -1; // which children the dial was built with
-    BookmarksDrawer* _drawer = nullptr;
+    QPointer<BookmarksDrawer> _drawer;
     QVariantAnimation* _scrollAnimation = nullptr;
-};
-
-// The bookmarks drawer at the end side of the reading page: its search, "Clear All Bookmarks" and the
-// matching bookmarks; a tap on a row jumps there and closes the drawer.
-class BookmarksDrawer : public QWidget {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(BookmarksDrawer)
-public:
-    static constexpr int kDurationMs = 250;
-
-    explicit BookmarksDrawer(ReadingPage* page);
-
-    bool isOpen() const { return _open; }
-    void open();
-    void close();
-    void refresh();
-    QLineEdit* searchField() const { return _search; }
-    // The listed positions, ascending.
-    const std::vector<int>& rows() const { return _rows; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    int _panelWidth() const;
-    void _place(qreal t);
-
-    ReadingPage* _page;
-    QWidget* _panel = nullptr;
-    QLabel* _title = nullptr;
-    QLineEdit* _search = nullptr;
-    QPushButton* _clearAll = nullptr;
-    QWidget* _list = nullptr;
-    QVBoxLayout* _listLayout = nullptr;
-    QVariantAnimation* _slide = nullptr;
-    std::vector<int> _rows;
-    bool _open = false;
-    qreal _t = 0;
 };
 
 } // namespace tolvanex

@@ -13,8 +13,8 @@ namespace tolvanex {
 
 namespace {
 
-const QColor kGlass(255, 255, 255, 26);  // white at 10 %
-const QColor kBorder(255, 255, 255, 77); // white at 30 %
+const QColor kReadingdialogGlass(255, 255, 255, 26);  // white at 10 %
+const QColor kReadingdialogBorder(255, 255, 255, 77); // white at 30 %
 constexpr int kRadius = 10;
 constexpr int kMarginH = 20; // to the window's left and right edges, not full screen
 constexpr int kMarginV = 40; // to its top and bottom
@@ -28,8 +28,8 @@ ReadingDialog::ReadingDialog(QWidget* anyWidgetInWindow, Kind kind, const QStrin
     , _kind(kind) {
     setObjectName(kind == Kind::Reading ? "readingDialog" : "notFoundDialog");
     setSigma(20);
-    setTint(kGlass);
-    setBorder(kBorder, 1);
+    setTint(kReadingdialogGlass);
+    setBorder(kReadingdialogBorder, 1);
     setRadius(kRadius);
     setContent(_buildContent(title, icon, text));
     _applyGeometry();

@@ -43,7 +43,7 @@ QTextCharFormat TreatmentView::lineFormat(TreatmentLineKind kind, const Theme& t
         f.setFontWeight(QFont::Normal);
         break;
     case TreatmentLineKind::Heading:
-        f.setForeground(theme.dark ? QColor(0xBD, 0xBD, 0xBD) : QColor::fromRgba(0xFF3F3D3D));
+        f.setForeground(theme.dark ? Named::grey400 : QColor::fromRgba(0xFF3F3D3D));
         f.setFontWeight(QFont::Bold);
         f.setFontItalic(true);
         break;

@@ -1,5 +1,6 @@
 #include "ui/interactions/drugsbucketsheet.h"
 
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
 
@@ -16,7 +17,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int topRadius = 20;
+constexpr int kBucketTopRadius = 20;
 const QColor panelColour(0, 0, 0, 153); // black at 60 %
 
 class GrabHandle : public QWidget {
@@ -31,7 +32,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+        p.setBrush(Named::grey300);
         p.drawRoundedRect(rect(), 2.5, 2.5);
     }
 };
@@ -138,14 +139,14 @@ DrugsBucketSheet::~DrugsBucketSheet() = default;
 void DrugsBucketSheet::layoutPanel() {
     const int h = int(height() * _share);
     // The bottom corners sit below the window's edge so that only the top ones show.
-    panel()->setGeometry(0, height() - h, width(), h + topRadius);
-    panel()->layout()->setContentsMargins(0, 8, 0, topRadius);
+    panel()->setGeometry(0, height() - h, width(), h + kBucketTopRadius);
+    panel()->layout()->setContentsMargins(0, 8, 0, kBucketTopRadius);
 }
 
 void DrugsBucketSheet::paintPanel(QPainter& painter, const QRect& rect) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect), topRadius, topRadius);
+    path.addRoundedRect(QRectF(rect), kBucketTopRadius, kBucketTopRadius);
     painter.fillPath(path, panelColour);
 }
 

@@ -78,7 +78,8 @@ void BottomSheet::layoutPanel() {
     // The bottom corners sit below the window's edge so that only the top ones show.
     const int y = height() - int(h * _shown);
     panel()->setGeometry((width() - w) / 2, y, w, h + topRadius);
-    QColor scrim = QColor(0, 0, 0, int(138 * qBound(0.0, _shown, 1.0)));
+    QColor scrim = Named::scrim;
+    scrim.setAlpha(int(Named::scrim.alpha() * qBound(0.0, _shown, 1.0)));
     setScrimColor(scrim);
 }
 

@@ -41,7 +41,7 @@ QIcon DarkPanel::rowIcon(const QString& name) {
     room.setDevicePixelRatio(dpr);
     room.fill(Qt::transparent);
     QPainter p(&room);
-    p.drawPixmap(0, 0, Icons::materialPixmap(name, 22, QColor(255, 255, 255, 204), dpr));
+    p.drawPixmap(0, 0, Icons::materialPixmap(name, 22, OnDark::secondary, dpr));
     p.end();
     return QIcon(room);
 }

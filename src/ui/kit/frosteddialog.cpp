@@ -1,6 +1,7 @@
 #include "ui/kit/frosteddialog.h"
 
 #include "ui/kit/blur.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/style.h"
 
 #include <QHBoxLayout>
@@ -145,7 +146,7 @@ bool FrostedDialog::eventFilter(QObject* watched, QEvent* event) {
 
 FrostedDialog* FrostedDialog::darkPanel(QWidget* anyWidgetInWindow) {
     auto* dialog = new FrostedDialog(anyWidgetInWindow);
-    dialog->setTint(QColor(0x21, 0x21, 0x21, 242)); // Material grey 900
+    dialog->setTint(Named::darkPanel);
     dialog->setRadius(20);
     return dialog;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/colours.h"
 #include "ui/kit/modaloverlay.h"
 
 #include <QImage>
@@ -46,7 +47,7 @@ public:
     void setSurfaceColor(const QColor& color) { _surface = color; }
     // Dark glass: black at 85 % below the frost, so that white text reads whatever lies behind (at its
     // lightest, over a white page, the glass is Theme::darkGlass()). Its texts take the onDark variant.
-    void setDarkGlass() { _surface = QColor(0, 0, 0, 217); }
+    void setDarkGlass() { _surface = Named::darkGlassSurface; }
 
     // A dark rounded panel: grey 900 at 95 % over the blurred window, corners of 20 (the workspace
     // pickers and questions). Fill it with setContent; its texts take the darkPanel* and onDark variants.
@@ -76,7 +77,7 @@ private:
     QTimer* _refreshTimer = nullptr; // coalesces re-blurs while the window is being resized
     QSize _size = QSize(400, 600);
     qreal _sigma = 20;
-    QColor _tint = QColor(255, 255, 255, 26);
+    QColor _tint = OnDark::hover;
     QColor _border;
     QColor _surface;
     int _borderWidth = 0;

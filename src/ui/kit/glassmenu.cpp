@@ -13,7 +13,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr qreal kRadius = 15;
+constexpr qreal kGlassmenuRadius = 15;
 
 } // namespace
 
@@ -51,7 +51,7 @@ void GlassMenuTile::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath path;
-    path.addRoundedRect(r, kRadius, kRadius);
+    path.addRoundedRect(r, kGlassmenuRadius, kGlassmenuRadius);
     QLinearGradient g(r.topLeft(), r.bottomRight());
     g.setColorAt(0, QColor(255, 255, 255, _pressed ? 51 : 26)); // 10 %, the ink while pressed
     g.setColorAt(1, QColor(255, 255, 255, _pressed ? 38 : 13)); // 5 %
@@ -60,7 +60,7 @@ void GlassMenuTile::paintEvent(QPaintEvent*) {
     p.drawPath(path);
     if (hasFocus()) {
         p.setPen(QPen(QColor(255, 255, 255, 160), 2));
-        p.drawRoundedRect(r.adjusted(3, 3, -3, -3), kRadius - 3, kRadius - 3);
+        p.drawRoundedRect(r.adjusted(3, 3, -3, -3), kGlassmenuRadius - 3, kGlassmenuRadius - 3);
     }
 
     QFont f = font();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/colours.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -88,7 +90,7 @@ private:
     QPointer<QWidget> _focusBefore;
     ResultCallback _onResult;
     std::function<bool()> _dismissGuard;
-    QColor _scrim = QColor(0, 0, 0, 138); // Material's black 54 %
+    QColor _scrim = Named::scrim;
     QVariant _result;
     bool _dismissible = true;
     bool _open = false;

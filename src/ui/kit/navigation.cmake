@@ -1,5 +1,5 @@
 # Pages, navigation, dialogs, snack bars and loading barriers.
-target_sources(tolvanex_ui PRIVATE
+target_sources(tolvanex_uikit PRIVATE
     alertdialog.h alertdialog.cpp
     appbar.h appbar.cpp
     blur.h blur.cpp
@@ -14,4 +14,5 @@ target_sources(tolvanex_ui PRIVATE
     navigator.h navigator.cpp
     page.h page.cpp
     plaintext.h plaintext.cpp
+    sidesheet.h sidesheet.cpp
     snackbar.h snackbar.cpp)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/colours.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QList>
@@ -28,7 +30,7 @@ class SnackBar : public QWidget {
     Q_DISABLE_COPY_MOVE(SnackBar)
 public:
     static constexpr int defaultDurationMs = 4000;
-    static inline const QColor defaultBackground = QColor(0x32, 0x32, 0x32);
+    static inline const QColor defaultBackground = Named::snackBar;
 
     // Queues a message on the window of `anyWidgetInWindow`.
     static void showMessage(QWidget* anyWidgetInWindow, const QString& text,

@@ -225,7 +225,7 @@ void SpeedDial::_paintOverlay() {
         painter.drawImage(panel.topLeft() + QPoint(0, 0), _frost);
     painter.fillPath(shape, QColor(255, 255, 255, Theme::current().dark ? 0x1A : 0x40));
     painter.restore();
-    painter.setPen(QPen(QColor(255, 255, 255, 0x4D), 1));
+    painter.setPen(QPen(OnDark::outline, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
 }

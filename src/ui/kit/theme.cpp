@@ -1,12 +1,15 @@
 #include "ui/kit/theme.h"
 
-#include "ui/kit/plaintext.h"
 #include "ui/kit/focusring.h"
+#include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
@@ -295,288 +298,126 @@ QString css(const QColor& c) {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
+QColor withAlphaOf(QColor c, int alpha) {
+    c.setAlpha(alpha);
+    return c;
+}
+
+// A section heading on the always-dark box, in a named hue: the shade of it that reads there.
+QColor sectionHeading(const QColor& named) {
+    return readableOn(named, Named::darkBox);
+}
+
 } // namespace
 
-QString Theme::styleSheet() const {
-    // Placeholders rather than one long arg() chain: the sheet names each colour several times.
-    QString sheet = QStringLiteral(R"(
-QToolTip { color: @tipText; background: @tipBase; border: none; border-radius: 4px; padding: 4px 8px; }
-QPushButton { color: @onPrimary; background: @primary; border: none; border-radius: 4px;
-    padding: 7px 16px; min-height: 22px; font-weight: 600; }
-QPushButton:hover { background: @primaryHover; }
-QPushButton:pressed { background: @primaryDark; }
-QPushButton:disabled { color: @disabledText; background: @disabledFill; }
-QPushButton:flat { color: @link; background: transparent; }
-QPushButton:flat:hover { background: @hoverTint; }
-QPushButton:flat:pressed { background: @pressTint; }
-QToolButton { border: none; border-radius: 4px; padding: 4px; background: transparent; }
-QToolButton:hover { background: @hoverTint; }
-QToolButton:pressed { background: @pressTint; }
-QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox {
-    color: @text; background: @surface; border: 1px solid @outline; border-radius: 6px;
-    padding: 6px 10px; selection-background-color: @primary; selection-color: @onPrimary; }
-QLineEdit:hover, QPlainTextEdit:hover, QTextEdit:hover, QSpinBox:hover, QDoubleSpinBox:hover {
-    border-color: @outlineHover; }
-QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus {
-    border: 2px solid @focus; padding: 5px 9px; }
-QComboBox { min-height: 24px; padding: 4px 10px; }
-QComboBox QAbstractItemView { background: @surface; color: @text; border: 1px solid @divider;
-    selection-background-color: @selectTint; selection-color: @text; outline: none; }
-QCheckBox, QRadioButton { color: @text; spacing: 8px; }
-QMenu { background: @surface; color: @text; border: 1px solid @divider; border-radius: 6px; padding: 4px 0; }
-QMenu::item { padding: 6px 24px 6px 16px; }
-QMenu::item:selected { background: @selectTint; }
-QMenu::separator { height: 1px; background: @divider; margin: 4px 0; }
-QTabBar::tab { color: @secondaryText; background: transparent; padding: 8px 16px;
-    border: none; border-bottom: 2px solid transparent; }
-QTabBar::tab:selected { color: @link; border-bottom: 2px solid @focus; }
-QTabBar::tab:hover { background: @hoverTint; }
-QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
-QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
-QScrollBar::handle { background: @scrollHandle; border-radius: 4px; margin: 2px; }
-QScrollBar::handle:vertical { min-height: 32px; }
-QScrollBar::handle:horizontal { min-width: 32px; }
-QScrollBar::handle:hover { background: @scrollHover; }
-QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
-QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
-QProgressBar { background: @selectTint; border: none; border-radius: 2px; max-height: 4px; color: transparent; }
-QProgressBar::chunk { background: @primary; border-radius: 2px; }
-QListView, QTreeView, QTableView { background: @surface; color: @text; border: none; outline: none;
-    selection-background-color: @selectTint; selection-color: @text; }
-QListView::item, QTreeView::item { padding: 6px; }
-QListView::item:hover, QTreeView::item:hover { background: @hoverTint; }
-QHeaderView::section { background: @card; color: @secondaryText; border: none;
-    border-bottom: 1px solid @divider; padding: 6px; }
-QSlider::groove:horizontal { height: 4px; background: @selectTint; border-radius: 2px; }
-QSlider::sub-page:horizontal { background: @primary; border-radius: 2px; }
-QSlider::handle:horizontal { background: @primary; width: 16px; height: 16px; margin: -6px 0; border-radius: 8px; }
-QPushButton[variant="filled"] { padding: 0 16px; min-height: 36px; font-weight: 500; }
-QPushButton[variant="text"] { color: @link; background: transparent; padding: 0 8px; min-width: 48px;
-    min-height: 36px; font-weight: 500; }
-QPushButton[variant="text"]:hover, QPushButton[variant="text"]:focus { background: @hoverTint; }
-QPushButton[variant="text"]:pressed { background: @pressTint; }
-QLabel[variant="secondary"] { color: @secondaryText; background: transparent; }
-QLabel[variant="onPrimary"] { color: @onPrimary; background: transparent; }
-QLabel[variant="onDark"] { color: white; background: transparent; }
-QFrame[variant="resultBox"] { background: rgba(33, 33, 33, 255); border: 1px solid @primary; border-radius: 8px; }
-QFrame[variant="calcCard"] { background: rgba(33, 33, 33, 255); border: 2px solid transparent; border-radius: 8px; }
-QFrame[variant="calcCardError"] { background: rgba(33, 33, 33, 255); border: 2px solid @error; border-radius: 8px; }
-QFrame[variant="darkCard"] { background: @primaryDark; border-radius: 15px; }
-QLabel[variant="amberTitle"] { color: rgba(251, 192, 45, 255); background: transparent; font-size: @bodyLargepx;
-    font-weight: bold; }
-QListWidget[variant="cardList"] { background: transparent; }
-QListWidget[variant="cardList"]::item { padding: 0px; margin: 0px; border: none; }
-QPushButton[variant="onDark"] { color: white; background: transparent; padding: 0 8px; min-width: 48px;
-    min-height: 36px; font-weight: 500; }
-QPushButton[variant="onDark"]:hover { background: rgba(255, 255, 255, 26); }
-QLabel[variant="onDarkTitle"] { color: white; background: transparent; font-size: @titleSmallpx; font-weight: bold; }
-QLabel[variant="onDarkHeading"] { color: white; background: transparent; font-size: @bodyLargepx; font-weight: bold; }
-QPushButton[variant="sectionOrange"], QPushButton[variant="sectionRed"], QPushButton[variant="sectionPurple"] {
-    background: transparent; padding: 0 8px; min-height: 36px; font-weight: bold; text-align: left; }
-QPushButton[variant="sectionOrange"] { color: rgba(255, 152, 0, 255); }
-QPushButton[variant="sectionRed"] { color: rgba(244, 67, 54, 255); }
-QPushButton[variant="sectionPurple"] { color: rgba(186, 104, 200, 255); }
-QPushButton[variant="sectionOrange"]:hover, QPushButton[variant="sectionRed"]:hover,
-    QPushButton[variant="sectionPurple"]:hover { background: rgba(255, 255, 255, 26); }
-QLineEdit[variant="onDark"] { color: white; background: transparent; border: none; padding: 0;
-    font-size: @bodyLargepx; }
-QLineEdit[variant="onPrimary"] { color: @onPrimary; background: transparent; border: none; padding: 0;
-    font-size: @bodyLargepx; selection-background-color: @onPrimary; selection-color: @primary; }
-*[variant="glassHeader"] { background: rgba(255, 255, 255, 26); color: white; }
-QLabel[variant="glassTitle"] { color: white; background: transparent; font-size: @titleSmallpx;
-    font-weight: 500; }
-QListWidget[variant="glassList"] { background: transparent; border: 1px solid rgba(255, 255, 255, 77);
-    border-radius: @radiuspx; color: white; font-size: @bodyLargepx; padding: 4px 8px; }
-QListWidget[variant="glassList"]::item { padding: 12px 8px; border-radius: 6px; }
-QListWidget[variant="glassList"]::item:hover { background: rgba(255, 255, 255, 20); }
-QTreeWidget[variant="glassList"] { background: transparent; border: 1px solid rgba(255, 255, 255, 77);
-    border-radius: @radiuspx; color: white; font-size: @bodyLargepx; padding: 4px 8px; }
-QTreeWidget[variant="glassList"]::item { padding: 8px 4px; }
-QTreeWidget[variant="glassList"]::item:hover { background: rgba(255, 255, 255, 20); }
-QScrollArea[variant="transparent"], QScrollArea[variant="transparent"] > QWidget > QWidget {
-    background: transparent; }
-QLineEdit[variant="search"] { border: 1px solid @secondaryText; border-radius: 22px; padding: 0 16px;
-    background: transparent; font-size: @bodyLargepx; }
-QLineEdit[variant="search"]:focus { border: 2px solid @primary; padding: 0 15px; }
-QFrame[variant="divider"] { background: @divider; border: none; }
-QToolButton[variant="roundIcon"] { border: none; border-radius: 24px; background: transparent; }
-QToolButton[variant="roundIcon"]:hover { background: @inkHover; }
-QToolButton[variant="roundIcon"]:pressed { background: @inkPress; }
-QFrame[variant="detailsBox"] { background: rgba(33, 33, 33, 255); border: 1px solid rgba(251, 192, 45, 255);
-    border-radius: 15px; }
-QFrame[variant="accentOutline"] { background: transparent; border: 1px solid rgba(251, 192, 45, 255);
-    border-radius: @radiuspx; }
-QLabel[variant="accent"] { color: rgba(251, 192, 45, 255); background: transparent; border: none; }
-QFrame[variant="amberFrame"] { border: 1px solid rgba(251, 192, 45, 255); border-radius: 15px;
-    background: transparent; }
-QFrame[variant="amberPanel"] { border: 1px solid rgba(251, 192, 45, 255); border-radius: 10px;
-    background: transparent; }
-QScrollArea[variant="amberPanelSoft"] { border: 1px solid rgba(251, 192, 45, 128); border-radius: 10px;
-    background: transparent; }
-QScrollArea[variant="amberPanelSoft"] > QWidget, QScrollArea[variant="amberPanelSoft"] > QWidget > QWidget {
-    background: transparent; }
-*[variant="outlineStrip"] { border: 1px solid rgba(128, 128, 128, 77); border-radius: 8px; }
-*[variant="glassBar"] { background: rgba(255, 255, 255, 77); }
-QTextBrowser[variant="transparentText"] { background: transparent; border: none; }
-QPushButton[variant="chip"] { color: @text; background: transparent; border: 1px solid @divider;
-    border-radius: 14px; padding: 5px 12px; min-height: 18px; font-weight: 500; }
-QPushButton[variant="chip"]:hover { background: @hoverTint; }
-QPushButton[variant="chip"]:checked { background: @selectTint; border-color: @focus; }
-QPushButton[variant="chip"]:disabled { color: @disabledText; background: transparent; }
-QPushButton[variant="outlined"] { color: @link; background: transparent; border: 1px solid @focus;
-    border-radius: 8px; padding: 6px 12px; }
-QPushButton[variant="outlined"]:hover { background: @hoverTint; }
-QPushButton[variant="outlinedDanger"] { color: @error; background: transparent; border: 1px solid @error;
-    border-radius: 8px; padding: 6px 12px; }
-QPushButton[variant="outlinedDanger"]:hover { background: @errorTint; }
-QPushButton[variant="outlined"]:disabled, QPushButton[variant="outlinedDanger"]:disabled {
-    color: @disabledText; border-color: @disabledFill; background: transparent; }
-QPushButton[variant="danger"] { color: @error; background: transparent; padding: 0 8px; min-width: 48px;
-    min-height: 36px; font-weight: 500; }
-QPushButton[variant="danger"]:hover, QPushButton[variant="danger"]:focus { background: @errorTint; }
-QPushButton[variant="successFilled"], QPushButton[variant="infoFilled"] { color: white; border: none;
-    border-radius: 12px; padding: 10px; }
-QPushButton[variant="successFilled"] { background: @greenFill; }
-QPushButton[variant="successFilled"]:hover { background: @greenHover; }
-QPushButton[variant="infoFilled"] { color: @onPrimary; background: @primary; }
-QPushButton[variant="infoFilled"]:hover { background: @primaryHover; }
-QPushButton[variant="successFilled"]:disabled, QPushButton[variant="infoFilled"]:disabled {
-    color: @disabledText; background: @disabledFill; }
-QPushButton[variant="glassy"] { color: @text; background: @hoverTint; border: 1px solid @pressTint;
-    border-radius: 16px; padding: 8px; font-weight: 500; }
-QPushButton[variant="glassy"]:hover { background: @pressTint; }
-QLabel[variant="success"] { color: @success; background: transparent; }
-QLabel[variant="error"] { color: @error; background: transparent; }
-QLabel[variant="warning"] { color: @warning; background: transparent; }
-QLabel[variant="primary"] { color: @link; background: transparent; }
-QLabel[variant="successBox"] { color: @success; background: @successTint; border: 1px solid @success;
-    border-radius: 8px; padding: 8px; }
-QLabel[variant="errorBox"] { color: @error; background: @errorTint; border: 1px solid @error;
-    border-radius: 8px; padding: 8px; }
-QToolButton[variant="fab"] { background: @primary; border: none; border-radius: 28px; }
-QToolButton[variant="fab"]:hover { background: @primaryHover; }
-QToolButton[variant="fab"]:pressed { background: @primaryDark; }
-QToolButton[variant="fabMini"] { background: rgba(255, 255, 255, 217); border: 1px solid @fabOutline;
-    border-radius: 28px; }
-QToolButton[variant="fabMini"]:hover { background: rgba(255, 255, 255, 242); }
-QLabel[variant="tag"] { background: @card; color: @text; border-radius: 6px; padding: 5px 10px;
-    font-weight: 600; }
-QListWidget[variant="suggestions"] { background: @surface; border: 1px solid @divider; border-radius: 8px;
-    padding: 4px; }
-QListWidget[variant="suggestions"]::item { color: @text; padding: 8px 10px; border-radius: 6px; }
-QListWidget[variant="suggestions"]::item:selected, QListWidget[variant="suggestions"]::item:hover {
-    background: @suggestionTint; color: @text; }
-QListWidget[variant="suggestions"]::item:disabled { color: @secondaryText; }
-*[variant="appBarButtons"] QToolButton { border: none; border-radius: 24px; background: transparent;
-    color: @onPrimary; padding: 0; }
-*[variant="appBarButtons"] QToolButton:hover { background: @onPrimaryHover; }
-*[variant="appBarButtons"] QToolButton:pressed { background: @onPrimaryPress; }
-*[variant="onPrimaryPanel"] QLabel, *[variant="onPrimaryPanel"] QCheckBox,
-*[variant="onPrimaryPanel"] QRadioButton, *[variant="onPrimaryPanel"] QToolButton { color: @onPrimary; }
-QLabel[variant="onDarkSecondary"] { color: rgba(255, 255, 255, 204); background: transparent; }
-QFrame[variant="amberRing"] { border: 2px solid #FFC107; border-radius: 20px; }
-QLabel[variant="darkPanelTitle"] { color: rgba(255, 255, 255, 230); background: transparent;
-    font-size: @titlepx; font-weight: bold; }
-QListWidget[variant="darkPanelList"] { background: transparent; border: none; outline: none;
-    color: rgba(255, 255, 255, 204); font-size: @bodyLargepx; }
-QListWidget[variant="darkPanelList"]::item { padding: 16px 20px; border: none; border-radius: 12px;
-    color: rgba(255, 255, 255, 204); }
-QListWidget[variant="darkPanelList"]::item:hover { background: rgba(255, 255, 255, 20); }
-QListWidget[variant="darkPanelList"]::item:selected, QListWidget[variant="darkPanelList"]::item:pressed {
-    background: rgba(255, 255, 255, 41); color: rgba(255, 255, 255, 204); }
-QPushButton[variant="dangerFilled"] { color: white; background: @errorFill; padding: 0 16px; min-height: 36px;
-    font-weight: 500; }
-QPushButton[variant="dangerFilled"]:hover { background: @errorHover; }
-QPushButton[variant="onDarkOutlined"] { color: white; background: transparent;
-    border: 1px solid rgba(255, 255, 255, 77); padding: 0 16px; min-height: 34px; font-weight: 500; }
-QPushButton[variant="onDarkOutlined"]:hover { background: rgba(255, 255, 255, 26); }
-QLabel[variant="badge"] { background: rgba(255, 255, 255, 26); border-radius: 32px; }
-QLabel[variant="badgeDanger"] { background: @errorBadge; border-radius: 32px; }
-QPushButton[variant="severityContraindicated"], QPushButton[variant="severitySerious"],
-QPushButton[variant="severityMonitor"], QPushButton[variant="severityMinor"],
-QPushButton[variant="severityOther"], QPushButton[variant="severityAll"],
-QPushButton[variant="severityAllOff"] { color: white; border: none; border-radius: 16px; padding: 6px 14px;
-    font-weight: bold; }
-QPushButton[variant="severityContraindicated"] { background: @redFill; }
-QPushButton[variant="severityContraindicated"]:hover { background: @redHover; }
-QPushButton[variant="severityContraindicated"][selected="true"] { border: 2px solid #FF978F; }
-QPushButton[variant="severitySerious"] { background: @orangeFill; }
-QPushButton[variant="severitySerious"]:hover { background: @orangeHover; }
-QPushButton[variant="severitySerious"][selected="true"] { border: 2px solid #FFC166; }
-QPushButton[variant="severityMonitor"] { background: @darkYellowFill; }
-QPushButton[variant="severityMonitor"]:hover { background: @darkYellowHover; }
-QPushButton[variant="severityMonitor"][selected="true"] { border: 2px solid #D6C108; }
-QPushButton[variant="severityMinor"] { background: @greenFill; }
-QPushButton[variant="severityMinor"]:hover { background: @greenHover; }
-QPushButton[variant="severityMinor"][selected="true"] { border: 2px solid #6AF570; }
-QPushButton[variant="severityOther"], QPushButton[variant="severityAllOff"] { background: @greyFill; }
-QPushButton[variant="severityOther"]:hover, QPushButton[variant="severityAllOff"]:hover { background: @greyHover; }
-QPushButton[variant="severityOther"][selected="true"] { border: 2px solid #DDDDDD; }
-QPushButton[variant="severityAll"] { color: @onPrimary; background: @primary; }
-QPushButton[variant="severityAll"]:hover { background: @primaryHover; }
-QPushButton[variant="severityAll"][selected="true"] { border: 2px solid @primaryDark; }
-*[variant="viewerBackdrop"] { background: #2B2B2E; border: none; }
-QFrame[variant="viewerControls"] { background: rgba(0, 0, 0, 179); border: none; border-radius: 12px; }
-)");
-    sheet.replace(QStringLiteral("@bodyLarge"), QString::number(TextSize::bodyLarge));
-    sheet.replace(QStringLiteral("@titleSmall"), QString::number(TextSize::titleSmall));
-    sheet.replace(QStringLiteral("@title"), QString::number(TextSize::title));
-    sheet.replace(QStringLiteral("@radius"), QString::number(Radius::medium));
+QList<std::pair<QString, QColor>> Theme::styleRoles() const {
     const QColor fg = text;
     // On dark surfaces the light shade of the primary shows up; the primary itself sinks in.
     const QColor tint = dark ? primaryLight : primary;
-    const QList<std::pair<QString, QColor>> colors = {
-        // Longer names first: "@primaryHover" must not be eaten by "@primary".
-        {QStringLiteral("@primaryHover"), mix(primary, onPrimary, 0.12)},
-        {QStringLiteral("@successTint"), QColor(success.red(), success.green(), success.blue(), 0x1A)},
-        {QStringLiteral("@errorTint"), QColor(error.red(), error.green(), error.blue(), 0x1A)},
-        {QStringLiteral("@errorBadge"), QColor(error.red(), error.green(), error.blue(), 0x33)},
-        {QStringLiteral("@errorHover"), fillUnderWhite(error).darker(115)},
-        {QStringLiteral("@errorFill"), fillUnderWhite(error)},
-        {QStringLiteral("@redFill"), fillUnderWhite(Named::red)},
-        {QStringLiteral("@redHover"), fillUnderWhite(Named::red).darker(110)},
-        {QStringLiteral("@orangeFill"), fillUnderWhite(Named::orange)},
-        {QStringLiteral("@orangeHover"), fillUnderWhite(Named::orange).darker(110)},
-        {QStringLiteral("@darkYellowFill"), fillUnderWhite(Named::darkYellow)},
-        {QStringLiteral("@darkYellowHover"), fillUnderWhite(Named::darkYellow).darker(110)},
-        {QStringLiteral("@greenFill"), fillUnderWhite(Named::green)},
-        {QStringLiteral("@greenHover"), fillUnderWhite(Named::green).darker(110)},
-        {QStringLiteral("@greyFill"), fillUnderWhite(Named::grey)},
-        {QStringLiteral("@greyHover"), fillUnderWhite(Named::grey).darker(110)},
-        {QStringLiteral("@success"), success},
-        {QStringLiteral("@error"), error},
-        {QStringLiteral("@warning"), warning},
-        {QStringLiteral("@primaryDark"), primaryDark},
-        {QStringLiteral("@primary"), primary},
-        {QStringLiteral("@focus"), focusTint(*this, 2.0)},
-        {QStringLiteral("@onPrimaryHover"), QColor(onPrimary.red(), onPrimary.green(), onPrimary.blue(), 30)},
-        {QStringLiteral("@onPrimaryPress"), QColor(onPrimary.red(), onPrimary.green(), onPrimary.blue(), 60)},
-        {QStringLiteral("@onPrimary"), onPrimary},
-        {QStringLiteral("@fabOutline"), dark ? QColor(255, 255, 255, 0x4D) : QColor(0, 0, 0, 0x2E)},
-        {QStringLiteral("@suggestionTint"),
-         QColor(tint.red(), tint.green(), tint.blue(), dark ? 0x33 : 0x24)},
-        {QStringLiteral("@secondaryText"), secondaryText},
-        {QStringLiteral("@text"), fg},
-        {QStringLiteral("@surface"), surface},
-        {QStringLiteral("@card"), card},
-        {QStringLiteral("@divider"), divider},
-        {QStringLiteral("@outlineHover"), QColor(fg.red(), fg.green(), fg.blue(), 0x99)},
-        {QStringLiteral("@outline"), QColor(fg.red(), fg.green(), fg.blue(), 0x40)},
-        {QStringLiteral("@link"), palette().color(QPalette::Link)},
-        {QStringLiteral("@hoverTint"), QColor(tint.red(), tint.green(), tint.blue(), 0x1A)},
-        {QStringLiteral("@pressTint"), QColor(tint.red(), tint.green(), tint.blue(), 0x33)},
-        {QStringLiteral("@selectTint"), QColor(tint.red(), tint.green(), tint.blue(), 0x38)},
-        {QStringLiteral("@disabledText"), QColor(fg.red(), fg.green(), fg.blue(), 0x61)},
-        {QStringLiteral("@disabledFill"), QColor(fg.red(), fg.green(), fg.blue(), 0x1F)},
-        {QStringLiteral("@scrollHover"), QColor(fg.red(), fg.green(), fg.blue(), 0x80)},
-        {QStringLiteral("@scrollHandle"), QColor(fg.red(), fg.green(), fg.blue(), 0x4D)},
-        {QStringLiteral("@tipBase"), palette().color(QPalette::ToolTipBase)},
-        {QStringLiteral("@tipText"), palette().color(QPalette::ToolTipText)},
-        {QStringLiteral("@inkHover"), QColor(fg.red(), fg.green(), fg.blue(), 20)},
-        {QStringLiteral("@inkPress"), QColor(fg.red(), fg.green(), fg.blue(), 41)},
+    return {
+        {QStringLiteral("primaryHover"), mix(primary, onPrimary, 0.12)},
+        {QStringLiteral("successTint"), QColor(success.red(), success.green(), success.blue(), 0x1A)},
+        {QStringLiteral("errorTint"), QColor(error.red(), error.green(), error.blue(), 0x1A)},
+        {QStringLiteral("errorBadge"), QColor(error.red(), error.green(), error.blue(), 0x33)},
+        {QStringLiteral("errorHover"), fillUnderWhite(error).darker(115)},
+        {QStringLiteral("errorFill"), fillUnderWhite(error)},
+        {QStringLiteral("redFill"), fillUnderWhite(Named::red)},
+        {QStringLiteral("redHover"), fillUnderWhite(Named::red).darker(110)},
+        {QStringLiteral("orangeFill"), fillUnderWhite(Named::orange)},
+        {QStringLiteral("orangeHover"), fillUnderWhite(Named::orange).darker(110)},
+        {QStringLiteral("darkYellowFill"), fillUnderWhite(Named::darkYellow)},
+        {QStringLiteral("darkYellowHover"), fillUnderWhite(Named::darkYellow).darker(110)},
+        {QStringLiteral("greenFill"), fillUnderWhite(Named::green)},
+        {QStringLiteral("greenHover"), fillUnderWhite(Named::green).darker(110)},
+        {QStringLiteral("greyFill"), fillUnderWhite(Named::grey)},
+        {QStringLiteral("greyHover"), fillUnderWhite(Named::grey).darker(110)},
+        {QStringLiteral("success"), success},
+        {QStringLiteral("error"), error},
+        {QStringLiteral("warning"), warning},
+        {QStringLiteral("primaryDark"), primaryDark},
+        {QStringLiteral("primary"), primary},
+        {QStringLiteral("focus"), focusTint(*this, 2.0)},
+        {QStringLiteral("onPrimaryHover"), QColor(onPrimary.red(), onPrimary.green(), onPrimary.blue(), 30)},
+        {QStringLiteral("onPrimaryPress"), QColor(onPrimary.red(), onPrimary.green(), onPrimary.blue(), 60)},
+        {QStringLiteral("onPrimary"), onPrimary},
+        {QStringLiteral("fabOutline"), dark ? QColor(255, 255, 255, 0x4D) : QColor(0, 0, 0, 0x2E)},
+        {QStringLiteral("suggestionTint"), QColor(tint.red(), tint.green(), tint.blue(), dark ? 0x33 : 0x24)},
+        {QStringLiteral("secondaryText"), secondaryText},
+        {QStringLiteral("text"), fg},
+        {QStringLiteral("surface"), surface},
+        {QStringLiteral("card"), card},
+        {QStringLiteral("divider"), divider},
+        {QStringLiteral("outlineHover"), QColor(fg.red(), fg.green(), fg.blue(), 0x99)},
+        {QStringLiteral("outline"), QColor(fg.red(), fg.green(), fg.blue(), 0x40)},
+        {QStringLiteral("link"), palette().color(QPalette::Link)},
+        {QStringLiteral("hoverTint"), QColor(tint.red(), tint.green(), tint.blue(), 0x1A)},
+        {QStringLiteral("pressTint"), QColor(tint.red(), tint.green(), tint.blue(), 0x33)},
+        {QStringLiteral("selectTint"), QColor(tint.red(), tint.green(), tint.blue(), 0x38)},
+        {QStringLiteral("disabledText"), QColor(fg.red(), fg.green(), fg.blue(), 0x61)},
+        {QStringLiteral("disabledFill"), QColor(fg.red(), fg.green(), fg.blue(), 0x1F)},
+        {QStringLiteral("scrollHover"), QColor(fg.red(), fg.green(), fg.blue(), 0x80)},
+        {QStringLiteral("scrollHandle"), QColor(fg.red(), fg.green(), fg.blue(), 0x4D)},
+        {QStringLiteral("tipBase"), palette().color(QPalette::ToolTipBase)},
+        {QStringLiteral("tipText"), palette().color(QPalette::ToolTipText)},
+        {QStringLiteral("inkHover"), QColor(fg.red(), fg.green(), fg.blue(), 20)},
+        {QStringLiteral("inkPress"), QColor(fg.red(), fg.green(), fg.blue(), 41)},
+        // The same in every theme.
+        {QStringLiteral("onDark"), OnDark::text},
+        {QStringLiteral("onDarkTitle"), OnDark::title},
+        {QStringLiteral("onDarkSecondary"), OnDark::secondary},
+        {QStringLiteral("onDarkOutline"), OnDark::outline},
+        {QStringLiteral("onDarkHover"), OnDark::hover},
+        {QStringLiteral("onDarkRowHover"), OnDark::rowHover},
+        {QStringLiteral("onDarkPressed"), OnDark::pressed},
+        {QStringLiteral("darkBox"), Named::darkBox},
+        {QStringLiteral("amber"), Named::yellow700},
+        {QStringLiteral("amberSoft"), withAlphaOf(Named::yellow700, 128)},
+        {QStringLiteral("amberRing"), Named::amber},
+        {QStringLiteral("sectionOrange"), sectionHeading(Named::orange)},
+        {QStringLiteral("sectionRed"), sectionHeading(Named::red)},
+        {QStringLiteral("sectionPurple"), sectionHeading(Named::purple300)},
+        {QStringLiteral("severityContraindicatedRing"), Named::redRing},
+        {QStringLiteral("severitySeriousRing"), Named::orangeRing},
+        {QStringLiteral("severityMonitorRing"), Named::darkYellowRing},
+        {QStringLiteral("severityMinorRing"), Named::greenRing},
+        {QStringLiteral("severityOtherRing"), Named::greyRing},
+        {QStringLiteral("lightButton"), Named::lightButton},
+        {QStringLiteral("lightButtonHover"), Named::lightButtonHover},
+        {QStringLiteral("outlineGrey"), Named::outlineGrey},
+        {QStringLiteral("viewerBackdrop"), Named::viewerBackdrop},
+        {QStringLiteral("viewerControls"), Named::viewerControls},
     };
-    for (const auto& [key, color] : colors)
-        sheet.replace(key, css(color));
+}
+
+QString Theme::styleSheet() const {
+    static const QString source = [] {
+        QFile file(QStringLiteral(":/style/application.qss"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("The application style sheet is missing from the resources");
+            return QString();
+        }
+        return QString::fromUtf8(file.readAll());
+    }();
+    QHash<QString, QString> values;
+    values.insert(QStringLiteral("bodyLarge"), QString::number(TextSize::bodyLarge));
+    values.insert(QStringLiteral("titleSmall"), QString::number(TextSize::titleSmall));
+    values.insert(QStringLiteral("title"), QString::number(TextSize::title));
+    values.insert(QStringLiteral("radius"), QString::number(Radius::medium));
+    for (const auto& [role, colour] : styleRoles())
+        values.insert(role, css(colour));
+    // One pass over the placeholders; a name without a role stays as it is written (the theme test
+    // looks for any that is left).
+    static const QRegularExpression placeholder(QStringLiteral(R"(@\{(\w+)\})"));
+    QString sheet;
+    sheet.reserve(source.size() + source.size() / 4);
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : placeholder.globalMatch(source)) {
+        sheet += QStringView(source).mid(from, m.capturedStart() - from);
+        const auto it = values.constFind(m.captured(1));
+        sheet += it != values.constEnd() ? *it : m.captured(0);
+        from = m.capturedEnd();
+    }
+    sheet += QStringView(source).mid(from);
     return sheet;
 }
 
@@ -676,8 +517,16 @@ QList<Theme::TextPair> Theme::textPairs() const {
     pairs.append({QStringLiteral("yellow 700 on the dark card"), Named::yellow700, darkCard()});
     pairs.append({QStringLiteral("white on the price chip"), white, Named::priceGreen});
     pairs.append({QStringLiteral("white on dark glass"), white, darkGlass()});
-    for (const QColor& named : {Named::yellow700, Named::yellow, white})
+    for (const QColor& named : {Named::yellow700, Named::yellow, white, sectionHeading(Named::orange),
+                                sectionHeading(Named::red), sectionHeading(Named::purple300)})
         pairs.append({QStringLiteral("%1 on the dark box").arg(named.name()), named, Named::darkBox});
+    // A dark panel (FrostedDialog::darkPanel: grey 900 at 95 %) at its lightest, over a white page.
+    const QColor darkPanel = over(Named::darkPanel, Qt::white);
+    for (const QColor& onDark : {OnDark::title, OnDark::secondary})
+        pairs.append({QStringLiteral("white at %1 on a dark panel").arg(onDark.alpha()),
+                      over(onDark, darkPanel), darkPanel});
+    pairs.append(
+        {QStringLiteral("dimmed white on dark glass"), over(OnDark::secondary, darkGlass()), darkGlass()});
     for (const QColor& named :
          {Named::red, Named::orange, Named::darkYellow, Named::green, Named::grey, error})
         pairs.append({QStringLiteral("white on a %1 fill").arg(named.name()), white, fillUnderWhite(named)});

@@ -32,28 +32,13 @@
 
 #include "core/common/result.h"
 #include "core/json/jsonutil.h"
+#include "ui/kit/colours.h"
 
 #include <QColor>
 #include <QPalette>
 #include <QString>
 
 namespace tolvanex {
-
-// The named colours pages draw text and fills in (Material palette shades). A page shows text in one
-// through Theme::readable (on the page) or readableOn (on a fill of its own).
-namespace Named {
-inline const QColor yellow700 = QColor(0xFB, 0xC0, 0x2D); // amber-yellow: labels, keys, headwords
-inline const QColor yellow = QColor(0xFF, 0xEB, 0x3B);    // the warnings of the result lines
-inline const QColor red = QColor(0xF4, 0x43, 0x36);
-inline const QColor orange = QColor(0xFF, 0x98, 0x00);
-inline const QColor darkYellow = QColor(0x99, 0x8A, 0x06); // FF998A06
-inline const QColor green = QColor(0x4C, 0xAF, 0x50);
-inline const QColor grey = QColor(0x9E, 0x9E, 0x9E);
-// The always-dark boxes (drug details, calculator results): grey 900.
-inline const QColor darkBox = QColor(0x21, 0x21, 0x21);
-// The price chip of the drug results (green 800), on the dark card.
-inline const QColor priceGreen = QColor(0x2E, 0x7D, 0x32);
-} // namespace Named
 
 // Text needs this contrast ratio on what it lies on.
 inline constexpr double kReadableContrast = 4.5;
@@ -73,8 +58,11 @@ struct Theme {
     static Result<Theme> fromAsset(const QString& assetPath);
 
     QPalette palette() const;
-    // One application style sheet, written for the Fusion style.
+    // The application style sheet (the resource ":/style/application.qss", written for the Fusion style)
+    // with each @{role} filled from styleRoles() and each @{size} from the toolkit's sizes.
     QString styleSheet() const;
+    // Every colour role the style sheet names, with this theme's colour for it.
+    QList<std::pair<QString, QColor>> styleRoles() const;
 
     // The theme in use; a built-in teal theme until setCurrent() is called.
     static const Theme& current();

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPointer>
 #include <QStringList>
@@ -9,6 +10,8 @@
 #include <functional>
 
 class QAbstractItemDelegate;
+class QAbstractItemModel;
+class QStandardItemModel;
 
 namespace tolvanex {
 
@@ -17,7 +20,8 @@ namespace tolvanex {
 // out 300 ms after the last keystroke; nothing matching shows one disabled row "No items found!", a
 // callback that throws shows "Error: " and its message. Up/Down move through the list, Enter chooses
 // the highlighted row or else the first, Esc closes it. Choosing closes the list and leaves the field's text
-// as it is.
+// as it is. A long list comes from the page's own item model, whose rows are painted only where they
+// show.
 class TypeAheadField : public QLineEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TypeAheadField)
@@ -31,6 +35,9 @@ public:
         QStringList subtitles;
     };
     using SuggestionRowsCallback = std::function<SuggestionRows(const QString& query)>;
+    // Brings the page's suggestion model up to date for a query and answers whether all its rows are
+    // of one height.
+    using ModelRefresh = std::function<bool(const QString& query)>;
     // A small icon button on every suggestion row (a copy icon): a tap on it runs the action with that
     // row and its suggestion and does not choose the row. The field's own rows show the icon at their
     // end; a page that paints its rows with its own delegate paints the icon there and tells where it
@@ -52,6 +59,11 @@ public:
     void setSuggestionsCallback(SuggestionsCallback callback);
     // The same for rows with a second line (such rows are taller).
     void setSuggestionRowsCallback(SuggestionRowsCallback callback);
+    // Suggestions as the rows of the page's own model: refresh fills it for each query. A row's display
+    // role is its suggestion; the roles of core/common/suggestionroles.h give the lines under it. Cards
+    // or the page's delegate paint the rows; a model with no rows shows the one "No items found!" row.
+    // Replaces any callback and items.
+    void setSuggestionModel(QAbstractItemModel* model, ModelRefresh refresh);
     void setItems(const QStringList& items);
     // Default: the item contains the query, ignoring case.
     void setFilter(Filter filter);
@@ -74,9 +86,12 @@ public:
     QRect rowActionRect(int row) const;
 
     // What the list shows now (empty when it shows the "No items found!" or error row).
-    QStringList suggestions() const { return _suggestions; }
+    QStringList suggestions() const;
+    QString suggestionAt(int row) const; // "" outside suggestions()
     bool isPopupVisible() const;
-    QListWidget* suggestionList() const { return _list; }
+    // The list of suggestions, once made; suggestionList() is null while the page's model gives them.
+    QListView* suggestionView() const { return _list; }
+    QListWidget* suggestionList() const { return qobject_cast<QListWidget*>(_list.data()); }
 
 public Q_SLOTS:
     // Works out the list for the current text now and shows it.
@@ -97,15 +112,21 @@ protected:
 private:
     SuggestionRows _compute(const QString& query, QString* message) const;
     void _fill(const SuggestionRows& rows, const QString& message);
+    void _fillFromModel(const QString& query);
+    void _showList();
     bool _uniformRowHeights() const;
+    int _rowCount() const;
     void _place();
     void _moveCurrent(int step);
-    void _choose(QListWidgetItem* item);
+    void _choose(int row);
     void _ensureList();
 
     SuggestionsCallback _callback;
     SuggestionRowsCallback _rowsCallback;
     QStringList _items;
+    QPointer<QAbstractItemModel> _model;
+    ModelRefresh _modelRefresh;
+    QStandardItemModel* _messageModel = nullptr; // the one row shown in place of an empty model's
     Filter _filter;
     QAbstractItemDelegate* _delegate = nullptr;
     bool _uniformRows = true;
@@ -114,7 +135,7 @@ private:
     bool _showAllOnEmpty = true;
     QStringList _suggestions;
     QTimer _delay;
-    QPointer<QListWidget> _list;
+    QPointer<QListView> _list;
     QPointer<QWidget> _listWindow;
 };
 

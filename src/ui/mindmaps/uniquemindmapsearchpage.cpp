@@ -29,7 +29,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kSnackMs = 1000;
+constexpr int kUniquemindmapsearchpageSnackMs = 1000;
 constexpr int kNoPackageMs = 3000;
 constexpr int kLoadErrorMs = 5000;
 
@@ -64,10 +64,10 @@ FavouriteHeartConfig MindMapButton::config() {
     c.values = FavouritesFile::Values::EmptyText;
     c.addedText = QStringLiteral("This image has been added to your favorites!");
     c.removedText = QStringLiteral("This image has been removed from your favorites!");
-    c.durationMs = kSnackMs;
+    c.durationMs = kUniquemindmapsearchpageSnackMs;
     c.readErrorPrefix = QStringLiteral("Error: ");
-    c.readErrorMs = kSnackMs;
-    c.saveErrorMs = kSnackMs;
+    c.readErrorMs = kUniquemindmapsearchpageSnackMs;
+    c.saveErrorMs = kUniquemindmapsearchpageSnackMs;
     return c;
 }
 

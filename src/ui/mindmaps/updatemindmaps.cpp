@@ -18,7 +18,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kGap = 20;
+constexpr int kMindmapManagerGap = 20;
 
 QPushButton* wideButton(const QString& icon, const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(Icons::material(icon), text, parent);
@@ -56,7 +56,7 @@ UpdateMindmaps::UpdateMindmaps(HttpClient& http, QWidget* parent)
     setTextSize(_warning, TextSize::body, QFont::Bold);
     for (QWidget* w :
          {static_cast<QWidget*>(_bar), static_cast<QWidget*>(_progress), static_cast<QWidget*>(_warning)}) {
-        lay->addSpacing(kGap);
+        lay->addSpacing(kMindmapManagerGap);
         lay->addWidget(w);
     }
     lay->addStretch(1);
@@ -64,7 +64,7 @@ UpdateMindmaps::UpdateMindmaps(HttpClient& http, QWidget* parent)
     _download = wideButton("download", QStringLiteral("Download"), "downloadButton", body);
     _delete = wideButton("delete", QStringLiteral("Delete Old Files"), "deleteButton", body);
     lay->addWidget(_download);
-    lay->addSpacing(kGap);
+    lay->addSpacing(kMindmapManagerGap);
     lay->addWidget(_delete);
     setBody(body);
 

@@ -49,7 +49,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QColor line = Theme::current().primaryLight;
         p.setPen(QPen(line, 1));
-        p.setBrush(QColor(255, 255, 255, 26));
+        p.setBrush(OnDark::hover);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
 };

@@ -50,7 +50,7 @@ protected:
         if (isDown())
             p.fillRect(rect(), QColor(255, 255, 255, 40));
         else if (underMouse() || hasFocus())
-            p.fillRect(rect(), QColor(255, 255, 255, 20));
+            p.fillRect(rect(), OnDark::rowHover);
         p.setPen(Qt::NoPen);
         p.setBrush(_swatch);
         p.drawEllipse(QPointF(16 + 10, height() / 2.0), 10, 10);
@@ -116,8 +116,8 @@ void showThemeDialog(QWidget* context) {
     dialog->setObjectName(QStringLiteral("themeDialog"));
     dialog->setSurfaceColor(Qt::black);
     dialog->setSigma(20);
-    dialog->setTint(QColor(255, 255, 255, 26));
-    dialog->setBorder(QColor(255, 255, 255, 77), 1);
+    dialog->setTint(OnDark::hover);
+    dialog->setBorder(OnDark::outline, 1);
     dialog->setRadius(10);
     // 200 wide, or wider where a theme's name would not fit (the dialog never cuts one off).
     dialog->setContentSize(QSize(std::max(200, themePickerWidthFor(dialog->font())), 600));

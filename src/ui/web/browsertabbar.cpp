@@ -23,11 +23,11 @@ namespace {
 const QColor kCurrentTab(0x21, 0x96, 0xF3);
 const QColor kOtherTab(0x42, 0x42, 0x42);
 const QColor kBlankGrey(0x75, 0x75, 0x75); // Material grey 600
-const QColor kBadge(0, 0, 0, 0xB3);
+const QColor kBrowsertabbarBadge(0, 0, 0, 0xB3);
 
 constexpr int kItemRadius = 8;
 constexpr int kItemTextArea = 150; // icon and title together at most this wide
-constexpr int kCardRadius = 12;
+constexpr int kBrowsertabbarCardRadius = 12;
 constexpr int kCardHeader = 30;
 constexpr qreal kCardAspect = 0.7; // width over height
 
@@ -305,7 +305,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(isDown() ? QColor(0, 0, 0, 0xE6) : kBadge);
+        p.setBrush(isDown() ? QColor(0, 0, 0, 0xE6) : kBrowsertabbarBadge);
         p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
         p.drawPixmap(5, 5,
                      Icons::materialPixmap(QStringLiteral("close"), 14, Qt::white, devicePixelRatioF()));
@@ -337,9 +337,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
-        Elevation::paint(p, box, kCardRadius, 2, 0.6);
+        Elevation::paint(p, box, kBrowsertabbarCardRadius, 2, 0.6);
         QPainterPath clip;
-        clip.addRoundedRect(box, kCardRadius, kCardRadius);
+        clip.addRoundedRect(box, kBrowsertabbarCardRadius, kBrowsertabbarCardRadius);
         p.fillPath(clip, t.card);
 
         // Header: ring, "add" for the blank page, else the site icon; then the title.
@@ -379,7 +379,7 @@ protected:
         if (_look.current) {
             p.setPen(QPen(kCurrentTab, 2));
             p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kCardRadius, kCardRadius);
+            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kBrowsertabbarCardRadius, kBrowsertabbarCardRadius);
         }
     }
 

@@ -18,7 +18,7 @@ namespace tolvanex {
 
 namespace {
 
-const QColor kAmber(0xFF, 0xC1, 0x07);      // top-level categories
+const QColor kWebsitelistpageAmber(0xFF, 0xC1, 0x07);      // top-level categories
 const QColor kPaleYellow(0xFF, 0xF5, 0x9D); // deeper ones
 const QColor kGradientStart(0x10, 0x14, 0x1C);
 
@@ -52,7 +52,7 @@ protected:
         if (!underMouse())
             return;
         QPainter p(this);
-        p.fillRect(rect(), QColor(255, 255, 255, 20));
+        p.fillRect(rect(), OnDark::rowHover);
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
@@ -155,7 +155,7 @@ QWidget* WebsiteListPage::_entryWidget(const websites::Entry& entry, int level) 
     header->setMinimumHeight(52);
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(Spacing::l + indent, Spacing::xs, Spacing::l, Spacing::xs);
-    const QColor colour = level == 0 ? kAmber : kPaleYellow;
+    const QColor colour = level == 0 ? kWebsitelistpageAmber : kPaleYellow;
     auto* title = colouredLabel(entry.name, colour, header);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (level == 0)

@@ -8,6 +8,8 @@
 #include "ui/drugs/saudisearch.h"
 #include "ui/drugs/vespereyeupdated.h"
 #include "ui/exam/duva.h"
+#include "ui/exam/enhancedquestionslist.h" // Duva's inline accessors need the complete types
+#include "ui/exam/quizpage.h"
 #include "ui/guides/conditionspage.h"
 #include "ui/guides/labpage.h"
 #include "ui/guides/prescriptionspage.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/workspaces/pagecatalogue.h"
 
@@ -12,7 +13,6 @@ class QGridLayout;
 
 namespace tolvanex {
 
-class Navigator;
 class Services;
 class SpeedDial;
 

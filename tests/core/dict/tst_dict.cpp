@@ -1,8 +1,10 @@
 #include "core/crypto/encrypteddatafile.h"
+#include "core/dict/dictionarylistmodel.h"
 #include "core/dict/medicaldictionary.h"
 #include "testcipher.h"
 #include "testenv.h"
 
+#include <QAbstractItemModelTester>
 #include <QSet>
 #include <QTest>
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void search_data();
     void search();
     void subtitlesAndPanels();
+    void listModelRows();
     void loadErrors_data();
     void loadErrors();
     void shippedDictionaries_data();
@@ -138,6 +141,59 @@ void TestDict::subtitlesAndPanels() {
                 QCOMPARE(rows.subtitles[i], d->subtitle(d->indexOf(rows.terms[i]), general));
         }
     }
+}
+
+// The list model's rows are the hits in order, each read from its own entry: term, subtitle, the lines
+// the row shows and the entry's place; rows of one height are told as such.
+void TestDict::listModelRows() {
+    const QByteArray lines = R"([{"one": {"type": "suffix", "definition": "first\nsecond"},
+                                   "two\nlines": "not an object", "three": {"type": "t", "definition": "d"}}])";
+    const QByteArray meanings = R"([{"BP": "blood\npressure", "CXR": "chest x-ray", "NPO": ""}])";
+    DictionaryListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(model.uniformRows());
+    for (const auto& [kind, text] :
+         {std::pair{DictionaryKind::WordParts, kWordParts}, std::pair{DictionaryKind::WordParts, lines},
+          std::pair{DictionaryKind::Abbreviations, kAbbreviations},
+          std::pair{DictionaryKind::Abbreviations, meanings}}) {
+        for (bool general : {true, false}) {
+            for (const QString& query : {QString(), QStringLiteral("i"), QStringLiteral("no such text")}) {
+                DictionaryPtr d =
+                    std::make_shared<const MedicalDictionary>(MedicalDictionary::parse(kind, text));
+                const std::vector<int> hits = d->search(query, general, false);
+                model.setHits(d, hits, general);
+                const DictionaryPtr kept = d;
+                d.reset(); // the model keeps the dictionary its rows point into
+                QCOMPARE(model.rowCount(), int(hits.size()));
+                QSet<int> heights;
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const QModelIndex index = model.index(row, 0);
+                    const QString subtitle = kept->subtitle(hits[size_t(row)], general);
+                    const QString shown =
+                        kept->at(hits[size_t(row)]).term + (subtitle.isEmpty() ? QString() : "\n" + subtitle);
+                    QCOMPARE(index.data().toString(), kept->at(hits[size_t(row)]).term);
+                    QCOMPARE(index.data(SuggestionSubtitleRole).toString(), subtitle);
+                    QCOMPARE(index.data(SuggestionLinesRole).toInt(), int(shown.count('\n')) + 1);
+                    QCOMPARE(index.data(DictionaryListModel::EntryIndexRole).toInt(), hits[size_t(row)]);
+                    QCOMPARE(model.entryIndexAt(row), hits[size_t(row)]);
+                    heights.insert(index.data(SuggestionLinesRole).toInt());
+                }
+                QCOMPARE(model.uniformRows(), heights.size() <= 1);
+                QCOMPARE(model.entryIndexAt(model.rowCount()), -1);
+            }
+        }
+    }
+    // Word parts that are not objects show no subtitle beside those that do; without general search
+    // every row is one line.
+    const DictionaryPtr words = std::make_shared<const MedicalDictionary>(
+        MedicalDictionary::parse(DictionaryKind::WordParts, kWordParts));
+    model.setHits(words, words->search(QString(), true, true), true);
+    QVERIFY(!model.uniformRows());
+    model.setHits(words, words->search(QString(), false, true), false);
+    QVERIFY(model.uniformRows());
+    model.setHits(nullptr, {}, true);
+    QCOMPARE(model.rowCount(), 0);
 }
 
 void TestDict::loadErrors_data() {

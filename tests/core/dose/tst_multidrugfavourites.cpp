@@ -1,14 +1,17 @@
 // The Multi Drug Calculator's favourites over their seven files: which file a drug's form uses, the
 // set-up, the check and the dialog's list (file order, a stop at an unreadable file), its filter and the
-// drug a favourite adds.
+// drug a favourite adds; the calculator's suggestions as an item model with the hearts' favourites.
 
 #include "core/dose/multidrugfavourites.h"
 #include "core/dose/multidruglist.h"
+#include "core/dose/multidrugsuggestionmodel.h"
 #include "core/storage/paths.h"
 #include "tst_dose.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -152,6 +155,69 @@ private Q_SLOTS:
         QVERIFY(list.added()[0]["sourceFile"] == first["sourceFile"]);
         QCOMPARE(list.added()[0].contains("conc"), first.contains("conc")); // never made up
         QCOMPARE(list.selectedDrugs()[0].activeName, json::displayText(first["Active_Name"]));
+    }
+
+    // The suggestions as rows: each row shows its record; the favourites come from the seven files
+    // once asked for, again with every new set of rows, and a save made here changes every row of its
+    // name without a read.
+    void suggestionModel() {
+        MultiDrugList list;
+        list.loadAll();
+        const Json& all = list.allDrugs();
+        QVERIFY(all.size() > 10);
+        MultiDrugSuggestionModel model(list);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSuggestions(list.suggestions(QString(), SearchMode{}));
+        QCOMPARE(model.rowCount(), int(all.size()));
+        const int last = model.rowCount() - 1;
+        const Json& r = all[size_t(last)];
+        const QModelIndex row = model.index(last);
+        QCOMPARE(row.data(MultiDrugSuggestionModel::TradeNameRole).toString(), json::displayText(r["Trade_Name"]));
+        QCOMPARE(row.data(MultiDrugSuggestionModel::ActiveNameRole).toString(), json::displayText(r["Active_Name"]));
+        QCOMPARE(row.data(MultiDrugSuggestionModel::SourceFileRole).toString(), json::displayText(r["sourceFile"]));
+        QCOMPARE(row.data(Qt::ToolTipRole).toString(), titleOfNameList(json::displayText(r["sourceFile"])));
+        QCOMPARE(model.recordAt(last), last);
+        QCOMPARE(model.recordAt(last + 1), -1);
+
+        // Not read before the page shows: nothing is made and no heart is filled.
+        const QString sachet = json::displayText(r["Trade_Name"]); // the last list read: sachets
+        QCOMPARE(json::displayText(r["sourceFile"]), calcNamesPath("sachets.json"));
+        writeFile("fav_calc_sachets.json", "{\"" + sachet.toUtf8() + "\":\"x\"}");
+        model.setSuggestions(list.suggestions(QString(), SearchMode{}));
+        QVERIFY(!QFile::exists(favourites("fav_calc_supp.json")));
+        QVERIFY(!row.data(MultiDrugSuggestionModel::FavouriteRole).toBool());
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.readFavourites();
+        QCOMPARE(readFile("fav_calc_supp.json"), QByteArray("{}"));
+        QVERIFY(model.index(last).data(MultiDrugSuggestionModel::FavouriteRole).toBool());
+        QVERIFY(!model.index(0).data(MultiDrugSuggestionModel::FavouriteRole).toBool());
+        QCOMPARE(changed.count(), 1);
+
+        // A save made here: only the rows of that name change.
+        changed.clear();
+        const QString first = json::displayText(all[0]["Trade_Name"]);
+        model.setFavourite(first, true);
+        QVERIFY(model.index(0).data(MultiDrugSuggestionModel::FavouriteRole).toBool());
+        QVERIFY(changed.count() >= 1);
+        for (const QList<QVariant>& signal : changed)
+            QCOMPARE(signal[0].toModelIndex().data().toString(), first);
+        changed.clear();
+        model.setFavourite(first, true); // already so: no change
+        QCOMPARE(changed.count(), 0);
+
+        // A new search reads the files again: an unreadable file ends the reading there.
+        writeFile("fav_calc_all_syrup.json", "not json");
+        model.setSuggestions(list.suggestions(sachet, SearchMode{}));
+        QVERIFY(model.rowCount() >= 1);
+        for (int i = 0; i < model.rowCount(); ++i)
+            QVERIFY(!model.index(i).data(MultiDrugSuggestionModel::FavouriteRole).toBool());
+        writeFile("fav_calc_all_syrup.json", "{}");
+        model.setSuggestions(list.suggestions(sachet, SearchMode{}));
+        bool found = false;
+        for (int i = 0; i < model.rowCount(); ++i)
+            found |= model.index(i).data(MultiDrugSuggestionModel::FavouriteRole).toBool();
+        QVERIFY(found);
     }
 
 private:

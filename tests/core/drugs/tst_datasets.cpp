@@ -254,24 +254,23 @@ void TestDataSets::sampleRepositoryLoads() {
         // The samples also hold the records the pages have rules for: no trade name (Egypt), no
         // ingredient (Saudi Arabia), no price, and a price that is not a plain number.
         int nameless = 0, noIngredient = 0, noPrice = 0, oddPrice = 0;
-        for (const Json& r : load.dataSet->records) {
+        for (const DrugRecord r : load.dataSet->records) {
             nameless += !r.contains(info.nameField);
             noIngredient += !r.contains(info.fields[1]);
             noPrice += !r.contains(info.priceField);
-            const Json* price = drugValue(r, info.priceField);
-            oddPrice +=
-                price && price->is_string() &&
-                !QString::fromStdString(price->get<std::string>()).contains(QRegularExpression("^[0-9.]+$"));
+            const DrugValue price = drugValue(r, info.priceField);
+            oddPrice += price.isText() && !price.displayText().contains(QRegularExpression("^[0-9.]+$"));
         }
         QVERIFY(nameless + noIngredient <= 3);
         QVERIFY(country == DrugCountry::Egypt ? nameless > 0 : noIngredient > 0);
         QVERIFY(noPrice > 0);
         QVERIFY(oddPrice > 0);
         // Several products share an ingredient, so the details pages have alternatives.
-        const std::string& first = load.dataSet->records[0][info.fields[1]].get_ref<const std::string&>();
+        const DrugValue first = drugValue(load.dataSet->records[0], info.fields[1]);
+        QVERIFY(first.isText());
         int same = 0;
-        for (const Json& r : load.dataSet->records)
-            same += r.value(info.fields[1], std::string()) == first;
+        for (const DrugRecord r : load.dataSet->records)
+            same += drugValue(r, info.fields[1]) == first;
         QVERIFY(same >= 3);
     }
 }

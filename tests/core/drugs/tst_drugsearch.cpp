@@ -139,7 +139,7 @@ void TestDrugSearch::searchSharesTheDataSet() {
     DrugSearchResult result = _staticPerformSearch({drugs, "amox", SearchMode::startingAt("Name")});
     QCOMPARE(result.drugs.get(), drugs.get());
     QCOMPARE(drugs.use_count(), before + 1);
-    QVERIFY(result.firstRecord(0)["Name"] == Json("Augmentin 1 g"));
+    QVERIFY(drugValue(result.firstRecord(0), "Name").is("Augmentin 1 g"));
     std::atomic_bool cancel = true;
     QVERIFY(_staticPerformSearch({drugs, "amox", SearchMode::startingAt("Name")}, &cancel).groups.empty());
 }

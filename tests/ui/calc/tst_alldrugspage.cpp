@@ -11,9 +11,9 @@
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/alldrugscalculatorpage.h"
 #include "ui/calc/multidrugcalculatorpage.h"
-#include "ui/common/favouriteheart.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
+#include "ui/kit/cardlistview.h"
 #include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
@@ -308,7 +308,7 @@ private Q_SLOTS:
         page->calculate();
         QCOMPARE(SnackBar::current(page), QString::fromLatin1(kSelectOneDrug));
         const Json& all = page->list().allDrugs();
-        QCOMPARE(page->suggestionList()->count(), int(all.size()));
+        QCOMPARE(page->suggestionList()->model()->rowCount(), int(all.size()));
         // One drug of the syrups, one of the sachets, one of the infusions.
         std::vector<int> rows;
         for (const char* list :
@@ -358,12 +358,20 @@ private Q_SLOTS:
         const QString sachet = ownDrugOf(all, "sachets.json");
         const QString vitamin = ownDrugOf(all, "vitamins.json");
         QVERIFY(!sachet.isEmpty() && !vitamin.isEmpty());
-        const auto heartOf = [page](const QString& name) -> FavouriteHeart* {
+        // The row of a name once searched for; its heart is tapped where it is painted.
+        const auto rowOf = [page](const QString& name) {
             page->searchField()->setText(name);
-            for (int row = 0; row < page->suggestionList()->count(); ++row)
-                if (page->heart(row)->name() == name)
-                    return page->heart(row);
-            return nullptr;
+            const QAbstractItemModel* rows = page->suggestionList()->model();
+            for (int row = 0; row < rows->rowCount(); ++row)
+                if (rows->index(row, 0).data().toString() == name) {
+                    page->suggestionList()->scrollTo(rows->index(row, 0));
+                    return row;
+                }
+            return -1;
+        };
+        const auto tapHeart = [page](int row) {
+            QTest::mouseClick(page->suggestionList()->viewport(), Qt::LeftButton, {},
+                              page->heartRect(row).center());
         };
 
         // Marked on the sachets selection page: filled here; a tap removes it from that page's file.
@@ -371,25 +379,38 @@ private Q_SLOTS:
         QVERIFY(marked.open(QIODevice::WriteOnly | QIODevice::Truncate));
         marked.write("{\"" + sachet.toUtf8() + "\":\"" + sachet.toUtf8() + "\"}");
         marked.close();
-        FavouriteHeart* heart = heartOf(sachet);
-        QVERIFY(heart);
-        QTRY_VERIFY(heart->isFavourite());
-        QTest::mouseClick(heart, Qt::LeftButton);
-        QVERIFY(!heart->isFavourite());
+        int row = rowOf(sachet);
+        QVERIFY(row >= 0);
+        QTRY_VERIFY(page->heartShowsFavourite(row));
+        tapHeart(row);
+        QVERIFY(!page->heartShowsFavourite(row));
         QCOMPARE(favouritesText("fav_calc_sachets.json"), QByteArray("{}"));
         QCOMPARE(SnackBar::history(page).last(),
                  QStringLiteral("This item has been removed from your favorites!"));
-        QTest::mouseClick(heart, Qt::LeftButton);
-        QVERIFY(heart->isFavourite());
+        QVERIFY(page->list().added().empty()); // a tap on the heart chooses nothing
+        tapHeart(row);
+        QVERIFY(page->heartShowsFavourite(row));
+        // Space on the keyboard's row is a tap on its heart; Enter chooses the row.
+        page->suggestionList()->setFocus(Qt::TabFocusReason);
+        page->suggestionList()->setCurrentIndex(page->suggestionList()->model()->index(row, 0));
+        QTest::keyClick(page->suggestionList(), Qt::Key_Space);
+        QVERIFY(!page->heartShowsFavourite(row));
+        QTest::keyClick(page->suggestionList(), Qt::Key_Space);
+        QVERIFY(page->heartShowsFavourite(row));
 
         // A vitamin has no file here: the heart says so and nothing is written.
-        heart = heartOf(vitamin);
-        QVERIFY(heart);
-        QTest::mouseClick(heart, Qt::LeftButton);
+        row = rowOf(vitamin);
+        QVERIFY(row >= 0);
+        tapHeart(row);
         QCOMPARE(SnackBar::history(page).last(), QString::fromLatin1(kNoFavouriteCategory));
-        QVERIFY(!heart->isFavourite());
+        QVERIFY(!page->heartShowsFavourite(row));
         for (const QString& file : multiDrugFavouriteFiles())
             QVERIFY(!favouritesText(file).contains(vitamin.toUtf8()));
+        // A tap on the rest of the row adds the drug.
+        QTest::mouseClick(page->suggestionList()->viewport(), Qt::LeftButton, {},
+                          page->suggestionList()->visualRect(page->suggestionList()->model()->index(row, 0)).center());
+        QCOMPARE(int(page->list().added().size()), 1);
+        page->removeDrug(0);
 
         // "+" adds the favourite and keeps the dialog open; a second "+" finds it already added.
         page->button(QStringLiteral("Favorites"))->click();
@@ -411,6 +432,17 @@ private Q_SLOTS:
         QPointer<FavouritesDialog> closing(dialog);
         dialog->findChild<QPushButton*>("closeButton")->click();
         QTRY_VERIFY(!closing || !closing->isOpen());
+
+        // A form file that holds no object is left alone: the tap says why and the heart stays as it was.
+        QVERIFY(marked.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        marked.write("not json");
+        marked.close();
+        row = rowOf(sachet);
+        QVERIFY(!page->heartShowsFavourite(row)); // the check stops at that file
+        tapHeart(row);
+        QVERIFY(SnackBar::history(page).last().startsWith(QLatin1String("Error updating favorites: ")));
+        QVERIFY(!page->heartShowsFavourite(row));
+        QCOMPARE(favouritesText("fav_calc_sachets.json"), QByteArray("not json"));
     }
 
 private:

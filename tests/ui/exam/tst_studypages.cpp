@@ -488,6 +488,14 @@ void TestStudyPages::bookmarksDrawerAndView() {
     reading->openBookmarksDrawer();
     QCOMPARE(drawer->findChild<QLabel*>("bookmarksEmpty")->text(), QStringLiteral("No bookmarks yet"));
     QVERIFY(!drawer->findChild<QPushButton*>("clearAllBookmarks")->isEnabled());
+
+    // The drawer lies in a side sheet while open and goes with its page even then.
+    QVERIFY(drawer->isOpen());
+    QPointer<BookmarksDrawer> open = drawer;
+    QVERIFY(open->window() == w.window.get());
+    w.nav->pushReplacement(new Page);
+    QTRY_VERIFY(!open);
+    QTRY_VERIFY(ModalOverlay::openDialogs(w.window.get()).isEmpty());
 }
 
 void TestStudyPages::readingCardsMarkTheCorrectAnswer() {

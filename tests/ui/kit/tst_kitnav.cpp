@@ -8,6 +8,7 @@
 #include "ui/kit/motion.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
+#include "ui/kit/sidesheet.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/speeddial.h"
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void blurSpreadsLikeAGaussian();
     void bottomSheetDismissal_data();
     void bottomSheetDismissal();
+    void sideSheetDismissal_data();
+    void sideSheetDismissal();
     void dialogsCloseQuietlyWithTheirPage();
 
     void snackBarQueue();
@@ -602,6 +605,47 @@ void TestKitNav::bottomSheetDismissal() {
         QCOMPARE(sheet->panel()->geometry(), panel);
         sheet->dismiss();
     }
+}
+
+void TestKitNav::sideSheetDismissal_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("tap outside") << "outside" << true;
+    QTest::newRow("Esc") << "esc" << true;
+    QTest::newRow("tap inside") << "inside" << false;
+}
+
+void TestKitNav::sideSheetDismissal() {
+    QFETCH(QString, how);
+    QFETCH(bool, closes);
+    TestWindow w = makeTestWindow();
+    w.nav->push(new ProbePage("home"));
+    auto* sheet = new SideSheet(w.nav);
+    sheet->setContent(new QLabel("Sheet content"));
+    QList<int> asked;
+    sheet->setWidthRule([&](int windowWidth) {
+        asked << windowWidth;
+        return windowWidth / 2;
+    });
+    int calls = 0;
+    sheet->setResultCallback([&](const QVariant&) { ++calls; });
+    sheet->open();
+    // At the end edge, as high as the window, as wide as the rule says for the window's width.
+    const QRect panel = sheet->panel()->geometry();
+    QCOMPARE(panel, QRect(sheet->width() - sheet->width() / 2, 0, sheet->width() / 2, sheet->height()));
+    QVERIFY(asked.contains(w.window->width()));
+    QVERIFY(sheet->isAncestorOf(sheet->content()));
+
+    if (how == "outside")
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, 10));
+    else if (how == "esc")
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    else
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, panel.center());
+    QCOMPARE(calls, closes ? 1 : 0);
+    QCOMPARE(sheet->isOpen(), !closes);
+    if (!closes)
+        sheet->dismiss();
 }
 
 void TestKitNav::dialogsCloseQuietlyWithTheirPage() {

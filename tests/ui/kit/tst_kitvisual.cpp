@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QFile>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolTip>
 #include <QToolButton>
@@ -258,6 +260,17 @@ void TestKitVisual::currentThemeIsApplied() {
     QCOMPARE(Theme::current().primary, emerald.primary);
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), emerald.primary);
     QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+    // Every placeholder of the sheet is filled, and every colour role is one the sheet names.
+    const QString sheet = emerald.styleSheet();
+    QVERIFY2(!sheet.contains(QStringLiteral("@{")),
+             qPrintable(sheet.mid(sheet.indexOf(QStringLiteral("@{")), 40)));
+    QFile source(QStringLiteral(":/style/application.qss"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(source.readAll());
+    for (const auto& [role, colour] : emerald.styleRoles()) {
+        QVERIFY2(written.contains(QStringLiteral("@{%1}").arg(role)), qPrintable(role));
+        QVERIFY2(colour.isValid(), qPrintable(role));
+    }
 }
 
 void TestKitVisual::severityChipVariants_data() {
@@ -611,6 +624,22 @@ void TestKitVisual::typeAheadNoMatchAndErrors() {
     field->setSuggestionsCallback([](const QString&) -> QStringList { throw std::runtime_error("boom"); });
     field->refreshSuggestions();
     QCOMPARE(field->suggestionList()->item(0)->text(), QStringLiteral("Error: boom"));
+
+    // A page's model: the same one row in place of its rows, and back to the field's own rows.
+    QStringListModel model(QStringList{"Amoxicillin"});
+    field->setSuggestionModel(&model, [](const QString&) -> bool { throw std::runtime_error("boom"); });
+    field->refreshSuggestions();
+    QVERIFY(!field->suggestionList());
+    const QModelIndex shown = field->suggestionView()->model()->index(0, 0);
+    QCOMPARE(shown.data().toString(), QStringLiteral("Error: boom"));
+    QVERIFY(!(shown.flags() & Qt::ItemIsEnabled));
+    QVERIFY(field->suggestions().isEmpty());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 0);
+    field->setItems({"Amoxicillin"});
+    field->refreshSuggestions();
+    QVERIFY(field->suggestionList());
+    QCOMPARE(field->suggestionList()->item(0)->text(), QStringLiteral("No items found!"));
 }
 
 void TestKitVisual::typeAheadCards() {

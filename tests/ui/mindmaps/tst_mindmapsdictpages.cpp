@@ -1,3 +1,4 @@
+#include "core/common/suggestionroles.h"
 #include "core/mindmaps/mindmapsearch.h"
 #include "core/mindmaps/mindmapsmanager.h"
 #include "core/net/httpclient.h"
@@ -19,6 +20,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -309,20 +311,72 @@ void TestMindmapsDictPages::dictionaryShowsChosenEntry() {
     QCOMPARE(page->suggestionsFor("heart"), QStringList{"cardi/o"});
 
     // Rows show "type: definition" under the term while general search is on.
-    page->searchField()->setFocus();
-    page->searchField()->setText("itis");
-    page->searchField()->refreshSuggestions();
-    QListWidget* list = page->searchField()->suggestionList();
-    QVERIFY(list && list->count() == 1);
-    QCOMPARE(list->item(0)->text(), QString("-itis\nsuffix: inflammation"));
-    QSignalSpy chosen(page->searchField(), &TypeAheadField::suggestionSelected);
-    Q_EMIT list->itemClicked(list->item(0));
+    TypeAheadField* field = page->searchField();
+    field->setFocus();
+    field->setText("itis");
+    field->refreshSuggestions();
+    QTRY_VERIFY(field->isPopupVisible());
+    QListView* list = field->suggestionView();
+    QVERIFY(list && list->model()->rowCount() == 1);
+    const QModelIndex row = list->model()->index(0, 0);
+    QCOMPARE(row.data().toString(), QString("-itis"));
+    QCOMPARE(row.data(SuggestionSubtitleRole).toString(), QString("suffix: inflammation"));
+    QCOMPARE(row.data(SuggestionLinesRole).toInt(), 2);
+    QSignalSpy chosen(field, &TypeAheadField::suggestionSelected);
+    // A tap is a press and a release on the row.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.first().first().toString(), QString("-itis"));
     QCOMPARE(page->selectedTerm(), QString("-itis"));
+    QVERIFY(!field->isPopupVisible());
     auto* panel = page->findChild<QLabel*>("entryPanel");
     QVERIFY(panel->isVisible());
     QVERIFY(panel->text().contains("Type: ") && panel->text().contains("inflammation"));
+
+    // A press on one row and a release on another chooses nothing.
+    field->setText("");
+    field->refreshSuggestions();
+    QTRY_VERIFY(field->isPopupVisible());
+    QCOMPARE(field->suggestions(), QStringList({"cardi/o", "-itis"}));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
+                        list->visualRect(list->model()->index(1, 0)).center());
+    QCOMPARE(chosen.count(), 1);
+
+    // The keyboard: Down twice and Enter chooses the second row, Enter alone the first.
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(page->selectedTerm(), QString("-itis"));
+    field->refreshSuggestions();
+    QTRY_VERIFY(field->isPopupVisible());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(page->selectedTerm(), QString("cardi/o"));
+    QCOMPARE(chosen.count(), 3);
+
+    // Without general search the rows are the terms alone, all of one height.
+    SearchMode mode = page->searchControls()->mode();
+    mode.generalSearch = false;
+    page->searchControls()->setMode(mode);
+    field->refreshSuggestions();
+    QCOMPARE(list->model()->index(0, 0).data(SuggestionSubtitleRole).toString(), QString());
+    QCOMPARE(list->model()->index(0, 0).data(SuggestionLinesRole).toInt(), 1);
+    QVERIFY(list->uniformItemSizes());
+
+    // Nothing found: one disabled "No items found!" row, which a tap does not choose.
+    field->setText("no such term");
+    field->refreshSuggestions();
+    QTRY_VERIFY(field->isPopupVisible());
+    QVERIFY(field->suggestions().isEmpty());
+    QCOMPARE(list->model()->rowCount(), 1);
+    QCOMPARE(list->model()->index(0, 0).data().toString(), QString("No items found!"));
+    QVERIFY(!(list->model()->flags(list->model()->index(0, 0)) & Qt::ItemIsEnabled));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 3);
+    QCOMPARE(page->selectedTerm(), QString("cardi/o"));
 }
 
 void TestMindmapsDictPages::dictionaryMenuOpensBothDictionaries() {

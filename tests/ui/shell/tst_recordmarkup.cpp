@@ -115,7 +115,7 @@ private Q_SLOTS:
             QVERIFY(showsAsText(list));
 
             // The set dialog's rows and notes, the price lines, and the stored sets' file names.
-            std::vector<Json> records{set->records[0]};
+            std::vector<Json> records{set->records[0].toJson()};
             auto* setDialog = new CustomDrugSetDialog(_w.window.get(), _env->services(), set->country, records);
             setDialog->open();
             QVERIFY(showsAsText(setDialog));

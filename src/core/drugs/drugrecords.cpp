@@ -1,0 +1,409 @@
+#include "core/drugs/drugrecords.h"
+
+#include "core/json/jsonlist.h"
+#include "core/json/simdjsonvalue.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace tolvanex {
+
+// ---- DrugValue
+
+DrugValue DrugValue::fromKey(std::string_view key) {
+    DrugValue v;
+    v._key = key;
+    if (!ValueTable::isNonText(key)) {
+        v._kind = Kind::Text;
+        return v;
+    }
+    const char first = key.size() > 1 ? key[1] : '\0';
+    v._kind = first == 't' || first == 'f' ? Kind::Bool
+              : first == '[' || first == '{' ? Kind::Nested
+                                             : Kind::Number;
+    return v;
+}
+
+DrugValue DrugValue::of(const Json* value) {
+    if (!value || value->is_null())
+        return {};
+    if (value->is_string())
+        return fromKey(value->get_ref<const std::string&>());
+    std::string key(1, ValueTable::kNonTextTag);
+    key += json::dump(*value).toStdString();
+    DrugValue v = fromKey(key);
+    v._owned = std::move(key);
+    v._key = {};
+    return v;
+}
+
+QString DrugValue::displayText() const {
+    if (_kind == Kind::Absent)
+        return QString();
+    const std::string_view text = utf8();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString DrugValue::textForm() const {
+    return _kind == Kind::Absent ? QStringLiteral("null") : displayText();
+}
+
+std::optional<double> DrugValue::number() const {
+    if (_kind != Kind::Number)
+        return std::nullopt;
+    const std::string_view text = utf8();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+Json DrugValue::toJson() const {
+    switch (_kind) {
+    case Kind::Absent:
+        return Json();
+    case Kind::Text:
+        return Json(std::string(utf8()));
+    default:
+        return json::parse(utf8());
+    }
+}
+
+bool operator==(const DrugValue& a, const DrugValue& b) {
+    if (a._kind != b._kind)
+        return false;
+    if (a._kind == DrugValue::Kind::Number)
+        return a.number() == b.number();
+    return a.utf8() == b.utf8();
+}
+
+// ---- DrugRecord
+
+DrugValue DrugRecord::value(std::string_view key) const {
+    if (_json) {
+        if (!_json->is_object())
+            return {};
+        const auto it = _json->find(key);
+        return it == _json->end() ? DrugValue() : DrugValue::of(&*it);
+    }
+    if (!_set)
+        return {};
+    return _set->valueAt(size_t(_index), _set->keyIndex(key));
+}
+
+bool DrugRecord::contains(std::string_view key) const {
+    if (_json)
+        return _json->is_object() && _json->contains(key);
+    if (!_set)
+        return false;
+    const int k = _set->keyIndex(key);
+    size_t count = 0;
+    const DrugRecords::Slot* slots = _set->_slotsOf(size_t(_index), &count);
+    for (size_t i = 0; i < count; ++i) {
+        if (int(slots[i].key) == k)
+            return true;
+    }
+    return false;
+}
+
+Json DrugRecord::toJson() const {
+    if (_json)
+        return _json->is_object() ? *_json : Json::object();
+    Json out = Json::object();
+    forEachField([&out](std::string_view key, const DrugValue& value) { out[std::string(key)] = value.toJson(); });
+    return out;
+}
+
+// ---- Building
+
+namespace {
+
+// Gives back the unused room of a table when it is more than an eighth of it.
+template <class Table> void shrinkWhenWasteful(Table& table) {
+    if (table.capacity() - table.size() > table.size() / 8)
+        table.shrink_to_fit();
+}
+
+constexpr std::string_view kListWhat = "the drug data set";
+constexpr std::string_view kRecordWhat = "each drug record";
+
+// Anything the fast reader does not take as it stands: the full parse then gives the verdict.
+struct NotFastPath {};
+
+} // namespace
+
+// Adds records one member at a time. A repeated key within a record keeps its first place and takes
+// the last value, as a parsed JSON object does.
+class DrugRecordsBuilder {
+public:
+    explicit DrugRecordsBuilder(size_t expectedValues)
+        : _values(std::make_shared<ValueTable>(expectedValues)) {}
+
+    void beginRecord() { ++_record; }
+
+    void add(std::string_view key, std::string_view valueKey, bool absent) {
+        const uint32_t k = _key(key);
+        const ValueTable::ValueId v = absent ? ValueTable::kAbsent : _value(valueKey);
+        if (_seenIn[k] == _record) {
+            _out._slots[_slotOf[k]].value = v;
+            return;
+        }
+        _seenIn[k] = _record;
+        _slotOf[k] = uint32_t(_out._slots.size());
+        if (_out._slots.size() >= UINT32_MAX - 1)
+            throw JsonError(std::string("The data set is too large."));
+        _out._slots.push_back({k, v});
+    }
+
+    void endRecord() { _out._starts.push_back(uint32_t(_out._slots.size())); }
+
+    DrugRecords finish() {
+        _values->shrinkToFit();
+        _out._values = std::move(_values);
+        shrinkWhenWasteful(_out._slots);
+        shrinkWhenWasteful(_out._starts);
+        return std::move(_out);
+    }
+
+    // Room for the whole set, judged from the part read so far (fraction of the text), so that the
+    // tables grow at most once more: every growth would copy them into memory not touched before.
+    void reserveFor(double fraction) {
+        if (fraction <= 0 || fraction >= 1)
+            return;
+        const auto scaled = [fraction](size_t n) {
+            return size_t(double(n) / fraction * 1.1) + 16;
+        };
+        _out._starts.reserve(scaled(_out._starts.size()));
+        _out._slots.reserve(scaled(_out._slots.size()));
+        // Values repeat: the distinct ones grow more slowly than the records.
+        _values->reserve(scaled(_values->keyBytes()), scaled(_values->size()));
+    }
+
+private:
+    uint32_t _key(std::string_view key) {
+        // Sets have a handful of keys and records repeat their order: try the next one in line first.
+        if (_nextGuess < _out._keys.size() && _out._keys[_nextGuess] == key)
+            return uint32_t(_nextGuess++);
+        const auto newId = uint32_t(_out._keys.size());
+        const uint32_t id =
+            _out._keyLookup.intern(key, newId, [this](uint32_t k) { return std::string_view(_out._keys[k]); });
+        if (id == newId) {
+            _out._keys.emplace_back(key);
+            _seenIn.push_back(0);
+            _slotOf.push_back(0);
+        }
+        _nextGuess = id + 1;
+        return id;
+    }
+
+    ValueTable::ValueId _value(std::string_view key) {
+        if (!_values->fits(key.size()))
+            throw JsonError(std::string("The data set is too large."));
+        return _values->intern(key);
+    }
+
+    DrugRecords _out;
+    std::shared_ptr<ValueTable> _values;
+    std::vector<uint32_t> _seenIn; // per key: the last record that had it (records count from 1)
+    std::vector<uint32_t> _slotOf; // per key: its slot in that record
+    uint32_t _record = 0;
+    size_t _nextGuess = 0;
+};
+
+namespace {
+
+// A member's value in the value table's form; false for null. Numbers are written as the JSON writer
+// writes them (the shortest text that reads back the same double, with ".0" on whole doubles).
+bool valueKeyOf(simdjson::dom::element value, std::string& key) {
+    using Type = simdjson::dom::element_type;
+    char buffer[64];
+    const auto setNonText = [&key](const char* begin, const char* end) {
+        key.assign(1, ValueTable::kNonTextTag);
+        key.append(begin, end);
+    };
+    switch (value.type()) {
+    case Type::STRING: {
+        const std::string_view s = value.get_string().value_unsafe();
+        key.assign(s.data(), s.size());
+        return true;
+    }
+    case Type::INT64: {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value.get_int64().value_unsafe()).ptr;
+        setNonText(buffer, end);
+        return true;
+    }
+    case Type::UINT64: {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value.get_uint64().value_unsafe()).ptr;
+        setNonText(buffer, end);
+        return true;
+    }
+    case Type::DOUBLE: {
+        const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value.get_double().value_unsafe());
+        setNonText(buffer, end);
+        return true;
+    }
+    case Type::BOOL:
+        key.assign(1, ValueTable::kNonTextTag);
+        key += value.get_bool().value_unsafe() ? "true" : "false";
+        return true;
+    case Type::NULL_VALUE:
+        return false;
+    case Type::ARRAY:
+    case Type::OBJECT: {
+        // The record's list is depth 0, the record 1: a value in it has two containers around it.
+        const QByteArray text = json::dump(json::fromParsed(value, 2));
+        key.assign(1, ValueTable::kNonTextTag);
+        key.append(text.constData(), size_t(text.size()));
+        return true;
+    }
+    }
+    return false;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// About this many bytes of the list are parsed at a time: the parser's buffers (several times the
+// bytes they parse) stay small and are reused, so a set of any size costs no more memory for them
+// than one run does.
+constexpr size_t kRunBytes = 64 * 1024;
+
+// The fast reader: simdjson's tape straight into the records, run after run of the list. Throws
+// NotFastPath for anything it does not take as it stands (a syntax or UTF-8 error, a zero byte, a
+// document that is not a list of objects, nesting beyond the limit).
+DrugRecords readFast(std::string_view text) {
+    // The full parse reads a zero byte as the end of the text; simdjson does not.
+    if (std::memchr(text.data(), 0, text.size()))
+        throw NotFastPath{};
+    const size_t open = text.find_first_not_of(" \t\n\r");
+    if (open == std::string_view::npos || text[open] != '[')
+        throw NotFastPath{};
+    const std::vector<std::string_view> runs = json::listPieces(text, open, kRunBytes);
+    if (runs.empty())
+        throw NotFastPath{};
+    // An empty run is an empty list, or hides a stray comma ("[{},]") the full parse reports.
+    const auto allBlank = [](std::string_view run) {
+        return std::all_of(run.begin(), run.end(), isBlank);
+    };
+    if (runs.size() == 1 && allBlank(runs[0]))
+        return DrugRecords();
+    DrugRecordsBuilder builder(0);
+    simdjson::dom::parser parser;
+    size_t done = 0;
+    std::string piece;
+    std::string key;
+    for (const std::string_view run : runs) {
+        if (allBlank(run))
+            throw NotFastPath{};
+        piece.assign(1, '[');
+        piece.append(run);
+        piece.push_back(']');
+        piece.reserve(piece.size() + simdjson::SIMDJSON_PADDING);
+        simdjson::dom::element root;
+        if (parser.parse(piece.data(), piece.size(), false).get(root) != simdjson::SUCCESS)
+            throw NotFastPath{};
+        const simdjson::dom::array list = root.get_array().value_unsafe();
+        for (const simdjson::dom::element element : list) {
+            simdjson::dom::object record;
+            if (element.get_object().get(record) != simdjson::SUCCESS)
+                throw NotFastPath{};
+            builder.beginRecord();
+            for (const simdjson::dom::key_value_pair member : record) {
+                const bool present = valueKeyOf(member.value, key);
+                builder.add(member.key, key, !present);
+            }
+            builder.endRecord();
+        }
+        if (done == 0)
+            builder.reserveFor(double(run.size()) / double(text.size()));
+        done += run.size();
+    }
+    return builder.finish();
+}
+
+} // namespace
+
+DrugRecords::DrugRecords()
+    : _values(std::make_shared<ValueTable>()) {
+    _starts.push_back(0);
+}
+
+DrugRecords DrugRecords::fromJson(const Json& list) {
+    json::requireArray(list, kListWhat);
+    for (const Json& record : list)
+        json::requireObject(record, kRecordWhat);
+    DrugRecordsBuilder builder(list.size() * 2);
+    std::string key;
+    for (const Json& record : list) {
+        builder.beginRecord();
+        for (const auto& [name, value] : record.items()) {
+            const DrugValue v = DrugValue::of(&value);
+            builder.add(name, v.key(), !v);
+        }
+        builder.endRecord();
+    }
+    return builder.finish();
+}
+
+DrugRecords DrugRecords::parse(std::string_view utf8) {
+    try {
+        return readFast(utf8);
+    } catch (const NotFastPath&) {
+    } catch (const JsonError&) { // a list or object nested too deep, a set too large
+    }
+    // The full parse's verdict, words and values, whatever simdjson made of the text.
+    return fromJson(json::parseList(utf8));
+}
+
+int DrugRecords::keyIndex(std::string_view key) const {
+    const uint32_t k = _keyLookup.find(key, [this](uint32_t id) { return std::string_view(_keys[id]); });
+    return k == textmatch::Interner::npos ? -1 : int(k);
+}
+
+DrugRecords::ValueId DrugRecords::valueIdAt(size_t r, int k) const {
+    if (r >= size() || k < 0)
+        return ValueTable::kAbsent;
+    size_t count = 0;
+    const Slot* slots = _slotsOf(r, &count);
+    for (size_t i = 0; i < count; ++i) {
+        if (int(slots[i].key) == k)
+            return slots[i].value;
+    }
+    return ValueTable::kAbsent;
+}
+
+DrugValue DrugRecords::valueOf(ValueId id) const {
+    return id == ValueTable::kAbsent ? DrugValue() : DrugValue::fromKey(_values->key(id));
+}
+
+DrugValue DrugRecords::valueAt(size_t r, int k) const {
+    return valueOf(valueIdAt(r, k));
+}
+
+std::vector<DrugRecords::ValueId> DrugRecords::columns(const std::vector<int>& keys) const {
+    const size_t width = keys.size();
+    std::vector<ValueId> out(size() * width, ValueTable::kAbsent);
+    std::vector<int> columnOf(_keys.size(), -1);
+    for (size_t c = 0; c < width; ++c) {
+        if (keys[c] >= 0 && size_t(keys[c]) < _keys.size())
+            columnOf[size_t(keys[c])] = int(c);
+    }
+    for (size_t r = 0; r < size(); ++r) {
+        ValueId* row = out.data() + r * width;
+        for (uint32_t s = _starts[r]; s < _starts[r + 1]; ++s) {
+            const int c = columnOf[_slots[s].key];
+            if (c >= 0)
+                row[c] = _slots[s].value;
+        }
+    }
+    return out;
+}
+
+size_t DrugRecords::bytes() const {
+    return _values->bytes() + _starts.capacity() * sizeof(uint32_t) + _slots.capacity() * sizeof(Slot);
+}
+
+} // namespace tolvanex

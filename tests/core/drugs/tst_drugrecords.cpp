@@ -1,0 +1,242 @@
+// The compact drug records: read straight from the parser, they must hold what a full JSON parse of the
+// same text holds (values, member order, repeated keys, the words of every refusal), pages must read
+// each value as they read the JSON value, and the search index over them must answer as the index
+// over the JSON document does.
+
+#include "core/drugs/drugdataset.h"
+#include "core/json/jsonlist.h"
+#include "core/text/searchindex.h"
+
+#include <QTest>
+#include <random>
+
+using namespace tolvanex;
+
+namespace {
+
+// Every record as JSON and every value as the pages read it, one line per member.
+QString describe(const DrugRecords& records) {
+    QStringList lines;
+    for (const DrugRecord r : records) {
+        QStringList members;
+        r.forEachField([&members](std::string_view key, const DrugValue& value) {
+            members << QString::fromUtf8(key.data(), qsizetype(key.size())) + "=" + value.textForm() + "/" +
+                           QString::number(int(value.kind()));
+        });
+        lines << members.join(", ") + " | " + QString::fromUtf8(json::dump(r.toJson()));
+    }
+    return lines.join('\n');
+}
+
+// The same for the document: what the pages showed through json::textForm.
+QString describe(const Json& list) {
+    QStringList lines;
+    for (const Json& r : list) {
+        QStringList members;
+        for (const auto& [key, value] : r.items()) {
+            const int kind = value.is_null()      ? 0
+                             : value.is_string()  ? 1
+                             : value.is_number()  ? 2
+                             : value.is_boolean() ? 3
+                                                  : 4;
+            members << QString::fromStdString(key) + "=" + json::textForm(value) + "/" + QString::number(kind);
+        }
+        lines << members.join(", ") + " | " + QString::fromUtf8(json::dump(r));
+    }
+    return lines.join('\n');
+}
+
+QString errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const JsonError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestDrugRecords : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sameAsFullParse_data();
+    void sameAsFullParse();
+    void valuesReadAsJsonValues();
+    void indexAnswersAsDocumentIndex();
+};
+
+namespace {
+
+// A list long enough to be read in several runs, with text before element k (-1: none). Its texts hold
+// escaped quotes and brackets, which must not cut a run.
+QByteArray longList(int count, int k = -1, const QByteArray& insert = {}) {
+    QByteArray text = "[\n";
+    for (int i = 0; i < count; ++i) {
+        if (i == k)
+            text += insert;
+        text += "  {\"Name\": \"Drug " + QByteArray::number(i) + " \\\"x\\\\\", \"Price\": " + QByteArray::number(i * 0.25) +
+                ", \"Company\": [\"]\", {\"}\": \"[\"}]}";
+        text += i + 1 < count ? ",\n" : "\n";
+    }
+    return text + "]\n";
+}
+
+} // namespace
+
+void TestDrugRecords::sameAsFullParse_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("many runs") << longList(4000);
+    QTest::newRow("many runs, a stray comma deep inside") << longList(4000, 3000, ",");
+    QTest::newRow("many runs, a text record deep inside") << longList(4000, 3000, "\"x\",");
+    QTest::newRow("many runs, cut short") << longList(4000).chopped(3);
+    QTest::newRow("records") << QByteArray(R"([{"Name": "Panadol", "Price": "12"}, {"Name": "Adol"}, {}])");
+    QTest::newRow("empty list") << QByteArray(" [ ] ");
+    QTest::newRow("numbers") << QByteArray(
+        R"([{"a": 0, "b": -0, "c": 3.0, "d": -0.0, "e": 12.50, "f": 0.1, "g": 1e300, "h": 5e-324, "i": 1e21,
+             "j": 123456789012345678, "k": -9223372036854775808, "l": 18446744073709551615, "m": 2.5E-7,
+             "n": 100000000000000000000.0, "o": 17, "p": -3}])");
+    QTest::newRow("texts that read as other values") << QByteArray(R"([{"a": "5", "b": "true", "c": "null", "d": ""}])");
+    QTest::newRow("null, booleans, nested") << QByteArray(
+        R"([{"a": null, "b": true, "c": false, "d": [1, "x", {"y": 2.0, "y": 3}], "e": {}, "f": []}])");
+    QTest::newRow("repeated key: first place, last value")
+        << QByteArray(R"([{"Name": "A", "Price": 1, "Name": "B"}, {"x": null, "x": 2}])");
+    QTest::newRow("escapes and non-ASCII")
+        << QByteArray("[{\"Name\": \"\\u00e9t\\u00E9 \\\"q\\\" \\ud83d\\ude00\", \"Company\": \"\xd8\xb1\xd9\x8a\xd8\xa7\xd9\x84\"}]");
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[{\"Name\": \"A\"}]");
+    QTest::newRow("integer beyond 64 bits") << QByteArray(R"([{"Name": "A", "n": 123456789012345678901234567890}])");
+    QTest::newRow("zero byte after the list") << QByteArray("[{\"Name\": \"A\"}]\0 trailing", 24);
+    QTest::newRow("zero byte in a text") << QByteArray("[{\"Name\": \"A\0B\"}]", 17);
+    QTest::newRow("an object, not a list") << QByteArray(R"({"Name": "Panadol"})");
+    QTest::newRow("a text among records") << QByteArray(R"([{"Name": "Panadol"}, "Brufen"])");
+    QTest::newRow("null among records") << QByteArray(R"([{"Name": "Panadol"}, null])");
+    QTest::newRow("a list as a record") << QByteArray(R"([[{"Name": "Panadol"}]])");
+    QTest::newRow("cut short") << QByteArray("[{\"Name\":");
+    QTest::newRow("stray comma") << QByteArray(R"([{"Name": "A"},])");
+    QTest::newRow("invalid UTF-8") << QByteArray("[{\"Name\": \"\xc3\x28\"}]");
+    QTest::newRow("empty text") << QByteArray();
+    QTest::newRow("nested at the limit")
+        << ("[{\"a\": " + QByteArray(254, '[') + QByteArray(254, ']') + "}]");
+    QTest::newRow("nested beyond the limit")
+        << ("[{\"a\": " + QByteArray(255, '[') + QByteArray(255, ']') + "}]");
+    QTest::newRow("nested far beyond the limit")
+        << ("[{\"a\": " + QByteArray(2000, '[') + QByteArray(2000, ']') + "}]");
+    QTest::newRow("too deep and not a list of objects")
+        << ("[\"x\", {\"a\": " + QByteArray(300, '[') + QByteArray(300, ']') + "}]");
+}
+
+void TestDrugRecords::sameAsFullParse() {
+    QFETCH(QByteArray, text);
+    const std::string_view view(text.constData(), size_t(text.size()));
+    // What the loader did before: the full parse, then the shape checks.
+    Json document;
+    const QString expectedError = errorOf([&] {
+        document = json::parseList(view);
+        DrugRecords::fromJson(document);
+    });
+    DrugRecords records;
+    const QString error = errorOf([&] { records = DrugRecords::parse(view); });
+    QCOMPARE(error, expectedError);
+    if (!expectedError.isEmpty()) {
+        QVERIFY(records.empty()); // no part of a refused set
+        return;
+    }
+    QCOMPARE(records.size(), document.size());
+    QCOMPARE(describe(records), describe(document));
+    QCOMPARE(describe(DrugRecords::fromJson(document)), describe(document));
+}
+
+void TestDrugRecords::valuesReadAsJsonValues() {
+    const Json record = Json::parse(R"({"t": "12.5 SAR", "n": 12.5, "i": 7, "b": false, "z": null,
+                                        "l": [1, {"k": "v"}], "e": ""})");
+    const DrugRecords set = DrugRecords::parse(json::dump(Json::array({record})).toStdString());
+    for (const DrugRecord view : {DrugRecord(record), set[0]}) {
+        for (const char* key : {"t", "n", "i", "b", "z", "l", "e", "missing"}) {
+            const DrugValue v = drugValue(view, key);
+            const Json j = record.contains(key) ? record[key] : Json();
+            QCOMPARE(v.displayText(), json::displayText(j));
+            QCOMPARE(v.textForm(), json::textForm(j));
+            QCOMPARE(bool(v), !j.is_null());
+            QVERIFY(v.toJson() == j);
+            QCOMPARE(v.number().has_value(), j.is_number());
+            if (j.is_number())
+                QCOMPARE(*v.number(), j.get<double>());
+        }
+        QVERIFY(view.contains("z"));
+        QVERIFY(!view.contains("missing"));
+    }
+    // A number and a text that print alike are two values; numbers compare by value.
+    QVERIFY(!(drugValue(set[0], "i") == DrugValue::of(&record["t"])));
+    const Json seven = Json::parse("7.0");
+    QVERIFY(drugValue(set[0], "i") == DrugValue::of(&seven));
+    QVERIFY(drugValue(set[0], "z") == drugValue(set[0], "missing"));
+}
+
+// Generated records with the awkward cases of the real sets: missing and null fields, numbers and
+// lists in searched fields, texts that read like numbers, "Unknown", non-ASCII capitals, repeats.
+void TestDrugRecords::indexAnswersAsDocumentIndex() {
+    std::mt19937 rng(36);
+    const char* const words[] = {"Panadol", "panadol extra", "Amoxicillin", "Clavulanic acid", "5", "Unknown",
+                                 "\xc4\xb0pharma", "\xc3\x89lan", "co-amoxiclav", "", "GSK", "Pharco 500 mg"};
+    const std::vector<std::string> fields = {"Name", "Active_Ingredient", "Company", "Category"};
+    Json list = Json::array();
+    for (int i = 0; i < 600; ++i) {
+        Json r = Json::object();
+        for (const std::string& f : fields) {
+            switch (rng() % 9) {
+            case 0:
+                break; // missing
+            case 1:
+                r[f] = nullptr;
+                break;
+            case 2:
+                r[f] = int(rng() % 7);
+                break;
+            case 3:
+                r[f] = Json::array({"Panadol"});
+                break;
+            default:
+                r[f] = words[rng() % std::size(words)];
+            }
+        }
+        r["Price"] = double(rng() % 1000) / 4;
+        list.push_back(r);
+    }
+    const DrugDataSetPtr set =
+        parseDrugDataSet(DrugCountry::Egypt, json::dump(list), QStringLiteral("ds_9.json"));
+    const auto document = SearchIndex::build(MatcherVariant::DrugSearch, list, fields);
+    const SearchIndex& compact = *set->index;
+    QCOMPARE(compact.recordCount(), document->recordCount());
+    for (int r = 0; r < document->recordCount(); ++r) {
+        for (int f = 0; f < int(fields.size()); ++f) {
+            QCOMPARE(compact.valueText(compact.valueAt(r, f)), document->valueText(document->valueAt(r, f)));
+            QCOMPARE(compact.normalized(r, f), document->normalized(r, f));
+        }
+    }
+    using FS = SearchIndex::FieldSearch;
+    for (const char* q : {"pan", "amox clav", "5", "unknown", "ipharma", "elan", "p", "[\"panadol\"]", "zz"}) {
+        for (int mode = 0; mode < 3; ++mode) {
+            for (int f = 0; f < int(fields.size()); ++f) {
+                FS search;
+                search.mode = FS::Mode(mode);
+                search.generalFields = {0, 1, 2, 3};
+                search.groupField = f;
+                search.field = f;
+                const auto a = compact.searchGroups(compact.prepare(QString::fromUtf8(q)), search);
+                const auto b = document->searchGroups(document->prepare(QString::fromUtf8(q)), search);
+                QCOMPARE(a.records, b.records);
+                QCOMPARE(a.starts, b.starts);
+                for (int g = 0; g < a.size(); ++g)
+                    QCOMPARE(compact.keyText(a.keys[size_t(g)]), document->keyText(b.keys[size_t(g)]));
+            }
+        }
+    }
+    for (const Json& probe : {Json(5), Json("5"), Json("GSK"), Json(), Json::array({"Panadol"}), Json("none")}) {
+        for (int f = 0; f < int(fields.size()); ++f)
+            QCOMPARE(compact.recordsWith(f, compact.valueId(probe)), document->recordsWith(f, document->valueId(probe)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDrugRecords)
+#include "tst_drugrecords.moc"
