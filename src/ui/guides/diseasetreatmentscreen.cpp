@@ -28,7 +28,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kGap = 16;
+constexpr int kTreatmentScreenGap = 16;
 
 } // namespace
 
@@ -43,7 +43,7 @@ DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, Pres
     , _info(std::move(info)) {
     setObjectName("DiseaseTreatmentScreen");
     auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(kGap, kGap, kGap, kGap);
+    lay->setContentsMargins(kTreatmentScreenGap, kTreatmentScreenGap, kTreatmentScreenGap, kTreatmentScreenGap);
     lay->setSpacing(0);
 
     SearchControlsConfig config;
@@ -63,7 +63,7 @@ DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, Pres
             _field->refreshSuggestions();
     });
     lay->addWidget(_controls);
-    lay->addSpacing(kGap);
+    lay->addSpacing(kTreatmentScreenGap);
 
     _field = new TypeAheadField;
     _field->setObjectName("conditionSearch");
@@ -78,11 +78,11 @@ DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, Pres
     _controls->setSearchField(_field); // the rounded outlined look
     _field->setPlaceholderText(QStringLiteral("Search Conditions"));
     _field->setAccessibleName(QStringLiteral("Search Conditions"));
-    lay->addSpacing(kGap);
+    lay->addSpacing(kTreatmentScreenGap);
 
     _view = new TreatmentView(this);
     lay->addWidget(_view, 1);
-    lay->addSpacing(kGap);
+    lay->addSpacing(kTreatmentScreenGap);
     lay->addWidget(_buildToolbar(), 0, Qt::AlignHCenter);
 }
 
