@@ -1,5 +1,7 @@
 #include "ui/kit/huetint.h"
 
+#include "core/common/workerpool.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
@@ -132,7 +134,7 @@ QImage HueTint::cached(const QString& path, const QColor& color) {
 
 void HueTint::prepare(const QString& path, const QColor& color, QObject* context, std::function<void()> done) {
     // The context is looked at on its own thread only, once the picture is there.
-    QThreadPool::globalInstance()->start([path, color, context = QPointer<QObject>(context), done = std::move(done)] {
+    workerPool().start([path, color, context = QPointer<QObject>(context), done = std::move(done)] {
         cached(path, color);
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
