@@ -507,8 +507,8 @@ double msToFrame(QWidget* painted, const std::function<void()>& change) {
     return probe.ms;
 }
 
-// The Multi Drug Calculator on the root navigator: "build_ms" its constructor (the eight name lists
-// read and every suggestion shown), "open_ms" from the push until its first frame is out, "search_ms"
+// The Multi Drug Calculator on the root navigator: "build_ms" its constructor (the eight name lists are
+// then read on a worker), "open_ms" from the push until its first frame is out, "search_ms"
 // one letter typed into its search field until the frame with the new suggestions is out, "gap_ms" the
 // longest the UI thread was busy in one go over all of it ("busy_ms" its own processor time then). The first round is also given on its own
 // ("first_*"): it is what the user meets.

@@ -327,8 +327,15 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     outer->addWidget(barScroll);
     setBody(body);
 
-    _list.loadAll();
-    _showSuggestions();
+    // The page is usable while the lists are read: what is typed meanwhile is searched once they are in.
+    _load.start(
+        PageLoadShows::Page, [] { return Result<Json>(dose::MultiDrugList::readAll()); },
+        [this](Json all) {
+            _list.setAllDrugs(std::move(all));
+            _loaded = true;
+            _showSuggestions();
+        },
+        [](const QString&) {});
 }
 
 PediatricDosageCalculatorAll::~PediatricDosageCalculatorAll() = default;

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QComboBox>
+#include <QThread>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -205,6 +206,7 @@ private Q_SLOTS:
         Navigator* inner = pushNarrowNavigator(_w, 200);
         auto* page =
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        QTRY_VERIFY(page->loaded());
         inner->push(page);
         QTRY_VERIFY(page->isVisible());
         QTRY_COMPARE(page->width(), 200);
@@ -219,6 +221,7 @@ private Q_SLOTS:
         _w.nav->pop();
         auto* wide =
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        QTRY_VERIFY(wide->loaded());
         _w.nav->push(wide);
         QTRY_VERIFY(wide->isVisible());
         QWidget* favourites = wide->button(QStringLiteral("Favorites"));
@@ -304,7 +307,10 @@ private Q_SLOTS:
     void multiDrugCalculator() {
         auto* page =
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        QTRY_VERIFY(page->loaded());
         _w.nav->push(page);
+        // The name lists were read off the UI thread.
+        QVERIFY(page->readThread() && page->readThread() != QThread::currentThread());
         page->calculate();
         QCOMPARE(SnackBar::current(page), QString::fromLatin1(kSelectOneDrug));
         const Json& all = page->list().allDrugs();
@@ -347,6 +353,7 @@ private Q_SLOTS:
     void multiDrugFavourites() {
         auto* page =
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        QTRY_VERIFY(page->loaded());
         _w.nav->push(page);
         // The first heart shown sets up the folder with seven empty files.
         QTRY_COMPARE(favouritesText("fav_calc_supp.json"), QByteArray("{}"));
