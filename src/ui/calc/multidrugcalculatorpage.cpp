@@ -143,7 +143,9 @@ public:
         const QRect inner = card.marginsRemoved(kPadding);
         const qreal ratio = p->device()->devicePixelRatioF();
         const QString source = index.data(dose::MultiDrugSuggestionModel::SourceFileRole).toString();
-        p->drawPixmap(inner.left(), inner.center().y() + 1 - kIcon / 2, formIconPixmap(source, kIcon, ratio));
+        QWidget* viewport = _view->viewport();
+        p->drawPixmap(inner.left(), inner.center().y() + 1 - kIcon / 2,
+                      formIconPixmap(source, kIcon, ratio, viewport, [viewport] { viewport->update(); }));
 
         // The two lines share the height the card leaves them, each centred in its half of the rest
         // (a pixel higher, as the rows' labels were laid out).

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -99,6 +100,7 @@ using TintKey = QPair<QString, QRgb>;
 struct TintSlot {
     std::once_flag once;
     QImage image;
+    std::atomic_bool done{false};
 };
 
 struct TintCache {
@@ -128,7 +130,17 @@ QImage HueTint::cached(const QString& path, const QColor& color) {
         const QImage picture(path);
         if (!picture.isNull())
             slot->image = apply(picture, color);
+        slot->done = true;
     });
+    return slot->image;
+}
+
+std::optional<QImage> HueTint::ready(const QString& path, const QColor& color) {
+    TintCache& cache = tintCache();
+    const QMutexLocker locked(&cache.lock);
+    const std::shared_ptr<TintSlot> slot = cache.slots.value(TintKey(path, color.rgba()));
+    if (!slot || !slot->done)
+        return std::nullopt;
     return slot->image;
 }
 

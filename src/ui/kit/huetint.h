@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <optional>
 
 namespace tolvanex {
 
@@ -19,6 +20,9 @@ public:
     // The picture of a resource path (":/assets/icons/lab.jfif") tinted with color, worked out once per
     // (path, colour) and kept for the run. A null image when the picture cannot be read. Any thread.
     static QImage cached(const QString& path, const QColor& color);
+    // What cached() has worked out already, without working anything out: nothing when it has not (yet),
+    // a null image when the picture cannot be read.
+    static std::optional<QImage> ready(const QString& path, const QColor& color);
 };
 
 } // namespace tolvanex

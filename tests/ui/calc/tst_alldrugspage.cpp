@@ -10,6 +10,7 @@
 #include "testenv.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/alldrugscalculatorpage.h"
+#include "ui/calc/formicon.h"
 #include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
@@ -18,6 +19,7 @@
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
 #include "uitesthelpers.h"
 
 #include <QFile>
@@ -27,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QComboBox>
+#include <QPixmapCache>
+#include <QScopeGuard>
 #include <QThread>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -202,6 +206,27 @@ private Q_SLOTS:
 
     // The bottom bar fits a page narrower than its three buttons: it scrolls sideways, and the page
     // keeps the width it is given.
+    // A form picture not tinted yet in the theme's colour is tinted on a worker: the circle shows alone,
+    // then, once told, the same circle as one drawn in place.
+    void formIconTintedOnAWorker() {
+        const Theme saved = Theme::current();
+        const auto restore = qScopeGuard([saved] { Theme::setCurrent(saved); });
+        Theme fresh = saved;
+        fresh.primary = QColor(0x12, 0x34, 0x56); // a colour no picture was tinted with
+        Theme::setCurrent(fresh);
+        const QString source = calcNamesPath("supp.json");
+        const auto centre = [](const QPixmap& p) { return p.toImage().pixel(25, 25); };
+        QObject context;
+        bool told = false;
+        const QPixmap first = formIconPixmap(source, 50, 1.0, &context, [&told] { told = true; });
+        QCOMPARE(centre(first), qRgb(0, 0, 0));
+        QTRY_VERIFY(told);
+        const QPixmap drawn = formIconPixmap(source, 50, 1.0, &context, [] {});
+        QVERIFY(centre(drawn) != qRgb(0, 0, 0));
+        QPixmapCache::clear();
+        QCOMPARE(formIconPixmap(source, 50, 1.0).toImage(), drawn.toImage()); // drawn again in place
+    }
+
     void multiDrugBottomBarScrolls() {
         Navigator* inner = pushNarrowNavigator(_w, 200);
         auto* page =
