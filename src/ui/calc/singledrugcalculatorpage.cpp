@@ -5,6 +5,7 @@
 #include "ui/calc/amountfieldsrow.h"
 #include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
@@ -27,8 +28,8 @@ namespace tolvanex {
 namespace {
 
 constexpr char kLoading[] = "Loading...";
-const QColor kPageAmber(0xFB, 0xC0, 0x2D);
-const QColor kPageYellow(0xFF, 0xEB, 0x3B);
+const QColor kPageAmber = Named::yellow700;
+const QColor kPageYellow = Named::yellow;
 
 QString shown(const std::optional<QString>& name) {
     return name ? *name : QString::fromLatin1(kLoading);
@@ -265,7 +266,7 @@ QString SingleDrugCalculatorPage::resultHtml(const QString& resultText) {
         for (const dose::ResultSpan& span : line) {
             const QColor colour = span.style == dose::SpanStyle::Label     ? kPageAmber
                                   : span.style == dose::SpanStyle::Warning ? kPageYellow
-                                                                           : QColor(Qt::white);
+                                                                           : OnDark::text;
             const int size = span.style == dose::SpanStyle::Label ? 17 : 16;
             html += QStringLiteral("<span style=\"color:%1; font-size:%2px;\">%3</span>")
                         .arg(colour.name())

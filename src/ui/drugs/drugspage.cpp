@@ -4,6 +4,7 @@
 #include "ui/drugs/categoryrows.h"
 #include "ui/drugs/leafletviewerpage.h"
 #include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
@@ -186,7 +187,7 @@ QWidget* DrugsPage::_buildSearchBar() {
                        : QString();
         };
     _field->setItemDelegate(new CategorySuggestionDelegate(
-        _config.yellowTitleWithSubtitle ? kCategoryTitleYellow : QColor(Qt::white), subtitle));
+        _config.yellowTitleWithSubtitle ? kCategoryTitleYellow : OnDark::text, subtitle));
     // The delegate paints the copy icon; the field runs it.
     _field->setRowAction({{},
                           QStringLiteral("Copy"),

@@ -18,10 +18,6 @@ namespace tolvanex {
 
 namespace {
 
-const QColor kWebsitelistpageAmber(0xFF, 0xC1, 0x07);      // top-level categories
-const QColor kPaleYellow(0xFF, 0xF5, 0x9D); // deeper ones
-const QColor kGradientStart(0x10, 0x14, 0x1C);
-
 // The page's ground: a dark diagonal gradient that ends in the theme's primary colour.
 class GradientGround : public QWidget {
 public:
@@ -31,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QLinearGradient g(rect().topLeft(), rect().bottomRight());
-        g.setColorAt(0, kGradientStart);
+        g.setColorAt(0, Named::websiteGround);
         g.setColorAt(1, Theme::current().primary);
         p.fillRect(rect(), g);
     }
@@ -121,11 +117,11 @@ QWidget* WebsiteListPage::_entryWidget(const websites::Entry& entry, int level) 
         row->setAttribute(Qt::WA_Hover);
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(Spacing::l + indent, Spacing::xs, Spacing::s, Spacing::xs);
-        auto* name = colouredLabel(entry.name, Qt::white, row);
+        auto* name = colouredLabel(entry.name, OnDark::text, row);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* info = new QToolButton(row);
         info->setObjectName("infoButton");
-        info->setIcon(Icons::material(QStringLiteral("info"), Qt::white));
+        info->setIcon(Icons::material(QStringLiteral("info"), OnDark::text));
         info->setIconSize(QSize(22, 22));
         info->setAccessibleName(QStringLiteral("About ") + entry.name);
         info->setToolTip(QStringLiteral("About this site"));
@@ -155,7 +151,7 @@ QWidget* WebsiteListPage::_entryWidget(const websites::Entry& entry, int level) 
     header->setMinimumHeight(52);
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(Spacing::l + indent, Spacing::xs, Spacing::l, Spacing::xs);
-    const QColor colour = level == 0 ? kWebsitelistpageAmber : kPaleYellow;
+    const QColor colour = level == 0 ? Named::amber : Named::paleYellow; // top-level categories, deeper ones
     auto* title = colouredLabel(entry.name, colour, header);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (level == 0)
