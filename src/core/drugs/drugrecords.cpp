@@ -1,5 +1,6 @@
 #include "core/drugs/drugrecords.h"
 
+#include "core/common/largebuffer.h"
 #include "core/json/jsonlist.h"
 #include "core/json/jsondom.h"
 
@@ -176,7 +177,9 @@ public:
             return size_t(double(n) / fraction * 1.1) + 16;
         };
         _out._starts.reserve(scaled(_out._starts.size()));
+        adviseHugePages(_out._starts.data(), _out._starts.capacity() * sizeof(uint32_t));
         _out._slots.reserve(scaled(_out._slots.size()));
+        adviseHugePages(_out._slots.data(), _out._slots.capacity() * sizeof(DrugRecords::Slot));
         // Values repeat: the distinct ones grow more slowly than the records.
         _values->reserve(scaled(_values->keyBytes()), scaled(_values->size()));
     }
