@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -45,8 +44,7 @@ SingleDrugCalculatorPage::SingleDrugCalculatorPage(const dose::DoseFormSpec& spe
     setTitle(shown(_session->drug().lookupName));
     setBody(_buildBody());
     _refresh();
-    // Loading starts once the page is on screen; a page closed before then loads nothing.
-    QTimer::singleShot(0, this, [this] { fetchDrugData(); });
+    fetchDrugData();
 }
 
 SingleDrugCalculatorPage::~SingleDrugCalculatorPage() = default;
@@ -198,12 +196,19 @@ QPushButton* SingleDrugCalculatorPage::button(const QString& text) const {
 }
 
 void SingleDrugCalculatorPage::fetchDrugData() {
-    // A failed load leaves an empty record: the box stays empty and "Dose" shows nothing.
-    const Result<Json> load = dose::fetchDrugData(_session->spec(), _session->drug());
-    if (!load)
-        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + load.error());
-    _session->setRecord(load ? load.value() : Json::object());
-    _refresh();
+    // The page shows at once with its own progress indicator; the record is deciphered on a worker. A
+    // failed load leaves an empty record: the box stays empty and "Dose" shows nothing.
+    const auto show = [this](Json record) {
+        _session->setRecord(std::move(record));
+        _refresh();
+    };
+    _load.start(
+        PageLoadShows::Page,
+        [spec = _session->spec(), drug = _session->drug()] { return dose::fetchDrugData(spec, drug); }, show,
+        [this, show](const QString& error) {
+            SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + error);
+            show(Json::object());
+        });
 }
 
 void SingleDrugCalculatorPage::_typed(const QString& text) {

@@ -69,14 +69,28 @@ QLabel* colouredLabel(const QString& text, const QColor& color, QWidget* parent)
 
 WebsiteListPage::WebsiteListPage(const QString& websitesPath, const QString& infoPath, QWidget* parent)
     : Page(parent)
-    , _infoPath(infoPath)
-    , _catalogue(websites::load(websitesPath)) {
+    , _infoPath(infoPath) {
     setObjectName("WebsiteListPage");
     setTitle(QStringLiteral("Select a Website"));
 
     auto* ground = new GradientGround;
     auto* lay = new QVBoxLayout(ground);
     lay->setContentsMargins(0, 0, 0, 0);
+    setBody(ground);
+    _load.start(
+        PageLoadShows::Page, [websitesPath] { return websites::load(websitesPath); },
+        [this, ground](std::vector<websites::Entry> entries) {
+            _catalogue = std::move(entries);
+            _showCatalogue(ground);
+        },
+        [this, ground](const QString& error) {
+            _catalogue = Failure{error};
+            _showCatalogue(ground);
+        });
+}
+
+void WebsiteListPage::_showCatalogue(QWidget* ground) {
+    QLayout* lay = ground->layout();
     if (!_catalogue) {
         auto* error = new QLabel(QStringLiteral("Error: ") + _catalogue.error(), ground);
         error->setObjectName("websiteListError");
@@ -84,7 +98,8 @@ WebsiteListPage::WebsiteListPage(const QString& websitesPath, const QString& inf
         error->setWordWrap(true);
         setVariant(error, Variant::onDark);
         lay->addWidget(error);
-        setBody(ground);
+        error->show(); // the page is on screen already: shown now, not at the next turn
+        Q_EMIT loaded(false);
         return;
     }
     auto* scroll = new QScrollArea(ground);
@@ -101,7 +116,8 @@ WebsiteListPage::WebsiteListPage(const QString& websitesPath, const QString& inf
     ll->addStretch(1);
     scroll->setWidget(list);
     lay->addWidget(scroll);
-    setBody(ground);
+    scroll->show();
+    Q_EMIT loaded(true);
 }
 
 WebsiteListPage::~WebsiteListPage() = default;
@@ -187,15 +203,16 @@ void WebsiteListPage::choose(const QString& address) {
 }
 
 void WebsiteListPage::showInfo(const QString& siteName) {
-    const Result<std::optional<QString>> info = websites::readInfo(siteName, _infoPath);
-    if (!info)
-        return;
-    AlertDialog* dialog =
-        info.value()
-            ? AlertDialog::showAlert(this, QStringLiteral("Info"), *info.value(), {QStringLiteral("OK")})
-            : AlertDialog::showAlert(this, websites::kInfoNotFoundTitle, websites::kInfoNotFoundText,
-                                     {QStringLiteral("OK")});
-    dialog->setObjectName("websiteInfoDialog");
+    _info.start(
+        PageLoadShows::Page, [siteName, path = _infoPath] { return websites::readInfo(siteName, path); },
+        [this](const std::optional<QString>& info) {
+            AlertDialog* dialog =
+                info ? AlertDialog::showAlert(this, QStringLiteral("Info"), *info, {QStringLiteral("OK")})
+                     : AlertDialog::showAlert(this, websites::kInfoNotFoundTitle, websites::kInfoNotFoundText,
+                                              {QStringLiteral("OK")});
+            dialog->setObjectName("websiteInfoDialog");
+        },
+        [](const QString&) {});
 }
 
 } // namespace tolvanex
