@@ -25,7 +25,7 @@ QPixmap drawFormIcon(const QImage& picture, int size, qreal ratio) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath round;
     round.addEllipse(QRectF(0, 0, size, size));
-    p.fillPath(round, Qt::black);
+    p.fillPath(round, Named::blackSurface);
     if (!picture.isNull()) {
         p.setClipPath(round);
         const QSize fitted = picture.size().scaled(QSize(size, size), Qt::KeepAspectRatioByExpanding);
