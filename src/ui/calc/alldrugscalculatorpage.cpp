@@ -160,8 +160,24 @@ void PedActualDoseCalculationAllDrugs::_placeScrollButton() {
 }
 
 void PedActualDoseCalculationAllDrugs::initializeDrugResults() {
-    for (const dose::MultiDrug& drug : _drugs) {
-        const Result<Json> record = dose::fetchAllDrugsRecord(drug);
+    // Every drug's calculator file is read and deciphered on a worker; the cards are built once all
+    // records are in.
+    _recordsLoad.start(
+        PageLoadShows::Page,
+        [drugs = _drugs]() -> Result<std::vector<Result<Json>>> {
+            std::vector<Result<Json>> records;
+            records.reserve(drugs.size());
+            for (const dose::MultiDrug& drug : drugs)
+                records.push_back(dose::fetchAllDrugsRecord(drug));
+            return records;
+        },
+        [this](std::vector<Result<Json>> records) { _buildCards(records); }, [](const QString&) {});
+}
+
+void PedActualDoseCalculationAllDrugs::_buildCards(const std::vector<Result<Json>>& records) {
+    for (size_t d = 0; d < _drugs.size() && d < records.size(); ++d) {
+        const dose::MultiDrug& drug = _drugs[d];
+        const Result<Json>& record = records[d];
         auto card = std::make_unique<Card>();
         card->frame = new QFrame;
         card->frame->setObjectName(QStringLiteral("drugCard"));
@@ -268,45 +284,50 @@ void PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs() {
     // The pass reads the inputs as they stand now; edits made while it runs wait for the next press.
     // The baby button's weight as the selector worked it out (the field shows it with one decimal), as
     // every single page uses it; else the typed text, empty or "." read as 0.
-    _snapshot.weight = _selectedWeight ? *_selectedWeight : dose::readDecimal(_weight->text()).value_or(0.0);
-    _snapshot.years = ageOf(_years);
-    _snapshot.months = ageOf(_months);
-    _amountsSnapshot.clear();
+    dose::AllDrugsInputs inputs;
+    inputs.weight = _selectedWeight ? *_selectedWeight : dose::readDecimal(_weight->text()).value_or(0.0);
+    inputs.years = ageOf(_years);
+    inputs.months = ageOf(_months);
+    std::vector<dose::CardAmounts> amounts;
     for (const auto& card : _cards) {
-        dose::CardAmounts amounts;
+        dose::CardAmounts cardAmounts;
         if (card->solvent)
-            amounts.solvent = dose::amountOf(card->solvent->text());
+            cardAmounts.solvent = dose::amountOf(card->solvent->text());
         if (card->drugAmount)
-            amounts.drugAmount = dose::amountOf(card->drugAmount->text());
-        _amountsSnapshot.push_back(amounts);
+            cardAmounts.drugAmount = dose::amountOf(card->drugAmount->text());
+        amounts.push_back(cardAmounts);
     }
-    const quint64 pass = ++_pass;
-    QTimer::singleShot(0, this, [this, pass] { _calculateNext(pass, 0); });
+    // Each drug's calculator file is read again and its dose worked out on a worker.
+    _passLoad.start(
+        PageLoadShows::Page,
+        [drugs = _drugs, inputs, amounts]() -> Result<std::vector<dose::DrugOutcome>> {
+            std::vector<dose::DrugOutcome> outcomes;
+            outcomes.reserve(drugs.size());
+            for (size_t i = 0; i < drugs.size() && i < amounts.size(); ++i)
+                outcomes.push_back(dose::calculateDrug(drugs[i], inputs, amounts[i]));
+            return outcomes;
+        },
+        [this](std::vector<dose::DrugOutcome> outcomes) { _showPass(outcomes); }, [](const QString&) {});
 }
 
-void PedActualDoseCalculationAllDrugs::_calculateNext(quint64 pass, int index) {
-    if (pass != _pass)
-        return; // a newer press took over
-    if (index >= int(_cards.size())) {
-        Q_EMIT passFinished();
-        return;
+void PedActualDoseCalculationAllDrugs::_showPass(const std::vector<dose::DrugOutcome>& outcomes) {
+    for (size_t index = 0; index < outcomes.size() && index < _cards.size(); ++index) {
+        const dose::DrugOutcome& out = outcomes[index];
+        if (out.dropsAgeAlert) {
+            AlertDialog::showAlert(this, QString::fromLatin1(dose::kDropsAgeAlertTitle),
+                                   QString::fromLatin1(dose::kDropsAgeAlertText), {QStringLiteral("OK")});
+            Q_EMIT dropsAgeAlertShown();
+        }
+        Card& card = *_cards[index];
+        card.resultText = out.result;
+        card.result->setText(resultHtml(out.result));
+        card.sections[0]->setText(dose::informationText(out.precautions));
+        card.sections[1]->setText(dose::informationText(out.contraindications));
+        card.sections[2]->setText(dose::informationText(out.g6pd));
+        _setError(card, out.hasError);
+        Q_EMIT drugCalculated(int(index));
     }
-    const dose::DrugOutcome out =
-        dose::calculateDrug(_drugs[size_t(index)], _snapshot, _amountsSnapshot[size_t(index)]);
-    if (out.dropsAgeAlert) {
-        AlertDialog::showAlert(this, QString::fromLatin1(dose::kDropsAgeAlertTitle),
-                               QString::fromLatin1(dose::kDropsAgeAlertText), {QStringLiteral("OK")});
-        Q_EMIT dropsAgeAlertShown();
-    }
-    Card& card = *_cards[size_t(index)];
-    card.resultText = out.result;
-    card.result->setText(resultHtml(out.result));
-    card.sections[0]->setText(dose::informationText(out.precautions));
-    card.sections[1]->setText(dose::informationText(out.contraindications));
-    card.sections[2]->setText(dose::informationText(out.g6pd));
-    _setError(card, out.hasError);
-    Q_EMIT drugCalculated(index);
-    QTimer::singleShot(0, this, [this, pass, index] { _calculateNext(pass, index + 1); });
+    Q_EMIT passFinished();
 }
 
 void PedActualDoseCalculationAllDrugs::_openAgeSelector() {

@@ -5,6 +5,7 @@
 // inputs as they stood when it was pressed; a second press drops the pass before it.
 
 #include "core/dose/alldrugs.h"
+#include "ui/common/pageload.h"
 #include "ui/kit/page.h"
 
 #include <optional>
@@ -53,6 +54,11 @@ public:
     // "Calculate ".
     void calculateDosageForAllDrugs();
 
+    // The reads of the dose records, first as the page opens, then for each pass: never on the
+    // page's thread.
+    const PageLoad<std::vector<Result<Json>>>& recordsLoad() const { return _recordsLoad; }
+    const PageLoad<std::vector<dose::DrugOutcome>>& passLoad() const { return _passLoad; }
+
 Q_SIGNALS:
     void drugResultsLoaded();
     void drugCalculated(int index);
@@ -67,7 +73,8 @@ private:
     struct Card;
     QWidget* _buildBody();
     void initializeDrugResults();
-    void _calculateNext(quint64 pass, int index);
+    void _buildCards(const std::vector<Result<Json>>& records);
+    void _showPass(const std::vector<dose::DrugOutcome>& outcomes);
     void _setError(Card& card, bool error);
     void _openAgeSelector();
     void _placeScrollButton();
@@ -76,9 +83,9 @@ private:
     std::vector<std::unique_ptr<Card>> _cards;
     bool _loaded = false;
     std::optional<double> _selectedWeight; // the age selector's weight, until a weight is typed
-    quint64 _pass = 0; // the pass that may still write; a new press makes the older one stop
-    dose::AllDrugsInputs _snapshot;
-    std::vector<dose::CardAmounts> _amountsSnapshot;
+    // A new press drops the pass still running: only the latest writes the cards.
+    PageLoad<std::vector<Result<Json>>> _recordsLoad{this};
+    PageLoad<std::vector<dose::DrugOutcome>> _passLoad{this};
     QLineEdit* _weight = nullptr;
     QLineEdit* _years = nullptr;
     QLineEdit* _months = nullptr;

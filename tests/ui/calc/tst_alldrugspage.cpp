@@ -111,6 +111,10 @@ private Q_SLOTS:
         QTest::mouseClick(page->calculateButton(), Qt::LeftButton);
         QVERIFY(finished.wait());
         QCOMPARE(alerts.count(), 1); // the oral drops, calculated without an age
+        // The calculator files were read and deciphered off the page's thread, as it opened and for
+        // the pass.
+        QVERIFY(page->recordsLoad().readThread() && page->recordsLoad().readThread() != page->thread());
+        QVERIFY(page->passLoad().readThread() && page->passLoad().readThread() != page->thread());
 
         const AllDrugsInputs inputs{12.55, std::nullopt, std::nullopt};
         const CardAmounts amounts[] = {{}, {}, {}, {10, 0}, {100, 2}};
