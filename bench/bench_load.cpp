@@ -3,6 +3,7 @@
 // build and against the plain Qt route (Qt's Base64 decoder, QJsonDocument and a QVariantList) doing the
 // same deciphering. Side by side in one run.
 
+#include "core/common/largebuffer.h"
 #include "core/config/appconfig.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/crypto/encrypteddatafile.h"
@@ -117,11 +118,18 @@ void loadCompact(benchmark::State& state) {
             into += now - at;
             at = now;
         };
-        const QByteArray text = readWhole(path);
+        LargeBuffer text;
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
+                throw std::runtime_error("the data set could not be read");
+        }
         lap(readNs);
-        const QByteArray plain = _decryptJsonBytes(text);
+        LargeBuffer plain = _decryptJsonLarge(text.bytes());
+        text = LargeBuffer();
         lap(decryptNs);
-        DrugRecords records = DrugRecords::parse(std::string_view(plain.constData(), size_t(plain.size())));
+        DrugRecords records = DrugRecords::parse(plain.view());
+        plain = LargeBuffer();
         lap(recordsNs);
         DrugDataSetPtr set = makeDrugDataSet(DrugCountry::Egypt, std::move(records), QStringLiteral("ds_1.json"));
         lap(indexNs);

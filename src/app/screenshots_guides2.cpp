@@ -73,6 +73,7 @@ bool shootConditionsAndLab(QWidget* window, Navigator* nav, const SaveShot& save
     ok &= save(window, prefix + "lab-reports");
     if (presets)
         presets->_showJsonContent(QStringLiteral("assets/lab/Complete Blood Count (CBC).json"));
+    settleUntil([window] { return !ModalOverlay::openDialogs(window).isEmpty(); });
     settleUntil([] { return false; }, 300);
     ok &= save(window, prefix + "lab-report-cbc");
     closeDialogs(window);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <cstddef>
 
 namespace tolvanex::crypto {
 
@@ -14,5 +15,6 @@ enum class KeystreamResult { Ok, InitFailed, CipherFailed };
 // XORs `data` in place with the keystream that starts at counter block `iv16` (OpenSSL's CTR mode counts
 // the whole 128-bit block up big-endian). The caller has checked that key32 is 32 bytes and iv16 16.
 [[nodiscard]] KeystreamResult applyAes256Ctr(QByteArray& data, QByteArrayView key32, QByteArrayView iv16);
+[[nodiscard]] KeystreamResult applyAes256Ctr(char* data, size_t size, QByteArrayView key32, QByteArrayView iv16);
 
 } // namespace tolvanex::crypto

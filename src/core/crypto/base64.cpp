@@ -27,6 +27,10 @@ QString invalidCharacter(qsizetype offset) {
         .arg(offset);
 }
 
+QString lengthError() {
+    return QStringLiteral("Invalid Base64: length is not a multiple of 4");
+}
+
 QString misplacedPadding() {
     return QStringLiteral("Invalid Base64: \"=\" may only be the last one or two characters");
 }
@@ -45,25 +49,42 @@ QString quantumError(QByteArrayView text, qsizetype start) {
 
 } // namespace
 
-bool decode(QByteArrayView text, QByteArray& out, QString& error) {
+qsizetype decodedSize(QByteArrayView text) {
     const qsizetype length = text.size();
-    if (length % 4 != 0) {
-        error = QStringLiteral("Invalid Base64: length is not a multiple of 4");
-        return false;
-    }
-    if (length == 0) {
-        out.clear();
-        return true;
-    }
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    const qsizetype last = length - 4;
-
+    if (length % 4 != 0)
+        return -1;
+    if (length == 0)
+        return 0;
     // The last quantum decides the output size: "xx==" gives one byte, "xxx=" two.
     int pad = 0;
-    if (in[length - 1] == '=')
-        pad = in[length - 2] == '=' ? 2 : 1;
-    out.resize((length / 4) * 3 - pad);
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    if (text[length - 1] == '=')
+        pad = text[length - 2] == '=' ? 2 : 1;
+    return (length / 4) * 3 - pad;
+}
+
+bool decode(QByteArrayView text, QByteArray& out, QString& error) {
+    const qsizetype size = decodedSize(text);
+    if (size < 0) {
+        error = lengthError();
+        return false;
+    }
+    out.resize(size);
+    return decodeInto(text, out.data(), error);
+}
+
+bool decodeInto(QByteArrayView text, char* out, QString& error) {
+    const qsizetype length = text.size();
+    if (length % 4 != 0) {
+        error = lengthError();
+        return false;
+    }
+    if (length == 0)
+        return true;
+    const qsizetype size = decodedSize(text);
+    const int pad = int((length / 4) * 3 - size);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype last = length - 4;
+    auto* dst = reinterpret_cast<unsigned char*>(out);
 
     for (qsizetype i = 0; i < last; i += 4) {
         const std::uint32_t a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]],

@@ -15,4 +15,11 @@ namespace tolvanex::base64 {
 // message names the offset of the fault, never the text itself (it may hold a key).
 bool decode(QByteArrayView text, QByteArray& out, QString& error);
 
+// The number of bytes a text decodes to, judged from its length and its padding alone; -1 when the
+// length is not a multiple of four.
+qsizetype decodedSize(QByteArrayView text);
+
+// The same decoding into `out`, which has room for decodedSize(text) bytes.
+bool decodeInto(QByteArrayView text, char* out, QString& error);
+
 } // namespace tolvanex::base64

@@ -5,6 +5,8 @@
 #include "core/crypto/base64.h"
 #include "core/crypto/utf8repair.h"
 
+#include <cstring>
+#include <new>
 #include <openssl/crypto.h>
 
 namespace tolvanex {
@@ -40,47 +42,87 @@ void decodeSetting(const QString& base64Text, qsizetype size, const char* name, 
                 .arg(size));
 }
 
-void applyKeystream(QByteArray& data, const QByteArray& key, const QByteArray& iv) {
-    const crypto::KeystreamResult result = crypto::applyAes256Ctr(data, key, iv);
+void applyKeystream(char* data, size_t size, const QByteArray& key, const QByteArray& iv) {
+    const crypto::KeystreamResult result = crypto::applyAes256Ctr(data, size, key, iv);
     if (result == crypto::KeystreamResult::InitFailed)
         throw DecryptError(QStringLiteral("The cipher could not be initialised"));
     if (result == crypto::KeystreamResult::CipherFailed)
         throw DecryptError(QStringLiteral("The cipher failed"));
 }
 
-// Strict PKCS #7: the last byte n is 1..16 and each of the last n bytes equals n.
-void removePadding(QByteArray& data) {
-    const auto* end = reinterpret_cast<const unsigned char*>(data.constData()) + data.size();
+// Strict PKCS #7: the last byte n is 1..16 and each of the last n bytes equals n. Returns the length
+// without the padding.
+size_t withoutPadding(const char* data, size_t size) {
+    const auto* end = reinterpret_cast<const unsigned char*>(data) + size;
     const unsigned n = end[-1];
     bool valid = n >= 1 && n <= blockSize;
     for (unsigned i = 1; valid && i <= n; ++i)
         valid = end[-static_cast<int>(i)] == n;
     if (!valid)
         throw DecryptError(QStringLiteral("Invalid or corrupted pad block"));
-    data.truncate(data.size() - n);
+    return size - n;
 }
 
-} // namespace
-
-QByteArray decryptDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64) {
+// Decodes and deciphers the file into the memory `room(size)` hands out, and gives the length of the
+// plain text in it (padding dropped). Throws DecryptError.
+template <class Room>
+size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64, const Room& room) {
     SecretBytes key;
     SecretBytes iv;
     decodeSetting(keyBase64, keySize, "key", key.bytes);
     decodeSetting(ivBase64, blockSize, "IV", iv.bytes);
 
-    QByteArray data;
+    const qsizetype size = base64::decodedSize(fileText);
+    char* data = size > 0 ? room(size_t(size)) : nullptr;
     QString error;
-    if (!base64::decode(fileText, data, error))
+    if (!base64::decodeInto(fileText, data, error))
         throw DecryptError(error);
-    if (data.size() % blockSize != 0)
+    if (size % blockSize != 0)
         throw DecryptError(QStringLiteral("Input data length must be a multiple of cipher's block size"));
-    if (data.isEmpty())
+    if (size == 0)
         throw DecryptError(QStringLiteral("Input data is empty: there is no block to unpad"));
 
     // Every block is deciphered before the padding is looked at.
-    applyKeystream(data, key.bytes, iv.bytes);
-    removePadding(data);
+    applyKeystream(data, size_t(size), key.bytes, iv.bytes);
+    return withoutPadding(data, size_t(size));
+}
+
+} // namespace
+
+QByteArray decryptDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64) {
+    QByteArray data;
+    const size_t size = decipherInto(fileText, keyBase64, ivBase64, [&data](size_t n) {
+        data.resize(qsizetype(n));
+        return data.data();
+    });
+    data.truncate(qsizetype(size));
     return utf8::repaired(std::move(data));
+}
+
+LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64) {
+    LargeBuffer data;
+    const size_t size = decipherInto(fileText, keyBase64, ivBase64, [&data](size_t n) {
+        data = LargeBuffer(n);
+        if (data.capacity() < n)
+            throw std::bad_alloc();
+        return data.data();
+    });
+    data.setSize(size);
+    if (utf8::isValid(data.data(), size))
+        return data;
+    // Rare: a file with malformed UTF-8 is repaired as the other reader repairs it.
+    const QByteArray fixed = utf8::repaired(QByteArray(data.data(), qsizetype(size)));
+    LargeBuffer out(size_t(fixed.size()));
+    if (out.capacity() < size_t(fixed.size()))
+        throw std::bad_alloc();
+    std::memcpy(out.data(), fixed.constData(), size_t(fixed.size()));
+    out.setSize(size_t(fixed.size()));
+    return out;
+}
+
+LargeBuffer _decryptJsonLarge(QByteArrayView fileText) {
+    const AppConfig& config = AppConfig::current();
+    return decryptLargeDataFile(fileText, config.dataKey, config.dataIv);
 }
 
 QByteArray _decryptJsonBytes(QByteArrayView fileText) {

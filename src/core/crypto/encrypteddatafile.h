@@ -4,6 +4,8 @@
 // (the IV is the first counter block, the whole 128-bit block counts up big-endian) over PKCS #7 padded
 // UTF-8 JSON. Every file uses the same data-file key and IV, held as Base64 in the build settings.
 
+#include "core/common/largebuffer.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -22,6 +24,10 @@ public:
 // Throws DecryptError; no partial result is ever returned.
 QByteArray decryptDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64);
 
+// The same reading for the large files, into memory of their own (LargeBuffer): the same verdicts and
+// the same bytes.
+LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64);
+
 // The reader the pages call: the whole file text exactly as read (no trimming) in, the JSON text out, with
 // the key and IV of AppConfig::current(), decoded on every call. Keeps no state and touches no file, so it
 // is safe on a worker thread. Throws DecryptError.
@@ -29,5 +35,6 @@ QString _decryptJson(const QString& fileText);
 
 // The same, bytes in and UTF-8 bytes out: the large data sets skip the round trip through QString.
 QByteArray _decryptJsonBytes(QByteArrayView fileText);
+LargeBuffer _decryptJsonLarge(QByteArrayView fileText);
 
 } // namespace tolvanex

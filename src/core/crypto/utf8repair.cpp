@@ -68,6 +68,10 @@ qsizetype firstFault(const unsigned char* data, qsizetype size) {
 
 } // namespace
 
+bool isValid(const char* data, size_t size) {
+    return firstFault(reinterpret_cast<const unsigned char*>(data), qsizetype(size)) == qsizetype(size);
+}
+
 QByteArray repaired(QByteArray bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = bytes.size();

@@ -56,6 +56,20 @@ const SelectionPageSpec& selectionPageSpec(SelectionPage page) {
     return selectionPages().front();
 }
 
+Result<Json> loadNameList(const SelectionPageSpec& spec, const QString& calcNames) {
+    if (!spec.nameList && !categoryCalculatorFile(calcNames))
+        return Failure{QStringLiteral("Exception: Invalid globalCalcNames: ") + calcNames};
+    if (spec.checkedCalcFile) {
+        if (const auto file = CalculatorFile::open(calcNamesPath(spec.checkedCalcFile)); !file)
+            return Failure{file.error()};
+    }
+    Result<Json> names = readEncryptedAsset(spec.nameList ? calcNamesPath(spec.nameList) : calcNames);
+    if (names && !names.value().is_array())
+        return Failure{QStringLiteral("name list must be a JSON list, not ") +
+                       QString::fromLatin1(names.value().type_name())};
+    return names;
+}
+
 std::vector<int> suggestionIndexes(const Json& nameList, const QString& query, const SearchMode& mode,
                                    MatcherVariant matcher) {
     std::vector<int> out;

@@ -3,6 +3,7 @@
 // The eight drug-selection pages of the calculator as one table, and the search rule that lists a name
 // list's drugs for a query. One page class serves every row.
 
+#include "core/common/result.h"
 #include "core/common/searchmode.h"
 #include "core/dose/selecteddrugstate.h"
 #include "core/text/textmatcher.h"
@@ -30,6 +31,11 @@ struct SelectionPageSpec {
 
 const std::vector<SelectionPageSpec>& selectionPages();
 const SelectionPageSpec& selectionPageSpec(SelectionPage page);
+
+// A selection page's loader: its calculator file checked when it has one, then its name list, which must
+// be a list; the category page reads the list calcNames names (globalCalcNames as the page opened), and
+// only one of the syrup categories. A failure's text is fit to show after "An error occurred: ".
+Result<Json> loadNameList(const SelectionPageSpec& spec, const QString& calcNames);
 
 inline constexpr char kTradeName[] = "Trade_Name";
 inline constexpr char kActiveName[] = "Active_Name";

@@ -1,5 +1,6 @@
 #include "core/drugs/drugdataset.h"
 
+#include "core/common/largebuffer.h"
 #include "core/common/latestresult.h"
 #include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
@@ -101,6 +102,20 @@ DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson
         country, DrugRecords::parse(std::string_view(plainJson.constData(), size_t(plainJson.size()))), fileName);
 }
 
+DrugDataSetPtr readDrugDataSetFile(DrugCountry country, const QString& path) {
+    // The file's text and its deciphered JSON are large and live only for this read: they go in
+    // memory of their own (see LargeBuffer), freed as soon as the next step no longer needs them.
+    LargeBuffer plain;
+    {
+        QFile file(path);
+        LargeBuffer text;
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
+            throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        plain = _decryptJsonLarge(text.bytes());
+    }
+    return makeDrugDataSet(country, DrugRecords::parse(plain.view()), QFileInfo(path).fileName());
+}
+
 DrugDataSetLoad loadDrugDataSet(DrugCountry country) {
     DrugDataSetLoad load;
     load.country = country;
@@ -117,11 +132,7 @@ DrugDataSetLoad loadDrugDataSet(DrugCountry country) {
         return load;
     }
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-        const QByteArray text = file.readAll();
-        load.dataSet = parseDrugDataSet(country, _decryptJsonBytes(text), QFileInfo(path).fileName());
+        load.dataSet = readDrugDataSetFile(country, path);
         load.status = DrugDataSetLoad::Status::Loaded;
     } catch (const DecryptError& e) {
         load.error = e.message();

@@ -77,6 +77,9 @@ struct DrugDataSetLoad {
 // the document is a list of objects and builds the index. Touches no shared state.
 DrugDataSetLoad loadDrugDataSet(DrugCountry country);
 
+// Reads, decrypts and parses one data-set file (the worker's steps after finding it). Throws
+// DecryptError or JsonError, with the messages of the file's fault.
+DrugDataSetPtr readDrugDataSetFile(DrugCountry country, const QString& path);
 // Parses decrypted bytes into a data set (the worker's last steps; also used by checks and tests).
 // Throws JsonError unless the text is a list of objects (DrugRecords::parse).
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName);

@@ -1,11 +1,17 @@
 #include "core/drugs/drugrecords.h"
 
+#include "core/common/largebuffer.h"
 #include "core/json/jsonlist.h"
 #include "core/json/jsondom.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace tolvanex {
 
@@ -176,9 +182,49 @@ public:
             return size_t(double(n) / fraction * 1.1) + 16;
         };
         _out._starts.reserve(scaled(_out._starts.size()));
+        adviseHugePages(_out._starts.data(), _out._starts.capacity() * sizeof(uint32_t));
         _out._slots.reserve(scaled(_out._slots.size()));
+        adviseHugePages(_out._slots.data(), _out._slots.capacity() * sizeof(DrugRecords::Slot));
         // Values repeat: the distinct ones grow more slowly than the records.
         _values->reserve(scaled(_values->keyBytes()), scaled(_values->size()));
+    }
+
+    // Takes the records another builder read from the runs that follow this one's, as if this builder
+    // had read them itself: keys and values get the ids a single reading would have given them (in the
+    // order first met), so the set is the same whatever the number of readers.
+    void append(const DrugRecords& part) {
+        std::vector<uint32_t> keyOf(part._keys.size());
+        for (size_t k = 0; k < part._keys.size(); ++k)
+            keyOf[k] = _key(part._keys[k]);
+        const ValueTable& values = *part._values;
+        std::vector<ValueTable::ValueId> valueOf(values.size());
+        valueOf[ValueTable::kAbsent] = ValueTable::kAbsent;
+        for (ValueTable::ValueId v = 1; v < values.size(); ++v)
+            valueOf[v] = _value(values.key(v));
+        if (_out._slots.size() + part._slots.size() >= UINT32_MAX - 1)
+            throw JsonError(std::string("The data set is too large."));
+        for (const DrugRecords::Slot slot : part._slots)
+            _out._slots.push_back({keyOf[slot.key], valueOf[slot.value]});
+        const uint32_t base = _out._starts.back();
+        for (size_t r = 1; r < part._starts.size(); ++r)
+            _out._starts.push_back(base + part._starts[r]);
+        _record += uint32_t(part.size());
+    }
+
+    // Room for the records of these parts (the values are fewer when the parts share some).
+    void reserveForParts(const std::vector<DrugRecords>& parts) {
+        size_t records = 0, slots = 0, values = 0, keyBytes = 0;
+        for (const DrugRecords& part : parts) {
+            records += part.size();
+            slots += part._slots.size();
+            values += part._values->size();
+            keyBytes += part._values->keyBytes();
+        }
+        _out._starts.reserve(records + 1);
+        adviseHugePages(_out._starts.data(), _out._starts.capacity() * sizeof(uint32_t));
+        _out._slots.reserve(slots);
+        adviseHugePages(_out._slots.data(), _out._slots.capacity() * sizeof(DrugRecords::Slot));
+        _values->reserve(keyBytes, values);
     }
 
 private:
@@ -271,36 +317,27 @@ bool isRecordTextBlank(char c) {
 // than one run does.
 constexpr size_t kRunBytes = 64 * 1024;
 
-// The fast reader: simdjson's tape straight into the records, run after run of the list. Throws
-// NotFastPath for anything it does not take as it stands (a syntax or UTF-8 error, a zero byte, a
-// document that is not a list of objects, nesting beyond the limit).
-DrugRecords readFast(std::string_view text) {
-    // The full parse reads a zero byte as the end of the text; simdjson does not.
-    if (std::memchr(text.data(), 0, text.size()))
-        throw NotFastPath{};
-    const size_t open = text.find_first_not_of(" \t\n\r");
-    if (open == std::string_view::npos || text[open] != '[')
-        throw NotFastPath{};
-    const std::vector<std::string_view> runs = json::listPieces(text, open, kRunBytes);
-    if (runs.empty())
-        throw NotFastPath{};
-    // An empty run is an empty list, or hides a stray comma ("[{},]") the full parse reports.
-    const auto allBlank = [](std::string_view run) {
-        return std::all_of(run.begin(), run.end(), isRecordTextBlank);
-    };
-    if (runs.size() == 1 && allBlank(runs[0]))
-        return DrugRecords();
+// Whether a run holds nothing but blanks: an empty list, or a stray comma ("[{},]") that the full
+// parse reports.
+bool isBlankRun(std::string_view run) {
+    return std::all_of(run.begin(), run.end(), isRecordTextBlank);
+}
+
+// Runs [begin, end) of the list, `bytes` long in all, read by simdjson's tape straight into records.
+// Throws NotFastPath for anything the fast reader does not take as it stands (a syntax or UTF-8
+// error, a record that is not an object, nesting beyond the limit).
+DrugRecords readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end, size_t bytes) {
     DrugRecordsBuilder builder(0);
     // Nesting deeper than the full parse takes is refused by the parser itself (then the full parse
     // gives its verdict).
     simdjson::dom::parser parser;
     if (parser.allocate(2 * kRunBytes, size_t(json::maxDepth)) != simdjson::SUCCESS)
         throw NotFastPath{};
-    size_t done = 0;
     std::string piece;
     std::string key;
-    for (const std::string_view run : runs) {
-        if (allBlank(run))
+    for (size_t i = begin; i < end; ++i) {
+        const std::string_view run = runs[i];
+        if (isBlankRun(run))
             throw NotFastPath{};
         piece.assign(1, '[');
         piece.append(run);
@@ -321,9 +358,86 @@ DrugRecords readFast(std::string_view text) {
             }
             builder.endRecord();
         }
-        if (done == 0)
-            builder.reserveFor(double(run.size()) / double(text.size()));
-        done += run.size();
+        if (i == begin)
+            builder.reserveFor(double(run.size()) / double(bytes));
+    }
+    return builder.finish();
+}
+
+// A set this large is read by several threads at once, each taking a stretch of runs of its own.
+constexpr size_t kRunsPerReader = 4;
+constexpr unsigned kMostReaders = 8;
+
+// The processors this process may run on.
+unsigned usableProcessors() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return unsigned(std::max(1, CPU_COUNT(&set)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The fast reader: the list cut into runs of about kRunBytes, read run after run (by several threads
+// for a large set), then put together. Throws NotFastPath as readRuns does, and for a zero byte or a
+// document that is not a list.
+DrugRecords readFast(std::string_view text, unsigned threads) {
+    // The full parse reads a zero byte as the end of the text; simdjson does not.
+    if (std::memchr(text.data(), 0, text.size()))
+        throw NotFastPath{};
+    const size_t open = text.find_first_not_of(" \t\n\r");
+    if (open == std::string_view::npos || text[open] != '[')
+        throw NotFastPath{};
+    const std::vector<std::string_view> runs = json::listPieces(text, open, kRunBytes);
+    if (runs.empty())
+        throw NotFastPath{};
+    if (runs.size() == 1 && isBlankRun(runs[0]))
+        return DrugRecords();
+    const size_t readers = threads ? std::min<size_t>(threads, runs.size())
+                                   : std::min<size_t>({usableProcessors(), kMostReaders, runs.size() / kRunsPerReader});
+    if (readers <= 1)
+        return readRuns(runs, 0, runs.size(), text.size());
+
+    // Stretches of about equal bytes, in list order.
+    std::vector<size_t> firstRun(readers + 1, runs.size());
+    std::vector<size_t> stretchBytes(readers, 0);
+    firstRun[0] = 0;
+    size_t reader = 0, sum = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        while (reader + 1 < readers && sum >= text.size() * (reader + 1) / readers && firstRun[reader] < i)
+            firstRun[++reader] = i;
+        sum += runs[i].size();
+        stretchBytes[reader] += runs[i].size();
+    }
+    for (size_t r = reader + 1; r <= readers; ++r)
+        firstRun[r] = runs.size();
+
+    std::vector<DrugRecords> parts(readers);
+    std::vector<char> failed(readers, 0);
+    const auto readStretch = [&](size_t r) {
+        try {
+            if (firstRun[r] < firstRun[r + 1])
+                parts[r] = readRuns(runs, firstRun[r], firstRun[r + 1], stretchBytes[r]);
+        } catch (...) {
+            failed[r] = 1; // the full parse gives the verdict
+        }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(readers - 1);
+    for (size_t r = 1; r < readers; ++r)
+        workers.emplace_back(readStretch, r);
+    readStretch(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        throw NotFastPath{};
+
+    DrugRecordsBuilder builder(0);
+    builder.reserveForParts(parts);
+    for (DrugRecords& part : parts) {
+        builder.append(part);
+        part = DrugRecords(); // its memory goes back before the next part's is used
     }
     return builder.finish();
 }
@@ -352,9 +466,9 @@ DrugRecords DrugRecords::fromJson(const Json& list) {
     return builder.finish();
 }
 
-DrugRecords DrugRecords::parse(std::string_view utf8) {
+DrugRecords DrugRecords::parse(std::string_view utf8, unsigned threads) {
     try {
-        return readFast(utf8);
+        return readFast(utf8, threads);
     } catch (const NotFastPath&) {
     } catch (const JsonError&) { // a set too large
     }

@@ -107,7 +107,10 @@ public:
     // The records of a data set's JSON text: it must be a list of objects, else a JsonError with the
     // words of a full parse (syntax, UTF-8, depth, "the drug data set must be a JSON list, ...",
     // "each drug record must be a JSON object, ..."), and no records at all.
-    static DrugRecords parse(std::string_view utf8);
+    // A large set is read by several threads at once: as many as `threads`, or when 0 as many as the
+    // set's size and the processors this process may use make worth it. The set is the same whatever
+    // the number.
+    static DrugRecords parse(std::string_view utf8, unsigned threads = 0);
     // The same from a parsed document.
     static DrugRecords fromJson(const Json& list);
 

@@ -3,6 +3,8 @@
 // Open-addressing set of ids of distinct strings, for the search index. The caller keeps the strings
 // and tells each call what an id names (textOf(id) -> std::string_view).
 
+#include "core/common/largebuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -61,7 +63,10 @@ public:
 
 private:
     template <class TextOf> void _grow(const TextOf& textOf) {
-        std::vector<uint32_t> old(_slots.size() * 2, 0);
+        std::vector<uint32_t> old;
+        old.reserve(_slots.size() * 2);
+        adviseHugePages(old.data(), old.capacity() * sizeof(uint32_t));
+        old.resize(_slots.size() * 2, 0);
         old.swap(_slots);
         const size_t mask = _slots.size() - 1;
         for (uint32_t stored : old) {

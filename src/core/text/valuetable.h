@@ -66,7 +66,9 @@ public:
     // Room for this many key bytes and values, so that building does not grow the tables often.
     void reserve(size_t keyBytes, size_t values) {
         _keys.reserve(keyBytes);
+        adviseHugePages(_keys.data(), _keys.capacity());
         _ends.reserve(values + 1);
+        adviseHugePages(_ends.data(), _ends.capacity() * sizeof(uint32_t));
         _lookup.reserve(values, [this](ValueId v) { return key(v); });
     }
     size_t keyBytes() const { return _keys.size(); }

@@ -7,6 +7,7 @@
 #include "ui/calc/formicon.h"
 #include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/scrollbutton.h"
@@ -29,10 +30,10 @@ namespace tolvanex {
 
 namespace {
 
-const QColor kAmber(0xFB, 0xC0, 0x2D);
-const QColor kYellow(0xFF, 0xEB, 0x3B);
-const QColor kGreen(0x4C, 0xAF, 0x50);
-const QColor kShadow(0xF4, 0x43, 0x36, 128);
+const QColor kAmber = Named::yellow700;
+const QColor kYellow = Named::yellow;
+const QColor kGreen = Named::green;
+const QColor kShadow = Named::errorGlow;
 
 QLineEdit* captionedField(const QString& caption, const QString& name, QVBoxLayout* into,
                           bool onDark = false) {
@@ -337,7 +338,7 @@ QString PedActualDoseCalculationAllDrugs::resultHtml(const QString& result) {
         const QColor colour = span.style == dose::AllDrugsSpan::Label     ? kAmber
                               : span.style == dose::AllDrugsSpan::Warning ? kYellow
                               : span.style == dose::AllDrugsSpan::AgeNote ? kGreen
-                                                                          : QColor(Qt::white);
+                                                                          : OnDark::text;
         html += QStringLiteral("<span style=\"color:%1; font-size:16px;\">%2</span>")
                     .arg(colour.name(),
                          span.text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));

@@ -57,7 +57,7 @@ protected:
         b.setAlpha(isDown() ? 230 : 170);
         g.setColorAt(0, a);
         g.setColorAt(1, b);
-        p.setPen(QPen(QColor(255, 255, 255, 90), 1.5));
+        p.setPen(QPen(OnDark::menuTileRim, 1.5));
         p.setBrush(g);
         p.drawRoundedRect(r, 15, 15);
     }

@@ -1,7 +1,6 @@
 #include "ui/calc/drugselectionpage.h"
 
 #include "core/common/favouritesfile.h"
-#include "core/dose/calculatorfiles.h"
 #include "ui/calc/singledrugcalculatorpage.h"
 #include "ui/common/favouriteheart.h"
 #include "ui/common/favouritesdialog.h"
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -51,7 +49,7 @@ DrugSelectionPage::DrugSelectionPage(const dose::SelectionPageSpec& spec, QWidge
     setTitle(QString::fromUtf8(spec.title));
     addHelpButton(QStringLiteral("Search Help"), [this] { _showSearchHelpDialog(); });
     setBody(_buildBody());
-    QTimer::singleShot(0, this, [this] { loadJsonData(); });
+    loadJsonData();
 }
 
 DrugSelectionPage::~DrugSelectionPage() = default;
@@ -115,32 +113,19 @@ QWidget* DrugSelectionPage::_buildBody() {
 }
 
 void DrugSelectionPage::loadJsonData() {
-    // The category page opens only one of the known category lists, whatever globalCalcNames holds.
-    if (!_spec.nameList && !dose::categoryCalculatorFile(globalCalcNames)) {
-        SnackBar::showMessage(this,
-                              QStringLiteral("An error occurred: Exception: Invalid globalCalcNames: ") +
-                                  globalCalcNames);
-        _showSuggestions();
-        return;
-    }
-    const auto failed = [this](const QString& error) {
-        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + error);
-        _showSuggestions();
-    };
-    if (_spec.checkedCalcFile) {
-        if (const auto file = dose::CalculatorFile::open(dose::calcNamesPath(_spec.checkedCalcFile)); !file)
-            return failed(file.error());
-    }
-    const QString path = _spec.nameList ? dose::calcNamesPath(_spec.nameList) : globalCalcNames;
-    Result<Json> names = dose::readEncryptedAsset(path);
-    if (!names)
-        return failed(names.error());
-    if (!names.value().is_array())
-        return failed(QStringLiteral("name list must be a JSON list, not ") +
-                      QString::fromLatin1(names.value().type_name()));
-    _names = std::move(names).value();
-    _loaded = true;
-    _showSuggestions();
+    // The page is usable at once; its name list is deciphered on a worker and listed once it arrives.
+    _load.start(
+        PageLoadShows::Page,
+        [spec = _spec, calcNames = globalCalcNames] { return dose::loadNameList(spec, calcNames); },
+        [this](Json names) {
+            _names = std::move(names);
+            _loaded = true;
+            _showSuggestions();
+        },
+        [this](const QString& error) {
+            SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + error);
+            _showSuggestions();
+        });
 }
 
 void DrugSelectionPage::_showSuggestions() {

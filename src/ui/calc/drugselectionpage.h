@@ -6,6 +6,7 @@
 // calculator. A form whose calculator is not built yet lists its drugs and opens nothing.
 
 #include "core/dose/selectionpages.h"
+#include "ui/common/pageload.h"
 #include "ui/common/searchhelpdialog.h"
 #include "ui/kit/page.h"
 
@@ -33,6 +34,8 @@ public:
     const dose::SelectionPageSpec& spec() const { return _spec; }
     const Json& nameList() const { return _names; }
     bool loaded() const { return _loaded; }
+    // The name list's read, which runs on a worker as the page opens.
+    const PageLoad<Json>& pageLoad() const { return _load; }
     QLineEdit* searchField() const { return _search; }
     QListWidget* suggestionList() const { return _list; }
     SearchControls* searchControls() const { return _controls; }
@@ -63,6 +66,7 @@ private:
     QListWidget* _list = nullptr;
     QPushButton* _favourites = nullptr;
     std::vector<int> _shown;
+    PageLoad<Json> _load{this};
 };
 
 } // namespace tolvanex

@@ -21,7 +21,7 @@ QPixmap drawFormIcon(const QString& picturePath, int size, qreal ratio) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath round;
     round.addEllipse(QRectF(0, 0, size, size));
-    p.fillPath(round, Qt::black);
+    p.fillPath(round, Named::blackSurface);
     const QImage picture = HueTint::cached(picturePath, Theme::current().primary);
     if (!picture.isNull()) {
         p.setClipPath(round);

@@ -157,7 +157,7 @@ public:
         p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(t.titleFont).elidedText(t.trade, Qt::ElideRight, t.width));
         p->setFont(t.activeFont);
-        p->setPen(Qt::white);
+        p->setPen(OnDark::text);
         p->drawText(active, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, t.active);
 
         const QRect heart = heartRect(card);
@@ -183,7 +183,7 @@ public:
     }
 
 private:
-    static inline const QColor kAmber = QColor(0xFB, 0xC0, 0x2D);
+    static inline const QColor kAmber = Named::yellow700;
 
     static QColor withAlpha(QColor c, int alpha) {
         c.setAlpha(alpha);
@@ -446,7 +446,7 @@ void PediatricDosageCalculatorAll::_rebuildAdded() {
         row->addLayout(texts, 1);
         auto* remove = new QToolButton;
         remove->setObjectName(QStringLiteral("removeDrug"));
-        remove->setIcon(Icons::material(QStringLiteral("delete"), Qt::white));
+        remove->setIcon(Icons::material(QStringLiteral("delete"), OnDark::text));
         remove->setToolTip(QStringLiteral("Remove"));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this, [this, i] {

@@ -5,6 +5,7 @@
 #include "ui/calc/amountfieldsrow.h"
 #include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -27,8 +27,8 @@ namespace tolvanex {
 namespace {
 
 constexpr char kLoading[] = "Loading...";
-const QColor kPageAmber(0xFB, 0xC0, 0x2D);
-const QColor kPageYellow(0xFF, 0xEB, 0x3B);
+const QColor kPageAmber = Named::yellow700;
+const QColor kPageYellow = Named::yellow;
 
 QString shown(const std::optional<QString>& name) {
     return name ? *name : QString::fromLatin1(kLoading);
@@ -44,8 +44,7 @@ SingleDrugCalculatorPage::SingleDrugCalculatorPage(const dose::DoseFormSpec& spe
     setTitle(shown(_session->drug().lookupName));
     setBody(_buildBody());
     _refresh();
-    // Loading starts once the page is on screen; a page closed before then loads nothing.
-    QTimer::singleShot(0, this, [this] { fetchDrugData(); });
+    fetchDrugData();
 }
 
 SingleDrugCalculatorPage::~SingleDrugCalculatorPage() = default;
@@ -197,12 +196,19 @@ QPushButton* SingleDrugCalculatorPage::button(const QString& text) const {
 }
 
 void SingleDrugCalculatorPage::fetchDrugData() {
-    // A failed load leaves an empty record: the box stays empty and "Dose" shows nothing.
-    const Result<Json> load = dose::fetchDrugData(_session->spec(), _session->drug());
-    if (!load)
-        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + load.error());
-    _session->setRecord(load ? load.value() : Json::object());
-    _refresh();
+    // The page shows at once with its own progress indicator; the record is deciphered on a worker. A
+    // failed load leaves an empty record: the box stays empty and "Dose" shows nothing.
+    const auto show = [this](Json record) {
+        _session->setRecord(std::move(record));
+        _refresh();
+    };
+    _load.start(
+        PageLoadShows::Page,
+        [spec = _session->spec(), drug = _session->drug()] { return dose::fetchDrugData(spec, drug); }, show,
+        [this, show](const QString& error) {
+            SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + error);
+            show(Json::object());
+        });
 }
 
 void SingleDrugCalculatorPage::_typed(const QString& text) {
@@ -265,7 +271,7 @@ QString SingleDrugCalculatorPage::resultHtml(const QString& resultText) {
         for (const dose::ResultSpan& span : line) {
             const QColor colour = span.style == dose::SpanStyle::Label     ? kPageAmber
                                   : span.style == dose::SpanStyle::Warning ? kPageYellow
-                                                                           : QColor(Qt::white);
+                                                                           : OnDark::text;
             const int size = span.style == dose::SpanStyle::Label ? 17 : 16;
             html += QStringLiteral("<span style=\"color:%1; font-size:%2px;\">%3</span>")
                         .arg(colour.name())

@@ -6,6 +6,7 @@
 // the page is made; its form's row of the dose-form table gives the rule and the messages.
 
 #include "core/dose/calculatorsession.h"
+#include "ui/common/pageload.h"
 #include "ui/kit/page.h"
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
     CustomGlowingIconButton* ageButton() const { return _ageButton; }
     CalcAmountFields* amountFields() const { return _amounts; } // vials and infusions, else nullptr
     QPushButton* button(const QString& text) const;
+    // The dose record's read, which runs on a worker as the page opens.
+    const PageLoad<Json>& pageLoad() const { return _load; }
 
     // The result text as rich text, coloured line by line.
     static QString resultHtml(const QString& resultText);
@@ -70,6 +73,7 @@ private:
     QLabel* _generic = nullptr;
     CircularProgressIndicator* _progress = nullptr;
     QList<QPushButton*> _buttons;
+    PageLoad<Json> _load{this};
 };
 
 // The all-syrups calculator.

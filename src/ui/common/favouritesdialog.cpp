@@ -1,6 +1,7 @@
 #include "ui/common/favouritesdialog.h"
 
 #include "ui/common/toggleswitch.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
 
@@ -16,8 +17,8 @@ namespace tolvanex {
 
 namespace {
 
-const QColor kGlass(255, 255, 255, 26);  // white at 10 %
-const QColor kBorder(255, 255, 255, 77); // white at 30 %
+const QColor kGlass = OnDark::glass;
+const QColor kBorder = OnDark::outline;
 constexpr int kFavouritesRadius = 10;
 
 } // namespace
@@ -33,7 +34,7 @@ FavouritesDialog::FavouritesDialog(QWidget* anyWidgetInWindow, QStringList names
     _lowerNames.reserve(_names.size());
     for (const QString& name : std::as_const(_names))
         _lowerNames << name.toLower();
-    setSurfaceColor(Qt::black);
+    setSurfaceColor(Named::blackSurface);
     setSigma(20);
     setTint(kGlass);
     setRadius(kFavouritesRadius);
@@ -68,7 +69,7 @@ QWidget* FavouritesDialog::_buildContent() {
     QHBoxLayout* bl = FrostedDialog::headerRow(bar);
     bl->setContentsMargins(Spacing::l, Spacing::xs, Spacing::l, Spacing::xs);
     auto* heart = new QLabel(bar);
-    heart->setPixmap(Icons::materialPixmap(_config.headerIcon, 24, Qt::white, devicePixelRatioF()));
+    heart->setPixmap(Icons::materialPixmap(_config.headerIcon, 24, OnDark::text, devicePixelRatioF()));
     _search = new QLineEdit(bar);
     _search->setObjectName("favouritesSearch");
     _search->setPlaceholderText(QStringLiteral("Search"));
@@ -174,7 +175,7 @@ QWidget* FavouritesDialog::_rowWithButton(const QString& name, const QString& la
     setTextSize(text, TextSize::bodyLarge);
     auto* button = new QToolButton(row);
     button->setObjectName(adds ? "addButton" : "deleteButton");
-    button->setIcon(Icons::material(adds ? QStringLiteral("add") : QStringLiteral("delete"), Qt::white));
+    button->setIcon(Icons::material(adds ? QStringLiteral("add") : QStringLiteral("delete"), OnDark::text));
     button->setIconSize(QSize(22, 22));
     button->setFixedSize(36, 36);
     button->setToolTip(adds ? QStringLiteral("Add") : QStringLiteral("Delete"));

@@ -111,8 +111,8 @@ void FeatureCard::paintEvent(QPaintEvent*) {
     p.setFont(font);
     const int textHeight = QFontMetrics(font).height();
     const QRectF strip(0, r.height() - textHeight - 10, r.width(), textHeight + 10);
-    p.fillRect(strip, QColor(0, 0, 0, 153));
-    p.setPen(Qt::white);
+    p.fillRect(strip, Named::blackPanel);
+    p.setPen(OnDark::text);
     p.drawText(strip.adjusted(10, 5, -10, -5), Qt::AlignCenter | Qt::TextSingleLine,
                QFontMetrics(font).elidedText(_label, Qt::ElideRight, int(r.width()) - 20));
 
@@ -121,7 +121,9 @@ void FeatureCard::paintEvent(QPaintEvent*) {
         const double reach = std::hypot(r.width(), r.height());
         const int alpha = _pressed ? 60 : int(60 * (1 - t));
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, alpha));
+        QColor ink = OnDark::ripple;
+        ink.setAlpha(alpha);
+        p.setBrush(ink);
         p.drawEllipse(_rippleAt, reach * t, reach * t);
     }
     if (hasFocus()) {

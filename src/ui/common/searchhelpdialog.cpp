@@ -19,7 +19,7 @@ namespace {
 constexpr int kHeadingGap = 10;
 constexpr int kDividerHeight = 30;
 constexpr int kButtonGap = 20;
-const QColor kHelpBlue(0x21, 0x96, 0xF3); // Material blue
+const QColor kHelpBlue = Named::blue;
 
 // A scroll area as tall as what it holds, so the dialog takes its natural height and scrolls only when
 // the window is too small for it.

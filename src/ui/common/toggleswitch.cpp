@@ -42,7 +42,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const QRectF track(r.left() + 2, cy - kTrackHeight / 2.0, r.width() - 4, kTrackHeight);
 
     QColor on = theme.accent;
-    QColor trackColor = isChecked() ? on : (theme.dark ? OnDark::outline : QColor(0, 0, 0, 97));
+    QColor trackColor = isChecked() ? on : (theme.dark ? OnDark::outline : Named::switchTrackOff);
     if (isChecked())
         trackColor.setAlpha(128);
     QColor thumbColor = isChecked() ? on : (theme.dark ? Named::grey400 : Named::grey50);
@@ -61,7 +61,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
         p.setBrush(halo);
         p.drawEllipse(thumb.adjusted(-6, -6, 6, 6));
     }
-    p.setBrush(QColor(0, 0, 0, 40)); // a soft shadow below the thumb
+    p.setBrush(Named::switchThumbShadow);
     p.drawEllipse(thumb.translated(0, 1));
     p.setBrush(thumbColor);
     p.drawEllipse(thumb);

@@ -48,10 +48,10 @@ protected:
         const QColor fill = theme.darkCard();
         p.fillPath(card, _pressed ? fill.lighter(130) : fill);
         QLinearGradient frost(r.topLeft(), r.bottomRight());
-        frost.setColorAt(0, QColor(255, 255, 255, 26));
-        frost.setColorAt(1, QColor(255, 255, 255, 13));
+        frost.setColorAt(0, OnDark::glass);
+        frost.setColorAt(1, OnDark::glassFaint);
         p.fillPath(card, frost);
-        p.setPen(QPen(QColor(255, 255, 255, 51), 1.5));
+        p.setPen(QPen(OnDark::glassRim, 1.5));
         p.drawPath(card);
 
         QFont f = font();
@@ -65,10 +65,10 @@ protected:
             for (const QPointF offset : {QPointF(-d, 0), QPointF(d, 0), QPointF(0, -d), QPointF(0, d)})
                 p.drawText(r.translated(offset), Qt::AlignCenter | Qt::TextWordWrap, _label);
         }
-        p.setPen(Qt::white);
+        p.setPen(OnDark::text);
         p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, _label);
         if (hasFocus()) {
-            p.setPen(QPen(QColor(255, 255, 255, 160), 2));
+            p.setPen(QPen(OnDark::glassFocus, 2));
             p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 12, 12);
         }
     }

@@ -66,7 +66,7 @@ void CategorySuggestionDelegate::paint(QPainter* painter, const QStyleOptionView
         QRectF(option.rect).adjusted(Spacing::xs, Spacing::xxs + 1, -Spacing::xs, -Spacing::xxs - 1);
     paintCard(p, card);
     if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver)) {
-        p.setBrush(QColor(255, 255, 255, 28));
+        p.setBrush(OnDark::cardHover);
         p.drawRoundedRect(card, kRowCardRadius, kRowCardRadius);
     }
     const QRect icon = copyIconRect(option.rect);
@@ -84,7 +84,7 @@ void CategorySuggestionDelegate::paint(QPainter* painter, const QStyleOptionView
         p.drawText(QRect(text.left(), top, text.width(), titleH), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, text.width()));
         p.setFont(subFont);
-        p.setPen(Qt::white);
+        p.setPen(OnDark::text);
         p.drawText(QRect(text.left(), top + titleH + Spacing::xxs, text.width(), subH),
                    Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetrics(subFont).elidedText(subtitle, Qt::ElideRight, text.width()));
@@ -94,7 +94,7 @@ void CategorySuggestionDelegate::paint(QPainter* painter, const QStyleOptionView
     }
     const int glyph = 20;
     p.drawPixmap(QRect(icon.center() - QPoint(glyph / 2, glyph / 2), QSize(glyph, glyph)),
-                 Icons::materialPixmap(QStringLiteral("content_copy"), glyph, Qt::white,
+                 Icons::materialPixmap(QStringLiteral("content_copy"), glyph, OnDark::text,
                                        p.device()->devicePixelRatioF()));
     p.restore();
 }
@@ -113,7 +113,7 @@ CategoryDetailRow::CategoryDetailRow(const QString& key, const QString& value, Q
     _copy = new QToolButton(this);
     _copy->setObjectName(QStringLiteral("copyValue"));
     setVariant(_copy, Variant::roundIcon);
-    _copy->setIcon(Icons::material(QStringLiteral("content_copy"), Qt::white, 20));
+    _copy->setIcon(Icons::material(QStringLiteral("content_copy"), OnDark::text, 20));
     _copy->setIconSize(QSize(20, 20));
     _copy->setFixedSize(kIconBox, kIconBox);
     _copy->setCursor(Qt::PointingHandCursor);
@@ -157,7 +157,7 @@ void CategoryDetailRow::paintEvent(QPaintEvent*) {
     p.setPen(kCategoryTitleYellow);
     p.drawText(QRect(r.left(), r.top(), r.width(), keyH), Qt::AlignLeft | Qt::AlignVCenter, _key);
     p.setFont(fontOf(TextSize::body));
-    p.setPen(Qt::white);
+    p.setPen(OnDark::text);
     p.drawText(QRect(r.left(), r.top() + keyH + Spacing::xxs, r.width(), height()), Qt::TextWordWrap, _value);
 }
 

@@ -3,6 +3,7 @@
 #include "core/config/services.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
@@ -24,8 +25,8 @@ namespace {
 
 constexpr int kShortMs = 500;
 constexpr int kLongMs = 3000;
-const QColor kBoxBorder(255, 255, 255, 77);
-const QColor kCustomsetdialogsGlass(255, 255, 255, 26);
+const QColor kBoxBorder = OnDark::outline;
+const QColor kCustomsetdialogsGlass = OnDark::glass;
 
 void styleFrosted(FrostedDialog* d) {
     d->setSigma(20);
@@ -55,7 +56,7 @@ QPushButton* raisedButton(const QString& text) {
 
 QToolButton* iconButton(const QString& icon, const QString& tip) {
     auto* b = new QToolButton;
-    b->setIcon(Icons::material(icon, Qt::white));
+    b->setIcon(Icons::material(icon, OnDark::text));
     b->setToolTip(tip);
     b->setAccessibleName(tip);
     b->setAutoRaise(true);

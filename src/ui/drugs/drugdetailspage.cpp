@@ -5,6 +5,7 @@
 #include "ui/common/favouriteheart.h"
 #include "ui/drugs/druglistpage.h"
 #include "ui/drugs/imagesearchpage.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
@@ -248,7 +249,7 @@ QWidget* DrugDetailsPage::_saudiFields() {
         copy->setObjectName("copyButton");
         copy->setAutoRaise(true);
         copy->setCursor(Qt::PointingHandCursor);
-        copy->setIcon(Icons::material(QStringLiteral("content_copy"), Qt::white));
+        copy->setIcon(Icons::material(QStringLiteral("content_copy"), OnDark::text));
         copy->setToolTip(QStringLiteral("Copy"));
         connect(copy, &QToolButton::clicked, this,
                 [text = field.value] { QApplication::clipboard()->setText(text); });
@@ -283,7 +284,7 @@ QWidget* DrugDetailsPage::_controls(bool similar) {
     images->setAutoRaise(true);
     images->setCursor(Qt::PointingHandCursor);
     // The Egyptian controls sit inside the dark details box: light icons there.
-    const QColor iconColour = similar ? QColor(Qt::white) : QColor();
+    const QColor iconColour = similar ? OnDark::text : QColor();
     images->setIcon(Icons::material(QStringLiteral("image_search"), iconColour));
     images->setIconSize(QSize(24, 24));
     images->setToolTip(QStringLiteral("Image search"));

@@ -5,6 +5,7 @@
 // favourites open it through createDrugDetailsPage; the data set is shared with the caller, never copied.
 
 #include "core/drugs/drugdataset.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/page.h"
 
 #include <QColor>
@@ -24,7 +25,7 @@ public:
     explicit CopyButton(const QString& text, QWidget* parent = nullptr);
     QString text() const { return _text; }
 
-    static inline const QColor kAmber = QColor(251, 192, 45);
+    static inline const QColor kAmber = Named::yellow700;
 
 private:
     QString _text;

@@ -105,7 +105,7 @@ public:
         const qreal radius = std::min<qreal>(DrugListPage::kBadgeRadius, badgeHeight / 2.0);
         painter->drawRoundedRect(badge, radius, radius);
         painter->setFont(font);
-        painter->setPen(Qt::white);
+        painter->setPen(OnDark::text);
         painter->drawText(badge, Qt::AlignCenter, price);
 
         QFont nameFont = font;

@@ -4,6 +4,7 @@
 // in place; a tap opens the record's details page, a long press copies its name.
 
 #include "core/drugs/drugsearch.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/page.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ public:
     void openRecord(int row);
     void copyName(int row);
 
-    static inline const QColor kBadgeGreen = QColor(15, 63, 17);
+    static inline const QColor kBadgeGreen = Named::priceBadge;
     static constexpr int kCardRadius = 15;
     static constexpr int kBadgeRadius = 20;
     static constexpr int kCardElevation = 5;

@@ -207,7 +207,7 @@ void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QFont base = _view->font();
     const QString& title = drug.title;
     p->setFont(titleFont(base));
-    p->setPen(tradeName ? kTradeNameYellow : QColor(Qt::white));
+    p->setPen(tradeName ? kTradeNameYellow : OnDark::text);
     if (drug.singleLine) {
         const QString elided =
             QFontMetrics(titleFont(base)).elidedText(title, Qt::ElideRight, int(l.title.width()));
@@ -217,13 +217,13 @@ void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     }
     if (tradeName) {
         p->setFont(secondFont(base));
-        p->setPen(Qt::white);
+        p->setPen(OnDark::text);
         p->drawText(l.second, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, drug.secondLine);
         QPainterPath chip;
         chip.addRoundedRect(l.chip, kChipRadius, kChipRadius);
         p->fillPath(chip, priceChipColour());
         p->drawText(l.chip, Qt::AlignCenter, drug.price);
-        Icons::material(QStringLiteral("add_circle_outline"), Qt::white)
+        Icons::material(QStringLiteral("add_circle_outline"), OnDark::text)
             .paint(p, l.plus.toRect(), Qt::AlignCenter);
     }
     p->restore();

@@ -11,6 +11,7 @@
 #include "ui/drugs/drugdetailspage.h"
 #include "ui/drugs/druglistentry.h"
 #include "ui/drugs/drugresultsview.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/loadingbarrier.h"
 #include "ui/kit/navigator.h"
@@ -31,7 +32,7 @@ namespace tolvanex {
 namespace {
 
 constexpr int kCopiedMs = 500;
-const QColor kNoticeGreen(0x4C, 0xAF, 0x50);
+const QColor kNoticeGreen = Named::green;
 
 } // namespace
 

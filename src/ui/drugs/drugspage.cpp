@@ -4,6 +4,7 @@
 #include "ui/drugs/categoryrows.h"
 #include "ui/drugs/leafletviewerpage.h"
 #include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -59,9 +59,6 @@ CategoryPageConfig makeCosmetics() {
     CategoryPageConfig c;
     c.objectName = QStringLiteral("cosmetics");
     c.fixedAsset = QString::fromLatin1(kCosmeticsAsset);
-    // Measured for the sample list: well under a frame (see the category benchmark), so it stays on
-    // the UI thread as the page has always done.
-    c.decryptOnWorker = false;
     c.spinnerWhileLoading = false;
     c.loadErrorText = QStringLiteral("Error loading data");
     c.loadErrorWithMessage = false;
@@ -152,10 +149,7 @@ DrugsPage::DrugsPage(const CategoryPageConfig& config, HttpClient* http, const A
     _stack->setCurrentIndex(config.spinnerWhileLoading ? 0 : 1);
     setBody(_stack);
 
-    if (config.decryptOnWorker)
-        _getDrugList();
-    else
-        QTimer::singleShot(0, this, [this] { _getDrugList(); });
+    _getDrugList();
 }
 
 DrugsPage::~DrugsPage() = default;
@@ -186,7 +180,7 @@ QWidget* DrugsPage::_buildSearchBar() {
                        : QString();
         };
     _field->setItemDelegate(new CategorySuggestionDelegate(
-        _config.yellowTitleWithSubtitle ? kCategoryTitleYellow : QColor(Qt::white), subtitle));
+        _config.yellowTitleWithSubtitle ? kCategoryTitleYellow : OnDark::text, subtitle));
     // The delegate paints the copy icon; the field runs it.
     _field->setRowAction({{},
                           QStringLiteral("Copy"),
@@ -212,23 +206,21 @@ QWidget* DrugsPage::_buildSearchBar() {
 
 void DrugsPage::_getDrugList() {
     const QString asset = _config.fixedAsset.isEmpty() ? globalDrugTypeFile : _config.fixedAsset;
-    if (_config.decryptOnWorker)
-        _load.run([asset] { return loadCategoryAsset(asset); },
-                  [this](const Result<CategoryDataSetPtr>& result) { _loaded(result); });
-    else
-        _loaded(loadCategoryAsset(asset));
+    // The page keeps its own spinner (or, for cosmetics, its search bar) while the file is read.
+    _load.start(
+        PageLoadShows::Page, [asset] { return loadCategoryAsset(asset); },
+        [this](CategoryDataSetPtr set) { _loaded(std::move(set)); },
+        [this](const QString& error) {
+            SnackBar::showMessage(this,
+                                  _config.loadErrorWithMessage ? _config.loadErrorText + error
+                                                               : _config.loadErrorText,
+                                  _config.loadErrorMs);
+            _loaded(parseCategoryRecords("[]"));
+        });
 }
 
-void DrugsPage::_loaded(const Result<CategoryDataSetPtr>& result) {
-    if (result) {
-        _set = result.value();
-    } else {
-        _set = parseCategoryRecords("[]");
-        SnackBar::showMessage(this,
-                              _config.loadErrorWithMessage ? _config.loadErrorText + result.error()
-                                                           : _config.loadErrorText,
-                              _config.loadErrorMs);
-    }
+void DrugsPage::_loaded(CategoryDataSetPtr set) {
+    _set = std::move(set);
     _loading = false;
     _stack->setCurrentIndex(1);
     // A query typed while the data were loading is answered now, not at the next keystroke.

@@ -4,8 +4,8 @@
 // database, the details of the chosen record and, for the drug categories, the button that opens the
 // record's leaflet. The cosmetics page is the same page with its own settings (CategoryPageConfig).
 
-#include "core/common/latestresult.h"
 #include "core/drugs/drugcategories.h"
+#include "ui/common/pageload.h"
 #include "ui/common/searchcontrols.h"
 #include "ui/common/searchhelpdialog.h"
 #include "ui/kit/page.h"
@@ -30,7 +30,6 @@ class TypeAheadField;
 struct CategoryPageConfig {
     QString objectName;
     QString fixedAsset;          // empty: the asset globalDrugTypeFile names
-    bool decryptOnWorker = true; // else the load runs on the UI thread, just after the page shows
     bool spinnerWhileLoading = true;
     QString loadErrorText;            // the snack bar's text ...
     bool loadErrorWithMessage = true; // ... followed by the error's message
@@ -61,6 +60,8 @@ public:
 
     const CategoryPageConfig& config() const { return _config; }
     bool loading() const { return _loading; }
+    // The database's read, which runs on a worker as the page opens.
+    const PageLoad<CategoryDataSetPtr>& pageLoad() const { return _load; }
     // Null until the load has ended; an empty set after a failed load.
     CategoryDataSetPtr dataSet() const { return _set; }
     TypeAheadField* searchField() const { return _field; }
@@ -86,7 +87,7 @@ protected:
 
 private:
     void _getDrugList();
-    void _loaded(const Result<CategoryDataSetPtr>& result);
+    void _loaded(CategoryDataSetPtr set);
     QWidget* _buildSearchBar();
     QStringList _suggestionsFor(const QString& query);
     void _buildDrugDetails();
@@ -96,7 +97,7 @@ private:
     const CategoryPageConfig& _config;
     HttpClient* _http;
     const AppConfig& _appConfig;
-    LatestResult<Result<CategoryDataSetPtr>> _load{this};
+    PageLoad<CategoryDataSetPtr> _load{this};
     CategoryDataSetPtr _set;
     bool _loading = true;
     std::vector<int> _shown;
@@ -111,7 +112,7 @@ private:
     QPushButton* _leafletButton = nullptr;
 };
 
-// The cosmetics page: the cosmetics asset, deciphered on the UI thread, no leaflet.
+// The cosmetics page: the cosmetics asset, no spinner while it is read, no leaflet.
 class cosmetics : public DrugsPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(cosmetics)

@@ -82,7 +82,7 @@ protected:
                                                  -kRingStroke / 2.0);
         p.setPen(QPen(Theme::current().background, kRingStroke));
         p.drawEllipse(r);
-        p.setPen(QPen(Qt::white, kRingStroke, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(OnDark::text, kRingStroke, Qt::SolidLine, Qt::FlatCap));
         p.drawArc(r, 90 * 16, -int(std::lround(_fraction * 360 * 16)));
     }
 
@@ -133,7 +133,7 @@ QWidget* LeafletViewerPage::_buildProgress() {
     _ring = new ProgressRing;
     _ring->setObjectName(QStringLiteral("progressRing"));
     _busy = new CircularProgressIndicator;
-    _busy->setColor(Qt::white);
+    _busy->setColor(OnDark::text);
     _busy->setStrokeWidth(kRingStroke);
     _busy->setDiameter(kRingDiameter - kRingStroke);
     _busy->hide();
@@ -244,7 +244,7 @@ QWidget* LeafletViewerPage::_buildControlBar() {
         auto* button = new QToolButton;
         button->setObjectName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromLatin1(b.tip));
-        button->setIcon(Icons::material(QString::fromLatin1(b.icon), Qt::white));
+        button->setIcon(Icons::material(QString::fromLatin1(b.icon), OnDark::text));
         button->setIconSize(QSize(24, 24));
         setVariant(button, Variant::roundIcon);
         button->setFixedSize(40, 40);

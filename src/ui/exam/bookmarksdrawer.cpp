@@ -73,7 +73,7 @@ protected:
         f.setPixelSize(TextSize::caption);
         f.setBold(true);
         p.setFont(f);
-        p.setPen(_current ? QColor(Qt::white) : readingAccent());
+        p.setPen(_current ? OnDark::text : readingAccent());
         p.drawText(circle, Qt::AlignCenter, QString::number(_position + 1));
 
         const qreal x = circle.right() + Spacing::m;

@@ -40,8 +40,8 @@ QString highlightedHtml(const QString& text, const QString& search) {
     for (const TextPiece& p : _highlightOccurrences(text, search)) {
         const QString piece = text.mid(p.start, p.length).toHtmlEscaped();
         html += p.highlighted
-                    ? QStringLiteral("<span style=\"background-color:#ffeb3b; color:#000;\"><b>%1</b></span>")
-                          .arg(piece)
+                    ? QStringLiteral("<span style=\"background-color:%1; color:%2;\"><b>%3</b></span>")
+                          .arg(Named::yellow.name(), Named::textOnYellow.name(), piece)
                     : piece;
     }
     return html;

@@ -246,7 +246,7 @@ void StatsPie::paintEvent(QPaintEvent*) {
         p.drawPie(square, qRound((90 - sweep.correct) * 16), -qRound(sweep.incorrect * 16));
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::white, 2));
+    p.setPen(QPen(OnDark::text, 2));
     p.drawEllipse(centre, r, r);
 }
 

@@ -68,7 +68,7 @@ protected:
         f.setPixelSize(TextSize::caption);
         f.setBold(true);
         p.setFont(f);
-        p.setPen(_correct ? QColor(Qt::white) : theme.text);
+        p.setPen(_correct ? OnDark::text : theme.text);
         p.drawText(badge, Qt::AlignCenter, _key);
         if (_correct) {
             const QPixmap check =

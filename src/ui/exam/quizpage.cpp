@@ -256,7 +256,7 @@ QWidget* QuizPage::_buildQuestionScreen() {
     _previous = new QPushButton(Icons::material("arrow_back", Theme::current().onPrimary),
                                 QStringLiteral("Previous"), w);
     _previous->setObjectName("previousButton");
-    _next = new QPushButton(Icons::material("arrow_forward", Qt::white), QStringLiteral("Next"), w);
+    _next = new QPushButton(Icons::material("arrow_forward", OnDark::text), QStringLiteral("Next"), w);
     _next->setObjectName("nextButton");
     _next->setLayoutDirection(Qt::RightToLeft); // the arrow after the text
     setVariant(_previous, Variant::infoFilled);

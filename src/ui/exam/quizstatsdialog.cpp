@@ -128,8 +128,8 @@ QuizStatsDialog::QuizStatsDialog(QWidget* anyWidgetInWindow, QuizEngine& engine)
     : FrostedDialog(anyWidgetInWindow)
     , _engine(engine) {
     setObjectName(QStringLiteral("quizStatsDialog"));
-    setSurfaceColor(Qt::black);
-    setTint(QColor(0, 0, 0, 0));
+    setSurfaceColor(Named::blackSurface);
+    setTint(Qt::transparent);
     setRadius(16);
     setBorder(Named::grey800, 1);
     QWidget* host = anyWidgetInWindow->window();
@@ -155,7 +155,7 @@ QuizStatsDialog::QuizStatsDialog(QWidget* anyWidgetInWindow, QuizEngine& engine)
     bottom->addStretch(1);
     _menu = new QToolButton(content);
     _menu->setObjectName(QStringLiteral("statsMenuButton"));
-    _menu->setIcon(Icons::material(QStringLiteral("more_vert"), Qt::white));
+    _menu->setIcon(Icons::material(QStringLiteral("more_vert"), OnDark::text));
     _menu->setCursor(Qt::PointingHandCursor);
     auto* menu = new QMenu(_menu);
     menu->setObjectName(QStringLiteral("statsMenu"));

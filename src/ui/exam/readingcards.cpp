@@ -150,7 +150,7 @@ void ReadingCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     path.addRoundedRect(box, 12, 12);
     p->fillPath(path, theme.card);
     if (current) {
-        const QColor ring = theme.dark ? QColor(Qt::white) : readingAccent();
+        const QColor ring = theme.dark ? OnDark::text : readingAccent();
         p->setPen(QPen(withAlpha(ring, 35), 6));
         p->drawPath(path);
         p->setPen(QPen(ring, 2));
@@ -161,13 +161,13 @@ void ReadingCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     QPainterPath badge;
     badge.addRoundedRect(QRectF(l.badge).adjusted(1, 1, -1, -1), 12, 12);
     if (current) {
-        p->fillPath(badge, Qt::white);
+        p->fillPath(badge, Named::invertedBadge);
         p->setPen(QPen(readingAccent(), 1.5));
         p->drawPath(badge);
         p->setPen(theme.primary);
     } else {
         p->fillPath(badge, withAlpha(theme.primary, 70));
-        p->setPen(Qt::white);
+        p->setPen(OnDark::text);
     }
     p->setFont(l.badgeFont);
     p->drawText(l.badge, Qt::AlignCenter, QStringLiteral("Q%1").arg(position + 1));

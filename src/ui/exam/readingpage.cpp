@@ -317,18 +317,18 @@ void ReadingPage::_rebuildSpeedDial() {
     }
     _dialShape = shape;
     _dial = new SpeedDial(this);
-    _dial->setIcon(Icons::material(QStringLiteral("menu"), Qt::white));
+    _dial->setIcon(Icons::material(QStringLiteral("menu"), OnDark::text));
     const Theme& theme = Theme::current();
     _dial->addChild(
-        Icons::material(QStringLiteral("bookmark"), Qt::white), QStringLiteral("Bookmarks Panel"),
+        Icons::material(QStringLiteral("bookmark"), OnDark::text), QStringLiteral("Bookmarks Panel"),
         [this] { openBookmarksDrawer(); }, theme.primary);
     if (shape == 1)
         _dial->addChild(
-            Icons::material(QStringLiteral("collections_bookmark"), Qt::white),
+            Icons::material(QStringLiteral("collections_bookmark"), OnDark::text),
             QStringLiteral("Bookmarks Only"), [this] { _toggleShowOnlyBookmarks(); }, theme.primary);
     else if (shape == 2)
         _dial->addChild(
-            Icons::material(QStringLiteral("library_books"), Qt::white), QStringLiteral("Show All"),
+            Icons::material(QStringLiteral("library_books"), OnDark::text), QStringLiteral("Show All"),
             [this] { _toggleShowOnlyBookmarks(); }, Named::orange);
     _dial->setVisible(wasVisible);
     _placeOverlays();

@@ -1,5 +1,6 @@
 #include "ui/guides/categorysearchdialog.h"
 
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
 
@@ -13,8 +14,8 @@ namespace tolvanex {
 
 namespace {
 
-const QColor kCategoryGlass(255, 255, 255, 26);  // white at 10 %
-const QColor kCategoryBorder(255, 255, 255, 77); // white at 30 %
+const QColor kCategoryGlass = OnDark::glass;
+const QColor kCategoryBorder = OnDark::outline;
 
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "ui/guides/conditionspage.h"
 
-#include "core/guides/categories.h"
 #include "core/guides/guideassets.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/common/searchcontrols.h"
@@ -27,9 +26,10 @@
 
 namespace tolvanex {
 
-ConditionsScreen::ConditionsScreen(ConditionsPtr conditions, QWidget* parent)
+ConditionsScreen::ConditionsScreen(ConditionsPtr conditions, CategoryMap categories, QWidget* parent)
     : QWidget(parent)
     , _conditions(std::move(conditions))
+    , _categories(std::move(categories))
     , _selectedCondition(globalSelectedCondition)
     , _fromBeginning(globalConditionSearchFromBeginning) {
     setObjectName("ConditionsScreen");
@@ -199,7 +199,7 @@ void ConditionsScreen::openFavourites() {
 }
 
 CategorySearchDialog* ConditionsScreen::showCategories() {
-    return showCategorySearchDialog(loadCategories(), this,
+    return showCategorySearchDialog(_categories, this,
                                     [screen = QPointer<ConditionsScreen>(this)](const QString& name) {
                                         if (screen)
                                             screen->chooseFromCategory(name);
@@ -213,15 +213,22 @@ Conditions::Conditions(QWidget* parent, QString assetPath)
     // The file is deciphered on a worker; its result arrives once the page stands, so the error dialog
     // has a window to show in.
     _load.start(
-        PageLoadShows::Spinner, [path = std::move(assetPath)] { return ConditionsData::load(path); },
-        [this](ConditionsData conditions) { _showLoaded(std::move(conditions)); },
+        PageLoadShows::Spinner,
+        [path = std::move(assetPath)]() -> Result<ConditionsPageData> {
+            Result<ConditionsData> conditions = ConditionsData::load(path);
+            if (!conditions)
+                return Failure{conditions.error()};
+            return ConditionsPageData{std::move(conditions).value(), loadCategories()};
+        },
+        [this](ConditionsPageData data) { _showLoaded(std::move(data)); },
         [this](const QString& error) { _showFailure(error); });
 }
 
 Conditions::~Conditions() = default;
 
-void Conditions::_showLoaded(ConditionsData conditions) {
-    _screen = new ConditionsScreen(std::make_shared<const ConditionsData>(std::move(conditions)));
+void Conditions::_showLoaded(ConditionsPageData data) {
+    _screen = new ConditionsScreen(std::make_shared<const ConditionsData>(std::move(data.conditions)),
+                                   std::move(data.categories));
     setBody(_screen);
     Q_EMIT loaded(true);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 // The conditions page (Conditions): treatment options by condition. It reads the encrypted asset
-// assets/conditions.json once per opening and shows the conditions screen: "General Search" with
-// Start / Anywhere, the "Search Conditions" field, the treatment area and the action row (disclaimer,
-// "More Info.", image search, "Favorites", "Show Categories" and the favourite heart). The chosen
-// condition and the Start choice last for the whole run; the switch and the shown text start afresh.
+// assets/conditions.json and the categories file once per opening, on a worker, and shows the
+// conditions screen: "General Search" with Start / Anywhere, the "Search Conditions" field, the
+// treatment area and the action row (disclaimer, "More Info.", image search, "Favorites", "Show
+// Categories" and the favourite heart). The chosen condition and the Start choice last for the whole
+// run; the switch and the shown text start afresh.
 
+#include "core/guides/categories.h"
 #include "core/guides/conditions.h"
 #include "ui/common/pageload.h"
 #include "ui/kit/page.h"
@@ -26,7 +28,8 @@ class ConditionsScreen : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ConditionsScreen)
 public:
-    explicit ConditionsScreen(ConditionsPtr conditions, QWidget* parent = nullptr);
+    // categories: what "Show Categories" lists (read with the conditions, on the page's worker).
+    explicit ConditionsScreen(ConditionsPtr conditions, CategoryMap categories = {}, QWidget* parent = nullptr);
     ~ConditionsScreen() override;
 
     const ConditionsData& conditions() const { return *_conditions; }
@@ -58,6 +61,7 @@ private:
     void _select(const QString& name);
 
     ConditionsPtr _conditions;
+    CategoryMap _categories;
     // This screen's own choices, opened with the page's last ones.
     QString _selectedCondition;
     bool _fromBeginning = true;
@@ -66,6 +70,12 @@ private:
     TreatmentView* _view = nullptr;
     PrescriptionButton* _heart = nullptr;
     QWidget* _actionStrip = nullptr;
+};
+
+// What the conditions page reads on its worker: the treatment file and the category browser's file.
+struct ConditionsPageData {
+    ConditionsData conditions;
+    CategoryMap categories;
 };
 
 class Conditions : public Page {
@@ -78,7 +88,7 @@ public:
 
     // The screen once the file has loaded; null before and after a failed load.
     ConditionsScreen* screen() const { return _screen; }
-    const PageLoad<ConditionsData>& pageLoad() const { return _load; }
+    const PageLoad<ConditionsPageData>& pageLoad() const { return _load; }
 
     static inline const QString kErrorTitle = QStringLiteral("Error");
     static inline const QString kCloseText = QStringLiteral("Close");
@@ -87,11 +97,11 @@ Q_SIGNALS:
     void loaded(bool ok);
 
 private:
-    void _showLoaded(ConditionsData conditions);
+    void _showLoaded(ConditionsPageData data);
     void _showFailure(const QString& error);
 
     ConditionsScreen* _screen = nullptr;
-    PageLoad<ConditionsData> _load{this};
+    PageLoad<ConditionsPageData> _load{this};
 };
 
 // What the drawer and the workspace page catalogue open as "Conditions TTT" / "Conditions".

@@ -1,6 +1,5 @@
 #include "ui/guides/labpresetspage.h"
 
-#include "core/guides/labvalues.h"
 #include "ui/kit/glassmenu.h"
 #include "ui/guides/treatmentview.h"
 #include "ui/kit/alertdialog.h"
@@ -68,12 +67,20 @@ void lab_presets::_layTiles(int columns) {
         _grid->addWidget(_tiles[i], i / columns, i % columns);
 }
 
-AlertDialog* lab_presets::_showJsonContent(const QString& path) {
-    const Result<LabReport> report = loadLabReport(path);
-    if (!report) {
-        SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + report.error());
-        return nullptr;
-    }
+void lab_presets::_showJsonContent(const QString& path) {
+    _report.start(
+        PageLoadShows::Page, [path] { return loadLabReport(path); },
+        [this, path](const LabReport& report) {
+            _openReport(path, report);
+            Q_EMIT reportRead(true);
+        },
+        [this](const QString& error) {
+            SnackBar::showMessage(this, QStringLiteral("An error occurred: ") + error);
+            Q_EMIT reportRead(false);
+        });
+}
+
+void lab_presets::_openReport(const QString& path, const LabReport& report) {
     auto* text = new QTextBrowser;
     text->setObjectName("labReportText");
     text->setFrameShape(QFrame::NoFrame);
@@ -84,7 +91,7 @@ AlertDialog* lab_presets::_showJsonContent(const QString& path) {
     QTextCursor cursor(text->document());
     const QTextCharFormat heading = TreatmentView::panelFormat(true, Theme::current().surface);
     const QTextCharFormat body = TreatmentView::panelFormat(false, Theme::current().surface);
-    for (const auto& [key, value] : report.value()) {
+    for (const auto& [key, value] : report) {
         cursor.insertText(key + QStringLiteral(":\n"), heading);
         cursor.insertText(value + QStringLiteral("\n\n"), body);
     }
@@ -96,7 +103,6 @@ AlertDialog* lab_presets::_showJsonContent(const QString& path) {
         width, qMin(int(window()->height() * 0.6), int(text->document()->size().height()) + Spacing::s));
     auto* dialog = AlertDialog::showAlert(this, labReportTitle(path), text, {QStringLiteral("Close")});
     dialog->setObjectName("labReportDialog");
-    return dialog;
 }
 
 } // namespace tolvanex

@@ -1,5 +1,6 @@
 #include "ui/guides/readingdialog.h"
 
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
 
@@ -13,8 +14,8 @@ namespace tolvanex {
 
 namespace {
 
-const QColor kReadingdialogGlass(255, 255, 255, 26);  // white at 10 %
-const QColor kReadingdialogBorder(255, 255, 255, 77); // white at 30 %
+const QColor kReadingdialogGlass = OnDark::glass;
+const QColor kReadingdialogBorder = OnDark::outline;
 constexpr int kRadius = 10;
 constexpr int kMarginH = 20; // to the window's left and right edges, not full screen
 constexpr int kMarginV = 40; // to its top and bottom

@@ -43,12 +43,12 @@ QTextCharFormat TreatmentView::lineFormat(TreatmentLineKind kind, const Theme& t
         f.setFontWeight(QFont::Normal);
         break;
     case TreatmentLineKind::Heading:
-        f.setForeground(theme.dark ? Named::grey400 : QColor::fromRgba(0xFF3F3D3D));
+        f.setForeground(theme.dark ? Named::grey400 : Named::guideHeading);
         f.setFontWeight(QFont::Bold);
         f.setFontItalic(true);
         break;
     case TreatmentLineKind::Plain:
-        f.setForeground(theme.dark ? QColor(Qt::white) : theme.text);
+        f.setForeground(theme.dark ? OnDark::text : theme.text);
         f.setFontWeight(QFont::Normal);
         break;
     }
@@ -66,7 +66,7 @@ QTextCharFormat TreatmentView::panelFormat(bool heading, const QColor& backgroun
     const Theme& theme = Theme::current();
     QTextCharFormat f;
     f.setForeground(heading ? readableTint(kYellow700, background, theme.dark)
-                            : (theme.dark ? QColor(Qt::white) : theme.text));
+                            : (theme.dark ? OnDark::text : theme.text));
     QFont font;
     font.setPixelSize(heading ? TextSize::title : TextSize::titleSmall);
     f.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);

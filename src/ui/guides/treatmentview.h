@@ -7,6 +7,7 @@
 // own (treatmentLines, conditionLines).
 
 #include "core/guides/diseasetreatment.h"
+#include "ui/kit/colours.h"
 
 #include <QFrame>
 #include <QTextCharFormat>
@@ -31,7 +32,7 @@ public:
     QTextBrowser* browser() const { return _browser; }
 
     // Yellow 700, as the prescribed lines and the frames of the guides use it.
-    static inline const QColor kYellow700 = QColor::fromRgba(0xFFFBC02D);
+    static inline const QColor kYellow700 = Named::yellow700;
     // How a line of each kind is drawn under theme. Prescribed lines are amber at 15 px, headings bold
     // italic at 17 px in dark grey, the rest white at 14 px. So that every line reads on the page's own
     // background: on a light theme the amber is deepened until it reads and the white lines take the

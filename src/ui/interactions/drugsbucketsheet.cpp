@@ -18,7 +18,7 @@ namespace tolvanex {
 namespace {
 
 constexpr int kBucketTopRadius = 20;
-const QColor panelColour(0, 0, 0, 153); // black at 60 %
+const QColor panelColour = Named::blackPanel;
 
 class GrabHandle : public QWidget {
 public:
@@ -66,7 +66,7 @@ DrugsBucketSheet::DrugsBucketSheet(QWidget* anyWidgetInWindow, const TradeNameTo
                                    const QString& highlightActiveName)
     : ModalOverlay(anyWidgetInWindow) {
     setObjectName("drugsBucketSheet");
-    setScrimColor(QColor(0, 0, 0, 77)); // black at 30 %
+    setScrimColor(Named::lightScrim);
     setPanelShadow(false);
     auto* lay = new QVBoxLayout(panel());
     lay->setContentsMargins(0, 8, 0, 0);
@@ -82,7 +82,7 @@ DrugsBucketSheet::DrugsBucketSheet(QWidget* anyWidgetInWindow, const TradeNameTo
     hl->addStretch(1);
     auto* close = new QToolButton(_handleRow);
     close->setObjectName("bucketCloseButton");
-    close->setIcon(Icons::material("close", Qt::white));
+    close->setIcon(Icons::material("close", OnDark::text));
     close->setIconSize(QSize(24, 24));
     close->setAutoRaise(true);
     close->setFixedWidth(40);

@@ -1,12 +1,12 @@
 #include "ui/kit/bottomsheet.h"
 
 #include "ui/kit/motion.h"
+#include "ui/kit/sheetslide.h"
 #include "ui/kit/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace tolvanex {
 
@@ -39,6 +39,10 @@ protected:
 
 BottomSheet::BottomSheet(QWidget* anyWidgetInWindow)
     : ModalOverlay(anyWidgetInWindow) {
+    // A slide takes its share of the whole way's time; closing speeds up towards the edge.
+    _slide = new SheetSlide(this,
+                            {motion::sheetTransitionMs, true, QEasingCurve::OutCubic, QEasingCurve::InCubic},
+                            [this] { layoutPanel(); }, [this] { finishClose(); });
     setObjectName("bottomSheet");
     setPanelRadius(topRadius);
     auto* lay = new QVBoxLayout(panel());
@@ -48,11 +52,6 @@ BottomSheet::BottomSheet(QWidget* anyWidgetInWindow)
     lay->addWidget(handle);
     panel()->installEventFilter(this);
     handle->installEventFilter(this);
-    _anim = new QVariantAnimation(this);
-    connect(_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        _shown = v.toReal();
-        layoutPanel();
-    });
 }
 
 BottomSheet::~BottomSheet() = default;
@@ -76,37 +75,20 @@ void BottomSheet::layoutPanel() {
     const int w = qMin(width(), kSheetMaxWidth);
     const int h = _sheetHeight();
     // The bottom corners sit below the window's edge so that only the top ones show.
-    const int y = height() - int(h * _shown);
+    const qreal shown = _slide->shown();
+    const int y = height() - int(h * shown);
     panel()->setGeometry((width() - w) / 2, y, w, h + topRadius);
     QColor scrim = Named::scrim;
-    scrim.setAlpha(int(Named::scrim.alpha() * qBound(0.0, _shown, 1.0)));
+    scrim.setAlpha(int(Named::scrim.alpha() * qBound(0.0, shown, 1.0)));
     setScrimColor(scrim);
 }
 
 void BottomSheet::aboutToOpen() {
-    _shown = motion::enabled() ? 0 : 1;
-    if (motion::enabled())
-        _animateTo(1, false);
+    _slide->open();
 }
 
 void BottomSheet::startClose() {
-    if (!motion::enabled() || !isVisible()) {
-        finishClose();
-        return;
-    }
-    _animateTo(0, true);
-}
-
-void BottomSheet::_animateTo(qreal shown, bool thenClose) {
-    _anim->stop();
-    disconnect(_anim, &QVariantAnimation::finished, this, nullptr);
-    _anim->setDuration(int(motion::sheetTransitionMs * qAbs(shown - _shown)) + 1);
-    _anim->setStartValue(_shown);
-    _anim->setEndValue(shown);
-    _anim->setEasingCurve(thenClose ? QEasingCurve::InCubic : QEasingCurve::OutCubic);
-    if (thenClose)
-        connect(_anim, &QVariantAnimation::finished, this, &BottomSheet::finishClose);
-    _anim->start();
+    _slide->close();
 }
 
 bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -116,16 +98,16 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::LeftButton) {
-            _anim->stop();
+            _slide->stop();
             _dragStartY = int(e->globalPosition().y());
-            _dragStartShown = _shown;
+            _dragStartShown = _slide->shown();
         }
         break;
     }
     case QEvent::MouseMove:
         if (_dragStartY >= 0) {
             const int dy = int(static_cast<QMouseEvent*>(event)->globalPosition().y()) - _dragStartY;
-            _shown = qBound(0.0, _dragStartShown - qreal(dy) / _sheetHeight(), 1.0);
+            _slide->setShown(qBound(0.0, _dragStartShown - qreal(dy) / _sheetHeight(), 1.0));
             layoutPanel();
             return true;
         }
@@ -134,12 +116,12 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
         if (_dragStartY >= 0) {
             _dragStartY = -1;
             // Dragged down past a third of its height: let go and it closes.
-            if (_shown < 2.0 / 3.0)
+            if (_slide->shown() < 2.0 / 3.0)
                 dismiss();
             else if (motion::enabled())
-                _animateTo(1, false);
+                _slide->slideTo(1, false);
             else {
-                _shown = 1;
+                _slide->setShown(1);
                 layoutPanel();
             }
             return true;

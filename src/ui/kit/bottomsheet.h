@@ -2,9 +2,9 @@
 
 #include "ui/kit/modaloverlay.h"
 
-class QVariantAnimation;
-
 namespace tolvanex {
+
+class SheetSlide;
 
 // A modal bottom sheet: slides up from the bottom edge, rounded top corners and a drag handle; a tap
 // outside, Esc or dragging it down dismisses it.
@@ -30,12 +30,10 @@ protected:
 
 private:
     int _sheetHeight() const;
-    void _animateTo(qreal shown, bool thenClose);
 
     QWidget* _content = nullptr;
-    QVariantAnimation* _anim = nullptr;
+    SheetSlide* _slide = nullptr; // 0 hidden below the edge, 1 fully up
     qreal _heightFraction = 0;
-    qreal _shown = 1; // 0 hidden below the edge, 1 fully up
     int _dragStartY = -1;
     qreal _dragStartShown = 1;
 };

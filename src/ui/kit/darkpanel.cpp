@@ -89,7 +89,7 @@ FrostedDialog* DarkPanel::ask(QWidget* parent, const QString& objectName, const 
     column->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
     column->setSpacing(Spacing::l);
     const bool danger = q.badge == Variant::badgeDanger;
-    const QColor iconColour = danger ? Theme::current().error : QColor(Qt::white);
+    const QColor iconColour = danger ? Theme::current().error : OnDark::text;
     if (q.badge) {
         auto* badge = new QLabel;
         badge->setObjectName(QStringLiteral("questionBadge"));
@@ -122,7 +122,7 @@ FrostedDialog* DarkPanel::ask(QWidget* parent, const QString& objectName, const 
         setVariant(b, main ? q.mainVariant : Variant::onDarkOutlined);
         if (main && q.exitIcon)
             b->setIcon(Icons::material(QStringLiteral("exit_to_app"),
-                                       danger ? QColor(Qt::white) : Theme::current().onPrimary, 18));
+                                       danger ? OnDark::text : Theme::current().onPrimary, 18));
         row->addWidget(b, 1);
         buttons << b;
     }

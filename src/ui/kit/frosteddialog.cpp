@@ -78,7 +78,7 @@ void FrostedDialog::aboutToOpen() {
         if (_surface.isValid() && _surface.alpha() == 255 && _surface.lightness() < 100) {
             // Glass on a dark surface reads as dark grey: light text on it.
             for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-                pal.setColor(role, Qt::white);
+                pal.setColor(role, OnDark::text);
         }
         _content->setPalette(pal);
     }

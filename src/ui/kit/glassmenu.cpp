@@ -53,13 +53,13 @@ void GlassMenuTile::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(r, kGlassmenuRadius, kGlassmenuRadius);
     QLinearGradient g(r.topLeft(), r.bottomRight());
-    g.setColorAt(0, QColor(255, 255, 255, _pressed ? 51 : 26)); // 10 %, the ink while pressed
-    g.setColorAt(1, QColor(255, 255, 255, _pressed ? 38 : 13)); // 5 %
+    g.setColorAt(0, _pressed ? OnDark::glassPressed : OnDark::glass); // the ink while pressed
+    g.setColorAt(1, _pressed ? OnDark::glassPressedFaint : OnDark::glassFaint);
     p.fillPath(path, g);
-    p.setPen(QPen(QColor(255, 255, 255, 51), 1.5)); // 20 %
+    p.setPen(QPen(OnDark::glassRim, 1.5));
     p.drawPath(path);
     if (hasFocus()) {
-        p.setPen(QPen(QColor(255, 255, 255, 160), 2));
+        p.setPen(QPen(OnDark::glassFocus, 2));
         p.drawRoundedRect(r.adjusted(3, 3, -3, -3), kGlassmenuRadius - 3, kGlassmenuRadius - 3);
     }
 
@@ -76,7 +76,7 @@ void GlassMenuTile::paintEvent(QPaintEvent*) {
         for (const QPoint& o : {QPoint(-d, 0), QPoint(d, 0), QPoint(0, -d), QPoint(0, d)})
             p.drawText(textRect.translated(o), Qt::AlignCenter | Qt::TextWordWrap, _label);
     }
-    p.setPen(Qt::white);
+    p.setPen(OnDark::text);
     p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, _label);
 }
 

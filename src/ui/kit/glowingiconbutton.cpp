@@ -76,7 +76,7 @@ public:
 
     QRectF boundingRectFor(const QRectF& rect) const override {
         // The widest glow, so the region never has to grow while the glow pulses.
-        const double e = GlowingIconButtonStyle::glowEffect(Qt::white, 3.0).extent();
+        const double e = GlowingIconButtonStyle::glowEffect(Theme::current().primaryLight, 3.0).extent();
         return rect.adjusted(-e, -e, e, e);
     }
 

@@ -1,6 +1,7 @@
 #include "ui/kit/loadingbarrier.h"
 
 #include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/colours.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -42,7 +43,7 @@ void LoadingBarrier::setVisible(bool visible) {
 
 void LoadingBarrier::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 128));
+    p.fillRect(rect(), Named::busyVeil);
 }
 
 void LoadingBarrier::mousePressEvent(QMouseEvent* event) {

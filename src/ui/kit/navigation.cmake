@@ -14,5 +14,6 @@ target_sources(tolvanex_uikit PRIVATE
     navigator.h navigator.cpp
     page.h page.cpp
     plaintext.h plaintext.cpp
+    sheetslide.h sheetslide.cpp
     sidesheet.h sidesheet.cpp
     snackbar.h snackbar.cpp)

@@ -1,30 +1,24 @@
 #include "ui/kit/sidesheet.h"
 
 #include "ui/kit/colours.h"
-#include "ui/kit/motion.h"
+#include "ui/kit/sheetslide.h"
 #include "ui/kit/style.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace tolvanex {
 
 SideSheet::SideSheet(QWidget* anyWidgetInWindow)
     : ModalOverlay(anyWidgetInWindow) {
+    _slide = new SheetSlide(this, {kDurationMs, false, QEasingCurve::OutCubic, QEasingCurve::OutCubic},
+                            [this] { layoutPanel(); }, [this] { finishClose(); });
     setObjectName(QStringLiteral("sideSheet"));
     setPanelRadius(0);
     setPanelShadow(false); // painted here, fading with the slide
     auto* lay = new QVBoxLayout(panel());
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    _anim = new QVariantAnimation(this);
-    _anim->setDuration(kDurationMs);
-    _anim->setEasingCurve(QEasingCurve::OutCubic);
-    connect(_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        _shown = v.toReal();
-        layoutPanel();
-    });
 }
 
 SideSheet::~SideSheet() = default;
@@ -38,41 +32,26 @@ void SideSheet::setContent(QWidget* content) {
 }
 
 void SideSheet::layoutPanel() {
+    const qreal shown = _slide->shown();
     const int w = qMin(width(), _widthRule ? _widthRule(width()) : 300);
-    panel()->setGeometry(width() - qRound(w * _shown), 0, w, height());
+    panel()->setGeometry(width() - qRound(w * shown), 0, w, height());
     QColor scrim = Named::scrim;
-    scrim.setAlpha(qRound(Named::scrim.alpha() * qBound(0.0, _shown, 1.0)));
+    scrim.setAlpha(qRound(Named::scrim.alpha() * qBound(0.0, shown, 1.0)));
     setScrimColor(scrim);
 }
 
 void SideSheet::aboutToOpen() {
-    _shown = motion::enabled() ? 0 : 1;
-    if (motion::enabled())
-        _animateTo(1, false);
+    _slide->open();
 }
 
 void SideSheet::startClose() {
-    if (!motion::enabled() || !isVisible()) {
-        finishClose();
-        return;
-    }
-    _animateTo(0, true);
-}
-
-void SideSheet::_animateTo(qreal shown, bool thenClose) {
-    _anim->stop();
-    disconnect(_anim, &QVariantAnimation::finished, this, nullptr);
-    _anim->setStartValue(_shown);
-    _anim->setEndValue(shown);
-    if (thenClose)
-        connect(_anim, &QVariantAnimation::finished, this, &SideSheet::finishClose);
-    _anim->start();
+    _slide->close();
 }
 
 void SideSheet::paintEvent(QPaintEvent* event) {
     ModalOverlay::paintEvent(event); // the scrim
     QPainter p(this);
-    Elevation::paint(p, QRectF(panel()->geometry()), 0, 8, qBound(0.0, _shown, 1.0));
+    Elevation::paint(p, QRectF(panel()->geometry()), 0, 8, qBound(0.0, _slide->shown(), 1.0));
 }
 
 } // namespace tolvanex

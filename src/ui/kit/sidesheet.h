@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <functional>
 
-class QVariantAnimation;
-
 namespace tolvanex {
+
+class SheetSlide;
 
 // A modal side sheet at the window's end edge: as high as the window, slides in from the edge while
 // the scrim and the sheet's shadow fade in, and back out on closing (250 ms each); a tap outside or Esc
@@ -35,12 +35,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void _animateTo(qreal shown, bool thenClose);
-
     QPointer<QWidget> _content;
-    QVariantAnimation* _anim = nullptr;
+    SheetSlide* _slide = nullptr; // 0 outside the edge, 1 fully in
     WidthRule _widthRule;
-    qreal _shown = 1; // 0 outside the edge, 1 fully in
 };
 
 } // namespace tolvanex

@@ -212,7 +212,7 @@ QRect SpeedDial::_panelRect() const {
 void SpeedDial::_paintOverlay() {
     QPainter painter(_overlay);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(_overlay->rect(), QColor(0, 0, 0, 0x33));
+    painter.fillRect(_overlay->rect(), Named::speedDialVeil);
     const QRect panel = _panelRect();
     if (panel.isEmpty())
         return;
@@ -223,7 +223,7 @@ void SpeedDial::_paintOverlay() {
     painter.setClipPath(shape);
     if (!_frost.isNull())
         painter.drawImage(panel.topLeft() + QPoint(0, 0), _frost);
-    painter.fillPath(shape, QColor(255, 255, 255, Theme::current().dark ? 0x1A : 0x40));
+    painter.fillPath(shape, Theme::current().dark ? OnDark::glass : OnDark::glassOnLight);
     painter.restore();
     painter.setPen(QPen(OnDark::outline, 1));
     painter.setBrush(Qt::NoBrush);

@@ -1,5 +1,7 @@
 #include "ui/kit/style.h"
 
+#include "ui/kit/colours.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
@@ -63,7 +65,9 @@ void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (int i = layers; i >= 1; --i) {
-        painter.setBrush(QColor(0, 0, 0, int((4 + layers - i) * opacity)));
+        QColor layer = Named::shadow;
+        layer.setAlpha(int((4 + layers - i) * opacity));
+        painter.setBrush(layer);
         painter.drawRoundedRect(r.adjusted(-i, -i * 0.5, i, i), radius + i, radius + i);
     }
     painter.restore();

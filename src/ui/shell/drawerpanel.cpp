@@ -250,9 +250,9 @@ GlowingIconButton::GlowingIconButton(Services& services, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setToolTip(tr("Go to Community"));
     setFixedSize(sizeHint());
-    // Material yellow, red, blue, green, purple, cyan, and back to yellow.
-    static const QColor steps[] = {QColor(0xFFEB3B), QColor(0xF44336), QColor(0x2196F3), QColor(0x4CAF50),
-                                   QColor(0x9C27B0), QColor(0x00BCD4), QColor(0xFFEB3B)};
+    // Yellow, red, blue, green, purple, cyan, and back to yellow.
+    static const QColor steps[] = {Named::yellow, Named::red,  Named::blue,  Named::green,
+                                   Named::purple, Named::cyan, Named::yellow};
     _colorAnimation = steps[0];
     _controller->setStartValue(0.0);
     _controller->setEndValue(1.0);
@@ -307,7 +307,7 @@ void GlowingIconButton::paintEvent(QPaintEvent*) {
     p.setPen(QPen(ring, 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 17, 17);
-    const QPixmap icon = Icons::materialPixmap(QStringLiteral("navigation"), 24, Qt::white);
+    const QPixmap icon = Icons::materialPixmap(QStringLiteral("navigation"), 24, OnDark::text);
     p.drawPixmap(QPointF(c.x() - 12, c.y() - 12), icon);
 }
 
@@ -365,7 +365,7 @@ void buildDrawerPanel(QWidget* panel, Services& services) {
     auto* community = new QHBoxLayout;
     community->addStretch();
     auto* brand = new QLabel;
-    brand->setPixmap(Icons::fontAwesomePixmap(FaBrands, 0xF2C6, 22, Qt::white));
+    brand->setPixmap(Icons::fontAwesomePixmap(FaBrands, 0xF2C6, 22, OnDark::text));
     community->addWidget(brand);
     auto* go = new QLabel(QStringLiteral("Go to Community"));
     setVariant(go, Variant::onDark);
@@ -391,7 +391,7 @@ void buildDrawerPanel(QWidget* panel, Services& services) {
     rowLayout->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
     rowLayout->setSpacing(Spacing::s);
     auto* envelope = new QLabel;
-    envelope->setPixmap(Icons::fontAwesomePixmap(FaRegular, 0xF0E0, 18, Qt::white));
+    envelope->setPixmap(Icons::fontAwesomePixmap(FaRegular, 0xF0E0, 18, OnDark::text));
     rowLayout->addWidget(envelope);
     auto* email = new EmailCopyWidget(services.config().contactEmail);
     QObject::connect(email, &EmailCopyWidget::tapped, panel,

@@ -48,7 +48,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (isDown())
-            p.fillRect(rect(), QColor(255, 255, 255, 40));
+            p.fillRect(rect(), OnDark::rowPressed);
         else if (underMouse() || hasFocus())
             p.fillRect(rect(), OnDark::rowHover);
         p.setPen(Qt::NoPen);
@@ -56,7 +56,7 @@ protected:
         p.drawEllipse(QPointF(16 + 10, height() / 2.0), 10, 10);
         const QFont f = nameFont(font());
         p.setFont(f);
-        p.setPen(Qt::white);
+        p.setPen(OnDark::text);
         const QRect textRect = rect().adjusted(kNameLeft, 0, -kNameRight, 0);
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
@@ -114,7 +114,7 @@ QWidget* buildContent(FrostedDialog* dialog) {
 void showThemeDialog(QWidget* context) {
     auto* dialog = new FrostedDialog(context);
     dialog->setObjectName(QStringLiteral("themeDialog"));
-    dialog->setSurfaceColor(Qt::black);
+    dialog->setSurfaceColor(Named::blackSurface);
     dialog->setSigma(20);
     dialog->setTint(OnDark::hover);
     dialog->setBorder(OnDark::outline, 1);

@@ -18,11 +18,6 @@ namespace tolvanex {
 
 namespace {
 
-// Material's green, red and grey 600.
-const QColor green(0x4C, 0xAF, 0x50);
-const QColor red(0xF4, 0x43, 0x36);
-const QColor grey600(0x75, 0x75, 0x75);
-
 const QString failedText = QStringLiteral("Failed to start installation. Please try again.");
 
 QLabel* label(const QString& text, int pixelSize, const QString& objectName, QWidget* parent) {
@@ -48,7 +43,7 @@ QWidget* offerContent(const QString& version) {
     titleRow->setSpacing(8);
     auto* icon = new QLabel(content);
     icon->setObjectName("updateReadyIcon");
-    icon->setPixmap(Icons::materialPixmap(QStringLiteral("system_update"), 24, green));
+    icon->setPixmap(Icons::materialPixmap(QStringLiteral("system_update"), 24, Named::green));
     titleRow->addWidget(icon);
     QLabel* title = label(QStringLiteral("Update Ready - v%1").arg(version), 20, "updateReadyTitle", content);
     QFont tf = title->font();
@@ -66,7 +61,7 @@ QWidget* offerContent(const QString& version) {
                              "start the app until you decide."),
               14, "updateReadyHint", content);
     QPalette greyText = hint->palette();
-    greyText.setColor(QPalette::WindowText, grey600);
+    greyText.setColor(QPalette::WindowText, Named::grey600);
     hint->setPalette(greyText);
     column->addWidget(hint);
     return content;
@@ -102,7 +97,7 @@ AlertDialog* showStartingInstallation(QWidget* page) {
 void installNow(QPointer<QWidget> page, QPointer<Updater> updater, const QString& fileName,
                 const QString& version) {
     if (const QString blocker = updater->installBlocker(); !blocker.isEmpty()) {
-        SnackBar::showMessage(page, blocker, 5000, red);
+        SnackBar::showMessage(page, blocker, 5000, Named::red);
         return;
     }
     QPointer<AlertDialog> waiting = showStartingInstallation(page);
@@ -112,11 +107,11 @@ void installNow(QPointer<QWidget> page, QPointer<Updater> updater, const QString
         if (!page)
             return;
         if (!started) {
-            SnackBar::showMessage(page, failedText, SnackBar::defaultDurationMs, red);
+            SnackBar::showMessage(page, failedText, SnackBar::defaultDurationMs, Named::red);
             return;
         }
         SnackBar::showMessage(page, QStringLiteral("Installation starting... App will close in 3 seconds."),
-                              3000, green);
+                              3000, Named::green);
         if (updater)
             updater->exitForInstallation();
     });
@@ -126,7 +121,7 @@ void installNow(QPointer<QWidget> page, QPointer<Updater> updater, const QString
 // script really runs, and a failure says so.
 void installLater(QPointer<QWidget> page, Updater* updater, const QString& fileName) {
     if (const QString blocker = updater->installBlocker(); !blocker.isEmpty()) {
-        SnackBar::showMessage(page, blocker, 5000, red);
+        SnackBar::showMessage(page, blocker, 5000, Named::red);
         return;
     }
     updater->scheduleInstallOnClose(fileName, [page](bool scheduled) {
@@ -135,7 +130,7 @@ void installLater(QPointer<QWidget> page, Updater* updater, const QString& fileN
         if (scheduled)
             SnackBar::showMessage(page, QStringLiteral("Update will install when you close the app"));
         else
-            SnackBar::showMessage(page, failedText, SnackBar::defaultDurationMs, red);
+            SnackBar::showMessage(page, failedText, SnackBar::defaultDurationMs, Named::red);
     });
 }
 

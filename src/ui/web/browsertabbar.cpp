@@ -20,10 +20,8 @@ namespace tolvanex {
 namespace {
 
 // The strip's colours: the current tab in blue, the others in dark grey, white writing on both.
-const QColor kCurrentTab(0x21, 0x96, 0xF3);
-const QColor kOtherTab(0x42, 0x42, 0x42);
-const QColor kBlankGrey(0x75, 0x75, 0x75); // Material grey 600
-const QColor kBrowsertabbarBadge(0, 0, 0, 0xB3);
+const QColor kCurrentTab = Named::blue;
+const QColor kOtherTab = Named::grey800;
 
 constexpr int kItemRadius = 8;
 constexpr int kItemTextArea = 150; // icon and title together at most this wide
@@ -69,11 +67,11 @@ public:
         auto* lay = new QHBoxLayout(this);
         lay->setContentsMargins(Spacing::s, 0, Spacing::xs, 0);
         lay->setSpacing(Spacing::xs);
-        _ring = ring(12, Qt::white, this);
+        _ring = ring(12, OnDark::text, this);
         _ring->setVisible(look.loading);
         lay->addSpacing(kItemTextArea);
         if (closable) {
-            close = iconButton(QStringLiteral("close"), Qt::white, 16, QStringLiteral("Close tab"), this);
+            close = iconButton(QStringLiteral("close"), OnDark::text, 16, QStringLiteral("Close tab"), this);
             close->setObjectName("closeTab");
             close->setFixedSize(24, 24);
             lay->addWidget(close);
@@ -101,7 +99,7 @@ protected:
         const int cy = height() / 2;
         if (!_look.loading)
             p.drawPixmap(x, cy - 8, siteIconPixmap(_look, 16, devicePixelRatioF()));
-        p.setPen(Qt::white);
+        p.setPen(OnDark::text);
         const int textX = x + 16 + Spacing::xs;
         const QRect text(textX, 0, _area - 16 - Spacing::xs, height());
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, elided(font(), _look.title, text.width()));
@@ -129,13 +127,13 @@ QPixmap siteIconPixmap(const TabLook& tab, int size, qreal dpr) {
         pm.setDevicePixelRatio(dpr);
         return pm;
     }
-    return Icons::materialPixmap(web::websiteIconName(tab.url), size, Qt::white, dpr);
+    return Icons::materialPixmap(web::websiteIconName(tab.url), size, OnDark::text, dpr);
 }
 
 QColor tabColor(const QString& url) {
     const int hue = web::tabHue(url);
     if (hue < 0)
-        return kBlankGrey;
+        return Named::grey600;
     return QColor::fromHslF(hue / 360.0, 0.7, 0.3, 1.0);
 }
 
@@ -305,10 +303,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(isDown() ? QColor(0, 0, 0, 0xE6) : kBrowsertabbarBadge);
+        p.setBrush(isDown() ? Named::closeBadgePressed : Named::closeBadge);
         p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
         p.drawPixmap(5, 5,
-                     Icons::materialPixmap(QStringLiteral("close"), 14, Qt::white, devicePixelRatioF()));
+                     Icons::materialPixmap(QStringLiteral("close"), 14, OnDark::text, devicePixelRatioF()));
     }
 };
 
@@ -324,7 +322,7 @@ public:
         badge = new CloseBadge(this);
         _headerRing = ring(12, Theme::current().text, this);
         _headerRing->setVisible(look.loading);
-        _previewRing = ring(16, Qt::white, this);
+        _previewRing = ring(16, OnDark::text, this);
         _previewRing->setVisible(look.loading && look.screenshot.isNull());
     }
     QToolButton* badge = nullptr;
@@ -401,16 +399,16 @@ private:
         qreal y = area.top() + area.height() * 0.22;
         const QRectF iconBox(cx - 22, y, 44, 44);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 0x33));
+        p.setBrush(OnDark::iconTile);
         p.drawRoundedRect(iconBox, 8, 8);
         p.drawPixmap(QPointF(cx - 12, y + 10), Icons::materialPixmap(web::websiteIconName(_look.url), 24,
-                                                                     Qt::white, devicePixelRatioF()));
+                                                                     OnDark::text, devicePixelRatioF()));
         y += 44 + Spacing::s;
         QFont title = font();
         title.setPixelSize(TextSize::caption);
         title.setWeight(QFont::Medium);
         p.setFont(title);
-        p.setPen(Qt::white);
+        p.setPen(OnDark::text);
         const QRectF titleBox(area.left() + Spacing::s, y, area.width() - 2 * Spacing::s,
                               QFontMetricsF(title).lineSpacing() * 2);
         // At most two lines, the second cut with an ellipsis.
@@ -423,9 +421,7 @@ private:
         QFont small = font();
         small.setPixelSize(10);
         p.setFont(small);
-        QColor dim = Qt::white;
-        dim.setAlphaF(0.75);
-        p.setPen(dim);
+        p.setPen(OnDark::caption);
         const QRectF excerpt(area.left() + Spacing::s, y, area.width() - 2 * Spacing::s, 14);
         p.drawText(excerpt, Qt::AlignHCenter | Qt::AlignTop,
                    elided(small, web::urlExcerpt(_look.url), int(excerpt.width())));

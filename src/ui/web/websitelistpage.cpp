@@ -18,10 +18,6 @@ namespace tolvanex {
 
 namespace {
 
-const QColor kWebsitelistpageAmber(0xFF, 0xC1, 0x07);      // top-level categories
-const QColor kPaleYellow(0xFF, 0xF5, 0x9D); // deeper ones
-const QColor kGradientStart(0x10, 0x14, 0x1C);
-
 // The page's ground: a dark diagonal gradient that ends in the theme's primary colour.
 class GradientGround : public QWidget {
 public:
@@ -31,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QLinearGradient g(rect().topLeft(), rect().bottomRight());
-        g.setColorAt(0, kGradientStart);
+        g.setColorAt(0, Named::websiteGround);
         g.setColorAt(1, Theme::current().primary);
         p.fillRect(rect(), g);
     }
@@ -73,14 +69,28 @@ QLabel* colouredLabel(const QString& text, const QColor& color, QWidget* parent)
 
 WebsiteListPage::WebsiteListPage(const QString& websitesPath, const QString& infoPath, QWidget* parent)
     : Page(parent)
-    , _infoPath(infoPath)
-    , _catalogue(websites::load(websitesPath)) {
+    , _infoPath(infoPath) {
     setObjectName("WebsiteListPage");
     setTitle(QStringLiteral("Select a Website"));
 
     auto* ground = new GradientGround;
     auto* lay = new QVBoxLayout(ground);
     lay->setContentsMargins(0, 0, 0, 0);
+    setBody(ground);
+    _load.start(
+        PageLoadShows::Page, [websitesPath] { return websites::load(websitesPath); },
+        [this, ground](std::vector<websites::Entry> entries) {
+            _catalogue = std::move(entries);
+            _showCatalogue(ground);
+        },
+        [this, ground](const QString& error) {
+            _catalogue = Failure{error};
+            _showCatalogue(ground);
+        });
+}
+
+void WebsiteListPage::_showCatalogue(QWidget* ground) {
+    QLayout* lay = ground->layout();
     if (!_catalogue) {
         auto* error = new QLabel(QStringLiteral("Error: ") + _catalogue.error(), ground);
         error->setObjectName("websiteListError");
@@ -88,7 +98,8 @@ WebsiteListPage::WebsiteListPage(const QString& websitesPath, const QString& inf
         error->setWordWrap(true);
         setVariant(error, Variant::onDark);
         lay->addWidget(error);
-        setBody(ground);
+        error->show(); // the page is on screen already: shown now, not at the next turn
+        Q_EMIT loaded(false);
         return;
     }
     auto* scroll = new QScrollArea(ground);
@@ -105,7 +116,8 @@ WebsiteListPage::WebsiteListPage(const QString& websitesPath, const QString& inf
     ll->addStretch(1);
     scroll->setWidget(list);
     lay->addWidget(scroll);
-    setBody(ground);
+    scroll->show();
+    Q_EMIT loaded(true);
 }
 
 WebsiteListPage::~WebsiteListPage() = default;
@@ -121,11 +133,11 @@ QWidget* WebsiteListPage::_entryWidget(const websites::Entry& entry, int level) 
         row->setAttribute(Qt::WA_Hover);
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(Spacing::l + indent, Spacing::xs, Spacing::s, Spacing::xs);
-        auto* name = colouredLabel(entry.name, Qt::white, row);
+        auto* name = colouredLabel(entry.name, OnDark::text, row);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* info = new QToolButton(row);
         info->setObjectName("infoButton");
-        info->setIcon(Icons::material(QStringLiteral("info"), Qt::white));
+        info->setIcon(Icons::material(QStringLiteral("info"), OnDark::text));
         info->setIconSize(QSize(22, 22));
         info->setAccessibleName(QStringLiteral("About ") + entry.name);
         info->setToolTip(QStringLiteral("About this site"));
@@ -155,7 +167,7 @@ QWidget* WebsiteListPage::_entryWidget(const websites::Entry& entry, int level) 
     header->setMinimumHeight(52);
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(Spacing::l + indent, Spacing::xs, Spacing::l, Spacing::xs);
-    const QColor colour = level == 0 ? kWebsitelistpageAmber : kPaleYellow;
+    const QColor colour = level == 0 ? Named::amber : Named::paleYellow; // top-level categories, deeper ones
     auto* title = colouredLabel(entry.name, colour, header);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (level == 0)
@@ -191,15 +203,16 @@ void WebsiteListPage::choose(const QString& address) {
 }
 
 void WebsiteListPage::showInfo(const QString& siteName) {
-    const Result<std::optional<QString>> info = websites::readInfo(siteName, _infoPath);
-    if (!info)
-        return;
-    AlertDialog* dialog =
-        info.value()
-            ? AlertDialog::showAlert(this, QStringLiteral("Info"), *info.value(), {QStringLiteral("OK")})
-            : AlertDialog::showAlert(this, websites::kInfoNotFoundTitle, websites::kInfoNotFoundText,
-                                     {QStringLiteral("OK")});
-    dialog->setObjectName("websiteInfoDialog");
+    _info.start(
+        PageLoadShows::Page, [siteName, path = _infoPath] { return websites::readInfo(siteName, path); },
+        [this](const std::optional<QString>& info) {
+            AlertDialog* dialog =
+                info ? AlertDialog::showAlert(this, QStringLiteral("Info"), *info, {QStringLiteral("OK")})
+                     : AlertDialog::showAlert(this, websites::kInfoNotFoundTitle, websites::kInfoNotFoundText,
+                                              {QStringLiteral("OK")});
+            dialog->setObjectName("websiteInfoDialog");
+        },
+        [](const QString&) {});
 }
 
 } // namespace tolvanex

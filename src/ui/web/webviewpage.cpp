@@ -54,7 +54,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Named::blackSurface); }
 };
 
 QToolButton* makeToolbarButton(const QString& objectName, const QString& icon, const QString& label,
@@ -68,9 +68,9 @@ QToolButton* makeToolbarButton(const QString& objectName, const QString& icon, c
     b->setIconSize(QSize(24, 24));
     b->setMinimumSize(40, 40);
     if (!icon.isEmpty())
-        b->setIcon(Icons::material(icon, Qt::white));
+        b->setIcon(Icons::material(icon, OnDark::text));
     QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, Qt::white);
+    pal.setColor(QPalette::ButtonText, OnDark::text);
     b->setPalette(pal);
     return b;
 }

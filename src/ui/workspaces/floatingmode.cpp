@@ -104,7 +104,7 @@ void floating_mode::_showActiveWindowsDialog() {
         auto* line = new QHBoxLayout(end);
         line->setContentsMargins(0, 0, Spacing::s, 0);
         line->addStretch(1);
-        auto* close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), Qt::white),
+        auto* close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), OnDark::text),
                                              QStringLiteral("Close"));
         close->setObjectName(QStringLiteral("closeWindow_") + names.at(i));
         line->addWidget(close);

@@ -54,14 +54,14 @@ FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area
     _title->setCursor(Qt::SizeAllCursor);
     auto* row = new QHBoxLayout(_title);
     row->setContentsMargins(4, 0, 4, 0);
-    _lock = AppBar::makeIconButton(Icons::material(QStringLiteral("lock_open"), Qt::white),
+    _lock = AppBar::makeIconButton(Icons::material(QStringLiteral("lock_open"), OnDark::text),
                                    QStringLiteral("Lock"));
     _lock->setObjectName(QStringLiteral("lockButton"));
     connect(_lock, &QToolButton::clicked, this, &FloatingWindow::toggleLock);
     row->addWidget(_lock);
     row->addStretch();
-    _close =
-        AppBar::makeIconButton(Icons::material(QStringLiteral("close"), Qt::white), QStringLiteral("Close"));
+    _close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), OnDark::text),
+                                    QStringLiteral("Close"));
     _close->setObjectName(QStringLiteral("closeWindowButton"));
     connect(_close, &QToolButton::clicked, this, &FloatingWindow::closeRequested);
     row->addWidget(_close);
@@ -110,7 +110,7 @@ void FloatingWindow::toggleLock() {
     if (_locked)
         _resizing = false;
     _lock->setIcon(
-        Icons::material(_locked ? QStringLiteral("lock") : QStringLiteral("lock_open"), Qt::white));
+        Icons::material(_locked ? QStringLiteral("lock") : QStringLiteral("lock_open"), OnDark::text));
     _apply();
 }
 

@@ -69,13 +69,13 @@ ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
 
     _dial = new SpeedDial(this);
     _dial->setObjectName(QStringLiteral("productiveDial"));
-    _dial->addChild(Icons::material(QStringLiteral("add"), Qt::white), QStringLiteral("Add a page"),
+    _dial->addChild(Icons::material(QStringLiteral("add"), OnDark::text), QStringLiteral("Add a page"),
                     [this] { _showPageSelectionDialog(); });
-    _dial->addChild(Icons::material(QStringLiteral("close"), Qt::white), QStringLiteral("Close this page"),
+    _dial->addChild(Icons::material(QStringLiteral("close"), OnDark::text), QStringLiteral("Close this page"),
                     [this] { _closeActivePage(); });
     _dial->addChild(
-        Icons::material(QStringLiteral("exit_to_app"), Qt::white), QStringLiteral("Exit Productive Mode"),
-        [this] { _showExitConfirmation(); }, QColor(0xE5, 0x39, 0x35, 200));
+        Icons::material(QStringLiteral("exit_to_app"), OnDark::text), QStringLiteral("Exit Productive Mode"),
+        [this] { _showExitConfirmation(); }, Named::exitAction);
     _dial->mainButton()->installEventFilter(this);
 
     _addTab(QStringLiteral("Web"), PageCatalogue::factory(CataloguePage::Web, services));

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     TestSearchMode searchMode;
     TestLatestResult latest;
     TestServiceSettings services;
-    return tolvanex::testmain::run(argc, argv, {&favourites, &searchMode, &latest, &services});
+    TestLargeBuffer largeBuffer;
+    return tolvanex::testmain::run(argc, argv, {&favourites, &searchMode, &latest, &services, &largeBuffer});
 }

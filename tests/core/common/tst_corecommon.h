@@ -50,3 +50,11 @@ private Q_SLOTS:
 
 // The child process of killedWriterNeverTearsFile.
 int runFavouritesWriter(const QString& root);
+
+class TestLargeBuffer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void filesReadWhole_data();
+    void filesReadWhole();
+    void buffersMoveAndHoldTheirBytes();
+};

@@ -210,6 +210,7 @@ void TestCrypto::malformedUtf8IsReplaced() {
     QFETCH(QByteArray, plain);
     QFETCH(QString, expected);
     QCOMPARE(_decryptJsonBytes(encipher(plain)), expected.toUtf8());
+    QVERIFY(_decryptJsonLarge(encipher(plain)).bytes() == expected.toUtf8());
 }
 
 void TestCrypto::badFilesFail_data() {
@@ -239,6 +240,7 @@ void TestCrypto::badFilesFail() {
     QFETCH(QString, error);
     QCOMPARE(errorOf([&] { _decryptJsonBytes(text); }), error);
     QCOMPARE(errorOf([&] { _decryptJson(QString::fromLatin1(text)); }), error);
+    QCOMPARE(errorOf([&] { _decryptJsonLarge(text); }), error);
 }
 
 void TestCrypto::badSettingsFailWithoutShowingThem_data() {
@@ -282,7 +284,17 @@ void TestCrypto::encipherRoundTripsThroughTheReader() {
         QCOMPARE(file.size() % 4, 0);
         QCOMPARE(file.size(), ((n / 16 + 1) * 16 + 2) / 3 * 4);
         QCOMPARE(_decryptJsonBytes(file), plain);
+        QVERIFY(_decryptJsonLarge(file).bytes() == plain);
     }
+    // Large enough for memory of its own, with a malformed sequence past the first huge page.
+    QByteArray large(3 << 20, 'a');
+    large[(2 << 20) + 5] = '\xff';
+    QByteArray repaired = large;
+    repaired.replace((2 << 20) + 5, 1, "\xEF\xBF\xBD");
+    QVERIFY(_decryptJsonLarge(encipher(large)).bytes() == _decryptJsonBytes(encipher(large)));
+    QVERIFY(_decryptJsonLarge(encipher(large)).bytes() == repaired);
+    large[(2 << 20) + 5] = 'b';
+    QVERIFY(_decryptJsonLarge(encipher(large)).bytes() == large);
     const QByteArray text = QStringLiteral(u"[{\"name\":\"\u0628\u0627\u0631\u0627\"}]").toUtf8();
     QCOMPARE(_decryptJson(QString::fromLatin1(encipher(text))), QString::fromUtf8(text));
     // A wrong key of the right length is found out at the padding, never returned as text.

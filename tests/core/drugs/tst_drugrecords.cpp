@@ -138,6 +138,8 @@ void TestDrugRecords::sameAsFullParse() {
     DrugRecords records;
     const QString error = errorOf([&] { records = DrugRecords::parse(view); });
     QCOMPARE(error, expectedError);
+    for (const unsigned threads : {2u, 5u})
+        QCOMPARE(errorOf([&] { DrugRecords::parse(view, threads); }), expectedError);
     if (!expectedError.isEmpty()) {
         QVERIFY(records.empty()); // no part of a refused set
         return;
@@ -145,6 +147,23 @@ void TestDrugRecords::sameAsFullParse() {
     QCOMPARE(records.size(), document.size());
     QCOMPARE(describe(records), describe(document));
     QCOMPARE(describe(DrugRecords::fromJson(document)), describe(document));
+
+    // Read by several threads, the set is the same one, down to its key order and value ids.
+    const DrugRecords alone = DrugRecords::parse(view, 1);
+    std::vector<int> allKeys;
+    for (int k = 0; k < alone.keyCount(); ++k)
+        allKeys.push_back(k);
+    for (const unsigned threads : {2u, 3u, 7u}) {
+        const DrugRecords shared = DrugRecords::parse(view, threads);
+        QCOMPARE(shared.keyCount(), alone.keyCount());
+        for (int k = 0; k < alone.keyCount(); ++k)
+            QCOMPARE(shared.keyName(k), alone.keyName(k));
+        QCOMPARE(shared.values()->size(), alone.values()->size());
+        for (ValueTable::ValueId v = 0; v < alone.values()->size(); ++v)
+            QCOMPARE(shared.values()->key(v), alone.values()->key(v));
+        QCOMPARE(shared.columns(allKeys), alone.columns(allKeys));
+        QCOMPARE(describe(shared), describe(records));
+    }
 }
 
 void TestDrugRecords::valuesReadAsJsonValues() {

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 using namespace tolvanex;
 
@@ -48,6 +49,10 @@ private Q_SLOTS:
     void mainMenuOpensInItsNavigator();
     void selectionWritesAndOpens();
     void selectionLoadFailure();
+    void selectionReadsOffThePageThread_data();
+    void selectionReadsOffThePageThread();
+    void calculatorReadsOffThePageThread_data();
+    void calculatorReadsOffThePageThread();
     void favouritesOpenOnTheRootNavigator();
     void doseOnScreen();
     void formPages_data();
@@ -323,6 +328,94 @@ void TestCalcPages::selectionLoadFailure() {
                  "An error occurred: Exception: Invalid globalCalcNames: assets/calc_names/sachets.json"));
     QVERIFY(!selection->loaded());
     QVERIFY(selection->shownTradeNames().isEmpty());
+}
+
+// The selection page shows at once and reads its files on a worker; a file that is missing or holds
+// the wrong kind of document is said in a snack bar and the page stays, listing nothing.
+void TestCalcPages::selectionReadsOffThePageThread_data() {
+    QTest::addColumn<QByteArray>("nameList");
+    QTest::addColumn<QByteArray>("checkedCalcFile"); // empty: none
+    QTest::addColumn<QString>("snack");              // the snack bar's start; null: loads
+    QTest::newRow("loads") << QByteArray("oraldrops.json") << QByteArray("calc_oraldrops.json") << QString();
+    QTest::newRow("name list missing")
+        << QByteArray("no such list.json") << QByteArray()
+        << "An error occurred: Cannot read :/assets/calc_names/no such list.json";
+    QTest::newRow("name list not a list") << QByteArray("calc_supp.json") << QByteArray()
+                                          << "An error occurred: name list must be a JSON list, not object";
+    QTest::newRow("calculator file missing")
+        << QByteArray("supp.json") << QByteArray("no such file.json")
+        << "An error occurred: Cannot read :/assets/calc_names/no such file.json";
+    QTest::newRow("calculator file not an object")
+        << QByteArray("supp.json") << QByteArray("supp.json")
+        << "An error occurred: calculator file must be a JSON object, not array";
+}
+
+void TestCalcPages::selectionReadsOffThePageThread() {
+    QFETCH(QByteArray, nameList);
+    QFETCH(QByteArray, checkedCalcFile);
+    QFETCH(QString, snack);
+    dose::SelectionPageSpec spec = dose::selectionPageSpec(dose::SelectionPage::Supp);
+    spec.nameList = nameList.constData();
+    spec.checkedCalcFile = checkedCalcFile.isEmpty() ? nullptr : checkedCalcFile.constData();
+    auto* selection = new DrugSelectionPage(spec);
+    _w.nav->push(selection);
+    QVERIFY(selection->searchField()->isVisible());
+    QTRY_VERIFY(selection->loaded() || !SnackBar::history(selection).isEmpty());
+    QVERIFY(selection->pageLoad().readThread());
+    QVERIFY(selection->pageLoad().readThread() != selection->thread());
+    if (snack.isNull()) {
+        QVERIFY(SnackBar::history(selection).isEmpty());
+        QVERIFY(selection->shownTradeNames().size() > 1);
+    } else {
+        const QStringList snacks = SnackBar::history(selection);
+        QCOMPARE(snacks.size(), 1);
+        QVERIFY2(snacks.first().startsWith(snack), qPrintable(snacks.first()));
+        QVERIFY(!selection->loaded());
+        QVERIFY(selection->shownTradeNames().isEmpty());
+        QVERIFY(selection->searchField()->isVisible());
+    }
+    _w = {}; // the page holds the spec, which ends here
+}
+
+// The calculator page shows at once with its progress indicator and reads the dose record on a worker;
+// a record that cannot be found is said in a snack bar and leaves the result box empty.
+void TestCalcPages::calculatorReadsOffThePageThread_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("lookupName");
+    QTest::addColumn<QString>("calcNames");
+    QTest::addColumn<QString>("snack"); // null: loads
+    QTest::newRow("loads") << int(dose::CalcForm::Infusion) << "midazolam" << QString() << QString();
+    QTest::newRow("no record") << int(dose::CalcForm::Infusion) << "No Such Drip" << QString()
+                               << "An error occurred: No dose record found for No Such Drip";
+    QTest::newRow("no such category")
+        << int(dose::CalcForm::SyrupCategory) << "Augmentin" << "assets/calc_names/sachets.json"
+        << "An error occurred: Exception: Invalid globalCalcNames: assets/calc_names/sachets.json";
+}
+
+void TestCalcPages::calculatorReadsOffThePageThread() {
+    QFETCH(int, form);
+    QFETCH(QString, lookupName);
+    QFETCH(QString, calcNames);
+    QFETCH(QString, snack);
+    dose::SelectedDrug drug;
+    drug.form = dose::CalcForm(form);
+    drug.lookupName = drug.tradeName = drug.genericName = lookupName;
+    drug.concentration = 5.0;
+    drug.calcNames = calcNames;
+    auto* page = new SingleDrugCalculatorPage(*dose::doseFormSpec(drug.form), drug);
+    _w.nav->push(page);
+    QVERIFY(page->weightField()->isVisible());
+    QTRY_VERIFY(page->session().loaded());
+    QVERIFY(page->pageLoad().readThread());
+    QVERIFY(page->pageLoad().readThread() != page->thread());
+    if (snack.isNull()) {
+        QVERIFY(SnackBar::history(page).isEmpty());
+        QVERIFY(!page->session().record().empty());
+    } else {
+        QCOMPARE(SnackBar::history(page), QStringList{snack});
+        QVERIFY(page->session().record().empty());
+        QCOMPARE(page->session().resultText(), QString());
+    }
 }
 
 void TestCalcPages::doseOnScreen() {

@@ -183,6 +183,8 @@ void tst_categorypages::categoryLoadFailure() {
     auto* page = new DrugsPage(_env->services().http(), _env->services().config());
     w.nav->push(page);
     QTRY_VERIFY(!page->loading());
+    QVERIFY(page->pageLoad().readThread());
+    QVERIFY(page->pageLoad().readThread() != page->thread());
     QCOMPARE(page->dataSet()->size(), 0);
     QTRY_VERIFY(!SnackBar::history(w.window.get()).isEmpty());
     QVERIFY(SnackBar::history(w.window.get()).first().startsWith(QStringLiteral("Error loading data: ")));
@@ -197,6 +199,8 @@ void tst_categorypages::cosmeticsConfiguration() {
     auto* page = new cosmetics(_env->services().config());
     w.nav->push(page);
     QTRY_VERIFY(!page->loading());
+    QVERIFY(page->pageLoad().readThread());
+    QVERIFY(page->pageLoad().readThread() != page->thread());
     QVERIFY(page->recordNamed(QStringLiteral("Cetaphil Gentle Skin Cleanser")) >= 0);
     // Found through "Generics", which it never shows.
     type(page->searchField(), QStringLiteral("kojic"));

@@ -449,7 +449,13 @@ void TestClinicalPages::labReports() {
     QTRY_COMPARE(page->columnCount(), 2);
     QCOMPARE(page->tiles().size(), 10);
     QCOMPARE(page->tiles().at(2)->label(), QString("Complete Blood Count (CBC)"));
+    // A tap reads its report on a worker, then opens the dialog.
+    QSignalSpy read(page, &lab_presets::reportRead);
     QTest::mouseClick(page->tiles().at(5), Qt::LeftButton);
+    QTRY_COMPARE(read.count(), 1);
+    QCOMPARE(read.last().first().toBool(), true);
+    QVERIFY(page->reportLoad().readThread());
+    QVERIFY(page->reportLoad().readThread() != page->thread());
     auto* dialog = topDialog<AlertDialog>(w.window.get());
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLabel*>("dialogTitle")->text(), QString("Lipid Profile"));
@@ -458,8 +464,10 @@ void TestClinicalPages::labReports() {
                 .startsWith("Total Cholesterol:"));
     QCOMPARE(dialog->buttons().first()->text(), QString("Close"));
     closeAll(w.window.get());
-    QVERIFY(!page->_showJsonContent("assets/lab/Missing Report.json"));
-    QVERIFY(SnackBar::history(w.window.get()).last().startsWith("An error occurred: "));
+    page->_showJsonContent("assets/lab/Missing Report.json");
+    QTRY_COMPARE(read.count(), 2);
+    QCOMPARE(read.last().first().toBool(), false);
+    QVERIFY(SnackBar::history(w.window.get()).last().startsWith("An error occurred: Cannot read"));
     QVERIFY(ModalOverlay::openDialogs(w.window.get()).isEmpty());
 }
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void bottomSheetDismissal();
     void sideSheetDismissal_data();
     void sideSheetDismissal();
+    void sheetsSlideInAndOut_data();
+    void sheetsSlideInAndOut();
     void dialogsCloseQuietlyWithTheirPage();
 
     void snackBarQueue();
@@ -646,6 +649,55 @@ void TestKitNav::sideSheetDismissal() {
     QCOMPARE(sheet->isOpen(), !closes);
     if (!closes)
         sheet->dismiss();
+}
+
+void TestKitNav::sheetsSlideInAndOut_data() {
+    QTest::addColumn<bool>("side");
+    QTest::newRow("bottom sheet") << false;
+    QTest::newRow("side sheet") << true;
+}
+
+void TestKitNav::sheetsSlideInAndOut() {
+    // With motion on, a sheet starts outside its edge, comes to rest where it stands without motion,
+    // stays while it slides out and answers once it is out.
+    QFETCH(bool, side);
+    TestWindow w = makeTestWindow();
+    w.nav->push(new ProbePage("home"));
+    auto make = [&]() -> ModalOverlay* {
+        auto* content = new QLabel("Sheet content");
+        content->setMinimumHeight(200);
+        if (side) {
+            auto* sheet = new SideSheet(w.nav);
+            sheet->setContent(content);
+            return sheet;
+        }
+        auto* sheet = new BottomSheet(w.nav);
+        sheet->setContent(content);
+        return sheet;
+    };
+    ModalOverlay* still = make();
+    still->open();
+    const QRect resting = still->panel()->geometry();
+    still->dismiss();
+
+    motion::setEnabled(true);
+    const auto motionOff = qScopeGuard([] { motion::setEnabled(false); });
+    ModalOverlay* sheet = make();
+    int calls = 0;
+    sheet->setResultCallback([&](const QVariant&) { ++calls; });
+    sheet->open();
+    const QRect start = sheet->panel()->geometry();
+    if (side)
+        QCOMPARE(start.left(), sheet->width());
+    else
+        QCOMPARE(start.top(), sheet->height());
+    QTRY_COMPARE(sheet->panel()->geometry(), resting);
+    QPointer<ModalOverlay> alive(sheet);
+    sheet->dismiss();
+    QCOMPARE(calls, 0);
+    QVERIFY(sheet->isVisible());
+    QTRY_COMPARE(calls, 1);
+    QTRY_VERIFY(!alive);
 }
 
 void TestKitNav::dialogsCloseQuietlyWithTheirPage() {

@@ -561,8 +561,8 @@ void TestWebPages::websiteListReturnsTheChosenSite() {
     QTest::mouseClick(page->toolbarButton("websiteListButton"), Qt::LeftButton);
     auto* list = qobject_cast<WebsiteListPage*>(_w.nav->top());
     QVERIFY(list);
-    QVERIFY(list->catalogue().ok());
     QCOMPARE(list->title(), QString("Select a Website"));
+    QTRY_VERIFY(list->catalogue().ok());
     // The back button: the current tab stays as it is.
     _w.nav->pop();
     QTRY_COMPARE(_w.nav->top(), page);
@@ -594,10 +594,16 @@ void TestWebPages::websiteListRowsInfoAndErrors() {
     auto* page = new WebsiteListPage(dir + "/sites.json", dir + "/info.json");
     QVariant result;
     bool closed = false;
+    QSignalSpy loaded(page, &WebsiteListPage::loaded);
     _w.nav->push(page, [&](const QVariant& r) {
         result = r;
         closed = true;
     });
+    // The catalogue is read on a worker.
+    QTRY_COMPARE(loaded.count(), 1);
+    QCOMPARE(loaded.first().first().toBool(), true);
+    QVERIFY(page->pageLoad().readThread());
+    QVERIFY(page->pageLoad().readThread() != page->thread());
     auto headers = page->findChildren<QWidget*>("categoryHeader");
     QCOMPARE(headers.size(), 2); // "Alone" (a number) shows nothing
     QCOMPARE(headers[0]->accessibleName(), QString("References"));
@@ -610,14 +616,16 @@ void TestWebPages::websiteListRowsInfoAndErrors() {
     QWidget* row = rows[0]->accessibleName() == "Drug Label Search" ? rows[0] : rows[1];
 
     QTest::mouseClick(row->findChild<QToolButton*>("infoButton"), Qt::LeftButton);
+    QTRY_VERIFY(openAlert(_w.window.get()));
     AlertDialog* dialog = openAlert(_w.window.get());
-    QVERIFY(dialog);
     bool described = false;
     for (QLabel* l : dialog->findChildren<QLabel*>())
         described |= l->text() == "Official labels.";
     QVERIFY(described);
     dialog->dismiss();
+    QTRY_VERIFY(!openAlert(_w.window.get()));
     page->showInfo("Deep Site");
+    QTRY_VERIFY(openAlert(_w.window.get()));
     dialog = openAlert(_w.window.get());
     bool notFound = false;
     for (QLabel* l : dialog->findChildren<QLabel*>())
@@ -630,10 +638,13 @@ void TestWebPages::websiteListRowsInfoAndErrors() {
     QCOMPARE(result.toString(), QString("https://dailymed.nlm.nih.gov/"));
 
     auto* broken = new WebsiteListPage(dir + "/missing.json");
+    QSignalSpy brokenLoaded(broken, &WebsiteListPage::loaded);
     _w.nav->push(broken);
+    QTRY_COMPARE(brokenLoaded.count(), 1);
+    QCOMPARE(brokenLoaded.first().first().toBool(), false);
     auto* error = broken->findChild<QLabel*>("websiteListError");
     QVERIFY(error);
-    QVERIFY(error->text().startsWith("Error: "));
+    QVERIFY2(error->text().startsWith("Error: Cannot read " + dir + "/missing.json"), qPrintable(error->text()));
 }
 
 void TestWebPages::navigationRuleRefusesWhatTheEngineWouldLoad() {

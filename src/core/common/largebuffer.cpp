@@ -1,0 +1,129 @@
+#include "core/common/largebuffer.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace tolvanex {
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+// Below this a buffer is ordinary heap memory: the rounding up to a whole huge page would cost more
+// memory than the faults it saves.
+constexpr size_t kLargeFrom = size_t(1) << 20;
+
+size_t roundUp(size_t n, size_t to) {
+    return (n + to - 1) / to * to;
+}
+
+} // namespace
+
+void adviseHugePages(void* data, size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+    const auto begin = roundUp(reinterpret_cast<uintptr_t>(data), kHugePage);
+    const auto end = (reinterpret_cast<uintptr_t>(data) + bytes) / kHugePage * kHugePage;
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+LargeBuffer::LargeBuffer(size_t capacity) {
+    if (capacity == 0)
+        return;
+#if defined(MADV_HUGEPAGE)
+    if (capacity >= kLargeFrom && capacity < SIZE_MAX / 2) {
+        // Mapped one huge page longer than needed, so that a 2 MB boundary lies inside; the pages
+        // before it and after the end are never written, so they cost no memory.
+        const size_t length = roundUp(capacity, kHugePage) + kHugePage;
+        void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping != MAP_FAILED) {
+            auto* aligned = reinterpret_cast<char*>(roundUp(reinterpret_cast<uintptr_t>(mapping), kHugePage));
+            madvise(aligned, roundUp(capacity, kHugePage), MADV_HUGEPAGE);
+            _mapping = mapping;
+            _mapped = length;
+            _data = aligned;
+            _capacity = capacity;
+            return;
+        }
+    }
+#endif
+    _data = static_cast<char*>(std::malloc(capacity));
+    if (_data)
+        _capacity = capacity;
+}
+
+LargeBuffer::~LargeBuffer() {
+    _release();
+}
+
+LargeBuffer::LargeBuffer(LargeBuffer&& other) noexcept
+    : _data(std::exchange(other._data, nullptr)),
+      _size(std::exchange(other._size, 0)),
+      _capacity(std::exchange(other._capacity, 0)),
+      _mapped(std::exchange(other._mapped, 0)),
+      _mapping(std::exchange(other._mapping, nullptr)) {}
+
+LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
+    if (this != &other) {
+        _release();
+        _data = std::exchange(other._data, nullptr);
+        _size = std::exchange(other._size, 0);
+        _capacity = std::exchange(other._capacity, 0);
+        _mapped = std::exchange(other._mapped, 0);
+        _mapping = std::exchange(other._mapping, nullptr);
+    }
+    return *this;
+}
+
+bool readRestOfFile(QFile& file, LargeBuffer& out) {
+    out = LargeBuffer();
+    const qint64 expected = file.size() - file.pos();
+    const size_t capacity = size_t(expected > 0 ? expected : 0) + 1; // one more: a file that grew shows it
+    LargeBuffer buffer(capacity);
+    if (buffer.capacity() < capacity)
+        return false;
+    size_t done = 0;
+    for (;;) {
+        const qint64 n = file.read(buffer.data() + done, qint64(buffer.capacity() - done));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += size_t(n);
+        if (done == buffer.capacity()) {
+            // Grown since its size was asked: room for twice as much, the bytes so far moved over.
+            LargeBuffer larger(buffer.capacity() * 2);
+            if (larger.capacity() < buffer.capacity() * 2)
+                return false;
+            std::memcpy(larger.data(), buffer.data(), done);
+            buffer = std::move(larger);
+        }
+    }
+    buffer.setSize(done);
+    out = std::move(buffer);
+    return true;
+}
+
+void LargeBuffer::_release() {
+#if defined(MADV_HUGEPAGE)
+    if (_mapping) {
+        munmap(_mapping, _mapped);
+        _mapping = nullptr;
+        _data = nullptr;
+    }
+#endif
+    std::free(_data);
+    _data = nullptr;
+    _size = _capacity = _mapped = 0;
+}
+
+} // namespace tolvanex

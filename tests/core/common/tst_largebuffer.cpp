@@ -1,0 +1,70 @@
+#include "core/common/largebuffer.h"
+#include "tst_corecommon.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+
+using namespace tolvanex;
+
+namespace {
+
+QByteArray patternOf(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 131 + i / 4093) & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+void TestLargeBuffer::filesReadWhole_data() {
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<qint64>("skip");
+    QTest::newRow("empty") << qsizetype(0) << qint64(0);
+    QTest::newRow("one byte") << qsizetype(1) << qint64(0);
+    QTest::newRow("a page less one") << qsizetype(4095) << qint64(0);
+    QTest::newRow("just below the mapped size") << qsizetype((1 << 20) - 2) << qint64(0);
+    QTest::newRow("over a huge page") << qsizetype((3 << 20) + 7) << qint64(0);
+    QTest::newRow("rest after a read start") << qsizetype((1 << 20) + 100) << qint64(99);
+}
+
+void TestLargeBuffer::filesReadWhole() {
+    QFETCH(qsizetype, size);
+    QFETCH(qint64, skip);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.bin"));
+    const QByteArray bytes = patternOf(size);
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    }
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QVERIFY(in.seek(skip));
+    LargeBuffer read;
+    QVERIFY(readRestOfFile(in, read));
+    QCOMPARE(qsizetype(read.size()), size - skip);
+    QVERIFY(read.bytes() == QByteArrayView(bytes).sliced(skip));
+
+    QFile missing(dir.filePath(QStringLiteral("none.bin")));
+    LargeBuffer none;
+    QVERIFY(!readRestOfFile(missing, none)); // never opened
+    QVERIFY(none.isEmpty());
+}
+
+void TestLargeBuffer::buffersMoveAndHoldTheirBytes() {
+    for (const size_t capacity : {size_t(16), size_t(5) << 20}) {
+        LargeBuffer a(capacity);
+        QCOMPARE(a.capacity(), capacity);
+        std::memset(a.data(), 'x', capacity);
+        a.setSize(capacity + 10); // never past the room
+        QCOMPARE(a.size(), capacity);
+        LargeBuffer b(std::move(a));
+        QVERIFY(a.data() == nullptr && a.size() == 0);
+        QCOMPARE(b.view().find_first_not_of('x'), std::string_view::npos);
+        a = std::move(b);
+        QCOMPARE(a.size(), capacity);
+        QCOMPARE(a.data()[capacity - 1], 'x');
+    }
+}
