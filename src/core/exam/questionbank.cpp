@@ -1,5 +1,6 @@
 #include "core/exam/questionbank.h"
 
+#include "core/common/largebuffer.h"
 #include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/json/jsondom.h"
@@ -221,10 +222,16 @@ QuestionBankLoad loadQuestionBank(const QString& path) {
         return load;
     }
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-        load.bank = decodeQuestionFile(file.readAll());
+        // The file's text and its deciphered JSON live only for this read, in memory of their own.
+        LargeBuffer plain;
+        {
+            QFile file(path);
+            LargeBuffer text;
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
+                throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+            plain = _decryptJsonLarge(text.bytes());
+        }
+        load.bank = parseQuestionBank(plain.bytes());
     } catch (const DecryptError& e) {
         load.error = e.message();
     } catch (const std::exception& e) {
