@@ -3,20 +3,24 @@
 //   the first frame showing it has been painted, against one frame at 60 Hz ("frames" = mean time /
 //   16.7 ms, "worst_ms" the slowest opening);
 // - the longest gap between the ticks of a 1 ms timer on the UI thread (a frame the user would see
-//   late) at start-up, while each named route and each workspace page opens for the first time and
-//   shows for a while, while the Multi Drug Calculator is built, opened and searched, and while the
-//   word-parts page shows a list of 20,000 entries;
+//   late; "busy_ms" the most processor time the UI thread spent between two ticks) at start-up, while each
+//   named route and each workspace page opens for the first time and shows for a while, while the Multi
+//   Drug Calculator is built, opened and searched, while the word-parts page opens with 20,000 entries
+//   and shows them all, and while the Egyptian drug search re-opens over a data set of 250,000 records
+//   (the set loaded again replaces the one the last opening showed) and searches it;
 // - the Multi Drug Calculator: building the page, opening it until its first frame is out, and one
 //   keystroke in its search field until the frame showing the new suggestions is out;
 // - the resident set of the whole process tree (the web engine's helper processes too) after start,
 //   with both drug data sets of 25,000 records loaded, and with ten tabs whose pages are alive.
 // Pin it to one core for stable figures: taskset -c 2 build/bench/bench/tolvanex_bench_workspaces
 
+#include "core/common/workerpool.h"
 #include "core/config/services.h"
 #include "core/drugs/drugdataset.h"
 #include "core/workspaces/catalogue.h"
 #include "core/storage/paths.h"
 #include "ui/dict/dictionarypage.h"
+#include "ui/drugs/vespereyeupdated.h"
 #include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
@@ -47,6 +51,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <ctime>
 #include <unistd.h>
 
 using namespace tolvanex;
@@ -55,27 +60,43 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 
+// The UI thread's own processor time so far, in ns.
+qint64 uiThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // The longest wait between two ticks of a 1 ms timer on the UI thread: how late the UI thread would have
-// drawn a frame at worst.
+// drawn a frame at worst. On a shared core part of a wait may be other threads' turn (a load on a worker,
+// the web engine's processes), so the most processor time the UI thread spent between two ticks is
+// given too: that part is the UI thread's own work.
 class GapProbe : public QObject {
 public:
     GapProbe() {
         _clock.start();
+        _lastCpu = uiThreadCpuNs();
         _timer.setTimerType(Qt::PreciseTimer);
         connect(&_timer, &QTimer::timeout, this, [this] {
             const qint64 now = _clock.nsecsElapsed();
+            const qint64 cpu = uiThreadCpuNs();
             _longest = std::max(_longest, now - _last);
+            _longestBusy = std::max(_longestBusy, cpu - _lastCpu);
             _last = now;
+            _lastCpu = cpu;
         });
         _timer.start(1);
     }
     double longestMs() const { return double(_longest) / 1e6; }
+    double longestBusyMs() const { return double(_longestBusy) / 1e6; }
 
 private:
     QElapsedTimer _clock;
     QTimer _timer;
     qint64 _last = 0;
     qint64 _longest = 0;
+    qint64 _lastCpu = 0;
+    qint64 _longestBusy = 0;
 };
 
 // The program's window with its main page, as main starts it.
@@ -89,6 +110,7 @@ struct Program {
 };
 Program* gProgram = nullptr;
 double gStartUpGapMs = -1; // from before the window is built until it has settled
+double gStartUpBusyMs = -1; // the UI thread's own part of it
 double gStartUpResidentMiB = -1; // the process tree's resident set then
 
 // Runs events for a while, and the pool's work with them, so that what pages start on showing ends.
@@ -96,7 +118,7 @@ void settle(int ms) {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThreadPool::globalInstance()->waitForDone(10);
+        workerPool().waitForDone(10);
     }
     QCoreApplication::processEvents();
 }
@@ -316,6 +338,7 @@ void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
         root->pushNamed(route);
         settle(1500);
         state.counters["gap_ms"] = probe.longestMs();
+        state.counters["busy_ms"] = probe.longestBusyMs();
         root->popToFirst();
         settle(200);
     }
@@ -323,24 +346,33 @@ void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
 
 // The word-parts page over a generated dictionary of 20,000 entries, opened and loaded (its first
 // opening is measured above): its list of every entry shown (the field focused with no text) and paged
-// through, then closed. "gap_ms" as above, from the list's first showing.
+// through, then closed. "gap_ms" as above, from the page's opening (its 20,000 entries read, the list
+// shown and paged); "open_gap_ms" the opening and load alone.
 void BM_FrameGapDictionaryList(benchmark::State& state) {
     Navigator* root = gProgram->window->navigator();
+    const QString file = bench::encryptedWordPartsFile();
     for (auto _ : state) {
-        auto* page = new dict_rps(nullptr, bench::encryptedWordPartsFile());
-        root->push(page);
-        QDeadlineTimer loaded(60000);
-        while (page->dictData().size() < bench::kGeneratedWordParts && !loaded.hasExpired())
-            settle(10);
-        settle(300);
+        double openGap = 0, openBusy = 0;
+        auto* page = new dict_rps(nullptr, file);
+        {
+            GapProbe probe;
+            root->push(page);
+            QDeadlineTimer loaded(60000);
+            while (page->dictData().size() < bench::kGeneratedWordParts && !loaded.hasExpired())
+                settle(10);
+            settle(300);
+            openGap = probe.longestMs();
+            openBusy = probe.longestBusyMs();
+        }
         TypeAheadField* field = page->searchField();
-        double fillGap = 0;
+        double fillGap = 0, fillBusy = 0;
         {
             GapProbe probe;
             field->setFocus();
             field->refreshSuggestions();
             settle(300);
             fillGap = probe.longestMs();
+            fillBusy = probe.longestBusyMs();
         }
         GapProbe probe;
         for (int i = 0; i < 10; ++i) { // Page Down through the rows
@@ -348,7 +380,9 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
             QCoreApplication::sendEvent(field, &down);
             settle(30);
         }
-        state.counters["gap_ms"] = std::max(fillGap, probe.longestMs());
+        state.counters["gap_ms"] = std::max({openGap, fillGap, probe.longestMs()});
+        state.counters["busy_ms"] = std::max({openBusy, fillBusy, probe.longestBusyMs()});
+        state.counters["open_gap_ms"] = openGap;
         state.counters["fill_gap_ms"] = fillGap;
         state.counters["paging_gap_ms"] = probe.longestMs();
         state.counters["rows"] = field->suggestionView() ? field->suggestionView()->model()->rowCount() : 0;
@@ -358,11 +392,81 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
     }
 }
 
+// Waits (running events) until `done` holds or `ms` have passed; whether it held.
+bool waitFor(const std::function<bool()>& done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+// The Egyptian drug search over a data set of 250,000 records: opened once, a search shown, closed;
+// then re-opened, which loads the set again and lets the last one go, and searched again. "gap_ms" is
+// the longest the UI thread was busy in one go from the re-opening until the new rows had shown for a
+// while; "reload_gap_ms" the same until the new set was in force, before the search.
+void BM_FrameGapReopenSearch250k(benchmark::State& state) {
+    constexpr int kRecords = 250000;
+    Services& s = gProgram->services.services();
+    Navigator* root = gProgram->window->navigator();
+    const QString folder = drugDataSetFolder(DrugCountry::Egypt);
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1Char('/') + drugDataSetInfo(DrugCountry::Egypt).filePrefix + "250000.json";
+    QFile::remove(file);
+    QFile::copy(bench::encryptedDataSetFile(kRecords), file);
+    // Opens the page, waits for its load, types a search and waits for its rows.
+    const auto openAndSearch = [&](double* reloadGap, const GapProbe* probe) {
+        const DrugDataSetPtr before = globalUpdatedDrugList;
+        auto* page = new vesper_eye_updated(s);
+        root->push(page);
+        const bool loaded = waitFor([&] {
+            return !page->isLoading() && globalUpdatedDrugList != before &&
+                   globalUpdatedDrugList->records.size() == size_t(kRecords);
+        }, 60000);
+        if (reloadGap)
+            *reloadGap = probe->longestMs();
+        bool shown = false;
+        QObject::connect(page, &DrugSearchPage::resultsShown, page, [&shown] { shown = true; });
+        page->searchField()->setText(QStringLiteral("a"));
+        return loaded && waitFor([&] { return shown; }, 60000);
+    };
+    for (auto _ : state) {
+        if (!openAndSearch(nullptr, nullptr)) {
+            state.SkipWithError("the data set was not loaded or searched");
+            break;
+        }
+        settle(300);
+        root->popToFirst();
+        settle(300);
+        GapProbe probe;
+        double reloadGap = -1;
+        const bool ok = openAndSearch(&reloadGap, &probe);
+        settle(1000);
+        state.counters["gap_ms"] = probe.longestMs();
+        state.counters["busy_ms"] = probe.longestBusyMs();
+        state.counters["reload_gap_ms"] = reloadGap;
+        root->popToFirst();
+        settle(300);
+        if (!ok) {
+            state.SkipWithError("the data set was not loaded or searched");
+            break;
+        }
+    }
+    // The set the folder held before comes back.
+    QFile::remove(file);
+    bool done = false;
+    startDrugDataSetLoad(DrugCountry::Egypt, QCoreApplication::instance(), [&done](const DrugDataSetLoad&) {
+        done = true;
+    });
+    waitFor([&] { return done; }, 60000);
+    settle(300);
+}
+
 // Start-up: the longest gap from before the window was built until it had settled, and the resident
 // set of the process tree then (both taken in main, before any other benchmark ran).
 void BM_FrameGapStartUp(benchmark::State& state) {
     for (auto _ : state) {
         state.counters["gap_ms"] = gStartUpGapMs;
+        state.counters["busy_ms"] = gStartUpBusyMs;
         state.counters["rss_tree_MiB"] = gStartUpResidentMiB;
     }
 }
@@ -381,6 +485,7 @@ void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
         mode->setCurrentIndex(mode->tabCount() - 1);
         settle(1500);
         state.counters["gap_ms"] = probe.longestMs();
+        state.counters["busy_ms"] = probe.longestBusyMs();
         mode->_closeOtherPages(0);
         mode->_closePageAtIndex(0); // the last tab leaves the mode
         settle(200);
@@ -402,15 +507,15 @@ double msToFrame(QWidget* painted, const std::function<void()>& change) {
     return probe.ms;
 }
 
-// The Multi Drug Calculator on the root navigator: "build_ms" its constructor (the eight name lists
-// read and every suggestion shown), "open_ms" from the push until its first frame is out, "search_ms"
+// The Multi Drug Calculator on the root navigator: "build_ms" its constructor (the eight name lists are
+// then read on a worker), "open_ms" from the push until its first frame is out, "search_ms"
 // one letter typed into its search field until the frame with the new suggestions is out, "gap_ms" the
-// longest the UI thread was busy in one go over all of it. The first round is also given on its own
+// longest the UI thread was busy in one go over all of it ("busy_ms" its own processor time then). The first round is also given on its own
 // ("first_*"): it is what the user meets.
 void BM_MultiDrugCalculator(benchmark::State& state) {
     Services& s = gProgram->services.services();
     Navigator* root = gProgram->window->navigator();
-    double build = 0, open = 0, search = 0, gap = 0;
+    double build = 0, open = 0, search = 0, gap = 0, busy = 0;
     int round = 0;
     for (auto _ : state) {
         GapProbe probe;
@@ -426,6 +531,7 @@ void BM_MultiDrugCalculator(benchmark::State& state) {
             field && list ? msToFrame(list->viewport(), [&] { field->setText(QStringLiteral("a")); }) : -1;
         settle(300);
         const double gapMs = probe.longestMs();
+        busy = std::max(busy, probe.longestBusyMs());
         if (openMs < 0 || searchMs < 0) {
             state.SkipWithError("the page was never painted");
             break;
@@ -449,6 +555,7 @@ void BM_MultiDrugCalculator(benchmark::State& state) {
         state.counters["open_ms"] = open / round;
         state.counters["search_ms"] = search / round;
         state.counters["gap_ms"] = gap;
+        state.counters["busy_ms"] = busy;
     }
 }
 
@@ -471,6 +578,7 @@ int main(int argc, char** argv) {
         gProgram = &program;
         settle(1500);
         gStartUpGapMs = startUp.longestMs();
+        gStartUpBusyMs = startUp.longestBusyMs();
         gStartUpResidentMiB = residentMiB();
 
         // The first opens come first, before any other benchmark has opened the same page.
@@ -517,6 +625,10 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ResidentSetTenTabs", BM_ResidentSetTenTabs)
             ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        // Last: its set of 250,000 records would count in the resident sets above.
+        benchmark::RegisterBenchmark("BM_FrameGapReopenSearch250k", BM_FrameGapReopenSearch250k)
+            ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
 
         benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 // and writes PNGs of the main page, the open drawer, the theme picker and every named route, in a few
 // themes and window sizes, into the build's screenshots folder.
 
+#include "core/common/workerpool.h"
 #include "core/dose/selecteddrugstate.h"
 #include "core/guides/diseasetreatment.h"
 #include "core/guides/prescriptions.h"
@@ -65,10 +66,12 @@ using namespace tolvanex;
 
 namespace {
 
-// Lets timers, animations and deferred layouts run until `ready` holds or a second has passed.
+// Lets timers, animations and deferred layouts run until `ready` holds or a second has passed, and what
+// the workers still do for the page (a picture tinted and scaled, a file read) end, for at most 5 s.
 void settle(const std::function<bool()>& ready = {}) {
     QDeadlineTimer deadline(ready ? 1000 : 150);
-    while (!deadline.hasExpired()) {
+    const QDeadlineTimer workers(5000);
+    while (!deadline.hasExpired() || (workerPool().activeThreadCount() > 0 && !workers.hasExpired())) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         if (ready && ready())
             break;

@@ -21,6 +21,7 @@ namespace tolvanex {
 bool shootMultiDrugCalculator(MyApp* app, const Shoot& shoot, const Settle& settle) {
     bool ok = true;
     auto* page = qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(app->services()));
+    settle([page] { return page->loaded(); });
     // The first drug of six lists, each of another form; the second drug of three forms is a favourite.
     const Json& all = page->list().allDrugs();
     for (const char* list : {"all syrup names without vitamins.json", "vitamins.json", "all infusions.json",

@@ -1,5 +1,7 @@
 #include "core/common/datafiledownload.h"
 
+#include "core/common/workerpool.h"
+
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
 #include "core/storage/filereplace.h"
@@ -181,9 +183,9 @@ void DataFileDownload::_onTransferred(const DownloadOutcome& outcome) {
     });
     if (converting)
         watcher->setFuture(
-            QtConcurrent::run(convertDataFile, _partialPath, _request.targetPath, _request.convert));
+            QtConcurrent::run(&workerPool(), convertDataFile, _partialPath, _request.targetPath, _request.convert));
     else
-        watcher->setFuture(QtConcurrent::run(checkDataFile, _partialPath, _request.validator));
+        watcher->setFuture(QtConcurrent::run(&workerPool(), checkDataFile, _partialPath, _request.validator));
 }
 
 void DataFileDownload::_onChecked(const Status& check, bool stored) {

@@ -9,6 +9,8 @@
 //   _search.run([index = _index, query] { return index->search(query); },
 //               [this](Hits hits) { _show(std::move(hits)); });
 
+#include "core/common/workerpool.h"
+
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
@@ -30,7 +32,7 @@ public:
     // Whatever still runs is dropped.
     ~LatestResult() { cancel(); }
 
-    // From the context's thread. work runs on the global thread pool and must not throw (report a
+    // From the context's thread. work runs on the worker pool (`workerPool()`) and must not throw (report a
     // failure in T, e.g. a Result). It receives nothing from here: capture copies or immutable shared
     // values, never the page. When work ends and no later run or cancel() came in between, deliver(T)
     // runs on the context's thread, unless the context or this helper has gone. The returned future
@@ -40,7 +42,7 @@ public:
                       "work must return the result type");
         const quint64 generation = ++_state->generation;
         _state->running = true;
-        QFuture<T> future = QtConcurrent::run([work = std::move(work)]() mutable -> T { return work(); });
+        QFuture<T> future = QtConcurrent::run(&workerPool(), [work = std::move(work)]() mutable -> T { return work(); });
         if (!_context)
             return future;
         auto* watcher = new QFutureWatcher<T>(_context);

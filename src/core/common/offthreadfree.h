@@ -5,6 +5,8 @@
 // a large list never holds up a frame. Elsewhere, and once the application object is gone, it is freed
 // where it is let go.
 
+#include "core/common/workerpool.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
@@ -17,7 +19,7 @@ struct FreeOffUiThread {
     template <typename T> void operator()(T* value) const {
         const QCoreApplication* app = QCoreApplication::instance();
         if (app && QThread::currentThread() == app->thread())
-            QThreadPool::globalInstance()->start([value] { delete value; });
+            workerPool().start([value] { delete value; });
         else
             delete value;
     }

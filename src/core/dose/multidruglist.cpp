@@ -25,20 +25,21 @@ const std::vector<QString>& MultiDrugList::nameLists() {
     return lists;
 }
 
-void MultiDrugList::loadAll() {
-    _allDrugs = Json::array();
+Json MultiDrugList::readAll() {
+    Json all = Json::array();
     for (const QString& list : nameLists()) {
         const Result<Json> read = readEncryptedAsset(list);
         // A list that fails ends the reading: the lists read so far stay searchable.
         if (!read || !read.value().is_array())
-            return;
+            return all;
         for (Json record : read.value()) {
             if (!record.is_object())
                 continue;
             record["sourceFile"] = list.toStdString();
-            _allDrugs.push_back(std::move(record));
+            all.push_back(std::move(record));
         }
     }
+    return all;
 }
 
 std::vector<int> MultiDrugList::suggestions(const QString& query, const SearchMode& mode) const {

@@ -18,7 +18,11 @@ class MultiDrugList {
 public:
     // The name lists in the order they are read; a list that fails to read ends the loading there.
     static const std::vector<QString>& nameLists();
-    void loadAll();
+    // Every record of the name lists, each with "sourceFile" set to its list: the files are read and
+    // deciphered, so the page calls it on a worker. Any thread.
+    static Json readAll();
+    void setAllDrugs(Json allDrugs) { _allDrugs = std::move(allDrugs); }
+    void loadAll() { setAllDrugs(readAll()); }
     // Every record read, each with "sourceFile" set to its list.
     const Json& allDrugs() const { return _allDrugs; }
     // The records the search field suggests for query, as indexes into allDrugs().

@@ -143,7 +143,9 @@ public:
         const QRect inner = card.marginsRemoved(kPadding);
         const qreal ratio = p->device()->devicePixelRatioF();
         const QString source = index.data(dose::MultiDrugSuggestionModel::SourceFileRole).toString();
-        p->drawPixmap(inner.left(), inner.center().y() + 1 - kIcon / 2, formIconPixmap(source, kIcon, ratio));
+        QWidget* viewport = _view->viewport();
+        p->drawPixmap(inner.left(), inner.center().y() + 1 - kIcon / 2,
+                      formIconPixmap(source, kIcon, ratio, viewport, [viewport] { viewport->update(); }));
 
         // The two lines share the height the card leaves them, each centred in its half of the rest
         // (a pixel higher, as the rows' labels were laid out).
@@ -327,8 +329,15 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     outer->addWidget(barScroll);
     setBody(body);
 
-    _list.loadAll();
-    _showSuggestions();
+    // The page is usable while the lists are read: what is typed meanwhile is searched once they are in.
+    _load.start(
+        PageLoadShows::Page, [] { return Result<Json>(dose::MultiDrugList::readAll()); },
+        [this](Json all) {
+            _list.setAllDrugs(std::move(all));
+            _loaded = true;
+            _showSuggestions();
+        },
+        [](const QString&) {});
 }
 
 PediatricDosageCalculatorAll::~PediatricDosageCalculatorAll() = default;

@@ -6,6 +6,7 @@
 
 #include "core/dose/multidruglist.h"
 #include "ui/common/favouriteheart.h"
+#include "ui/common/pageload.h"
 #include "ui/kit/page.h"
 
 class QLineEdit;
@@ -32,6 +33,9 @@ public:
     ~PediatricDosageCalculatorAll() override;
 
     const dose::MultiDrugList& list() const { return _list; }
+    // The name lists are read on a worker as the page is built; until then nothing is suggested.
+    bool loaded() const { return _loaded; }
+    QThread* readThread() const { return _load.readThread(); }
     QLineEdit* searchField() const { return _search; }
     // The suggestions: a list painted from the model, one row per suggested drug.
     CardListView* suggestionList() const { return _suggestions; }
@@ -73,6 +77,8 @@ private:
     bool _favouritesRead = false;
     QVBoxLayout* _addedColumn = nullptr;
     QList<QPushButton*> _buttons;
+    bool _loaded = false;
+    PageLoad<Json> _load{this};
 };
 
 // What the workspace page catalogue opens as "Ultra Ped. Calc.".

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QVariantAnimation>
 #include <cmath>
 
@@ -35,6 +36,7 @@ FeatureCard::~FeatureCard() = default;
 void FeatureCard::setPicture(const QString& assetPath) {
     _picture = assetPath;
     _scaled = QPixmap();
+    _scaledFor = {};
     update();
 }
 
@@ -63,28 +65,57 @@ QString FeatureCard::pictureFor(const QString& label) {
     return QStringLiteral("assets/icons/default.jfif");
 }
 
-// The tinted picture scaled to cover the card (cropped to its centre), kept until the size changes.
+namespace {
+
+// The picture tinted and smoothly scaled to cover target (cropped to its centre): a null image when the
+// picture cannot be read. Any thread.
+QImage coverPicture(const QString& path, const QColor& color, const QSize& target) {
+    const QImage tinted = HueTint::cached(path, color);
+    if (tinted.isNull() || target.isEmpty())
+        return {};
+    const QImage cover = tinted.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QRect crop(QPoint((cover.width() - target.width()) / 2, (cover.height() - target.height()) / 2),
+                     target);
+    return cover.copy(crop);
+}
+
+} // namespace
+
+// The tinted picture scaled to cover the card, kept until the size changes. Tinting and scaling take
+// time in proportion to the picture's pixels, so a worker does both: until the first picture is there
+// the card shows its plain colour, and after a resize the last one stretched. Cards that show a
+// picture at a size already worked out (a menu opened again) take it from the pixmap cache at once.
 const QPixmap& FeatureCard::_scaledPicture() {
     const qreal dpr = devicePixelRatioF();
     const QSize target = (QSizeF(size()) * dpr).toSize();
-    if (_scaled.isNull() || _scaled.size() != target) {
-        const QString path = QStringLiteral(":/") + _picture;
-        const QColor color = Theme::current().primary;
-        const QImage tinted = HueTint::ready(path, color);
-        if (tinted.isNull() && _tintAsked != qMakePair(path, color.rgba())) {
-            // Tinted on a worker; the card shows its plain colour until the picture is there.
-            _tintAsked = qMakePair(path, color.rgba());
-            HueTint::prepare(path, color, this, [this] { update(); });
-        }
-        if (tinted.isNull() || target.isEmpty()) {
-            _scaled = QPixmap();
-            return _scaled;
-        }
-        const QImage cover = tinted.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QRect crop(QPoint((cover.width() - target.width()) / 2, (cover.height() - target.height()) / 2),
-                         target);
-        _scaled = QPixmap::fromImage(cover.copy(crop));
-        _scaled.setDevicePixelRatio(dpr);
+    const QPair<QString, QSize> wanted(QStringLiteral(":/") + _picture, target);
+    if (_scaledFor == wanted || target.isEmpty())
+        return _scaled;
+    const QColor color = Theme::current().primary;
+    const QString key = QStringLiteral("featureCard|%1|%2x%3|%4")
+                            .arg(wanted.first)
+                            .arg(target.width())
+                            .arg(target.height())
+                            .arg(color.rgba());
+    if (QPixmap kept; QPixmapCache::find(key, &kept)) {
+        _scaled = kept;
+        if (_scaled.devicePixelRatio() != dpr)
+            _scaled.setDevicePixelRatio(dpr);
+        _scaledFor = wanted;
+        return _scaled;
+    }
+    if (_asked != wanted) {
+        _asked = wanted;
+        _cover.run([path = wanted.first, color, target] { return coverPicture(path, color, target); },
+                   [this, wanted, dpr, key](QImage cover) {
+                       if (cover.isNull())
+                           return;
+                       _scaled = QPixmap::fromImage(std::move(cover));
+                       _scaled.setDevicePixelRatio(dpr);
+                       QPixmapCache::insert(key, _scaled);
+                       _scaledFor = wanted;
+                       update();
+                   });
     }
     return _scaled;
 }
@@ -101,8 +132,10 @@ void FeatureCard::paintEvent(QPaintEvent*) {
     const QPixmap& picture = _scaledPicture();
     if (picture.isNull())
         p.fillRect(r, Theme::current().primaryLight);
-    else
+    else if (picture.deviceIndependentSize() == r.size())
         p.drawPixmap(0, 0, picture);
+    else
+        p.drawPixmap(r, picture, picture.rect()); // until the picture for the new size is there
 
     // The label strip: 10 px inside left and right, 5 px above and below the text.
     QFont font = this->font();
@@ -162,7 +195,7 @@ void FeatureCard::keyPressEvent(QKeyEvent* event) {
 }
 
 void FeatureCard::resizeEvent(QResizeEvent* event) {
-    _scaled = QPixmap();
+    update(); // the picture for the new size is asked for as the card paints
     QWidget::resizeEvent(event);
 }
 

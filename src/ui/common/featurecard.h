@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/latestresult.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPair>
@@ -50,8 +52,10 @@ private:
     QString _label;
     QString _route;
     QString _picture;
-    QPixmap _scaled;
-    QPair<QString, QRgb> _tintAsked; // the picture and colour last asked of a worker
+    QPixmap _scaled;                     // the picture for _scaledFor: its path and pixel size
+    QPair<QString, QSize> _scaledFor;
+    QPair<QString, QSize> _asked;        // what a worker was last asked to tint and scale
+    LatestResult<QImage> _cover{this};
     QVariantAnimation* _ripple = nullptr;
     QPointF _rippleAt;
     bool _pressed = false;

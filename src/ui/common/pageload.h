@@ -39,7 +39,7 @@ public:
         : _page(page)
         , _latest(page) {}
 
-    // From the page's thread. read (returning Result<T>) runs on the global thread pool: capture copies,
+    // From the page's thread. read (returning Result<T>) runs on the worker pool: capture copies,
     // never the page. Its value goes to loaded(T), its failure text to failed(const QString&), both on
     // the page's thread and only while the page is alive; a later start() drops an earlier read.
     template <typename Read, typename Loaded, typename Failed>

@@ -1,13 +1,12 @@
 #include "ui/kit/huetint.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QObject>
-#include <QPointer>
-#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace tolvanex {
@@ -98,9 +97,15 @@ namespace {
 
 using TintKey = QPair<QString, QRgb>;
 
+struct TintSlot {
+    std::once_flag once;
+    QImage image;
+    std::atomic_bool done{false};
+};
+
 struct TintCache {
     QMutex lock;
-    QHash<TintKey, QImage> images;
+    QHash<TintKey, std::shared_ptr<TintSlot>> slots;
 };
 
 TintCache& tintCache() {
@@ -110,38 +115,33 @@ TintCache& tintCache() {
 
 } // namespace
 
-QImage HueTint::ready(const QString& path, const QColor& color) {
-    TintCache& cache = tintCache();
-    const QMutexLocker locked(&cache.lock);
-    return cache.images.value(TintKey(path, color.rgba()));
-}
-
 QImage HueTint::cached(const QString& path, const QColor& color) {
-    if (QImage done = ready(path, color); !done.isNull())
-        return done;
-    // Two threads asking at once may both tint; both get the same picture.
-    const QImage picture(path);
-    QImage tinted = picture.isNull() ? QImage() : apply(picture, color);
-    if (!tinted.isNull()) {
+    std::shared_ptr<TintSlot> slot;
+    {
         TintCache& cache = tintCache();
         const QMutexLocker locked(&cache.lock);
-        cache.images.insert(TintKey(path, color.rgba()), tinted);
+        std::shared_ptr<TintSlot>& kept = cache.slots[TintKey(path, color.rgba())];
+        if (!kept)
+            kept = std::make_shared<TintSlot>();
+        slot = kept;
     }
-    return tinted;
+    // Each picture is tinted once per colour: a thread asking while another tints waits for it.
+    std::call_once(slot->once, [&] {
+        const QImage picture(path);
+        if (!picture.isNull())
+            slot->image = apply(picture, color);
+        slot->done = true;
+    });
+    return slot->image;
 }
 
-void HueTint::prepare(const QString& path, const QColor& color, QObject* context, std::function<void()> done) {
-    // The context is looked at on its own thread only, once the picture is there.
-    QThreadPool::globalInstance()->start([path, color, context = QPointer<QObject>(context), done = std::move(done)] {
-        cached(path, color);
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [context, done] {
-                    if (context)
-                        done();
-                },
-                Qt::QueuedConnection);
-    });
+std::optional<QImage> HueTint::ready(const QString& path, const QColor& color) {
+    TintCache& cache = tintCache();
+    const QMutexLocker locked(&cache.lock);
+    const std::shared_ptr<TintSlot> slot = cache.slots.value(TintKey(path, color.rgba()));
+    if (!slot || !slot->done)
+        return std::nullopt;
+    return slot->image;
 }
 
 } // namespace tolvanex

@@ -3,9 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
-#include <functional>
-
-class QObject;
+#include <optional>
 
 namespace tolvanex {
 
@@ -22,12 +20,9 @@ public:
     // The picture of a resource path (":/assets/icons/lab.jfif") tinted with color, worked out once per
     // (path, colour) and kept for the run. A null image when the picture cannot be read. Any thread.
     static QImage cached(const QString& path, const QColor& color);
-
-    // What cached() has already worked out, without working anything out: null when it has not (yet).
-    static QImage ready(const QString& path, const QColor& color);
-    // Works cached() out on a worker, then runs done on the UI thread while context lives. Tinting
-    // takes time in proportion to the picture's pixels: pages call this rather than tint while painting.
-    static void prepare(const QString& path, const QColor& color, QObject* context, std::function<void()> done);
+    // What cached() has worked out already, without working anything out: nothing when it has not (yet),
+    // a null image when the picture cannot be read.
+    static std::optional<QImage> ready(const QString& path, const QColor& color);
 };
 
 } // namespace tolvanex

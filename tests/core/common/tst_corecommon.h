@@ -39,6 +39,7 @@ private Q_SLOTS:
     void deliveries();
     void deliveryStartsNextRun();
     void largeValuesAreFreedOffTheUiThread();
+    void workStaysOffQtsGlobalPool();
 };
 
 class TestServiceSettings : public QObject {

@@ -1,5 +1,6 @@
 #include "core/common/latestresult.h"
 #include "core/common/offthreadfree.h"
+#include "core/common/workerpool.h"
 #include "tst_corecommon.h"
 
 #include <QFutureWatcher>
@@ -44,7 +45,7 @@ void TestLatestResult::deliveries() {
     // run blocks a pool thread until its gate opens, so the pool must hold all of them at once whatever
     // the machine's core count; and every gate opens when the row ends, even when it fails early, so no
     // worker is left waiting (the executable would never exit).
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = &workerPool();
     const int poolSize = pool->maxThreadCount();
     pool->setMaxThreadCount(std::max(poolSize, runs + 1));
     auto gates = std::make_shared<std::array<QSemaphore, 8>>();
@@ -134,4 +135,30 @@ void TestLatestResult::largeValuesAreFreedOffTheUiThread() {
     thread->start();
     QVERIFY(thread->wait(30000));
     QVERIFY(freedOn.load() == worker);
+}
+
+// Qt's painting cuts a smooth scale or a large fill into pieces for its global pool and waits for them
+// on the UI thread; the program's own work (a run, a free) never takes a thread of that pool, so a long
+// load cannot hold up a frame.
+void TestLatestResult::workStaysOffQtsGlobalPool() {
+    QObject context;
+    LatestResult<int> latest(&context);
+    std::atomic<int> onWorkers{0}, onGlobal{0};
+    const auto where = [&] {
+        (workerPool().contains(QThread::currentThread()) ? onWorkers : onGlobal) += 1;
+    };
+    latest.run([&] { where(); return 1; }, [](int) {});
+    struct Noted {
+        explicit Noted(std::function<void()> f)
+            : note(std::move(f)) {}
+        Noted(const Noted&) = delete;
+        Noted& operator=(const Noted&) = delete;
+        ~Noted() { note(); }
+        std::function<void()> note;
+    };
+    auto value = makeSharedFreedOffUiThread<Noted>(where);
+    value.reset();
+    QTRY_COMPARE(onWorkers.load() + onGlobal.load(), 2);
+    QCOMPARE(onGlobal.load(), 0);
+    workerPool().waitForDone();
 }

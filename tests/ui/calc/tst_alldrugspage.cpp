@@ -10,6 +10,7 @@
 #include "testenv.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/alldrugscalculatorpage.h"
+#include "ui/calc/formicon.h"
 #include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
@@ -18,6 +19,7 @@
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/theme.h"
 #include "uitesthelpers.h"
 
 #include <QFile>
@@ -27,6 +29,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QComboBox>
+#include <QPixmapCache>
+#include <QScopeGuard>
+#include <QThread>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -201,10 +206,32 @@ private Q_SLOTS:
 
     // The bottom bar fits a page narrower than its three buttons: it scrolls sideways, and the page
     // keeps the width it is given.
+    // A form picture not tinted yet in the theme's colour is tinted on a worker: the circle shows alone,
+    // then, once told, the same circle as one drawn in place.
+    void formIconTintedOnAWorker() {
+        const Theme saved = Theme::current();
+        const auto restore = qScopeGuard([saved] { Theme::setCurrent(saved); });
+        Theme fresh = saved;
+        fresh.primary = QColor(0x12, 0x34, 0x56); // a colour no picture was tinted with
+        Theme::setCurrent(fresh);
+        const QString source = calcNamesPath("supp.json");
+        const auto centre = [](const QPixmap& p) { return p.toImage().pixel(25, 25); };
+        QObject context;
+        bool told = false;
+        const QPixmap first = formIconPixmap(source, 50, 1.0, &context, [&told] { told = true; });
+        QCOMPARE(centre(first), qRgb(0, 0, 0));
+        QTRY_VERIFY(told);
+        const QPixmap drawn = formIconPixmap(source, 50, 1.0, &context, [] {});
+        QVERIFY(centre(drawn) != qRgb(0, 0, 0));
+        QPixmapCache::clear();
+        QCOMPARE(formIconPixmap(source, 50, 1.0).toImage(), drawn.toImage()); // drawn again in place
+    }
+
     void multiDrugBottomBarScrolls() {
         Navigator* inner = pushNarrowNavigator(_w, 200);
         auto* page =
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        QTRY_VERIFY(page->loaded());
         inner->push(page);
         QTRY_VERIFY(page->isVisible());
         QTRY_COMPARE(page->width(), 200);
@@ -219,6 +246,7 @@ private Q_SLOTS:
         _w.nav->pop();
         auto* wide =
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        QTRY_VERIFY(wide->loaded());
         _w.nav->push(wide);
         QTRY_VERIFY(wide->isVisible());
         QWidget* favourites = wide->button(QStringLiteral("Favorites"));
@@ -304,7 +332,10 @@ private Q_SLOTS:
     void multiDrugCalculator() {
         auto* page =
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        QTRY_VERIFY(page->loaded());
         _w.nav->push(page);
+        // The name lists were read off the UI thread.
+        QVERIFY(page->readThread() && page->readThread() != QThread::currentThread());
         page->calculate();
         QCOMPARE(SnackBar::current(page), QString::fromLatin1(kSelectOneDrug));
         const Json& all = page->list().allDrugs();
@@ -347,6 +378,7 @@ private Q_SLOTS:
     void multiDrugFavourites() {
         auto* page =
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        QTRY_VERIFY(page->loaded());
         _w.nav->push(page);
         // The first heart shown sets up the folder with seven empty files.
         QTRY_COMPARE(favouritesText("fav_calc_supp.json"), QByteArray("{}"));

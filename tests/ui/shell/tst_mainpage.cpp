@@ -78,6 +78,7 @@ private Q_SLOTS:
     void hueBlend();
     void cardPictures_data();
     void cardPictures();
+    void cardPictureCoversTheCard();
     void cardsInOrderWithTheirRoutes();
     void columnsFollowTheWindowWidth_data();
     void columnsFollowTheWindowWidth();
@@ -193,6 +194,27 @@ void TestMainPage::cardPictures() {
     // Every picture ships and decodes, tinted too.
     QVERIFY(!QImage(":/" + picture).isNull());
     QVERIFY(!HueTint::cached(":/" + picture, Theme::current().primary).isNull());
+}
+
+// A card's picture is tinted and scaled off the UI thread, and shows as the card drew it itself: the
+// tinted picture smoothly scaled to cover the card, cropped to its centre; a card that grows gets the
+// picture of its new size.
+void TestMainPage::cardPictureCoversTheCard() {
+    FeatureCard* card = _page->cards()[1];
+    const auto expected = [card] {
+        const QImage tinted = HueTint::cached(":/" + card->picture(), Theme::current().primary);
+        const QImage cover = tinted.scaled(card->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QPoint crop((cover.width() - card->width()) / 2, (cover.height() - card->height()) / 2);
+        return cover.pixel(crop + QPoint(card->width() / 2, card->height() / 3));
+    };
+    const auto shown = [card] { return card->grab().toImage().pixel(card->width() / 2, card->height() / 3); };
+    QTRY_VERIFY(card->width() > 100);
+    QTRY_COMPARE(shown(), expected());
+    const int before = card->width();
+    _window->resize(1200, 780);
+    _navigator->resize(_window->size());
+    QTRY_VERIFY(card->width() != before);
+    QTRY_COMPARE(shown(), expected());
 }
 
 void TestMainPage::cardsInOrderWithTheirRoutes() {
