@@ -56,7 +56,7 @@ void keystroke(benchmark::State& state, const SearchMode& mode, const char* quer
         QStringList titles;
         titles.reserve(qsizetype(rows.size()));
         for (int r : rows)
-            titles << json::displayText(set->record(r)[kTradeNameKey]);
+            titles << drugValue(set->record(r), kTradeNameKey).displayText();
         shown = rows.size();
         benchmark::DoNotOptimize(titles);
     }

@@ -46,13 +46,24 @@ const std::vector<DrugCategory>& drugCategories() {
 }
 
 CategoryDataSetPtr parseCategoryRecords(QByteArrayView jsonText) {
+    const std::string_view text(jsonText.data(), size_t(jsonText.size()));
     auto set = makeSharedFreedOffUiThread<CategoryDataSet>();
-    set->records = json::parse(std::string_view(jsonText.data(), size_t(jsonText.size())));
-    json::requireArray(set->records, "category list");
-    for (const Json& record : set->records)
-        if (!record.is_object())
-            throw JsonError(std::string("category list holds an element that is not an object"));
-    set->index = SearchIndex::build(MatcherVariant::Ordered, set->records, indexedFields());
+    try {
+        set->records = DrugRecords::parse(text);
+    } catch (const JsonError&) {
+        // The category list's own words for a text of another shape; a syntax error reads the same.
+        const Json document = json::parse(text);
+        json::requireArray(document, "category list");
+        for (const Json& record : document)
+            if (!record.is_object())
+                throw JsonError(std::string("category list holds an element that is not an object"));
+        throw;
+    }
+    std::vector<int> keys;
+    for (const std::string& field : indexedFields())
+        keys.push_back(set->records.keyIndex(field));
+    set->index = SearchIndex::build(MatcherVariant::Ordered, set->records.values(), indexedFields(),
+                                    set->records.columns(keys));
     return set;
 }
 
@@ -66,11 +77,8 @@ Result<CategoryDataSetPtr> loadCategoryAsset(const QString& assetPath) {
     }
 }
 
-QString categoryText(const Json& record, const std::string& key) {
-    if (!record.is_object())
-        return QStringLiteral("null");
-    const auto it = record.find(key);
-    return it == record.end() ? QStringLiteral("null") : json::textForm(*it);
+QString categoryText(const DrugRecord& record, std::string_view key) {
+    return drugValue(record, key).textForm();
 }
 
 std::vector<int> categorySuggestions(const CategoryDataSet& set, const QString& query, const SearchMode& mode,
@@ -145,13 +153,11 @@ std::optional<QString> _generateRawLink(const QString& pdfPath, const QString& r
     return rawBase + QStringLiteral("main/leaf/") + encodeUriComponent(name);
 }
 
-std::optional<QString> leafletLinkFor(const Json& record, const QString& rawBase) {
-    if (!record.is_object())
+std::optional<QString> leafletLinkFor(const DrugRecord& record, const QString& rawBase) {
+    const DrugValue path = drugValue(record, kPdfPathKey);
+    if (!path)
         return std::nullopt;
-    const auto it = record.find(kPdfPathKey);
-    if (it == record.end() || it->is_null())
-        return std::nullopt;
-    return _generateRawLink(json::displayText(*it), rawBase);
+    return _generateRawLink(path.displayText(), rawBase);
 }
 
 QString leafletFallbackUrl(const QString& leafletAddress, const QString& fallbackBase) {

@@ -6,6 +6,7 @@
 
 #include "core/common/result.h"
 #include "core/common/searchmode.h"
+#include "core/drugs/drugrecords.h"
 #include "core/json/jsonutil.h"
 #include "core/text/searchindex.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvanex {
@@ -38,14 +40,14 @@ inline constexpr char kGenericsKey[] = "Generics";
 inline constexpr char kRegistrationKey[] = "Registration No";
 inline constexpr char kPdfPathKey[] = "PDF Path";
 
-// A loaded category: the records as the asset holds them and their searched fields normalised once.
-// Immutable; workers and the page share it.
+// A loaded category: the records as the asset holds them, in the drug data sets' compact form, and
+// their searched fields normalised once. Immutable; workers and the page share it.
 struct CategoryDataSet {
-    Json records = Json::array();
+    DrugRecords records;
     std::shared_ptr<const SearchIndex> index; // fields: Trade Name, Generics, Registration No
 
     int size() const { return int(records.size()); }
-    const Json& record(int i) const { return records[size_t(i)]; }
+    DrugRecord record(int i) const { return records[size_t(i)]; }
 };
 using CategoryDataSetPtr = std::shared_ptr<const CategoryDataSet>;
 
@@ -57,7 +59,7 @@ Result<CategoryDataSetPtr> loadCategoryAsset(const QString& assetPath);
 
 // A record's value as the category pages show, search and copy it: a text as it stands, any other
 // value as its JSON text, and a missing key or null as "null".
-QString categoryText(const Json& record, const std::string& key);
+QString categoryText(const DrugRecord& record, std::string_view key);
 
 // The records the type-ahead field suggests for query (as typed), in list order. An empty query lists
 // every record. General search tries generalFields in order; otherwise the chosen field must match and,
@@ -73,7 +75,7 @@ QString encodeUriComponent(const QString& text);
 // after rawBase + "main/leaf/". None for a missing or empty path, and for a name "." or "..", which
 // would move the request up a folder.
 std::optional<QString> _generateRawLink(const QString& pdfPath, const QString& rawBase);
-std::optional<QString> leafletLinkFor(const Json& record, const QString& rawBase);
+std::optional<QString> leafletLinkFor(const DrugRecord& record, const QString& rawBase);
 
 // The second repository's address of the same leaflet: fallbackBase + "main/" + the address's last
 // segment, decoded once and encoded once, so an address that is already encoded is never encoded twice.

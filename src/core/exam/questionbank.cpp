@@ -1,10 +1,12 @@
 #include "core/exam/questionbank.h"
 
+#include "core/common/largebuffer.h"
 #include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/json/jsondom.h"
 #include "core/json/jsonelements.h"
 #include "core/storage/paths.h"
+#include "core/text/lowercase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,31 +57,23 @@ void normaliseInPlace(Json& element) {
     throw JsonError(std::string("A question must be a JSON object, not ") + type);
 }
 
-// A question's text as the list searches it: lower case, ASCII lowered without the general table.
-void appendSearchText(TextColumn& column, const Json& record) {
+const std::string* questionTextOf(const Json& record) {
     const auto it = record.find("question_text");
-    if (it == record.end() || !it->is_string()) {
-        column.append(QStringView());
-        return;
-    }
-    const std::string& utf8 = it->get_ref<const std::string&>();
-    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        for (QChar& c : text) {
-            if (c >= u'A' && c <= u'Z')
-                c = QChar(c.unicode() + (u'a' - u'A'));
-        }
-        column.append(text);
-    } else {
-        column.append(text.toLower());
-    }
+    return it != record.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
 }
 
 QuestionBankPtr bankOf(std::vector<Json> records) {
     auto bank = makeSharedFreedOffUiThread<QuestionBank>();
-    bank->searchTexts.reserve(records.size(), 0);
+    // The question texts as the list searches them, lower case, in one buffer sized once.
+    qsizetype characters = 0;
     for (const Json& record : records)
-        appendSearchText(bank->searchTexts, record);
+        if (const std::string* text = questionTextOf(record))
+            characters += qsizetype(text->size());
+    bank->searchTexts.reserve(records.size(), characters);
+    for (const Json& record : records) {
+        const std::string* text = questionTextOf(record);
+        bank->searchTexts.appendLowerCase(text ? std::string_view(*text) : std::string_view());
+    }
     bank->searchTexts.squeeze();
     bank->records = std::move(records);
     return bank;
@@ -87,8 +81,8 @@ QuestionBankPtr bankOf(std::vector<Json> records) {
 
 } // namespace
 
-void TextColumn::append(QStringView text) {
-    _text.append(text);
+void TextColumn::appendLowerCase(std::string_view utf8) {
+    tolvanex::appendLowerCase(_text, utf8);
     _ends.push_back(_text.size());
 }
 
@@ -228,10 +222,16 @@ QuestionBankLoad loadQuestionBank(const QString& path) {
         return load;
     }
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-        load.bank = decodeQuestionFile(file.readAll());
+        // The file's text and its deciphered JSON live only for this read, in memory of their own.
+        LargeBuffer plain;
+        {
+            QFile file(path);
+            LargeBuffer text;
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
+                throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+            plain = _decryptJsonLarge(text.bytes());
+        }
+        load.bank = parseQuestionBank(plain.bytes());
     } catch (const DecryptError& e) {
         load.error = e.message();
     } catch (const std::exception& e) {

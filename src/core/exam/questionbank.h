@@ -12,6 +12,7 @@
 #include <QStringView>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tolvanex {
@@ -19,7 +20,8 @@ namespace tolvanex {
 // Texts kept back to back in one buffer, each read as a view.
 class TextColumn {
 public:
-    void append(QStringView text);
+    // The text lower-cased (appendLowerCase).
+    void appendLowerCase(std::string_view utf8);
     void reserve(size_t count, qsizetype characters);
     void squeeze();
     QStringView operator[](size_t i) const;

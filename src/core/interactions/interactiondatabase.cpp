@@ -2,12 +2,14 @@
 
 #include "core/common/offthreadfree.h"
 #include "core/json/jsondom.h"
+#include "core/text/lowercase.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 
 namespace tolvanex {
 
@@ -26,22 +28,55 @@ std::string_view withoutMark(std::string_view name) {
     return name.substr(0, mark.size()) == mark ? name.substr(mark.size()) : name;
 }
 
-// The few severity texts, each converted once.
-class SeverityPool {
-public:
-    int index(std::string_view text, QStringList& texts) {
-        auto [it, added] = _pool.try_emplace(text, int(texts.size()));
-        if (added)
-            texts.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
-        return it->second;
-    }
+std::string_view utf8View(const QByteArray& bytes) {
+    return {bytes.constData(), size_t(bytes.size())};
+}
 
-private:
-    // The views point into the document, which outlives the pool.
-    std::unordered_map<std::string_view, int> _pool;
-};
+// A listing "name": value wrapped into a document of its own, padded as the parser reads it, and parsed.
+bool parseInteractionListing(simdjson::dom::parser& parser, std::string& piece, std::string_view listing,
+                  simdjson::dom::object& out) {
+    piece.assign(1, '{');
+    piece.append(listing);
+    piece.push_back('}');
+    piece.reserve(piece.size() + simdjson::SIMDJSON_PADDING);
+    simdjson::dom::element root;
+    return parser.parse(piece.data(), piece.size(), false).get(root) == simdjson::SUCCESS &&
+           root.get_object().get(out) == simdjson::SUCCESS;
+}
+
+// An entry's pair list ("detailed_interactions", its last listing), when the entry has one.
+std::optional<json::DomObject> interactionPairsOf(json::DomElement entry) {
+    if (!json::isObject(entry))
+        return std::nullopt;
+    const std::optional<json::DomElement> detailed = json::lastMember(json::objectOf(entry), "detailed_interactions");
+    if (!detailed || !json::isObject(*detailed))
+        return std::nullopt;
+    return json::objectOf(*detailed);
+}
+
+// Only the first record of a pair counts; a listing without one is no interaction.
+std::optional<json::DomObject> firstInteractionRecord(json::DomElement listing) {
+    if (!json::isArray(listing))
+        return std::nullopt;
+    const json::DomArray list = json::arrayOf(listing);
+    const auto first = list.begin();
+    if (first == list.end() || !json::isObject(*first))
+        return std::nullopt;
+    return json::objectOf(*first);
+}
 
 } // namespace
+
+// What a record read needs: a parser of its own (the database is read from several threads) and room
+// for the listing it parses.
+struct InteractionDatabase::RecordReader {
+    std::mutex lock;
+    simdjson::dom::parser parser;
+    std::string piece;
+};
+
+InteractionDatabase::InteractionDatabase() = default;
+InteractionDatabase::~InteractionDatabase() = default;
 
 std::uint32_t InteractionDatabase::NameTable::add(std::string_view name) {
     name = withoutMark(name);
@@ -94,104 +129,157 @@ void InteractionDatabase::NameTable::shrink() {
     _spans.shrink_to_fit();
 }
 
-std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(std::string_view text) {
-    const json::Dom dom(text);
+// Builds the index listing by listing, in document order.
+class InteractionDatabase::Reader {
+public:
+    explicit Reader(InteractionDatabase& db)
+        : _db(db) {}
+
+    void reserve(size_t listings) {
+        _db._names.reserve(qsizetype(listings));
+        _db._entries.reserve(listings);
+        _db._lowerEnds.reserve(listings);
+    }
+
+    // One listing "key": value of the document, found at [at, at + length) of the database's text.
+    void add(std::string_view key, json::DomElement value, qsizetype at, qsizetype length) {
+        const std::uint32_t id = _db._table.add(key);
+        if (id >= _db._entryOfName.size())
+            _db._entryOfName.resize(_db._table.size(), -1);
+        std::int32_t e = _db._entryOfName[id];
+        if (e < 0) {
+            // A new entry, in its first place; a name listed twice reads as its last listing.
+            e = std::int32_t(_db._entries.size());
+            _db._entryOfName[id] = e;
+            _db._entries.push_back({});
+            _db._names.append(QString::fromUtf8(key.data(), qsizetype(key.size())));
+            appendLowerCase(_db._lowerNames, key);
+            _db._lowerEnds.push_back(_db._lowerNames.size());
+            _db._profiles.appendUtf8(key);
+        }
+        Entry& entry = _db._entries[size_t(e)];
+        entry.listingAt = at;
+        entry.listingLength = length;
+
+        // The second drugs: one listed twice reads as its last listing; a listing without a usable
+        // record is no interaction.
+        _listed.clear();
+        if (const std::optional<json::DomObject> pairs = interactionPairsOf(value)) {
+            for (const simdjson::dom::key_value_pair pair : *pairs)
+                _listed.push_back({_db._table.add(pair.key), firstInteractionRecord(pair.value).has_value()});
+        }
+        std::stable_sort(_listed.begin(), _listed.end(),
+                         [](const Listed& a, const Listed& b) { return a.second < b.second; });
+        std::vector<std::uint32_t>& out = _db._pairs;
+        entry.pairsBegin = std::uint32_t(out.size());
+        for (auto it = _listed.begin(); it != _listed.end(); ++it) {
+            const auto next = std::next(it);
+            if (next != _listed.end() && next->second == it->second)
+                continue;
+            if (it->usable)
+                out.push_back(it->second);
+        }
+        entry.pairsEnd = std::uint32_t(out.size());
+    }
+
+    void finish() {
+        _db._entryOfName.resize(_db._table.size(), -1);
+        _db._entryOfName.shrink_to_fit();
+        _db._pairs.shrink_to_fit();
+        _db._lowerNames.squeeze();
+        _db._profiles.squeeze();
+        _db._table.shrink();
+    }
+
+    // The text a run of entries at a time; false for anything that read does not take as it stands.
+    bool readRunByRun(std::string_view text) {
+        return json::forEachRun(text, '{', [&](json::DomElement run, std::span<const std::string_view> listings) {
+            if (_db._entries.empty())
+                reserve(size_t(double(listings.size()) * double(text.size()) /
+                               double(listings.back().data() + listings.back().size() - listings.front().data())));
+            size_t k = 0;
+            for (const simdjson::dom::key_value_pair member : json::objectOf(run)) {
+                add(member.key, member.value, qsizetype(listings[k].data() - text.data()), qsizetype(listings[k].size()));
+                ++k;
+            }
+            return true;
+        });
+    }
+
+private:
+    struct Listed {
+        std::uint32_t second;
+        bool usable;
+    };
+    InteractionDatabase& _db;
+    std::vector<Listed> _listed;
+};
+
+std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(const QByteArray& text) {
+    const auto read = [](const QByteArray& source) -> std::shared_ptr<InteractionDatabase> {
+        auto db = makeSharedFreedOffUiThread<InteractionDatabase>();
+        db->_source = source;
+        db->_records = std::make_unique<RecordReader>();
+        Reader reader(*db);
+        if (!reader.readRunByRun(utf8View(source)))
+            return nullptr;
+        reader.finish();
+        return db;
+    };
+    try {
+        if (auto db = read(text))
+            return db;
+    } catch (const JsonError&) { // too many names: the whole parse's verdict comes first
+    }
+    // The whole parse's verdict and words; what it reads (a text with a byte-order mark, a zero byte
+    // or an integer past 64 bits), its own writing holds for the index.
+    const json::Dom dom(utf8View(text));
     if (!json::isObject(dom.root()))
         throw JsonError(QStringLiteral("the interaction data is not a JSON object"));
-    const json::DomObject document = json::objectOf(dom.root());
-    auto db = makeSharedFreedOffUiThread<InteractionDatabase>();
-
-    // The entries first, by name alone: a name listed twice keeps its first place and reads as its last
-    // listing. Their ids are their places.
-    std::vector<json::DomElement> entries;
-    entries.reserve(document.size());
-    for (const simdjson::dom::key_value_pair member : document) {
-        const std::uint32_t id = db->_table.add(member.key);
-        if (id < entries.size()) {
-            entries[id] = member.value;
-            continue;
-        }
-        entries.push_back(member.value);
-        const QString name = QString::fromUtf8(member.key.data(), qsizetype(member.key.size()));
-        db->_lowerNames.append(name.toLower());
-        db->_profiles.emplace_back(name);
-        db->_names.append(name);
-    }
-
-    // Then each entry's pairs, in one pass over the document. A second drug listed twice in one entry
-    // reads as its last listing; a listing without a usable record is no interaction.
-    SeverityPool severities;
-    constexpr std::int32_t unusable = -2;
-    // The descriptions are a share of the text: room for all of them at once, so the buffer never
-    // grows one description at a time (squeezed at the end).
-    db->_descriptions.reserve(qsizetype(text.size()));
-    db->_pairStarts.reserve(entries.size() + 1);
-    for (const json::DomElement entry : entries) {
-        const auto begin = db->_pairs.size();
-        db->_pairStarts.push_back(std::uint32_t(begin));
-        if (!json::isObject(entry))
-            continue;
-        const std::optional<json::DomElement> detailed = json::lastMember(json::objectOf(entry), "detailed_interactions");
-        if (!detailed || !json::isObject(*detailed))
-            continue;
-        for (const simdjson::dom::key_value_pair pair : json::objectOf(*detailed)) {
-            Pair stored{db->_table.add(pair.key), unusable, -1, 0};
-            // Only the first record of a pair counts.
-            if (json::isArray(pair.value)) {
-                const json::DomArray list = json::arrayOf(pair.value);
-                const auto first = list.begin();
-                if (first != list.end() && json::isObject(*first)) {
-                    stored.severity = -1;
-                    std::optional<std::string_view> description;
-                    for (const simdjson::dom::key_value_pair field : json::objectOf(*first)) {
-                        if (field.key == "severity")
-                            stored.severity = json::isString(field.value)
-                                                  ? severities.index(json::stringOf(field.value), db->_severities)
-                                                  : -1;
-                        else if (field.key == "description")
-                            description = json::isString(field.value)
-                                              ? std::optional(json::stringOf(field.value))
-                                              : std::nullopt;
-                    }
-                    // Descriptions go into one buffer, as UTF-8: most are never shown.
-                    if (description) {
-                        stored.descriptionAt = db->_descriptions.size();
-                        stored.descriptionLength = qsizetype(description->size());
-                        db->_descriptions.append(description->data(), qsizetype(description->size()));
-                    }
-                }
-            }
-            db->_pairs.push_back(stored);
-        }
-        // Sorted by second name, the last listing of a name kept, unusable ones dropped.
-        const auto from = db->_pairs.begin() + std::ptrdiff_t(begin);
-        std::stable_sort(from, db->_pairs.end(), [](const Pair& a, const Pair& b) { return a.second < b.second; });
-        auto out = from;
-        for (auto it = from; it != db->_pairs.end(); ++it) {
-            const auto next = std::next(it);
-            if (next != db->_pairs.end() && next->second == it->second)
-                continue;
-            if (it->severity != unusable)
-                *out++ = *it;
-        }
-        db->_pairs.erase(out, db->_pairs.end());
-    }
-    db->_pairStarts.push_back(std::uint32_t(db->_pairs.size()));
-    db->_pairs.shrink_to_fit();
-    db->_descriptions.squeeze();
-    db->_table.shrink();
-    return db;
+    if (auto db = read(QByteArray(dom.text().data(), qsizetype(dom.text().size()))))
+        return db;
+    throw JsonError(std::string("Invalid JSON"));
 }
-
-namespace {
-std::string_view utf8View(const QByteArray& bytes) {
-    return {bytes.constData(), size_t(bytes.size())};
-}
-} // namespace
 
 int InteractionDatabase::_entryOf(const QString& name) const {
     const std::optional<std::uint32_t> id = _table.find(utf8View(name.toUtf8()));
-    return id && *id < std::uint32_t(_names.size()) ? int(*id) : -1;
+    return id && *id < _entryOfName.size() ? _entryOfName[*id] : -1;
+}
+
+std::optional<InteractionRecord> InteractionDatabase::_record(const Entry& entry, std::string_view second) const {
+    const std::lock_guard<std::mutex> hold(_records->lock);
+    simdjson::dom::object listing;
+    if (!parseInteractionListing(_records->parser, _records->piece,
+                      utf8View(_source).substr(size_t(entry.listingAt), size_t(entry.listingLength)), listing)) {
+        // The same bytes parsed when the database was read: only memory can run out here.
+        qWarning("The interaction record could not be read again");
+        return std::nullopt;
+    }
+    std::optional<json::DomObject> record;
+    for (const simdjson::dom::key_value_pair member : listing) {
+        if (const std::optional<json::DomObject> pairs = interactionPairsOf(member.value)) {
+            for (const simdjson::dom::key_value_pair pair : *pairs) {
+                if (withoutMark(pair.key) == second)
+                    record = firstInteractionRecord(pair.value);
+            }
+        }
+    }
+    if (!record)
+        return std::nullopt;
+    InteractionRecord out{unknownSeverity, noDescription};
+    for (const simdjson::dom::key_value_pair field : *record) {
+        if (field.key == "severity") {
+            out.severity = json::isString(field.value) ? QString::fromUtf8(json::stringOf(field.value).data(),
+                                                                           qsizetype(json::stringOf(field.value).size()))
+                                                       : unknownSeverity;
+        } else if (field.key == "description") {
+            out.description = json::isString(field.value)
+                                  ? QString::fromUtf8(json::stringOf(field.value).data(),
+                                                      qsizetype(json::stringOf(field.value).size()))
+                                  : noDescription;
+        }
+    }
+    return out;
 }
 
 std::optional<InteractionRecord> InteractionDatabase::find(const QString& first,
@@ -199,26 +287,27 @@ std::optional<InteractionRecord> InteractionDatabase::find(const QString& first,
     const int entry = _entryOf(first);
     if (entry < 0)
         return std::nullopt;
-    const std::optional<std::uint32_t> other = _table.find(utf8View(second.toUtf8()));
+    const QByteArray secondUtf8 = second.toUtf8();
+    const std::optional<std::uint32_t> other = _table.find(utf8View(secondUtf8));
     if (!other)
         return std::nullopt;
-    const auto begin = _pairs.begin() + std::ptrdiff_t(_pairStarts[size_t(entry)]);
-    const auto end = _pairs.begin() + std::ptrdiff_t(_pairStarts[size_t(entry) + 1]);
-    const auto at = std::lower_bound(begin, end, *other, [](const Pair& p, std::uint32_t id) { return p.second < id; });
-    if (at == end || at->second != *other)
+    const Entry& e = _entries[size_t(entry)];
+    const auto begin = _pairs.begin() + std::ptrdiff_t(e.pairsBegin);
+    const auto end = _pairs.begin() + std::ptrdiff_t(e.pairsEnd);
+    if (!std::binary_search(begin, end, *other))
         return std::nullopt;
-    return InteractionRecord{
-        at->severity < 0 ? unknownSeverity : _severities.at(at->severity),
-        at->descriptionAt < 0 ? noDescription
-                              : QString::fromUtf8(_descriptions.constData() + at->descriptionAt, at->descriptionLength)};
+    return _record(e, withoutMark(utf8View(secondUtf8)));
 }
 
 QStringList InteractionDatabase::namesContaining(const QString& query) const {
     const QString needle = query.toLower();
     QStringList out;
+    qsizetype from = 0;
     for (qsizetype i = 0; i < _names.size(); ++i) {
-        if (_lowerNames.at(i).contains(needle))
+        const qsizetype to = _lowerEnds[size_t(i)];
+        if (QStringView(_lowerNames).sliced(from, to - from).contains(needle))
             out.append(_names.at(i));
+        from = to;
     }
     return out;
 }
@@ -227,8 +316,8 @@ std::vector<DiceScore> InteractionDatabase::_scores(const QString& text) const {
     const BigramProfile profile(text);
     std::vector<DiceScore> scores;
     scores.reserve(_profiles.size());
-    for (const BigramProfile& name : _profiles)
-        scores.push_back(diceScore(profile, name));
+    for (size_t i = 0; i < _profiles.size(); ++i)
+        scores.push_back(_profiles.score(profile, i));
     return scores;
 }
 
@@ -271,7 +360,7 @@ QStringList InteractionDatabase::mostSimilar(const QString& text, int limit) con
 }
 
 InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text) {
-    return InteractionDatabase::fromText(std::string_view(text.constData(), size_t(text.size())));
+    return InteractionDatabase::fromText(text);
 }
 
 Result<InteractionDatabasePtr> readInteractionDatabase(const QString& path) {

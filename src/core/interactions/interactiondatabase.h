@@ -2,10 +2,11 @@
 
 // The interaction database: one JSON object keyed by drug name, each entry holding
 // "detailed_interactions", an object from a second drug's name to a list of records of which the first
-// counts. The text is read once, on a worker, straight into an immutable index of our own, in one pass
-// over the entries: names in document order, every name (the entries' and their second drugs') in one
-// table, each entry's pairs sorted by second name, the descriptions in one buffer and each name's bigram
-// profile for similarity matching.
+// counts. The text is read once, on a worker, a run of entries at a time, into an immutable index of our
+// own: names in document order, every name (the entries' and their second drugs') in one table, each
+// entry's second drugs sorted, and the names' lower-case forms and bigram profiles for searching and
+// similarity matching, each kind in one buffer. The index keeps the text: a record (severity and
+// description) is read from its entry's listing when it is asked for, so loading copies no description.
 
 #include "core/common/result.h"
 #include "core/json/jsonutil.h"
@@ -31,16 +32,21 @@ struct InteractionRecord {
 class InteractionDatabase {
 public:
     // An empty database, what a page works with until its load completes or after it failed.
-    InteractionDatabase() = default;
+    InteractionDatabase();
+
+    InteractionDatabase(const InteractionDatabase&) = delete;
+    InteractionDatabase& operator=(const InteractionDatabase&) = delete;
+    ~InteractionDatabase();
 
     // Throws JsonError when the text is not JSON or the document not an object. Entries and records of
     // another shape than expected are skipped, never an error. A name or a pair listed twice reads as
-    // its last listing, in the first one's place.
-    static std::shared_ptr<const InteractionDatabase> fromText(std::string_view text);
+    // its last listing, in the first one's place. The database shares the text (no copy).
+    static std::shared_ptr<const InteractionDatabase> fromText(const QByteArray& text);
 
     // The database names in document order (the page's search list offers them in this order).
     const QStringList& names() const { return _names; }
     bool isEmpty() const { return _names.isEmpty(); }
+    // Safe from several threads at once, like every other reading.
     bool contains(const QString& name) const { return _entryOf(name) >= 0; }
 
     // The record filed under first's entry for second, if any.
@@ -79,25 +85,30 @@ private:
         std::vector<std::uint32_t> _slots; // id + 1; 0: free. At most half full.
     };
 
-    // One pair of an entry: the second drug's name and the record filed for it.
-    struct Pair {
-        std::uint32_t second;   // name id
-        std::int32_t severity;  // in _severities; -1: none
-        qsizetype descriptionAt; // in _descriptions; -1: none
-        qsizetype descriptionLength;
+    // One entry: its (last) listing, "name": value, in _source, and its second drugs in _pairs.
+    struct Entry {
+        qsizetype listingAt;
+        qsizetype listingLength;
+        std::uint32_t pairsBegin;
+        std::uint32_t pairsEnd;
     };
+    class Reader;
+    struct RecordReader;
 
     int _entryOf(const QString& name) const;
     std::vector<DiceScore> _scores(const QString& text) const;
+    std::optional<InteractionRecord> _record(const Entry& entry, std::string_view second) const;
 
+    QByteArray _source; // the text read (or the parser's own writing of it)
     QStringList _names;
-    QStringList _lowerNames;
+    QString _lowerNames; // the names lower-cased, back to back
+    std::vector<qsizetype> _lowerEnds;
+    BigramProfiles _profiles;
     NameTable _table;
-    std::vector<std::uint32_t> _pairStarts; // entry e's pairs are _pairs[_pairStarts[e], _pairStarts[e + 1])
-    std::vector<Pair> _pairs;
-    QStringList _severities;
-    QByteArray _descriptions;
-    std::vector<BigramProfile> _profiles;
+    std::vector<std::int32_t> _entryOfName; // by name id: the entry, -1 for a second drug's name only
+    std::vector<Entry> _entries;
+    std::vector<std::uint32_t> _pairs; // per entry its second drugs' name ids, sorted, usable ones only
+    std::unique_ptr<RecordReader> _records;
 };
 
 using InteractionDatabasePtr = std::shared_ptr<const InteractionDatabase>;

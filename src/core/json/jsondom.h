@@ -14,12 +14,19 @@
 #include "core/json/jsonutil.h"
 
 #include <QByteArray>
+#include <functional>
 #include <optional>
 #include <simdjson.h>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace tolvanex::json {
+
+using DomElement = simdjson::dom::element;
+using DomObject = simdjson::dom::object;
+using DomArray = simdjson::dom::array;
+using DomType = simdjson::dom::element_type;
 
 class Dom {
 public:
@@ -31,17 +38,25 @@ public:
     Dom& operator=(const Dom&) = delete;
 
     simdjson::dom::element root() const { return _root; }
+    // The text simdjson read: the one given, or the library's writing of it when simdjson refused that.
+    std::string_view text() const { return _text; }
 
 private:
     simdjson::dom::parser _parser;
+    std::string_view _text;
     std::string _libraryText; // the library's reading, written out again, when simdjson refused the text
     simdjson::dom::element _root;
 };
 
-using DomElement = simdjson::dom::element;
-using DomObject = simdjson::dom::object;
-using DomArray = simdjson::dom::array;
-using DomType = simdjson::dom::element_type;
+// A large list or object read a run of its items at a time: each run is parsed by one parser whose
+// buffers stay small and warm, however large the text, and visit(run, items) gets the run as a list or
+// object of those items and each item's text (a view into text: an element, or a member "key": value,
+// with the blanks around it), in order. Returns false, with no more runs visited, for a text this does
+// not read as it stands (a syntax or UTF-8 error, a zero byte, a top level other than open, a stray
+// comma, nesting beyond maxDepth) or when visit returns false; the caller then reads the whole text
+// with a Dom, whose verdict and values are parse()'s. An empty list or object visits nothing.
+using RunVisit = std::function<bool(DomElement run, std::span<const std::string_view> items)>;
+bool forEachRun(std::string_view text, char open, const RunVisit& visit);
 
 // The value as parse() builds it (members in file order, a repeated key in its first place with its last
 // value, non-negative integers unsigned).

@@ -18,11 +18,12 @@ bool isAllBlank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), isBlank);
 }
 
-} // namespace
-
-std::vector<std::string_view> listPieces(std::string_view text, size_t open, size_t step) {
-    std::vector<std::string_view> result;
-    size_t start = open + 1;
+// Walks the list or object that opens at text[open] and calls cut(i) at every comma of its top level.
+// Returns the place of the bracket that closes it, or npos when the text is not one well-nested list or
+// object with only blanks after it. Mismatched brackets inside an item make that item fail its parse;
+// only the closing one is never parsed, so it is checked here.
+template <typename Cut> size_t walkTopLevel(std::string_view text, size_t open, const Cut& cut) {
+    const char closing = text[open] == '[' ? ']' : '}';
     int depth = 0;
     for (size_t i = open; i < text.size(); ++i) {
         const char c = text[i];
@@ -33,7 +34,7 @@ std::vector<std::string_view> listPieces(std::string_view text, size_t open, siz
             for (;;) {
                 end = text.find('"', end + 1);
                 if (end == std::string_view::npos)
-                    return {};
+                    return std::string_view::npos;
                 size_t backslashes = 0;
                 while (text[end - 1 - backslashes] == '\\')
                     ++backslashes;
@@ -44,20 +45,49 @@ std::vector<std::string_view> listPieces(std::string_view text, size_t open, siz
         } else if (c == '[' || c == '{') {
             ++depth;
         } else if (c == ']' || c == '}') {
-            if (--depth == 0) {
-                // Mismatched brackets inside a piece make that piece fail; only the closing one is
-                // never parsed, so it is checked here.
-                if (c != ']' || !isAllBlank(text.substr(i + 1)))
-                    return {};
-                result.push_back(text.substr(start, i - start));
-                return result;
-            }
-        } else if (c == ',' && depth == 1 && i - start >= step) {
-            result.push_back(text.substr(start, i - start));
-            start = i + 1;
+            if (--depth == 0)
+                return c == closing && isAllBlank(text.substr(i + 1)) ? i : std::string_view::npos;
+        } else if (c == ',' && depth == 1) {
+            cut(i);
         }
     }
-    return {};
+    return std::string_view::npos;
+}
+
+} // namespace
+
+namespace {
+
+// The container's items cut at the top-level commas where cutHere(start, comma) says, the last piece
+// ending at its closing bracket; nothing when walkTopLevel finds it not well nested.
+template <typename CutHere>
+std::vector<std::string_view> piecesOf(std::string_view text, size_t open, const CutHere& cutHere) {
+    std::vector<std::string_view> result;
+    size_t start = open + 1;
+    const size_t close = walkTopLevel(text, open, [&](size_t comma) {
+        if (cutHere(start, comma)) {
+            result.push_back(text.substr(start, comma - start));
+            start = comma + 1;
+        }
+    });
+    if (close == std::string_view::npos)
+        return {};
+    result.push_back(text.substr(start, close - start));
+    return result;
+}
+
+} // namespace
+
+std::vector<std::string_view> listPieces(std::string_view text, size_t open, size_t step) {
+    if (text[open] != '[')
+        return {};
+    return piecesOf(text, open, [step](size_t start, size_t comma) { return comma - start >= step; });
+}
+
+std::vector<std::string_view> topLevelItems(std::string_view text, size_t open) {
+    if (text[open] != '[' && text[open] != '{')
+        return {};
+    return piecesOf(text, open, [](size_t, size_t) { return true; });
 }
 
 Json parseList(std::string_view text, unsigned maxThreads) {

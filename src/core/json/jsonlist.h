@@ -1,6 +1,7 @@
 #pragma once
 
-// Parsing large JSON lists (the drug data sets) on several threads.
+// Parsing large JSON lists (the drug data sets) on several threads, and cutting a large list or object
+// into its items so that it can be read a run of items at a time.
 
 #include "core/json/jsonutil.h"
 
@@ -18,5 +19,11 @@ Json parseList(std::string_view text, unsigned maxThreads = 0);
 // element ranges of the pieces, or nothing when the text is not one well-nested list with only blanks
 // after it. A piece that is not well formed is left for the parser to refuse.
 std::vector<std::string_view> listPieces(std::string_view text, size_t open, size_t step);
+
+// The items of the list or object that opens at text[open], each element or member ("key": value) with
+// the blanks around it, in order; nothing when the text is not one well-nested list or object with only
+// blanks after it. An empty container is one blank item; an item left blank between commas hides a
+// stray comma. An item that is not well formed is left for the parser to refuse.
+std::vector<std::string_view> topLevelItems(std::string_view text, size_t open);
 
 } // namespace tolvanex::json

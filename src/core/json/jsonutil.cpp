@@ -2,10 +2,14 @@
 
 #include "core/json/jsondom.h"
 #include "core/json/jsonelements.h"
+#include "core/json/jsonlist.h"
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace tolvanex::json {
 
@@ -214,13 +218,73 @@ Dom::Dom(std::string_view text) {
     // library's.
     if (text.find('\0') == std::string_view::npos &&
         _parser.allocate(text.size(), size_t(maxDepth)) == simdjson::SUCCESS &&
-        _parser.parse(text.data(), text.size()).get(_root) == simdjson::SUCCESS)
+        _parser.parse(text.data(), text.size()).get(_root) == simdjson::SUCCESS) {
+        _text = text;
         return;
+    }
     const Json read = parseWithLibrary(text);
     _libraryText = read.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+    _text = _libraryText;
     if (_parser.allocate(_libraryText.size(), size_t(maxDepth)) != simdjson::SUCCESS ||
         _parser.parse(_libraryText.data(), _libraryText.size()).get(_root) != simdjson::SUCCESS)
         throw JsonError(std::string("Invalid JSON"));
+}
+
+namespace {
+
+bool isRunBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isAllRunBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isRunBlank);
+}
+
+// About this many bytes of items are parsed at a time.
+constexpr size_t kRunBytes = 64 * 1024;
+
+} // namespace
+
+bool forEachRun(std::string_view text, char open, const RunVisit& visit) {
+    // The library reads a zero byte as the end of the text; simdjson does not.
+    if (std::memchr(text.data(), 0, text.size()))
+        return false;
+    const size_t at = text.find_first_not_of(" \t\n\r");
+    if (at == std::string_view::npos || text[at] != open)
+        return false;
+    const std::vector<std::string_view> items = topLevelItems(text, at);
+    if (items.empty())
+        return false;
+    if (items.size() == 1 && isAllRunBlank(items[0]))
+        return true;
+    // Each run nests as deep as the whole text: the whole text's limit holds for it.
+    simdjson::dom::parser parser;
+    if (parser.allocate(2 * kRunBytes, size_t(maxDepth)) != simdjson::SUCCESS)
+        return false;
+    const char close = open == '[' ? ']' : '}';
+    std::string piece;
+    for (size_t first = 0; first < items.size();) {
+        size_t last = first + 1;
+        while (last < items.size() &&
+               size_t(items[last].data() + items[last].size() - items[first].data()) <= kRunBytes)
+            ++last;
+        const std::span<const std::string_view> run(items.data() + first, last - first);
+        // A blank item hides a stray comma ("[1,]"), which parse() reports.
+        if (std::any_of(run.begin(), run.end(), isAllRunBlank))
+            return false;
+        piece.assign(1, open);
+        piece.append(run.front().data(), size_t(run.back().data() + run.back().size() - run.front().data()));
+        piece.push_back(close);
+        piece.reserve(piece.size() + simdjson::SIMDJSON_PADDING);
+        DomElement root;
+        if (parser.parse(piece.data(), piece.size(), false).get(root) != simdjson::SUCCESS)
+            return false;
+        const size_t count = open == '[' ? arrayOf(root).size() : objectOf(root).size();
+        if (count != run.size() || !visit(root, run))
+            return false;
+        first = last;
+    }
+    return true;
 }
 
 // Value for value as the library's parser builds it: members in file order (a repeated key keeps its

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace tolvanex {
@@ -38,6 +40,25 @@ public:
 private:
     QString _normalized;
     std::vector<std::uint32_t> _bigrams; // two UTF-16 units each, sorted
+};
+
+// The profiles of many texts, kept in three buffers rather than two allocations per text: what an
+// index of thousands of names holds. Profile i scores exactly as BigramProfile(text i) does.
+class BigramProfiles {
+public:
+    void append(QStringView text);
+    // The same for a text given as UTF-8 (ASCII texts are prepared without a QString in between).
+    void appendUtf8(std::string_view text);
+    size_t size() const { return _normalizedEnds.size(); }
+    DiceScore score(const BigramProfile& query, size_t i) const;
+    void squeeze();
+
+private:
+    void _appendBigrams();
+    QString _normalized; // the normal forms back to back
+    std::vector<qsizetype> _normalizedEnds;
+    std::vector<std::uint32_t> _bigrams; // each profile's sorted bigrams back to back
+    std::vector<std::uint32_t> _bigramEnds;
 };
 
 DiceScore diceScore(const BigramProfile& a, const BigramProfile& b);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QScrollArea> // complete: callers hand the scrolled grid on as a QWidget
 #include <QWidget>
 #include <functional>
-
-class QScrollArea;
 
 namespace tolvanex {
 

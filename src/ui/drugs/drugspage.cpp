@@ -93,8 +93,8 @@ CategoryPageConfig makeCosmetics() {
 }
 
 // A card title: a missing "Trade Name" leaves it empty.
-QString cardText(const Json& record, const char* key) {
-    const QString text = searchmode::fieldText(record, key);
+QString cardText(const DrugRecord& record, const char* key) {
+    const QString text = drugValue(record, key).displayText();
     return text.isNull() ? QString(QLatin1String("")) : text;
 }
 
@@ -240,7 +240,7 @@ QStringList DrugsPage::_suggestionsFor(const QString& query) {
     return titles;
 }
 
-QString DrugsPage::suggestionCopyText(const Json& record) {
+QString DrugsPage::suggestionCopyText(const DrugRecord& record) {
     return categoryText(record, kTradeNameKey);
 }
 
@@ -269,13 +269,14 @@ void DrugsPage::_buildDrugDetails() {
     column->setSpacing(Spacing::xs);
     _leafletButton = nullptr;
     if (_chosen && _set) {
-        const Json& record = _set->record(*_chosen);
-        const size_t count = record.size();
+        const DrugRecord record = _set->record(*_chosen);
+        size_t count = 0;
+        record.forEachField([&count](std::string_view, const DrugValue&) { ++count; });
         size_t i = 0;
-        for (auto it = record.begin(); it != record.end(); ++it, ++i) {
-            const QString key = QString::fromStdString(it.key());
+        record.forEachField([&](std::string_view name, const DrugValue& value) {
+            const QString key = QString::fromUtf8(name.data(), qsizetype(name.size()));
             if (!_config.hiddenKeys.contains(key))
-                column->addWidget(new CategoryDetailRow(key, json::textForm(it.value())));
+                column->addWidget(new CategoryDetailRow(key, value.textForm()));
             if (_config.dividers && i + 1 < count) {
                 auto* line = new QFrame;
                 line->setObjectName(QStringLiteral("detailDivider"));
@@ -283,7 +284,8 @@ void DrugsPage::_buildDrugDetails() {
                 setVariant(line, Variant::divider);
                 column->addWidget(line);
             }
-        }
+            ++i;
+        });
         if (_leafletAddress) {
             _leafletButton = new QPushButton(QStringLiteral("Search for the Pamphlet"));
             _leafletButton->setObjectName(QStringLiteral("leafletButton"));

@@ -79,7 +79,7 @@ public:
     // Choosing a suggestion: the record whose details show.
     void chooseRecord(int index);
     // The text the copy icon of a suggestion copies.
-    static QString suggestionCopyText(const Json& record);
+    static QString suggestionCopyText(const DrugRecord& record);
 
 protected:
     DrugsPage(const CategoryPageConfig& config, HttpClient* http, const AppConfig& appConfig,

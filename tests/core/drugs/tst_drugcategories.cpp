@@ -120,9 +120,56 @@ void tst_drugcategories::cosmeticsOrderFindsByGenerics() {
 }
 
 void tst_drugcategories::recordShapes() {
-    QVERIFY_THROWS_EXCEPTION(JsonError, parseCategoryRecords(R"({"Trade Name": "x"})"));
-    QVERIFY_THROWS_EXCEPTION(JsonError, parseCategoryRecords(R"([{"Trade Name": "x"}, 3])"));
+    // Refused with the category list's words, or the parser's.
+    const auto refusal = [](const QByteArray& text) {
+        try {
+            parseCategoryRecords(text);
+        } catch (const JsonError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    QCOMPARE(refusal(R"({"Trade Name": "x"})"), QStringLiteral("category list must be a JSON list, not object"));
+    QCOMPARE(refusal(R"([{"Trade Name": "x"}, 3])"),
+             QStringLiteral("category list holds an element that is not an object"));
+    QString parserSays;
+    try {
+        json::parse(std::string_view(R"([{"Trade Name": "x"},])"));
+    } catch (const JsonError& e) {
+        parserSays = e.message();
+    }
+    QVERIFY(!parserSays.isEmpty());
+    QCOMPARE(refusal(R"([{"Trade Name": "x"},])"), parserSays);
     QCOMPARE(parseCategoryRecords("[]")->size(), 0);
+
+    // Every field reads, shows and is searched as the document has it.
+    const QByteArray varied = R"([
+        {"Trade Name": 12.50, "Generics": ["a", {"b": null}], "Registration No": true, "PDF Path": "x\\y.pdf"},
+        {"Trade Name": "", "Generics": "\u00c9 Zinc", "Registration No": null, "PDF Path": null, "Extra": 1e3},
+        {"Trade Name": "x", "Trade Name": "Last", "Registration No": -0, "PDF Path": 5}
+    ])";
+    const CategoryDataSetPtr set = parseCategoryRecords(varied);
+    const Json document = json::parse(varied);
+    const auto oldIndex = SearchIndex::build(MatcherVariant::Ordered, document,
+                                             {kTradeNameKey, kGenericsKey, kRegistrationKey});
+    QCOMPARE(set->size(), int(document.size()));
+    for (int r = 0; r < set->size(); ++r) {
+        const Json& record = document[size_t(r)];
+        for (const char* key : {kTradeNameKey, kGenericsKey, kRegistrationKey, kPdfPathKey, "Extra", "None"}) {
+            const auto it = record.find(key);
+            QCOMPARE(categoryText(set->record(r), key),
+                     it == record.end() ? QStringLiteral("null") : json::textForm(*it));
+        }
+        QCOMPARE(leafletLinkFor(set->record(r), QStringLiteral("http://repo/")),
+                 leafletLinkFor(record, QStringLiteral("http://repo/")));
+        for (int f = 0; f < 3; ++f) {
+            QCOMPARE(set->index->normalized(r, f), oldIndex->normalized(r, f));
+            QCOMPARE(set->index->valueAt(r, f) == SearchIndex::kAbsent,
+                     oldIndex->valueAt(r, f) == SearchIndex::kAbsent);
+            QCOMPARE(set->index->valueText(set->index->valueAt(r, f)),
+                     oldIndex->valueText(oldIndex->valueAt(r, f)));
+        }
+    }
 
     // A real encrypted file loads; a missing one and a broken one fail with their messages.
     QTemporaryDir dir;

@@ -4,6 +4,9 @@
 #include "core/text/stringsimilarity.h"
 
 #include <QTest>
+#include <algorithm>
+#include <optional>
+#include <random>
 
 using namespace tolvanex;
 
@@ -104,6 +107,9 @@ private Q_SLOTS:
     void databaseRejectsNonObjects_data();
     void databaseRejectsNonObjects();
     void databaseReadsARepeatedListingAsItsLast();
+    void databaseAnswersAsTheDocument();
+    void databaseVerdictsAreTheParsers_data();
+    void databaseVerdictsAreTheParsers();
     void pairingOrder_data();
     void pairingOrder();
     void similarNames();
@@ -433,6 +439,226 @@ void TestInteractions::databaseReadsARepeatedListingAsItsLast() {
     QCOMPARE(pairs->find("aspirin", "zinc")->description, QStringLiteral("No description available"));
     QVERIFY(!pairs->find("zinc", "aspirin"));
     QVERIFY(!pairs->contains("ibuprofen"));
+}
+
+namespace {
+
+// A database text of many entries in every shape the reader meets: names with capitals, blanks,
+// escapes and non-ASCII letters; entries listed twice, without pairs or not objects; second drugs
+// listed twice, without a usable record, or never an entry; records with fields repeated, missing or of
+// another kind; blanks between tokens or none. Larger than one run of the reader.
+struct GeneratedInteractions {
+    QByteArray text;
+    QStringList names; // entry names and second-only names, as written
+};
+
+GeneratedInteractions generatedInteractions(unsigned seed, int entries) {
+    std::mt19937 rng(seed);
+    const auto percent = [&] { return int(rng() % 100); };
+    const char* parts[] = {"war", "far", "in", "AS", "pi", "rin", "pred", "ni", "sone", "é", "أسـ", "İ", "ol", "ox"};
+    GeneratedInteractions g;
+    while (g.names.size() < entries + entries / 4) {
+        QString name;
+        for (int k = 0, n = 2 + int(rng() % 4); k < n; ++k)
+            name += QString::fromUtf8(parts[rng() % std::size(parts)]);
+        if (percent() < 15)
+            name += percent() < 50 ? QStringLiteral(" sodium") : QStringLiteral(" \"forte\"\\x");
+        if (!g.names.contains(name))
+            g.names.append(name);
+    }
+    const auto blank = [&] { return percent() < 30 ? std::string(1 + rng() % 3, " \n\t"[rng() % 3]) : std::string(); };
+    // A JSON string, some characters written as escapes.
+    const auto quoted = [&](const QString& s) {
+        std::string out = "\"";
+        for (QChar c : s) {
+            if (c == u'"' || c == u'\\')
+                out += std::string("\\") + char(c.unicode());
+            else if (percent() < 5)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toStdString();
+            else
+                out += QString(c).toStdString();
+        }
+        return out + "\"";
+    };
+    const QString severities[] = {QStringLiteral("Serious"), QStringLiteral("minor"), QStringLiteral("Monitor é")};
+    const auto record = [&] {
+        std::string r = "{";
+        bool first = true;
+        const auto field = [&](const std::string& key, const std::string& value) {
+            r += (first ? "" : ",") + blank() + "\"" + key + "\":" + blank() + value;
+            first = false;
+        };
+        for (int f = 0, n = int(rng() % 4); f < n; ++f) {
+            const int kind = percent();
+            if (kind < 40)
+                field("severity", percent() < 85 ? quoted(severities[rng() % std::size(severities)]) : "3");
+            else if (kind < 85)
+                field("description", percent() < 90 ? quoted(QStringLiteral("raises \"levels\"\\ of %1").arg(rng() % 1000)) : "null");
+            else
+                field("other", "[1,{\"a\":true}]");
+        }
+        return r + "}";
+    };
+    const auto listing = [&] {
+        const int kind = percent();
+        if (kind < 80)
+            return "[" + record() + (percent() < 20 ? "," + record() : std::string()) + "]";
+        if (kind < 88)
+            return std::string("[]");
+        if (kind < 94)
+            return std::string("[1]");
+        return std::string("\"x\"");
+    };
+    const auto pairList = [&] {
+        std::string d = "{";
+        for (int p = 0, n = int(rng() % 12); p < n; ++p)
+            d += (p ? "," : "") + blank() + quoted(g.names[qsizetype(rng() % g.names.size())]) + ":" + blank() + listing();
+        return d + "}";
+    };
+    std::string out = "{";
+    for (int e = 0; e < entries; ++e) {
+        // Now and then an earlier name again: its last listing counts.
+        const QString& name = g.names[e > 10 && percent() < 5 ? qsizetype(rng() % e) : e];
+        std::string value;
+        const int kind = percent();
+        if (kind < 75)
+            value = "{\"detailed_interactions\":" + blank() + pairList() + "}";
+        else if (kind < 82)
+            value = "{\"detailed_interactions\":" + pairList() + ",\"x\":1,\"detailed_interactions\":" + pairList() + "}";
+        else if (kind < 90)
+            value = "{\"other\":" + pairList() + "}";
+        else if (kind < 95)
+            value = "{}";
+        else
+            value = percent() < 50 ? "7" : "[{\"detailed_interactions\":{}}]";
+        out += (e ? "," : "") + blank() + quoted(name) + blank() + ":" + blank() + value + blank();
+    }
+    g.text = QByteArray::fromStdString(out + "}");
+    return g;
+}
+
+// What the document says, read by the rules the database states.
+std::optional<InteractionRecord> recordInDocument(const Json& document, const QString& first, const QString& second) {
+    const auto entry = document.find(first.toStdString());
+    if (entry == document.end() || !entry->is_object())
+        return std::nullopt;
+    const auto pairs = entry->find("detailed_interactions");
+    if (pairs == entry->end() || !pairs->is_object())
+        return std::nullopt;
+    const auto listing = pairs->find(second.toStdString());
+    if (listing == pairs->end() || !listing->is_array() || listing->empty() || !listing->front().is_object())
+        return std::nullopt;
+    const Json& r = listing->front();
+    const auto text = [&](const char* key, const char* none) {
+        const auto it = r.find(key);
+        return it != r.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromUtf8(none);
+    };
+    return InteractionRecord{text("severity", "unknown"), text("description", "No description available")};
+}
+
+} // namespace
+
+// The index answers every question as the document does, on generated data of every shape.
+void TestInteractions::databaseAnswersAsTheDocument() {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        const GeneratedInteractions g = generatedInteractions(seed, 700);
+        QVERIFY(g.text.size() > 3 * 64 * 1024);
+        const Json document = json::parse(g.text);
+        const InteractionDatabasePtr db = _parseJsonInBackground(g.text);
+        QStringList entries;
+        for (auto it = document.begin(); it != document.end(); ++it)
+            entries.append(QString::fromStdString(it.key()));
+        QCOMPARE(db->names(), entries);
+        int found = 0;
+        for (const QString& first : g.names) {
+            QCOMPARE(db->contains(first), entries.contains(first));
+            for (const QString& second : g.names) {
+                const auto expected = recordInDocument(document, first, second);
+                const auto actual = db->find(first, second);
+                QCOMPARE(actual.has_value(), expected.has_value());
+                if (expected) {
+                    QCOMPARE(actual->severity, expected->severity);
+                    QCOMPARE(actual->description, expected->description);
+                    ++found;
+                }
+            }
+        }
+        QVERIFY(found > 1000);
+
+        for (const QString& query : {QString(), QStringLiteral("AS"), QStringLiteral("í"), QStringLiteral("i̇"),
+                                     QStringLiteral("in s"), QStringLiteral("\"FORTE\"\\"), QStringLiteral("أ")}) {
+            QStringList containing;
+            for (const QString& name : entries)
+                if (name.toLower().contains(query.toLower()))
+                    containing.append(name);
+            QCOMPARE(db->namesContaining(query), containing);
+        }
+        // Every name's score as a profile of its own gives it.
+        for (const QString& text : {QStringLiteral("warfarin"), QStringLiteral("PREDNI sone"), QStringLiteral("أسـol"),
+                                    QStringLiteral("x"), g.names.last() + QStringLiteral("e")}) {
+            const BigramProfile query(text);
+            std::vector<std::pair<DiceScore, int>> scores;
+            for (int i = 0; i < int(entries.size()); ++i)
+                scores.push_back({diceScore(query, BigramProfile(entries[i])), i});
+            std::stable_sort(scores.begin(), scores.end(), [](const auto& a, const auto& b) {
+                return std::int64_t(a.first.common) * b.first.total > std::int64_t(b.first.common) * a.first.total;
+            });
+            QStringList best;
+            for (size_t i = 0; i < 10; ++i)
+                best.append(entries[scores[i].second]);
+            QCOMPARE(db->mostSimilar(text, 10), best);
+            QCOMPARE(db->bestMatch(text), scores[0].first.exceeds(3, 5) ? std::optional(best[0]) : std::nullopt);
+        }
+    }
+}
+
+// Every text is refused with the parser's own words, or read as the parser reads it.
+void TestInteractions::databaseVerdictsAreTheParsers_data() {
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray entry = R"("warfarin": {"detailed_interactions": {"aspirin": [{"severity": "minor"}]}})";
+    QTest::newRow("cut short") << "{" + entry;
+    QTest::newRow("stray comma") << "{" + entry + ",}";
+    QTest::newRow("leading comma") << "{," + entry + "}";
+    QTest::newRow("two commas") << "{" + entry + ",," + entry + "}";
+    QTest::newRow("no comma") << "{" + entry + " " + entry + "}";
+    QTest::newRow("closed as a list") << "{" + entry + "]";
+    QTest::newRow("after the end") << "{" + entry + "} x";
+    QTest::newRow("mismatched inside") << QByteArray(R"({"a": {"detailed_interactions": [}, "b": {]})");
+    QTest::newRow("bad escape") << QByteArray(R"({"a\q": {}})");
+    QTest::newRow("bad UTF-8") << QByteArray("{\"a\xff\": {}}");
+    QTest::newRow("control character") << QByteArray("{\"a\x01\": {}}");
+    QTest::newRow("too deep") << "{\"a\": " + QByteArray(300, '[') + QByteArray(300, ']') + "}";
+    QTest::newRow("deep enough") << "{\"a\": " + QByteArray(254, '[') + QByteArray(254, ']') + "}";
+    QTest::newRow("byte-order mark") << "\xef\xbb\xbf{" + entry + "}";
+    QTest::newRow("zero byte after the end") << "{" + entry + "}" + QByteArray(1, '\0') + "junk";
+    QTest::newRow("large integer") << "{" + entry + ", \"b\": 123456789012345678901234567890}";
+    QTest::newRow("empty object") << QByteArray(" { } ");
+    QTest::newRow("blanks") << QByteArray(" \n ");
+}
+
+void TestInteractions::databaseVerdictsAreTheParsers() {
+    QFETCH(QByteArray, text);
+    QString parserSays;
+    QStringList names;
+    try {
+        const Json document = json::parse(text);
+        if (!document.is_object())
+            throw JsonError(QStringLiteral("the interaction data is not a JSON object"));
+        for (auto it = document.begin(); it != document.end(); ++it)
+            names.append(QString::fromStdString(it.key()));
+    } catch (const JsonError& e) {
+        parserSays = e.message();
+    }
+    QString databaseSays;
+    try {
+        const InteractionDatabasePtr db = _parseJsonInBackground(text);
+        QCOMPARE(db->names(), names);
+        if (names.contains("warfarin"))
+            QCOMPARE(db->find("warfarin", "aspirin")->severity, QStringLiteral("minor"));
+    } catch (const JsonError& e) {
+        databaseSays = e.message();
+    }
+    QCOMPARE(databaseSays, parserSays);
 }
 
 void TestInteractions::pairingOrder_data() {

@@ -210,8 +210,9 @@ void tst_categorypages::cosmeticsConfiguration() {
              (QStringList{"Trade Name", "Registration No", "Applicant", "Dosage Form", "Registration Date"}));
     QVERIFY(!page->leafletButton());
     // A divider after every entry but the last, the hidden "Generics" included.
-    const Json& record = page->dataSet()->record(*page->chosenRecord());
-    QCOMPARE(page->findChildren<QFrame*>(QStringLiteral("detailDivider")).size(), int(record.size()) - 1);
+    int fields = 0;
+    page->dataSet()->record(*page->chosenRecord()).forEachField([&fields](std::string_view, const DrugValue&) { ++fields; });
+    QCOMPARE(page->findChildren<QFrame*>(QStringLiteral("detailDivider")).size(), fields - 1);
     // A product without a trade name: an empty card title, "null" copied.
     const int nameless = page->recordNamed(QStringLiteral("null"));
     QVERIFY(nameless >= 0);
