@@ -5,6 +5,7 @@
 #include "core/crypto/base64.h"
 #include "core/crypto/utf8repair.h"
 
+#include <QFile>
 #include <cstring>
 #include <new>
 #include <openssl/crypto.h>
@@ -123,6 +124,14 @@ LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase
 LargeBuffer _decryptJsonLarge(QByteArrayView fileText) {
     const AppConfig& config = AppConfig::current();
     return decryptLargeDataFile(fileText, config.dataKey, config.dataIv);
+}
+
+LargeBuffer readLargeDataFile(const QString& path) {
+    QFile file(path);
+    LargeBuffer text;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
+        throw DecryptError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    return _decryptJsonLarge(text.bytes());
 }
 
 QByteArray _decryptJsonBytes(QByteArrayView fileText) {

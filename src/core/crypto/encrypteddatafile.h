@@ -37,4 +37,8 @@ QString _decryptJson(const QString& fileText);
 QByteArray _decryptJsonBytes(QByteArrayView fileText);
 LargeBuffer _decryptJsonLarge(QByteArrayView fileText);
 
+// A large data file on disk read and deciphered into memory of its own; its text lives only for the
+// read. Throws DecryptError, also for a file that cannot be read ("Cannot read <path>: <reason>").
+LargeBuffer readLargeDataFile(const QString& path);
+
 } // namespace tolvanex

@@ -103,17 +103,9 @@ DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson
 }
 
 DrugDataSetPtr readDrugDataSetFile(DrugCountry country, const QString& path) {
-    // The file's text and its deciphered JSON are large and live only for this read: they go in
-    // memory of their own (see LargeBuffer), freed as soon as the next step no longer needs them.
-    LargeBuffer plain;
-    {
-        QFile file(path);
-        LargeBuffer text;
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
-            throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-        plain = _decryptJsonLarge(text.bytes());
-    }
-    return makeDrugDataSet(country, DrugRecords::parse(plain.view()), QFileInfo(path).fileName());
+    // The deciphered text is gone before the index is built.
+    DrugRecords records = DrugRecords::parse(readLargeDataFile(path).view());
+    return makeDrugDataSet(country, std::move(records), QFileInfo(path).fileName());
 }
 
 DrugDataSetLoad loadDrugDataSet(DrugCountry country) {

@@ -222,16 +222,7 @@ QuestionBankLoad loadQuestionBank(const QString& path) {
         return load;
     }
     try {
-        // The file's text and its deciphered JSON live only for this read, in memory of their own.
-        LargeBuffer plain;
-        {
-            QFile file(path);
-            LargeBuffer text;
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
-                throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-            plain = _decryptJsonLarge(text.bytes());
-        }
-        load.bank = parseQuestionBank(plain.bytes());
+        load.bank = parseQuestionBank(readLargeDataFile(path).bytes());
     } catch (const DecryptError& e) {
         load.error = e.message();
     } catch (const std::exception& e) {
