@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QThreadPool>
 
 namespace tolvanex {
 
