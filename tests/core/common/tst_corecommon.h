@@ -59,3 +59,12 @@ private Q_SLOTS:
     void filesReadWhole();
     void buffersMoveAndHoldTheirBytes();
 };
+
+// The child of TestWorkerPool: ends its application object while its work still runs.
+int runWorkAtExit(int argc, char** argv);
+
+class TestWorkerPool : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void workEndsBeforeTheApplication();
+};
