@@ -374,7 +374,7 @@ void TestCalcPages::selectionReadsOffThePageThread() {
         QVERIFY(selection->shownTradeNames().isEmpty());
         QVERIFY(selection->searchField()->isVisible());
     }
-    _w = {}; // the page holds the spec, which ends here
+    _w = {}; // the page points into this function's page settings and name texts: close it first
 }
 
 // The calculator page shows at once with its progress indicator and reads the dose record on a worker;
