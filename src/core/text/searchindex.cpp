@@ -34,10 +34,10 @@ private:
 };
 
 // Yields the dictionary ids of one text's words.
-class TextWordIds {
+template <class Id> class TextWordIds {
 public:
     using value_type = uint32_t;
-    TextWordIds(const uint32_t* begin, const uint32_t* end)
+    TextWordIds(const Id* begin, const Id* end)
         : _at(begin)
         , _end(end) {}
     bool next(uint32_t& id) {
@@ -48,9 +48,21 @@ public:
     }
 
 private:
-    const uint32_t* _at;
-    const uint32_t* _end;
+    const Id* _at;
+    const Id* _end;
 };
+
+// The text match of every entry, over the ids of its words (ids[starts[e], starts[e + 1])).
+template <class Id, class Test>
+void matchEntries(MatcherVariant variant, const uint32_t* starts, const Id* ids, size_t entries,
+                  size_t queryWords, const Test& test, uint8_t* out) {
+    for (size_t e = 0; e < entries; ++e) {
+        const TextWordIds<Id> targets(ids + starts[e], ids + starts[e + 1]);
+        QueryWordIds words(queryWords);
+        out[e] = variant == MatcherVariant::WholeText ? textmatch::anyOrderMatch(targets, words, test)
+                                                      : textmatch::inOrderMatch(targets, words, test);
+    }
+}
 
 // Keys of non-text values begin with a byte that UTF-8 text never holds, so that the number 5 and the
 // text "5" stay two values.
@@ -79,37 +91,49 @@ char firstLowerAscii(std::string_view utf8) {
     return !lower.isEmpty() && lower.front().unicode() < 0x80 ? char(lower.front().unicode()) : 0;
 }
 
-bool isAsciiWordByte(unsigned char b) {
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
+uint32_t hashWord(std::string_view w) {
+    uint32_t h = 2166136261u;
+    for (char c : w)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h ^ (h >> 15);
 }
 
-// At least as many words as the normalised form of a text has (so that the word lists are reserved
-// once): each word of the normalised form holds at least one run of the text's ASCII word characters,
-// and an empty form is one empty word.
-size_t wordBound(std::string_view utf8) {
-    size_t runs = 0;
-    bool inWord = false;
-    for (char c : utf8) {
-        const bool word = isAsciiWordByte(static_cast<unsigned char>(c));
-        runs += size_t(word && !inWord);
-        inWord = word;
+bool sameWord(const char* a, std::string_view b) {
+    for (char c : b) {
+        if (*a++ != c)
+            return false;
     }
-    return std::max<size_t>(runs, 1);
+    return true;
 }
 
-uint64_t hashWord(std::string_view w) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ w.size();
-    size_t i = 0;
-    for (; i + 8 <= w.size(); i += 8) {
-        uint64_t chunk = 0;
-        std::memcpy(&chunk, w.data() + i, 8);
-        h = (h ^ chunk) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 29;
+// Each slot's value becomes its entry: its rank among the values in use (one bit each in used, rank
+// holding the number of bits before each block of 64).
+void rankSlotsPortable(uint32_t* slots, size_t count, const uint64_t* used, const uint32_t* rank) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = slots[i];
+        slots[i] = rank[v >> 6] + uint32_t(std::popcount(used[v >> 6] & ((uint64_t(1) << (v & 63)) - 1)));
     }
-    uint64_t tail = 0;
-    std::memcpy(&tail, w.data() + i, w.size() - i);
-    h = (h ^ tail) * 0x94D049BB133111EBull;
-    return h ^ (h >> 32);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with the processor's own bit count, a call each otherwise (a large set has millions of slots).
+__attribute__((target("popcnt"))) void rankSlotsPopcnt(uint32_t* slots, size_t count, const uint64_t* used,
+                                                         const uint32_t* rank) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = slots[i];
+        slots[i] = rank[v >> 6] + uint32_t(__builtin_popcountll(used[v >> 6] & ((uint64_t(1) << (v & 63)) - 1)));
+    }
+}
+#endif
+
+void rankSlots(std::vector<uint32_t>& slots, const uint64_t* used, const uint32_t* rank) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("popcnt")) {
+        rankSlotsPopcnt(slots.data(), slots.size(), used, rank);
+        return;
+    }
+#endif
+    rankSlotsPortable(slots.data(), slots.size(), used, rank);
 }
 
 // The distinct words of the index while it is built: ids in an open-addressing table over the
@@ -139,8 +163,9 @@ public:
                     _grow();
                 return id;
             }
-            if (_word(stored - 1) == w)
-                return stored - 1;
+            const uint32_t id = stored - 1;
+            if (_ends[id + 1] - _ends[id] == w.size() && sameWord(_text.data() + _ends[id], w))
+                return id;
         }
     }
 
@@ -250,37 +275,44 @@ void SearchIndex::_index(std::vector<ValueId> slots) {
     const auto entryOf = [&used, &rank](ValueId v) {
         return rank[v >> 6] + uint32_t(std::popcount(used[v >> 6] & ((uint64_t(1) << (v & 63)) - 1)));
     };
-    for (ValueId& v : slots)
-        v = entryOf(v);
+    rankSlots(slots, used.data(), rank.data());
     _slotValue = std::move(slots);
 
+    // Each entry's words are counted first, so that the word lists take their room once.
+    std::string scratch;
     _entryValue.reserve(entries);
+    _entryWordStarts.reserve(size_t(entries) + 1);
+    _entryWordStarts.push_back(0);
     size_t wordCount = 0;
     for (size_t b = 0; b < blocks; ++b) {
         for (uint64_t bits = used[b]; bits != 0; bits &= bits - 1) {
             const auto v = ValueId(b * 64 + size_t(std::countr_zero(bits)));
             _entryValue.push_back(v);
-            wordCount += wordBound(shownText(values.key(v)));
+            wordCount += textmatch::normalizedWordCount(shownText(values.key(v)), form, scratch);
+            checkSize(wordCount);
+            _entryWordStarts.push_back(uint32_t(wordCount));
         }
     }
-    checkSize(wordCount);
-    _entryWords.reserve(wordCount);
-    _entryWordStarts.reserve(size_t(entries) + 1);
-    _entryWordStarts.push_back(0);
+    _shortWordIds.reserve(wordCount);
     _entryFirstLower.reserve(entries);
 
     WordDictionary dictionary(_wordText, _wordEnds, _wordMasks);
-    std::string normalized;
     for (uint32_t e = 0; e < entries; ++e) {
         const std::string_view key = values.key(_entryValue[e]);
         const std::string_view shown = shownText(key);
-        normalized.clear();
-        textmatch::appendNormalizedUtf8(normalized, shown, form);
-        textmatch::WordCursor words(normalized);
-        std::string_view w;
-        while (words.next(w))
-            _entryWords.push_back(dictionary.intern(w));
-        _entryWordStarts.push_back(uint32_t(_entryWords.size()));
+        textmatch::forEachNormalizedWord(shown, form, scratch, [&](std::string_view w) {
+            const uint32_t id = dictionary.intern(w);
+            if (!_wordIds.empty()) {
+                _wordIds.push_back(id);
+            } else if (id <= UINT16_MAX) {
+                _shortWordIds.push_back(uint16_t(id));
+            } else {
+                _wordIds.reserve(wordCount);
+                _wordIds.assign(_shortWordIds.begin(), _shortWordIds.end());
+                _wordIds.push_back(id);
+                _shortWordIds = {};
+            }
+        });
         _entryFirstLower.push_back(firstLowerAscii(shown));
         // A non-text value is grouped with the text that reads the same, when a field holds it.
         if (ValueTable::isNonText(key)) {
@@ -294,8 +326,6 @@ void SearchIndex::_index(std::vector<ValueId> slots) {
             }
         }
     }
-    if (_entryWords.capacity() - _entryWords.size() > _entryWords.size() / 8)
-        _entryWords.shrink_to_fit();
 }
 
 // The word test of every query word against every dictionary word: entry k * words + id.
@@ -344,14 +374,12 @@ SearchIndex::Query SearchIndex::prepare(QStringView rawQuery) const {
     const auto test = [&](uint32_t id, uint32_t k) {
         return passes[k * dictionary + id] != 0;
     };
-    for (size_t e = 0; e < entries; ++e) {
-        const TextWordIds targets(_entryWords.data() + _entryWordStarts[e],
-                                  _entryWords.data() + _entryWordStarts[e + 1]);
-        QueryWordIds queryWords(query.words.size());
-        query.textMatches[e] = _variant == MatcherVariant::WholeText
-                                   ? textmatch::anyOrderMatch(targets, queryWords, test)
-                                   : textmatch::inOrderMatch(targets, queryWords, test);
-    }
+    if (_wordIds.empty())
+        matchEntries(_variant, _entryWordStarts.data(), _shortWordIds.data(), entries, query.words.size(), test,
+                     query.textMatches.data());
+    else
+        matchEntries(_variant, _entryWordStarts.data(), _wordIds.data(), entries, query.words.size(), test,
+                     query.textMatches.data());
     return query;
 }
 
@@ -540,7 +568,7 @@ std::string SearchIndex::normalized(int record, int field) const {
     for (uint32_t k = _entryWordStarts[entry]; k < _entryWordStarts[entry + 1]; ++k) {
         if (k != _entryWordStarts[entry])
             text.push_back(' ');
-        text.append(_word(_entryWords[k]));
+        text.append(_word(_wordIdAt(k)));
     }
     return text;
 }

@@ -153,9 +153,12 @@ private:
     std::vector<uint32_t> _entryGroup;
     // The first character of the value in lower case when that is ASCII, else 0.
     std::vector<char> _entryFirstLower;
-    // Entry e's words are _entryWords[_entryWordStarts[e], _entryWordStarts[e + 1]).
+    // Entry e's words are the word ids [_entryWordStarts[e], _entryWordStarts[e + 1]) of
+    // _shortWordIds, or of _wordIds once the dictionary has outgrown 16-bit ids.
     std::vector<uint32_t> _entryWordStarts;
-    std::vector<uint32_t> _entryWords;
+    std::vector<uint16_t> _shortWordIds;
+    std::vector<uint32_t> _wordIds;
+    uint32_t _wordIdAt(size_t k) const { return _wordIds.empty() ? _shortWordIds[k] : _wordIds[k]; }
     // Distinct words, one after the other: word w is _wordText[_wordEnds[w], _wordEnds[w + 1]).
     std::string _wordText;
     std::vector<uint32_t> _wordEnds;
