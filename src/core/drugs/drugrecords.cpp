@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <optional>
 
 namespace tolvanex {
@@ -159,8 +160,12 @@ public:
     void beginRecord() { ++_record; }
 
     void add(std::string_view key, std::string_view valueKey, bool absent) {
+        add(key, valueKey, absent, absent ? 0 : ValueTable::hashOf(valueKey));
+    }
+    // The same with the value key's hash worked out before (see prefetch).
+    void add(std::string_view key, std::string_view valueKey, bool absent, uint64_t valueHash) {
         const uint32_t k = _key(key);
-        const ValueTable::ValueId v = absent ? ValueTable::kAbsent : _value(valueKey);
+        const ValueTable::ValueId v = absent ? ValueTable::kAbsent : _value(valueKey, valueHash);
         if (_seenIn[k] == _record) {
             _slots[_slotOf[k]].value = v;
             return;
@@ -174,12 +179,17 @@ public:
 
     void endRecord() { _starts.push_back(uint32_t(_slots.size())); }
 
+    // Fetches the place where a value of this hash is looked up first (see ValueTable::prefetch).
+    void prefetch(uint64_t valueHash) const { _values->prefetch(valueHash); }
+
     // The set: its tables and the value table's copied into one block of their exact size.
     DrugRecords finish() {
         DrugRecords out;
-        const size_t startBytes = _starts.size() * sizeof(uint32_t);
+        // Slots and the value table first: they need eight-byte alignment, the starts four.
         const size_t slotBytes = _slots.size() * sizeof(DrugRecords::Slot);
-        const size_t total = slotBytes + startBytes + _values->frozenBytes();
+        const size_t valueBytes = _values->frozenBytes();
+        const size_t startBytes = _starts.size() * sizeof(uint32_t);
+        const size_t total = slotBytes + valueBytes + startBytes;
         auto block = std::make_shared<LargeBuffer>(total);
         if (block->capacity() < total)
             throw std::bad_alloc();
@@ -187,13 +197,13 @@ public:
         if (slotBytes)
             std::memcpy(at, _slots.data(), slotBytes);
         out._slots = reinterpret_cast<const DrugRecords::Slot*>(at);
-        std::memcpy(at + slotBytes, _starts.data(), startBytes);
-        out._starts = reinterpret_cast<const uint32_t*>(at + slotBytes);
+        std::memcpy(at + slotBytes + valueBytes, _starts.data(), startBytes);
+        out._starts = reinterpret_cast<const uint32_t*>(at + slotBytes + valueBytes);
         out._recordCount = _starts.size() - 1;
         out._slotCount = _slots.size();
         _starts = LargeTable<uint32_t>();
         _slots = LargeTable<DrugRecords::Slot>();
-        _values->freezeInto(at + slotBytes + startBytes, block);
+        _values->freezeInto(at + slotBytes, block);
         out._block = std::move(block);
         out._values = std::move(_values);
         out._keys = std::move(_keys);
@@ -241,10 +251,11 @@ private:
         return id;
     }
 
-    ValueTable::ValueId _value(std::string_view key) {
+    ValueTable::ValueId _value(std::string_view key) { return _value(key, ValueTable::hashOf(key)); }
+    ValueTable::ValueId _value(std::string_view key, uint64_t hash) {
         if (!_values->fits(key.size()))
             throw JsonError(std::string("The data set is too large."));
-        return _values->intern(key);
+        return _values->intern(key, hash);
     }
 
     bool _ownPages;
@@ -341,7 +352,17 @@ DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t be
     if (parser.allocate(2 * kRunBytes, size_t(json::maxDepth)) != simdjson::SUCCESS)
         throw NotFastPath{};
     std::string piece;
-    std::string key;
+    // One record's members before they are added; a non-text value's key is written into a string of
+    // its own (a deque keeps its strings in place as it grows) so that the views stay valid until the
+    // record is added.
+    struct PendingMember {
+        std::string_view key;
+        std::string_view value;
+        uint64_t hash;
+        bool present;
+    };
+    std::vector<PendingMember> members;
+    std::deque<std::string> nonTextKeys;
     for (size_t i = begin; i < end; ++i) {
         const std::string_view run = runs[i];
         if (isBlankRun(run))
@@ -358,12 +379,25 @@ DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t be
             simdjson::dom::object record;
             if (element.get_object().get(record) != simdjson::SUCCESS)
                 throw NotFastPath{};
-            builder.beginRecord();
+            // A record's values are hashed and their places fetched first, then looked up: the
+            // fetches wait for memory together instead of one after the other.
+            members.clear();
+            size_t m = 0;
             for (const simdjson::dom::key_value_pair member : record) {
-                std::string_view valueKey;
-                const bool present = valueKeyOf(member.value, key, valueKey);
-                builder.add(member.key, valueKey, !present);
+                if (m == nonTextKeys.size())
+                    nonTextKeys.emplace_back();
+                PendingMember pending{member.key, {}, 0, false};
+                pending.present = valueKeyOf(member.value, nonTextKeys[m], pending.value);
+                if (pending.present) {
+                    pending.hash = ValueTable::hashOf(pending.value);
+                    builder.prefetch(pending.hash);
+                }
+                members.push_back(pending);
+                ++m;
             }
+            builder.beginRecord();
+            for (const PendingMember& pending : members)
+                builder.add(pending.key, pending.value, !pending.present, pending.hash);
             builder.endRecord();
         }
     }
@@ -444,7 +478,6 @@ DrugRecords DrugRecords::fromJson(const Json& list) {
     for (const Json& record : list)
         json::requireObject(record, kRecordWhat);
     DrugRecordsBuilder builder(0);
-    std::string key;
     for (const Json& record : list) {
         builder.beginRecord();
         for (const auto& [name, value] : record.items()) {

@@ -30,77 +30,99 @@ public:
 
     // The id of an equal string already added, or newId after adding it. Not once frozen.
     template <class TextOf> uint32_t intern(std::string_view s, uint32_t newId, const TextOf& textOf) {
+        return intern(s, hashOf(s), newId, textOf);
+    }
+    // The same with the string's hashOf() worked out before (see prefetch).
+    template <class TextOf> uint32_t intern(std::string_view s, uint64_t hash, uint32_t newId, const TextOf& textOf) {
         if ((_count + 1) * 2 > _own.size())
-            _grow(textOf);
-        uint32_t* slots = _own.data();
+            _grow();
+        uint64_t* slots = _own.data();
         const size_t mask = _own.size() - 1;
-        for (size_t i = std::hash<std::string_view>()(s) & mask;; i = (i + 1) & mask) {
-            const uint32_t stored = slots[i];
+        const uint64_t tag = _tagOf(hash);
+        for (size_t i = _startOf(tag) & mask;; i = (i + 1) & mask) {
+            const uint64_t stored = slots[i];
             if (stored == 0) {
-                slots[i] = newId + 1;
+                slots[i] = tag | (uint64_t(newId) + 1);
                 ++_count;
                 return newId;
             }
-            if (textOf(stored - 1) == s)
-                return stored - 1;
+            if ((stored & kTagBits) == tag && textOf(_idOf(stored)) == s)
+                return _idOf(stored);
         }
     }
 
     // The id of an equal string, or npos.
     template <class TextOf> uint32_t find(std::string_view s, const TextOf& textOf) const {
-        const uint32_t* slots = _slots();
+        const uint64_t* slots = _slots();
         const size_t mask = _slotCount() - 1;
-        for (size_t i = std::hash<std::string_view>()(s) & mask;; i = (i + 1) & mask) {
-            const uint32_t stored = slots[i];
+        const uint64_t hash = std::hash<std::string_view>()(s);
+        const uint64_t tag = _tagOf(hash);
+        for (size_t i = _startOf(tag) & mask;; i = (i + 1) & mask) {
+            const uint64_t stored = slots[i];
             if (stored == 0)
                 return npos;
-            if (textOf(stored - 1) == s)
-                return stored - 1;
+            if ((stored & kTagBits) == tag && textOf(_idOf(stored)) == s)
+                return _idOf(stored);
         }
+    }
+
+    static uint64_t hashOf(std::string_view s) { return std::hash<std::string_view>()(s); }
+    // Asks the processor to fetch the slot a string of this hash is looked for at first: a large table
+    // is read at random places, and a few fetches under way at once wait for memory together.
+    void prefetch(uint64_t hash) const {
+        __builtin_prefetch(_slots() + (_startOf(_tagOf(hash)) & (_slotCount() - 1)));
     }
 
     void shrinkToFit() {}
 
     // Room for expected strings without growing.
-    template <class TextOf> void reserve(size_t expected, const TextOf& textOf) {
+    template <class TextOf> void reserve(size_t expected, const TextOf&) {
         while (_own.size() < expected * 2)
-            _grow(textOf);
+            _grow();
     }
 
     // The bytes of the slots, for freezing them into a block shared with what they index.
-    size_t frozenBytes() const { return _slotCount() * sizeof(uint32_t); }
-    // Copies the slots to `at` (frozenBytes() long, aligned for uint32_t) and reads them there from
+    size_t frozenBytes() const { return _slotCount() * sizeof(uint64_t); }
+    // Copies the slots to `at` (frozenBytes() long, aligned for uint64_t) and reads them there from
     // then on; the caller keeps that memory alive as long as this set.
     void freezeInto(void* at) {
         std::memcpy(at, _slots(), frozenBytes());
         _frozenCount = _slotCount();
-        _frozen = static_cast<const uint32_t*>(at);
-        _own = LargeTable<uint32_t>();
+        _frozen = static_cast<const uint64_t*>(at);
+        _own = LargeTable<uint64_t>();
     }
     size_t bytes() const { return _own.bytes(); }
 
 private:
-    const uint32_t* _slots() const { return _frozen ? _frozen : _own.data(); }
+    // A slot holds id + 1 in its low half and the high half of the string's hash (its tag) in its high
+    // half; 0 is a free slot. Looking starts at the tag's place, so most strings that are not the one
+    // looked for are passed over without reading their text, and growing never reads a text again.
+    static constexpr uint64_t kTagBits = 0xFFFFFFFF00000000ull;
+    static uint64_t _tagOf(uint64_t hash) { return hash & kTagBits; }
+    static size_t _startOf(uint64_t tagged) { return size_t(tagged >> 32); }
+    static uint32_t _idOf(uint64_t stored) { return uint32_t(stored) - 1; }
+
+    const uint64_t* _slots() const { return _frozen ? _frozen : _own.data(); }
     size_t _slotCount() const { return _frozen ? _frozenCount : _own.size(); }
 
-    template <class TextOf> void _grow(const TextOf& textOf) {
-        LargeTable<uint32_t> old = std::move(_own);
-        _own = LargeTable<uint32_t>(_ownPages);
+    void _grow() {
+        LargeTable<uint64_t> old = std::move(_own);
+        _own = LargeTable<uint64_t>(_ownPages);
         _own.assign(old.size() * 2, 0);
-        uint32_t* slots = _own.data();
+        uint64_t* slots = _own.data();
         const size_t mask = _own.size() - 1;
-        for (uint32_t stored : old) {
+        for (const uint64_t stored : old) {
             if (stored == 0)
                 continue;
-            size_t i = std::hash<std::string_view>()(textOf(stored - 1)) & mask;
+            size_t i = _startOf(stored) & mask;
             while (slots[i] != 0)
                 i = (i + 1) & mask;
             slots[i] = stored;
         }
     }
 
-    LargeTable<uint32_t> _own; // id + 1, 0 when free (while building)
-    const uint32_t* _frozen = nullptr;
+    LargeTable<uint64_t> _own; // while building
+    const uint64_t* _frozen = nullptr;
     size_t _frozenCount = 0;
     size_t _count = 0;
     bool _ownPages = false;

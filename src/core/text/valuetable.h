@@ -56,9 +56,14 @@ public:
 
     // Building: the id of an equal key, added when new. The caller checks the size (limits below).
     // Not once frozen.
-    ValueId intern(std::string_view key) {
+    ValueId intern(std::string_view key) { return intern(key, textmatch::Interner::hashOf(key)); }
+    // The same with the key's hash worked out before (hashOf): a builder that fetches the places of
+    // several keys at once (prefetch) before it looks them up.
+    static uint64_t hashOf(std::string_view key) { return textmatch::Interner::hashOf(key); }
+    void prefetch(uint64_t hash) const { _lookup.prefetch(hash); }
+    ValueId intern(std::string_view key, uint64_t hash) {
         const auto newId = ValueId(size());
-        const ValueId id = _lookup.intern(key, newId, [this](ValueId v) { return this->key(v); });
+        const ValueId id = _lookup.intern(key, hash, newId, [this](ValueId v) { return this->key(v); });
         if (id == newId) {
             _keyTable.append(key.data(), key.size());
             _endTable.push_back(uint32_t(_keyTable.size()));
@@ -88,23 +93,24 @@ public:
         freezeInto(block->data(), block);
     }
 
-    // The bytes of the frozen tables (one block: ends, lookup slots, key bytes).
+    // The bytes of the frozen tables (one block: lookup slots, ends, key bytes), a multiple of eight.
     size_t frozenBytes() const {
-        return _endCount() * sizeof(uint32_t) + _lookup.frozenBytes() + keyBytes();
+        const size_t bytes = _lookup.frozenBytes() + _endCount() * sizeof(uint32_t) + keyBytes();
+        return (bytes + 7) / 8 * 8;
     }
-    // Copies the tables into `at` (frozenBytes() long, aligned for uint32_t) and reads them there from
+    // Copies the tables into `at` (frozenBytes() long, aligned to eight bytes) and reads them there from
     // then on; `owner` keeps that memory alive (it may hold other tables too).
     void freezeInto(char* at, std::shared_ptr<const void> owner) {
-        const size_t ends = _endCount() * sizeof(uint32_t);
         const size_t lookup = _lookup.frozenBytes();
+        const size_t ends = _endCount() * sizeof(uint32_t);
         const size_t keys = keyBytes();
-        std::memcpy(at, _ends(), ends);
-        _lookup.freezeInto(at + ends);
+        std::memcpy(at + lookup, _ends(), ends);
         if (keys)
-            std::memcpy(at + ends + lookup, _keys(), keys);
-        _frozenEnds = reinterpret_cast<const uint32_t*>(at);
+            std::memcpy(at + lookup + ends, _keys(), keys);
+        _lookup.freezeInto(at);
+        _frozenEnds = reinterpret_cast<const uint32_t*>(at + lookup);
         _frozenEndCount = _endCount();
-        _frozenKeys = at + ends + lookup;
+        _frozenKeys = at + lookup + ends;
         _frozenKeyBytes = keys;
         _frozen = std::move(owner);
         _keyTable = LargeTable<char>();
