@@ -374,10 +374,23 @@ void PediatricDosageCalculatorAll::toggleHeart(int row) {
 
 void PediatricDosageCalculatorAll::showEvent(QShowEvent* event) {
     Page::showEvent(event);
-    // The hearts read the favourites as they first show, and again with every search.
-    if (!_favouritesRead) {
-        _favouritesRead = true;
-        _model->readFavourites();
+    // The hearts read the favourites as they first show, and again with every search. The seven files are
+    // made (once per installation, each put on the disk) and read on a worker first; the hearts then read
+    // them here from what that read kept, and so see any heart tapped meanwhile. The worker never
+    // replaces a file, so a favourite saved while it runs stays.
+    if (!_favouritesSetUp) {
+        _favouritesSetUp = true;
+        _favouritesSetUpWork.run(
+            [] {
+                const bool made = dose::ensureMultiDrugFavourites().ok();
+                if (made)
+                    dose::fetchMultiDrugFavourites();
+                return made;
+            },
+            [this](bool) {
+                _favouritesRead = true;
+                _model->readFavourites();
+            });
     }
 }
 
