@@ -423,9 +423,12 @@ void BM_FrameGapReopenSearch250k(benchmark::State& state) {
         if (reloadGap)
             *reloadGap = probe->longestMs();
         bool shown = false;
-        QObject::connect(page, &DrugSearchPage::resultsShown, page, [&shown] { shown = true; });
+        const QMetaObject::Connection watch =
+            QObject::connect(page, &DrugSearchPage::resultsShown, page, [&shown] { shown = true; });
         page->searchField()->setText(QStringLiteral("a"));
-        return loaded && waitFor([&] { return shown; }, 60000);
+        const bool searched = loaded && waitFor([&] { return shown; }, 60000);
+        QObject::disconnect(watch); // later results would write to a variable that is gone
+        return searched;
     };
     for (auto _ : state) {
         if (!openAndSearch(nullptr, nullptr)) {
