@@ -486,7 +486,8 @@ private Q_SLOTS:
     }
 
     // A heart tapped while the first showing still sets the seven files up, before that work has run or
-    // after it ran and before its answer came: the favourite is in its file once and the heart keeps it.
+    // after it ran and before its answer came: the favourite is in its file once, the heart keeps it, and
+    // a favourite saved before the page opened shows once the files have been read.
     void heartTappedWhileFilesAreSetUp_data() {
         QTest::addColumn<bool>("setUpRanFirst");
         QTest::newRow("before the set-up runs") << false;
@@ -498,11 +499,22 @@ private Q_SLOTS:
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
         QTRY_VERIFY(page->loaded());
         const QString sachet = ownDrugOf(page->list().allDrugs(), "sachets.json");
-        page->searchField()->setText(sachet);
-        int row = -1;
-        for (int r = 0; r < page->suggestions()->rowCount() && row < 0; ++r)
-            if (page->suggestions()->index(r, 0).data().toString() == sachet)
-                row = r;
+        const QString syrup = ownDrugOf(page->list().allDrugs(), "all syrup names without vitamins.json");
+        QVERIFY(!syrup.isEmpty());
+        const QByteArray saved = "{\"" + syrup.toUtf8() + "\":\"" + syrup.toUtf8() + "\"}";
+        QDir().mkpath(Paths::documents() + QStringLiteral("/favorites"));
+        QFile before(Paths::documents() + QStringLiteral("/favorites/fav_calc_all_syrup.json"));
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(saved);
+        before.close();
+        const auto rowOf = [page](const QString& name) {
+            page->searchField()->setText(name);
+            for (int r = 0; r < page->suggestions()->rowCount(); ++r)
+                if (page->suggestions()->index(r, 0).data().toString() == name)
+                    return r;
+            return -1;
+        };
+        int row = rowOf(sachet);
         QVERIFY(row >= 0);
 
         // The pool's one thread is held, so whatever the page starts as it shows waits behind it.
@@ -532,12 +544,15 @@ private Q_SLOTS:
         QVERIFY(page->heartShowsFavourite(row));
         const QByteArray name = sachet.toUtf8();
         QCOMPARE(favouritesText("fav_calc_sachets.json"), "{\"" + name + "\":\"" + name + "\"}");
+        QCOMPARE(favouritesText("fav_calc_all_syrup.json"), saved);
         for (const QString& file : multiDrugFavouriteFiles())
-            if (file != QLatin1String("fav_calc_sachets.json"))
+            if (file != QLatin1String("fav_calc_sachets.json") && file != QLatin1String("fav_calc_all_syrup.json"))
                 QCOMPARE(favouritesText(file), QByteArray("{}"));
-        QCOMPARE(fetchMultiDrugFavourites(), QStringList{sachet});
-        page->searchField()->setText(sachet + QLatin1Char(' ')); // a new search reads the files again
-        page->searchField()->setText(sachet);
+        QCOMPARE(fetchMultiDrugFavourites(), QStringList({syrup, sachet}));
+        row = rowOf(syrup);
+        QVERIFY(row >= 0);
+        QVERIFY(page->heartShowsFavourite(row));
+        row = rowOf(sachet); // a new search reads the files again
         QVERIFY(page->heartShowsFavourite(row));
     }
 
