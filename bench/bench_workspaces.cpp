@@ -4,7 +4,8 @@
 //   16.7 ms, "worst_ms" the slowest opening);
 // - the longest gap between the ticks of a 1 ms timer on the UI thread (a frame the user would see
 //   late; "busy_ms" the most processor time the UI thread spent between two ticks) at start-up, while each
-//   named route and each workspace page opens for the first time and shows for a while, while the Multi
+//   named route and each workspace page opens for the first time and shows for a while (and the
+//   productive mode that page opens in, with its first tab), while the Multi
 //   Drug Calculator is built, opened and searched, while the word-parts page opens with 20,000 entries
 //   and shows them all, and while the Egyptian drug search re-opens over a data set of 250,000 records
 //   (the set loaded again replaces the one the last opening showed) and searches it;
@@ -12,9 +13,9 @@
 //   keystroke in its search field until the frame showing the new suggestions is out;
 // - the resident set of the whole process tree (the web engine's helper processes too) after start,
 //   with both drug data sets of 25,000 records loaded, and with ten tabs whose pages are alive.
+// The waits sleep while no event is due, as the program's event loop does.
 // Pin it to one core for stable figures: taskset -c 2 build/bench/bench/tolvanex_bench_workspaces
 
-#include "core/common/workerpool.h"
 #include "core/config/services.h"
 #include "core/drugs/drugdataset.h"
 #include "core/workspaces/catalogue.h"
@@ -113,13 +114,22 @@ double gStartUpGapMs = -1; // from before the window is built until it has settl
 double gStartUpBusyMs = -1; // the UI thread's own part of it
 double gStartUpResidentMiB = -1; // the process tree's resident set then
 
-// Runs events for a while, and the pool's work with them, so that what pages start on showing ends.
+// Runs events until `done` holds or `ms` have passed; whether it held. The UI thread sleeps while no
+// event is due, as it does in the program's own event loop: a wait that polled would keep the core busy,
+// and on a shared core every slice the web engine's processes then took would show as a gap.
+bool waitFor(const std::function<bool()>& done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    QTimer wake; // the wait below ends at least this often, to look at the deadline
+    wake.start(5);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+// Runs events for a while, and what the pool's work delivers with them, so that what pages start on
+// showing ends.
 void settle(int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        workerPool().waitForDone(10);
-    }
+    waitFor([] { return false; }, ms);
     QCoreApplication::processEvents();
 }
 
@@ -181,9 +191,7 @@ double timeToFirstFrame(const PageCatalogue::Factory& build, const std::function
     Page* page = build();
     open(page);
     FrameProbe probe(page, clock); // the page is in the window now
-    const QDeadlineTimer deadline(2000);
-    while (probe.ms < 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    waitFor([&probe] { return probe.ms >= 0; }, 2000);
     return probe.ms;
 }
 
@@ -288,9 +296,7 @@ void loadBothDrugDataSets() {
         QFile::copy(source, folder + QLatin1Char('/') + drugDataSetInfo(country).filePrefix + "1.json");
         bool done = false;
         startDrugDataSetLoad(country, QCoreApplication::instance(), [&done](const DrugDataSetLoad&) { done = true; });
-        const QDeadlineTimer deadline(20000);
-        while (!done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        waitFor([&done] { return done; }, 20000);
     }
 }
 
@@ -392,14 +398,6 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
     }
 }
 
-// Waits (running events) until `done` holds or `ms` have passed; whether it held.
-bool waitFor(const std::function<bool()>& done, int ms) {
-    const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
-
 // The Egyptian drug search over a data set of 250,000 records: opened once, a search shown, closed;
 // then re-opened, which loads the set again and lets the last one go, and searched again. "gap_ms" is
 // the longest the UI thread was busy in one go from the re-opening until the new rows had shown for a
@@ -425,9 +423,12 @@ void BM_FrameGapReopenSearch250k(benchmark::State& state) {
         if (reloadGap)
             *reloadGap = probe->longestMs();
         bool shown = false;
-        QObject::connect(page, &DrugSearchPage::resultsShown, page, [&shown] { shown = true; });
+        const QMetaObject::Connection watch =
+            QObject::connect(page, &DrugSearchPage::resultsShown, page, [&shown] { shown = true; });
         page->searchField()->setText(QStringLiteral("a"));
-        return loaded && waitFor([&] { return shown; }, 60000);
+        const bool searched = loaded && waitFor([&] { return shown; }, 60000);
+        QObject::disconnect(watch); // later results would write to a variable that is gone
+        return searched;
     };
     for (auto _ : state) {
         if (!openAndSearch(nullptr, nullptr)) {
@@ -472,20 +473,31 @@ void BM_FrameGapStartUp(benchmark::State& state) {
 }
 
 // Each page of the workspace catalogue opened for the first time, as a tab of the productive mode,
-// shown for 1.5 s (its loads end), then closed. "gap_ms" counts from the moment the tab is asked for.
+// shown for 1.5 s (its loads end), then closed. "gap_ms" counts from the moment the tab is asked for;
+// the mode has been open for 1.5 s by then, so that its own first tab (a web view whose renderer starts
+// as the mode opens) is not counted here: "mode_gap_ms" is that opening of the mode, from its push
+// until it has settled.
 void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
     Services& s = gProgram->services.services();
     Navigator* root = gProgram->window->navigator();
     for (auto _ : state) {
+        double modeGap = 0, modeBusy = 0;
         auto* mode = new ProductiveMode(s);
-        root->push(mode);
-        settle(300);
+        {
+            GapProbe probe;
+            root->push(mode);
+            settle(1500);
+            modeGap = probe.longestMs();
+            modeBusy = probe.longestBusyMs();
+        }
         GapProbe probe;
         mode->_addPage(entry.label, PageCatalogue::factory(entry.page, s));
         mode->setCurrentIndex(mode->tabCount() - 1);
         settle(1500);
         state.counters["gap_ms"] = probe.longestMs();
         state.counters["busy_ms"] = probe.longestBusyMs();
+        state.counters["mode_gap_ms"] = modeGap;
+        state.counters["mode_busy_ms"] = modeBusy;
         mode->_closeOtherPages(0);
         mode->_closePageAtIndex(0); // the last tab leaves the mode
         settle(200);
@@ -501,9 +513,7 @@ double msToFrame(QWidget* painted, const std::function<void()>& change) {
     clock.start();
     change();
     FrameProbe probe(painted, clock); // after the change: a page is in the window only once pushed
-    const QDeadlineTimer deadline(2000);
-    while (probe.ms < 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    waitFor([&probe] { return probe.ms >= 0; }, 2000);
     return probe.ms;
 }
 

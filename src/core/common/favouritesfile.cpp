@@ -177,9 +177,7 @@ FavouritesFile::SaveResult FavouritesFile::_change(const QString& name, Op op) c
 }
 
 bool FavouritesFile::ensureExists(QString* error) const {
-    if (QFile::exists(path()))
-        return true;
-    return statefile::writeJson(path(), Json::object(), error);
+    return statefile::createIfMissing(path(), json::dump(Json::object()), error);
 }
 
 } // namespace tolvanex

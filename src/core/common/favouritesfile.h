@@ -59,7 +59,8 @@ public:
     SaveResult remove(const QString& name) const;
     SaveResult toggle(const QString& name) const;
 
-    // Writes "{}" when there is no file yet; leaves an existing file alone.
+    // Writes "{}" when there is no file yet; leaves an existing file alone, also one that another thread
+    // or program writes at the same moment (safe to call from a worker while the user taps a heart).
     bool ensureExists(QString* error = nullptr) const;
 
 private:

@@ -31,6 +31,18 @@ bool replaceFileAtomically(const QString& source, const QString& target, QString
     return !ec;
 }
 
+Placed placeFileIfAbsent(const QString& source, const QString& target, QString* error) {
+    std::error_code ec;
+    std::filesystem::create_hard_link(nativeFsPath(source), nativeFsPath(target), ec);
+    if (!ec)
+        return Placed::Yes;
+    if (ec == std::errc::file_exists)
+        return Placed::TargetExists;
+    if (error)
+        *error = QStringLiteral("Cannot create %1: %2").arg(target, QString::fromLocal8Bit(ec.message()));
+    return Placed::Failed;
+}
+
 bool syncToDisk(QFile& file) {
     if (!file.flush())
         return false;

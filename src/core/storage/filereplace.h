@@ -13,6 +13,11 @@ namespace tolvanex {
 // Windows. A failure leaves the target as it was.
 bool replaceFileAtomically(const QString& source, const QString& target, QString* error);
 
+// Puts source at target in one step unless something stands at target already (a hard link made
+// where nothing is): a file another writer put there, however late, is never replaced. Source stays.
+enum class Placed { Yes, TargetExists, Failed };
+Placed placeFileIfAbsent(const QString& source, const QString& target, QString* error);
+
 // Flushes an open file and asks the system to put it on the disk itself.
 bool syncToDisk(QFile& file);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace tolvanex::statefile {
 
@@ -81,21 +82,14 @@ bool isTemporaryName(const QString& fileName) {
     return std::all_of(random.begin(), random.end(), isAsciiLetterOrDigit);
 }
 
-bool write(const QString& path, const QByteArray& data, QString* error) {
-    const auto lock = lockFor(path);
-    std::lock_guard guard(*lock);
+namespace {
 
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(error, QStringLiteral("Cannot create the folder %1").arg(folder));
-
-    const QFileInfo target(fileToReplace(path));
-    if (target.exists() && !target.isWritable())
-        return fail(error, QStringLiteral("Existing file %1 is not writable").arg(target.filePath()));
+// The new content on the disk in a temporary file of the writer's own beside target (so that the
+// rename or link stays on one volume), or nothing with the reason. Called with the target's lock held.
+std::optional<QString> writeTemporaryBeside(const QFileInfo& target, const QByteArray& data, QString* error) {
     removeLeftovers(target);
-
-    // Beside the target, so that the rename stays on one volume. Unbuffered, so a short write (disk
-    // full, file-size limit) shows in write()'s count instead of only at a flush.
+    // Unbuffered, so a short write (disk full, file-size limit) shows in write()'s count instead of
+    // only at a flush.
     QFile temp;
     bool opened = false;
     for (int attempt = 0; attempt < kNameAttempts && !opened; ++attempt) {
@@ -104,25 +98,89 @@ bool write(const QString& path, const QByteArray& data, QString* error) {
         if (!opened && !QFileInfo::exists(temp.fileName()))
             break; // not a name taken by chance: the folder refuses the file
     }
-    if (!opened)
-        return fail(error, temp.errorString());
-
-    const auto discard = [&](const QString& reason) {
+    if (!opened) {
+        fail(error, temp.errorString());
+        return std::nullopt;
+    }
+    const auto discard = [&](const QString& reason) -> std::optional<QString> {
         temp.close();
         temp.remove();
-        return fail(error, reason);
+        fail(error, reason);
+        return std::nullopt;
     };
     if (target.exists())
         temp.setPermissions(target.permissions());
     if (temp.write(data) != data.size())
         return discard(temp.errorString());
-    // On the disk before the rename: after a power cut the old file or the whole new one is there.
+    // On the disk before it is put in place: after a power cut the old file or the whole new one is there.
     if (!syncToDisk(temp))
         return discard(QStringLiteral("Cannot write %1: %2").arg(temp.fileName(), qt_error_string()));
     temp.close();
+    return temp.fileName();
+}
+
+bool makeFolderOf(const QString& path, QString* error) {
+    const QString folder = QFileInfo(path).absolutePath();
+    return QDir().mkpath(folder) || fail(error, QStringLiteral("Cannot create the folder %1").arg(folder));
+}
+
+} // namespace
+
+bool write(const QString& path, const QByteArray& data, QString* error) {
+    const auto lock = lockFor(path);
+    std::lock_guard guard(*lock);
+    if (!makeFolderOf(path, error))
+        return false;
+    const QFileInfo target(fileToReplace(path));
+    if (target.exists() && !target.isWritable())
+        return fail(error, QStringLiteral("Existing file %1 is not writable").arg(target.filePath()));
+    const std::optional<QString> temp = writeTemporaryBeside(target, data, error);
+    if (!temp)
+        return false;
     QString reason;
-    if (!replaceFileAtomically(temp.fileName(), target.filePath(), &reason))
-        return discard(reason);
+    if (!replaceFileAtomically(*temp, target.filePath(), &reason)) {
+        QFile::remove(*temp);
+        return fail(error, reason);
+    }
+    return true;
+}
+
+bool createIfMissing(const QString& path, const QByteArray& data, QString* error, bool* created) {
+    if (created)
+        *created = false;
+    const auto lock = lockFor(path);
+    std::lock_guard guard(*lock);
+    if (!makeFolderOf(path, error))
+        return false;
+    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    if (target.exists() || target.isSymLink())
+        return true;
+    const std::optional<QString> temp = writeTemporaryBeside(target, data, error);
+    if (!temp)
+        return false;
+    QString reason;
+    const Placed placed = placeFileIfAbsent(*temp, target.filePath(), &reason);
+    QFile::remove(*temp);
+    if (placed == Placed::TargetExists)
+        return true;
+    if (placed == Placed::Yes) {
+        if (created)
+            *created = true;
+        return true;
+    }
+    // No hard links here: the file is made only where none is, and written in place.
+    QFile file(target.filePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return QFileInfo::exists(target.filePath()) || QFileInfo(target.filePath()).isSymLink() ||
+               fail(error, reason);
+    if (file.write(data) != data.size() || !syncToDisk(file)) {
+        const QString why = file.errorString();
+        file.close();
+        file.remove();
+        return fail(error, why);
+    }
+    if (created)
+        *created = true;
     return true;
 }
 

@@ -18,6 +18,13 @@ namespace tolvanex::statefile {
 // the file it names is replaced, and the link stays. The permissions of an existing file are kept.
 bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// Writes data to path only when nothing stands there, in one step, as write does: a file that another
+// thread or program put there meanwhile, however late, is never replaced. True when a file is there
+// afterwards (created says whether it is this one); false with the reason when none could be made.
+// On a volume without hard links the file is created exclusively and written in place.
+bool createIfMissing(const QString& path, const QByteArray& data, QString* error = nullptr,
+                     bool* created = nullptr);
+
 // The same for a JSON value, as compact text (indent -1) unless told otherwise.
 bool writeJson(const QString& path, const Json& value, QString* error = nullptr, int indent = -1);
 

@@ -116,18 +116,14 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int width = _rowWidth();
-        if (width != _measuredWidth) {
-            _heights.clear();
+        if (width != _measuredWidth || option.font != _measuredFont) {
+            _texts.clear();
             _measuredWidth = width;
+            _measuredFont = option.font;
         }
-        const int record = index.data(dose::MultiDrugSuggestionModel::RecordRole).toInt();
-        auto it = _heights.constFind(record);
-        if (it == _heights.constEnd()) {
-            const Texts t = _texts(option.font, index, textWidth(width));
-            const int content = std::max({kIcon, kHeart, t.titleHeight + Spacing::xxs + t.activeHeight});
-            it = _heights.insert(record, content + kPadding.top() + kPadding.bottom() + 2 * kGrown);
-        }
-        return {width, *it};
+        const Texts t = _textsOf(option.font, index, width);
+        const int content = std::max({kIcon, kHeart, t.titleHeight + Spacing::xxs + t.activeHeight});
+        return {width, content + kPadding.top() + kPadding.bottom() + 2 * kGrown};
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -149,15 +145,14 @@ public:
 
         // The two lines share the height the card leaves them, each centred in its half of the rest
         // (a pixel higher, as the rows' labels were laid out).
-        const Texts t = _texts(option.font, index, textWidth(card.width()));
+        const Texts t = _textsOf(option.font, index, card.width());
         const int left = inner.left() + kIcon + Spacing::m;
         const int spare = std::max(0, inner.height() - t.titleHeight - Spacing::xxs - t.activeHeight);
         const QRect title(left, inner.top() - 1, t.width, t.titleHeight + spare / 2);
         const QRect active(left, title.bottom() + 1 + Spacing::xxs, t.width, t.activeHeight + spare - spare / 2);
         p->setFont(t.titleFont);
         p->setPen(kAmber);
-        p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(t.titleFont).elidedText(t.trade, Qt::ElideRight, t.width));
+        p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter, t.elidedTrade);
         p->setFont(t.activeFont);
         p->setPen(OnDark::text);
         p->drawText(active, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, t.active);
@@ -193,7 +188,7 @@ private:
     }
 
     struct Texts {
-        QString trade, active;
+        QString elidedTrade, active;
         QFont titleFont, activeFont;
         int width = 0, titleHeight = 0, activeHeight = 0;
     };
@@ -201,9 +196,21 @@ private:
     // The width the view gives a row: the viewport's less the list's spacing on both sides.
     int _rowWidth() const { return std::max(0, _view->viewport()->width() - 2 * _view->spacing()); }
 
-    static Texts _texts(const QFont& font, const QModelIndex& index, int width) {
+    // A row's texts laid out for a row of this width. Shaping a text is the dear part of a row, so they
+    // are laid out once and kept by record for the width and font the rows were last measured at.
+    Texts _textsOf(const QFont& font, const QModelIndex& index, int rowWidth) const {
+        if (rowWidth != _measuredWidth || font != _measuredFont)
+            return _layOut(font, index, textWidth(rowWidth));
+        const int record = index.data(dose::MultiDrugSuggestionModel::RecordRole).toInt();
+        auto it = _texts.constFind(record);
+        if (it == _texts.constEnd())
+            it = _texts.insert(record, _layOut(font, index, textWidth(rowWidth)));
+        return *it;
+    }
+
+    static Texts _layOut(const QFont& font, const QModelIndex& index, int width) {
         Texts t;
-        t.trade = index.data(dose::MultiDrugSuggestionModel::TradeNameRole).toString();
+        const QString trade = index.data(dose::MultiDrugSuggestionModel::TradeNameRole).toString();
         t.active = index.data(dose::MultiDrugSuggestionModel::ActiveNameRole).toString();
         t.titleFont = font;
         t.titleFont.setPixelSize(TextSize::bodyLarge);
@@ -211,7 +218,9 @@ private:
         t.activeFont = font;
         t.activeFont.setPixelSize(TextSize::body);
         t.width = std::max(1, width);
-        t.titleHeight = QFontMetrics(t.titleFont).height();
+        const QFontMetrics title(t.titleFont);
+        t.titleHeight = title.height();
+        t.elidedTrade = title.elidedText(trade, Qt::ElideRight, t.width);
         t.activeHeight = QFontMetrics(t.activeFont)
                              .boundingRect(QRect(0, 0, t.width, 100000), Qt::TextWordWrap, t.active)
                              .height();
@@ -220,7 +229,8 @@ private:
 
     QListView* _view;
     mutable int _measuredWidth = -1;
-    mutable QHash<int, int> _heights; // by record, for _measuredWidth
+    mutable QFont _measuredFont;
+    mutable QHash<int, Texts> _texts; // by record, for _measuredWidth and _measuredFont
 };
 
 } // namespace
@@ -235,11 +245,15 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
         _showCalculatorHelpDialog();
     })->setObjectName(QStringLiteral("searchHelp"));
 
+    // Built from the page down: a widget put into a tree that holds it already is styled once, while
+    // a finished subtree put in later is styled again, widget by widget (the application's style sheet).
     auto* body = new QWidget;
+    setBody(body);
     auto* outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     const ScrollingColumn scroll = makeScrollingColumn(Spacing::m);
+    outer->addWidget(scroll.scroll, 1);
     QVBoxLayout* column = scroll.column;
 
     SearchControlsConfig controls;
@@ -301,7 +315,6 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     column->addLayout(_addedColumn);
     column->addSpacing(60);
     column->addStretch(1);
-    outer->addWidget(scroll.scroll, 1);
 
     // The bottom bar spans the page and scrolls sideways when its buttons need more than the page has,
     // so a narrow floating window neither widens the page nor cuts a button off.
@@ -327,7 +340,6 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     connect(_buttons[1], &QPushButton::clicked, this, &PediatricDosageCalculatorAll::calculate);
     connect(_buttons[2], &QPushButton::clicked, this, [this] { showFavoritesDialog(); });
     outer->addWidget(barScroll);
-    setBody(body);
 
     // The page is usable while the lists are read: what is typed meanwhile is searched once they are in.
     _load.start(
@@ -374,10 +386,23 @@ void PediatricDosageCalculatorAll::toggleHeart(int row) {
 
 void PediatricDosageCalculatorAll::showEvent(QShowEvent* event) {
     Page::showEvent(event);
-    // The hearts read the favourites as they first show, and again with every search.
-    if (!_favouritesRead) {
-        _favouritesRead = true;
-        _model->readFavourites();
+    // The hearts read the favourites as they first show, and again with every search. The seven files are
+    // made (once per installation, each put on the disk) and read on a worker first; the hearts then read
+    // them here from what that read kept, and so see any heart tapped meanwhile. The worker never
+    // replaces a file, so a favourite saved while it runs stays.
+    if (!_favouritesSetUp) {
+        _favouritesSetUp = true;
+        _favouritesSetUpWork.run(
+            [] {
+                const bool made = dose::ensureMultiDrugFavourites().ok();
+                if (made)
+                    dose::fetchMultiDrugFavourites();
+                return made;
+            },
+            [this](bool) {
+                _favouritesRead = true;
+                _model->readFavourites();
+            });
     }
 }
 

@@ -4,6 +4,7 @@
 // user gathers from them, and the hand-over of that list to the all-drugs calculator ("Calculate") or
 // the interaction checker ("Interactions").
 
+#include "core/common/latestresult.h"
 #include "core/dose/multidruglist.h"
 #include "ui/common/favouriteheart.h"
 #include "ui/common/pageload.h"
@@ -35,6 +36,8 @@ public:
     const dose::MultiDrugList& list() const { return _list; }
     // The name lists are read on a worker as the page is built; until then nothing is suggested.
     bool loaded() const { return _loaded; }
+    // The hearts have read the favourites files (set up on a worker when the page first shows).
+    bool favouritesRead() const { return _favouritesRead; }
     QThread* readThread() const { return _load.readThread(); }
     QLineEdit* searchField() const { return _search; }
     // The suggestions: a list painted from the model, one row per suggested drug.
@@ -74,7 +77,9 @@ private:
     dose::MultiDrugSuggestionModel* _model = nullptr;
     CardListView* _suggestions = nullptr;
     QRect _hoveredHeart;
+    bool _favouritesSetUp = false; // asked for as the page first showed
     bool _favouritesRead = false;
+    LatestResult<bool> _favouritesSetUpWork{this};
     QVBoxLayout* _addedColumn = nullptr;
     QList<QPushButton*> _buttons;
     bool _loaded = false;

@@ -43,6 +43,9 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void concurrentWritesNeverTear();
+    void createIfMissingNeverReplaces_data();
+    void createIfMissingNeverReplaces();
+    void createRacingAWriteKeepsTheWrite();
     void jsonKeepsMemberOrder();
     void jsonErrorsAreClear_data();
     void jsonErrorsAreClear();
@@ -193,6 +196,61 @@ void TestStorage::concurrentWritesNeverTear() {
     const QByteArray got = f.readAll();
     QCOMPARE(got.size(), 100000);
     QCOMPARE(got.count(got.at(0)), got.size());
+}
+
+// A file made only where none stands: whatever is there (a file, a link, even one that names nothing)
+// stays as it was, and the folder is made when missing.
+void TestStorage::createIfMissingNeverReplaces_data() {
+    QTest::addColumn<QString>("before"); // "" nothing, "file", "link", "dangling"
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("nothing there") << "" << QByteArray("{}") << true;
+    QTest::newRow("a file") << "file" << QByteArray("{\"a\":\"a\"}") << false;
+    QTest::newRow("a link to a file") << "link" << QByteArray("{\"a\":\"a\"}") << false;
+    QTest::newRow("a link to nothing") << "dangling" << QByteArray("<missing>") << false;
+}
+
+void TestStorage::createIfMissingNeverReplaces() {
+    QFETCH(QString, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, created);
+    const QString path = Paths::inDocuments("favorites/new/fav.json");
+    const QString real = Paths::inDocuments("real.json");
+    if (before == "file")
+        writeFile(path, "{\"a\":\"a\"}");
+    if (before == "link" || before == "dangling") {
+        if (before == "link")
+            writeFile(real, "{\"a\":\"a\"}");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QVERIFY(QFile::link(real, path));
+    }
+    QString error;
+    bool made = !created;
+    QVERIFY2(statefile::createIfMissing(path, "{}", &error, &made), qPrintable(error));
+    QCOMPARE(made, created);
+    QCOMPARE(readFile(path), after);
+    QCOMPARE(QFileInfo(path).isSymLink(), before == "link" || before == "dangling");
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot),
+             QStringList{"fav.json"});
+}
+
+// Creates racing a write of the same path, in any order: the written content is what stays.
+void TestStorage::createRacingAWriteKeepsTheWrite() {
+    const QString path = Paths::inDocuments("favorites/fav.json");
+    QList<int> tasks;
+    for (int i = 0; i < 8; ++i)
+        tasks << i;
+    for (int round = 0; round < 20; ++round) {
+        QFile::remove(path);
+        QtConcurrent::blockingMap(tasks, [&](int i) {
+            if (i == round % 8)
+                QVERIFY(statefile::write(path, "{\"a\":\"a\"}"));
+            else
+                QVERIFY(statefile::createIfMissing(path, "{}"));
+        });
+        QCOMPARE(readFile(path), QByteArray("{\"a\":\"a\"}"));
+    }
 }
 
 void TestStorage::jsonKeepsMemberOrder() {

@@ -6,7 +6,9 @@
 #include "core/dose/alldrugs.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/multidrugfavourites.h"
+#include "core/dose/multidrugsuggestionmodel.h"
 #include "core/dose/selectionpages.h"
+#include "core/common/workerpool.h"
 #include "testenv.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/alldrugscalculatorpage.h"
@@ -31,6 +33,8 @@
 #include <QComboBox>
 #include <QPixmapCache>
 #include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QThread>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -479,6 +483,77 @@ private Q_SLOTS:
         QVERIFY(SnackBar::history(page).last().startsWith(QLatin1String("Error updating favorites: ")));
         QVERIFY(!page->heartShowsFavourite(row));
         QCOMPARE(favouritesText("fav_calc_sachets.json"), QByteArray("not json"));
+    }
+
+    // A heart tapped while the first showing still sets the seven files up, before that work has run or
+    // after it ran and before its answer came: the favourite is in its file once, the heart keeps it, and
+    // a favourite saved before the page opened shows once the files have been read.
+    void heartTappedWhileFilesAreSetUp_data() {
+        QTest::addColumn<bool>("setUpRanFirst");
+        QTest::newRow("before the set-up runs") << false;
+        QTest::newRow("before its answer comes") << true;
+    }
+    void heartTappedWhileFilesAreSetUp() {
+        QFETCH(bool, setUpRanFirst);
+        auto* page =
+            qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        QTRY_VERIFY(page->loaded());
+        const QString sachet = ownDrugOf(page->list().allDrugs(), "sachets.json");
+        const QString syrup = ownDrugOf(page->list().allDrugs(), "all syrup names without vitamins.json");
+        QVERIFY(!syrup.isEmpty());
+        const QByteArray saved = "{\"" + syrup.toUtf8() + "\":\"" + syrup.toUtf8() + "\"}";
+        QDir().mkpath(Paths::documents() + QStringLiteral("/favorites"));
+        QFile before(Paths::documents() + QStringLiteral("/favorites/fav_calc_all_syrup.json"));
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write(saved);
+        before.close();
+        const auto rowOf = [page](const QString& name) {
+            page->searchField()->setText(name);
+            for (int r = 0; r < page->suggestions()->rowCount(); ++r)
+                if (page->suggestions()->index(r, 0).data().toString() == name)
+                    return r;
+            return -1;
+        };
+        int row = rowOf(sachet);
+        QVERIFY(row >= 0);
+
+        // The pool's one thread is held, so whatever the page starts as it shows waits behind it.
+        QThreadPool& pool = workerPool();
+        pool.waitForDone();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        QSemaphore gate;
+        pool.start([&gate] { gate.acquire(); });
+        const auto restore = qScopeGuard([&] {
+            gate.release();
+            pool.waitForDone();
+            pool.setMaxThreadCount(threads);
+        });
+        _w.nav->push(page);
+        QVERIFY(page->isVisible());
+        if (setUpRanFirst) {
+            gate.release();
+            pool.waitForDone(); // its answer waits for the event loop
+        }
+        page->toggleHeart(row);
+        QVERIFY(page->heartShowsFavourite(row));
+        if (!setUpRanFirst)
+            gate.release();
+        QTRY_VERIFY(page->favouritesRead());
+
+        QVERIFY(page->heartShowsFavourite(row));
+        const QByteArray name = sachet.toUtf8();
+        QCOMPARE(favouritesText("fav_calc_sachets.json"), "{\"" + name + "\":\"" + name + "\"}");
+        QCOMPARE(favouritesText("fav_calc_all_syrup.json"), saved);
+        for (const QString& file : multiDrugFavouriteFiles())
+            if (file != QLatin1String("fav_calc_sachets.json") && file != QLatin1String("fav_calc_all_syrup.json"))
+                QCOMPARE(favouritesText(file), QByteArray("{}"));
+        QCOMPARE(fetchMultiDrugFavourites(), QStringList({syrup, sachet}));
+        row = rowOf(syrup);
+        QVERIFY(row >= 0);
+        QVERIFY(page->heartShowsFavourite(row));
+        row = rowOf(sachet); // a new search reads the files again
+        QVERIFY(page->heartShowsFavourite(row));
     }
 
 private:
