@@ -103,21 +103,24 @@ inline bool isAscii(std::string_view s) {
 // words are built in word and given to onWord.
 template <class OnWord> void asciiWords(std::string_view text, Form form, std::string& word, const OnWord& onWord) {
     const bool blanking = form == Form::Blanking;
+    if (word.size() < text.size())
+        word.resize(text.size()); // room for the longest word there can be
+    char* const out = word.data();
+    size_t length = 0;
     bool any = false;
-    word.clear();
     for (char ch : text) {
         const auto b = static_cast<unsigned char>(ch);
         const uint8_t type = kByteClass[b];
         if (type == 2) {
-            word.push_back(char(b + (unsigned(b - 'A') < 26u ? 'a' - 'A' : 0)));
-        } else if (!word.empty() && (type == 1 || blanking)) {
-            onWord(std::string_view(word));
-            word.clear();
+            out[length++] = char(b + (unsigned(b - 'A') < 26u ? 'a' - 'A' : 0));
+        } else if (length != 0 && (type == 1 || blanking)) {
+            onWord(std::string_view(out, length));
+            length = 0;
             any = true;
         }
     }
-    if (!word.empty() || !any)
-        onWord(std::string_view(word));
+    if (length != 0 || !any)
+        onWord(std::string_view(out, length));
 }
 
 // How many words asciiWords gives, without building them: the word characters that start a word.
