@@ -3,7 +3,6 @@
 #include "core/common/largebuffer.h"
 #include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
-#include "core/json/jsondom.h"
 #include "core/json/jsonelements.h"
 #include "core/storage/paths.h"
 #include "core/text/lowercase.h"
@@ -16,64 +15,31 @@ namespace tolvanex {
 
 namespace {
 
-bool isAsciiSpace(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// Line feeds become blanks, then white space goes from both ends (Unicode white space included).
-void flattenText(std::string& s) {
-    std::replace(s.begin(), s.end(), '\n', ' ');
-    size_t begin = 0;
-    size_t end = s.size();
-    while (begin < end && isAsciiSpace(static_cast<unsigned char>(s[begin])))
-        ++begin;
-    while (end > begin && isAsciiSpace(static_cast<unsigned char>(s[end - 1])))
-        --end;
-    if (begin < end &&
-        (static_cast<unsigned char>(s[begin]) >= 0x80 || static_cast<unsigned char>(s[end - 1]) >= 0x80)) {
-        // A non-ASCII character at an end may be white space too (no-break space, ideographic space).
-        s = QString::fromUtf8(s.data() + begin, static_cast<qsizetype>(end - begin)).trimmed().toStdString();
-        return;
-    }
-    s.erase(end);
-    s.erase(0, begin);
-}
-
 void normaliseInPlace(Json& element) {
+    const auto flatten = [](std::string& text) {
+        std::string shown;
+        appendShownText(shown, text);
+        text = std::move(shown);
+    };
     const auto text = element.find("question_text");
     if (text != element.end() && text->is_string())
-        flattenText(text->get_ref<std::string&>());
+        flatten(text->get_ref<std::string&>());
     const auto choices = element.find("choices");
     if (choices != element.end() && choices->is_object()) {
         for (auto& [key, value] : choices->items()) {
             Q_UNUSED(key);
             if (value.is_string())
-                flattenText(value.get_ref<std::string&>());
+                flatten(value.get_ref<std::string&>());
         }
     }
 }
 
-[[noreturn]] void notAQuestion(const char* type) {
-    throw JsonError(std::string("A question must be a JSON object, not ") + type);
-}
-
-const std::string* questionTextOf(const Json& record) {
-    const auto it = record.find("question_text");
-    return it != record.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
-
-QuestionBankPtr bankOf(std::vector<Json> records) {
+QuestionBankPtr bankOf(QuestionRecords records) {
     auto bank = makeSharedFreedOffUiThread<QuestionBank>();
     // The question texts as the list searches them, lower case, in one buffer sized once.
-    qsizetype characters = 0;
-    for (const Json& record : records)
-        if (const std::string* text = questionTextOf(record))
-            characters += qsizetype(text->size());
-    bank->searchTexts.reserve(records.size(), characters);
-    for (const Json& record : records) {
-        const std::string* text = questionTextOf(record);
-        bank->searchTexts.appendLowerCase(text ? std::string_view(*text) : std::string_view());
-    }
+    bank->searchTexts.reserve(records.size(), qsizetype(records.textBytes()));
+    for (const QuestionRecord record : records)
+        bank->searchTexts.appendLowerCase(record.textUtf8());
     bank->searchTexts.squeeze();
     bank->records = std::move(records);
     return bank;
@@ -102,43 +68,22 @@ QStringView TextColumn::operator[](size_t i) const {
 
 Json normaliseQuestion(Json element) {
     if (!element.is_object())
-        notAQuestion(element.type_name());
+        throw JsonError(std::string("A question must be a JSON object, not ") + element.type_name());
     normaliseInPlace(element);
     return element;
 }
 
 QuestionBankPtr makeQuestionBank(std::vector<Json> records) {
-    return bankOf(std::move(records));
+    return bankOf(QuestionRecords::fromJson(records));
 }
 
 QuestionBankPtr parseQuestionBank(QByteArrayView plainJson) {
-    const json::Dom dom(std::string_view(plainJson.data(), static_cast<size_t>(plainJson.size())));
-    if (!json::isArray(dom.root()))
-        throw JsonError(std::string("The questions file must be a JSON list, not ") + json::typeName(dom.root()));
-    const json::DomArray list = json::arrayOf(dom.root());
-    std::vector<Json> records;
-    records.reserve(list.size());
-    for (const json::DomElement element : list) {
-        if (!json::isObject(element))
-            notAQuestion(json::typeName(element));
-        records.push_back(json::toJson(element));
-        normaliseInPlace(records.back());
-    }
-    return bankOf(std::move(records));
+    return bankOf(
+        QuestionRecords::parse(std::string_view(plainJson.data(), static_cast<size_t>(plainJson.size()))));
 }
 
 QuestionBankPtr decodeQuestionFile(QByteArrayView fileText) {
     return parseQuestionBank(_decryptJsonBytes(fileText));
-}
-
-bool isQuestionRecord(const Json& record) {
-    if (!record.is_object())
-        return false;
-    const auto text = record.find("question_text");
-    const auto choices = record.find("choices");
-    const auto correct = record.find("correct_answer");
-    return text != record.end() && text->is_string() && choices != record.end() && choices->is_object() &&
-           !choices->empty() && correct != record.end() && correct->is_string();
 }
 
 namespace {
@@ -187,31 +132,6 @@ QString questionFolder() {
 
 QString questionFilePath() {
     return questionFolder() + QStringLiteral("/questions.json");
-}
-
-QString questionText(const Json& record) {
-    const auto it = record.find("question_text");
-    if (it == record.end() || !it->is_string())
-        return QString();
-    return json::toQString(it->get_ref<const std::string&>());
-}
-
-std::vector<QuestionChoice> questionChoices(const Json& record) {
-    std::vector<QuestionChoice> out;
-    const auto it = record.find("choices");
-    if (it == record.end() || !it->is_object())
-        return out;
-    out.reserve(it->size());
-    for (const auto& [key, value] : it->items())
-        out.push_back({json::toQString(key), json::displayText(value)});
-    return out;
-}
-
-std::optional<QString> correctAnswer(const Json& record) {
-    const auto it = record.find("correct_answer");
-    if (it == record.end() || !it->is_string())
-        return std::nullopt;
-    return json::toQString(it->get_ref<const std::string&>());
 }
 
 QuestionBankLoad loadQuestionBank(const QString& path) {

@@ -5,6 +5,7 @@
 // "correct_answer"}. Records have no identifier: every exam state file names a question by its position
 // in this list, counted from 0.
 
+#include "core/exam/questionrecords.h"
 #include "core/json/jsonutil.h"
 
 #include <QByteArrayView>
@@ -34,8 +35,8 @@ private:
 
 // The loaded bank, immutable once built and shared by every exam page and worker.
 struct QuestionBank {
-    std::vector<Json> records; // normalised, in file order
-    TextColumn searchTexts;    // each record's "question_text" lower-cased ("" when not a text)
+    QuestionRecords records; // normalised, in file order
+    TextColumn searchTexts;  // each record's "question_text" lower-cased ("" when not a text)
 
     int size() const { return static_cast<int>(records.size()); }
     bool contains(int position) const { return position >= 0 && position < size(); }
@@ -51,14 +52,16 @@ QuestionBankPtr makeQuestionBank(std::vector<Json> records);
 Json normaliseQuestion(Json element);
 
 // The decrypted document: a JSON list whose every element is an object, read straight into the bank's
-// records. Throws JsonError.
+// records and normalised. Throws JsonError.
 QuestionBankPtr parseQuestionBank(QByteArrayView plainJson);
 // The file as stored: decrypt, parse, normalise. Throws DecryptError or JsonError. Safe on a worker.
 QuestionBankPtr decodeQuestionFile(QByteArrayView fileText);
 
 // Whether a record is a question the pages can show: a text "question_text", an object "choices" with
 // at least one option and a text "correct_answer".
-bool isQuestionRecord(const Json& record);
+inline bool isQuestionRecord(const QuestionRecord& record) {
+    return record.isQuestion();
+}
 // Whether a bank is of its kind: nullopt when it holds at least one question record, else why not (an
 // empty list, or a list of something else, such as a drug data set).
 std::optional<QString> questionBankKindError(const QuestionBank& bank);
@@ -71,13 +74,17 @@ QString questionFolder();
 QString questionFilePath();
 
 // Reading one record without trusting it: a record lacking a field shows as empty and never fails.
-QString questionText(const Json& record);
-struct QuestionChoice {
-    QString key;
-    QString text;
-};
-std::vector<QuestionChoice> questionChoices(const Json& record); // in the order of "choices"
-std::optional<QString> correctAnswer(const Json& record);        // only when it is a text
+inline QString questionText(const QuestionRecord& record) {
+    return record.text();
+}
+// In the order of "choices".
+inline std::vector<QuestionChoice> questionChoices(const QuestionRecord& record) {
+    return record.choices();
+}
+// Only when it is a text.
+inline std::optional<QString> correctAnswer(const QuestionRecord& record) {
+    return record.correctAnswer();
+}
 
 // What the exam page's load yields.
 struct QuestionBankLoad {

@@ -5,6 +5,7 @@
 #include "tst_exam.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QTest>
 #include <limits>
 
@@ -96,28 +97,68 @@ void TestQuestionBank::loadsTheStoredFile() {
     }
 }
 
-// The bank is read straight from the text: each record is the normalised element of the list's document,
-// and its search text that record's question text in lower case, whatever its characters.
+namespace {
+
+// A record as the pages read it, in one text so that a failure shows it whole.
+QString readRecord(const QuestionRecord& record) {
+    QStringList parts{record.text()};
+    for (const QuestionChoice& c : record.choices())
+        parts << c.key + QStringLiteral(" = ") + c.text;
+    parts << record.correctAnswer().value_or(QStringLiteral("(no answer)"))
+          << (record.isQuestion() ? QStringLiteral("question") : QStringLiteral("not a question"));
+    return parts.join(QStringLiteral(" | "));
+}
+
+// A list long enough to be read in several runs, with a question of many options, one key repeated.
+QByteArray longBank() {
+    Json list = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        list.push_back({{"question_text", "Question " + std::to_string(i) + "\n of many "},
+                        {"choices", {{"A", "yes"}, {"B", i}}},
+                        {"correct_answer", "A"}});
+    QByteArray text = json::dump(list);
+    QByteArray many = R"({"question_text":"Many","choices":{)";
+    for (int k = 0; k < 20; ++k)
+        many += "\"K" + QByteArray::number(k) + "\":\"" + QByteArray::number(k) + "\",";
+    many += R"("K3":"last"},"correct_answer":"K3"},)";
+    return text.insert(1, many);
+}
+
+} // namespace
+
+// The bank is read straight from the text: each record reads as the normalised element of the list's
+// document, and its search text is that record's question text in lower case, whatever its characters;
+// whether the list is read a run at a time or, where that reader does not take the text (a byte-order
+// mark), as a whole document.
 void TestQuestionBank::readsEveryRecordAsItsNormalisedDocument() {
     const QByteArray text = R"([
       {"question_text": " Which NERVE\nis hurt?\n", "choices": {"B": "\u00a0Ulnar\n", "A": 5}, "correct_answer": "B"},
       {"question_text": "\u00c4rzte \u0130STANBUL \u03a3\u03a3", "choices": {}, "x": [1, {"y": null}]},
       {"question_text": 5, "question_text": "Last TEXT", "choices": {"A": "a"}},
       {"question_text": 7},
+      {"choices": {"A": "one", "B": null, "A": " two\n", "C": [1, {"d": true}]}, "correct_answer": 3},
       {}
     ])";
-    const QuestionBankPtr bank = parseQuestionBank(text);
-    const Json document = json::parse(text);
-    QCOMPARE(bank->size(), int(document.size()));
-    QCOMPARE(bank->searchTexts.size(), document.size());
-    for (size_t i = 0; i < document.size(); ++i) {
-        const Json expected = normaliseQuestion(document[i]);
-        QCOMPARE(json::dump(bank->records[i]), json::dump(expected));
-        QCOMPARE(bank->searchTexts[i].toString(), questionText(expected).toLower());
+    for (const QByteArray& list : {text, QByteArray("\xEF\xBB\xBF") + text, longBank()}) {
+        const QuestionBankPtr bank = parseQuestionBank(list);
+        const Json document = json::parse(list);
+        QCOMPARE(bank->size(), int(document.size()));
+        QCOMPARE(bank->searchTexts.size(), document.size());
+        for (size_t i = 0; i < document.size(); ++i) {
+            const Json expected = normaliseQuestion(document[i]);
+            QCOMPARE(readRecord(bank->records[i]), readRecord(expected));
+            QCOMPARE(bank->searchTexts[i].toString(), questionText(expected).toLower());
+        }
     }
+    const QuestionBankPtr bank = parseQuestionBank(text);
     QCOMPARE(bank->searchTexts[0], QStringLiteral("which nerve is hurt?"));
     QCOMPARE(bank->searchTexts[2], QStringLiteral("last text"));
     QVERIFY(bank->searchTexts[3].isEmpty());
+    QCOMPARE(readRecord(bank->records[4]),
+             QStringLiteral(" | A = two | B =  | C = [1,{\"d\":true}] | (no answer) | not a question"));
+    const QuestionBankPtr many = parseQuestionBank(longBank());
+    QCOMPARE(many->records[0].choices().size(), size_t(20));
+    QCOMPARE(many->records[0].choices()[3].text, QStringLiteral("last"));
 }
 
 void TestQuestionBank::checksDownloadedBytes() {
@@ -143,7 +184,7 @@ void TestQuestionBank::checksDownloadedBytes() {
     const QuestionBankPtr bank = decodeQuestionFile(sample);
     QVERIFY2(bank->size() >= 150, qPrintable(QString::number(bank->size())));
     QSet<QString> texts;
-    for (const Json& q : bank->records) {
+    for (const QuestionRecord q : bank->records) {
         const auto choices = questionChoices(q);
         QCOMPARE(choices.size(), size_t(4));
         const auto correct = correctAnswer(q);
