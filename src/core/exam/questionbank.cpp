@@ -34,17 +34,6 @@ void normaliseInPlace(Json& element) {
     }
 }
 
-QuestionBankPtr bankOf(QuestionRecords records) {
-    auto bank = makeSharedFreedOffUiThread<QuestionBank>();
-    // The question texts as the list searches them, lower case, in one buffer sized once.
-    bank->searchTexts.reserve(records.size(), qsizetype(records.textBytes()));
-    for (const QuestionRecord record : records)
-        bank->searchTexts.appendLowerCase(record.textUtf8());
-    bank->searchTexts.squeeze();
-    bank->records = std::move(records);
-    return bank;
-}
-
 } // namespace
 
 void TextColumn::appendLowerCase(std::string_view utf8) {
@@ -74,11 +63,22 @@ Json normaliseQuestion(Json element) {
 }
 
 QuestionBankPtr makeQuestionBank(std::vector<Json> records) {
-    return bankOf(QuestionRecords::fromJson(records));
+    return questionBankOf(QuestionRecords::fromJson(records));
+}
+
+QuestionBankPtr questionBankOf(QuestionRecords records) {
+    auto bank = makeSharedFreedOffUiThread<QuestionBank>();
+    // The question texts as the list searches them, lower case, in one buffer sized once.
+    bank->searchTexts.reserve(records.size(), qsizetype(records.textBytes()));
+    for (const QuestionRecord record : records)
+        bank->searchTexts.appendLowerCase(record.textUtf8());
+    bank->searchTexts.squeeze();
+    bank->records = std::move(records);
+    return bank;
 }
 
 QuestionBankPtr parseQuestionBank(QByteArrayView plainJson) {
-    return bankOf(
+    return questionBankOf(
         QuestionRecords::parse(std::string_view(plainJson.data(), static_cast<size_t>(plainJson.size()))));
 }
 

@@ -27,6 +27,9 @@ public:
     void squeeze();
     QStringView operator[](size_t i) const;
     size_t size() const { return _ends.size(); }
+    size_t bytes() const {
+        return size_t(_text.capacity()) * sizeof(QChar) + _ends.capacity() * sizeof(qsizetype);
+    }
 
 private:
     QString _text;
@@ -45,6 +48,8 @@ using QuestionBankPtr = std::shared_ptr<const QuestionBank>;
 
 // Builds a bank from records already normalised (tests, benchmarks).
 QuestionBankPtr makeQuestionBank(std::vector<Json> records);
+// A bank of records already read: their search texts are made here.
+QuestionBankPtr questionBankOf(QuestionRecords records);
 
 // One element of the file as the pages see it: line feeds in the question and option texts become
 // blanks and both ends are trimmed; everything else stays as read. Throws JsonError when the element

@@ -129,7 +129,6 @@ public:
         : _normalise(texts == QuestionRecords::Texts::Normalise) {
         // The texts are most of the list's bytes: room for all of them, mapped only where written.
         _out._text.reserve(textBytes);
-        adviseHugePages(_out._text.data(), _out._text.capacity());
     }
 
     // Room for the whole list, judged from the share of it read so far.
@@ -140,9 +139,7 @@ public:
             return size_t(double(n) / fraction * 1.1) + 16;
         };
         _out._records.reserve(scaled(_out._records.size()));
-        adviseHugePages(_out._records.data(), _out._records.capacity() * sizeof(QuestionRecords::Record));
         _out._choices.reserve(scaled(_out._choices.size()));
-        adviseHugePages(_out._choices.data(), _out._choices.capacity() * sizeof(QuestionRecords::Choice));
     }
 
     void add(json::DomObject object) {
