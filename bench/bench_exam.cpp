@@ -9,6 +9,7 @@
 #include "core/exam/questionlist.h"
 #include "core/exam/quizengine.h"
 #include "core/storage/statefile.h"
+#include "core/text/lowercase.h"
 #include "tools/encrypt-asset/encipher.h"
 
 #include <QTemporaryDir>
@@ -163,7 +164,8 @@ void examLoadSteps(benchmark::State& state) {
 void examLoadDocument(benchmark::State& state) {
     struct DocumentBank {
         std::vector<Json> records;
-        TextColumn searchTexts;
+        QString searchTexts;
+        std::vector<qsizetype> searchEnds;
     };
     const QString path = bankFile(int(state.range(0)));
     for (auto _ : state) {
@@ -175,8 +177,10 @@ void examLoadDocument(benchmark::State& state) {
             for (Json& element : list)
                 bank->records.push_back(normaliseQuestion(std::move(element)));
         }
-        for (const Json& record : bank->records)
-            bank->searchTexts.appendLowerCase(QuestionRecord(record).textUtf8());
+        for (const Json& record : bank->records) {
+            appendLowerCase(bank->searchTexts, QuestionRecord(record).textUtf8());
+            bank->searchEnds.push_back(bank->searchTexts.size());
+        }
         benchmark::DoNotOptimize(bank->records.size());
         bank.reset();
     }

@@ -36,23 +36,69 @@ void normaliseInPlace(Json& element) {
 
 } // namespace
 
-void TextColumn::appendLowerCase(std::string_view utf8) {
-    tolvanex::appendLowerCase(_text, utf8);
-    _ends.push_back(_text.size());
+namespace {
+
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-void TextColumn::reserve(size_t count, qsizetype characters) {
-    _ends.reserve(count);
-    _text.reserve(characters);
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
-void TextColumn::squeeze() {
-    _text.squeeze();
+// Whether text, in lower case, contains needle (in lower case already, not empty); both ASCII.
+bool asciiLowerContains(std::string_view text, std::string_view needle) {
+    if (needle.size() > text.size())
+        return false;
+    const char first = needle.front();
+    const char firstUpper = first >= 'a' && first <= 'z' ? char(first - ('a' - 'A')) : first;
+    const size_t last = text.size() - needle.size();
+    for (size_t i = 0; i <= last; ++i) {
+        if (text[i] != first && text[i] != firstUpper)
+            continue;
+        size_t j = 1;
+        while (j < needle.size() && asciiLower(text[i + j]) == needle[j])
+            ++j;
+        if (j == needle.size())
+            return true;
+    }
+    return false;
 }
 
-QStringView TextColumn::operator[](size_t i) const {
-    const qsizetype begin = i == 0 ? 0 : _ends[i - 1];
-    return QStringView(_text).mid(begin, _ends[i] - begin);
+} // namespace
+
+SearchNeedle::SearchNeedle(const QString& typed)
+    : _lowered(typed.toLower()) {
+    for (const QChar c : std::as_const(_lowered)) {
+        if (c.unicode() >= 0x80) {
+            _isAscii = false;
+            _ascii.clear();
+            return;
+        }
+        _ascii.push_back(char(c.unicode()));
+    }
+}
+
+QString QuestionBank::searchText(int position) const {
+    const auto p = static_cast<size_t>(position);
+    if (_asciiText[p]) {
+        QString text = records[p].text();
+        for (QChar& c : text)
+            c = QChar(asciiLower(char(c.unicode())));
+        return text;
+    }
+    const qsizetype begin = p == 0 ? 0 : _loweredEnds[p - 1];
+    return _lowered.mid(begin, _loweredEnds[p] - begin);
+}
+
+bool QuestionBank::searchTextContains(int position, const SearchNeedle& needle) const {
+    if (needle.isEmpty())
+        return true;
+    const auto p = static_cast<size_t>(position);
+    if (_asciiText[p]) // its lower case is ASCII: only an ASCII needle can be in it
+        return needle._isAscii && asciiLowerContains(records[p].textUtf8(), needle._ascii);
+    const qsizetype begin = p == 0 ? 0 : _loweredEnds[p - 1];
+    return QStringView(_lowered).mid(begin, _loweredEnds[p] - begin).contains(needle._lowered);
 }
 
 Json normaliseQuestion(Json element) {
@@ -68,11 +114,16 @@ QuestionBankPtr makeQuestionBank(std::vector<Json> records) {
 
 QuestionBankPtr questionBankOf(QuestionRecords records) {
     auto bank = makeSharedFreedOffUiThread<QuestionBank>();
-    // The question texts as the list searches them, lower case, in one buffer sized once.
-    bank->searchTexts.reserve(records.size(), qsizetype(records.textBytes()));
-    for (const QuestionRecord record : records)
-        bank->searchTexts.appendLowerCase(record.textUtf8());
-    bank->searchTexts.squeeze();
+    bank->_asciiText.reserve(records.size());
+    bank->_loweredEnds.reserve(records.size());
+    for (const QuestionRecord record : records) {
+        const std::string_view text = record.textUtf8();
+        const bool ascii = isAscii(text);
+        bank->_asciiText.push_back(ascii);
+        if (!ascii)
+            appendLowerCase(bank->_lowered, text);
+        bank->_loweredEnds.push_back(bank->_lowered.size());
+    }
     bank->records = std::move(records);
     return bank;
 }

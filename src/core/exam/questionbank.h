@@ -18,31 +18,37 @@
 
 namespace tolvanex {
 
-// Texts kept back to back in one buffer, each read as a view.
-class TextColumn {
+// What a list searches for: the typed text in lower case, as QString::toLower makes it.
+class SearchNeedle {
 public:
-    // The text lower-cased (appendLowerCase).
-    void appendLowerCase(std::string_view utf8);
-    void reserve(size_t count, qsizetype characters);
-    void squeeze();
-    QStringView operator[](size_t i) const;
-    size_t size() const { return _ends.size(); }
-    size_t bytes() const {
-        return size_t(_text.capacity()) * sizeof(QChar) + _ends.capacity() * sizeof(qsizetype);
-    }
+    explicit SearchNeedle(const QString& typed = QString());
+    bool isEmpty() const { return _lowered.isEmpty(); }
+    const QString& lowered() const { return _lowered; }
 
 private:
-    QString _text;
-    std::vector<qsizetype> _ends;
+    friend struct QuestionBank;
+    QString _lowered;
+    std::string _ascii; // the same when it is ASCII only
+    bool _isAscii = true;
 };
 
 // The loaded bank, immutable once built and shared by every exam page and worker.
 struct QuestionBank {
     QuestionRecords records; // normalised, in file order
-    TextColumn searchTexts;  // each record's "question_text" lower-cased ("" when not a text)
 
     int size() const { return static_cast<int>(records.size()); }
     bool contains(int position) const { return position >= 0 && position < size(); }
+
+    // The question text of a record as the lists search it: in lower case ("" when not a text).
+    QString searchText(int position) const;
+    // Whether it contains the needle (an empty needle is in every text).
+    bool searchTextContains(int position, const SearchNeedle& needle) const;
+
+    // Search texts of ASCII characters only are read from the records where they are, a letter at a
+    // time in lower case; the others are kept in lower case, one after the other, in one buffer.
+    QString _lowered;
+    std::vector<qsizetype> _loweredEnds; // per record: where its lowered text ends (none for ASCII)
+    std::vector<char> _asciiText;        // per record: its text is ASCII only
 };
 using QuestionBankPtr = std::shared_ptr<const QuestionBank>;
 

@@ -88,7 +88,7 @@ void TestQuestionBank::loadsTheStoredFile() {
         QVERIFY(load.error.isEmpty());
         if (count == 2) {
             QCOMPARE(questionText(load.bank->records[0]), QStringLiteral("Q1"));
-            QCOMPARE(load.bank->searchTexts[1], QStringLiteral("q2"));
+            QCOMPARE(load.bank->searchText(1), QStringLiteral("q2"));
         }
     } else {
         QVERIFY(!load.error.isEmpty());
@@ -143,22 +143,47 @@ void TestQuestionBank::readsEveryRecordAsItsNormalisedDocument() {
         const QuestionBankPtr bank = parseQuestionBank(list);
         const Json document = json::parse(list);
         QCOMPARE(bank->size(), int(document.size()));
-        QCOMPARE(bank->searchTexts.size(), document.size());
         for (size_t i = 0; i < document.size(); ++i) {
             const Json expected = normaliseQuestion(document[i]);
             QCOMPARE(readRecord(bank->records[i]), readRecord(expected));
-            QCOMPARE(bank->searchTexts[i].toString(), questionText(expected).toLower());
+            QCOMPARE(bank->searchText(int(i)), questionText(expected).toLower());
         }
     }
     const QuestionBankPtr bank = parseQuestionBank(text);
-    QCOMPARE(bank->searchTexts[0], QStringLiteral("which nerve is hurt?"));
-    QCOMPARE(bank->searchTexts[2], QStringLiteral("last text"));
-    QVERIFY(bank->searchTexts[3].isEmpty());
+    QCOMPARE(bank->searchText(0), QStringLiteral("which nerve is hurt?"));
+    QCOMPARE(bank->searchText(2), QStringLiteral("last text"));
+    QVERIFY(bank->searchText(3).isEmpty());
     QCOMPARE(readRecord(bank->records[4]),
              QStringLiteral(" | A = two | B =  | C = [1,{\"d\":true}] | (no answer) | not a question"));
     const QuestionBankPtr many = parseQuestionBank(longBank());
     QCOMPARE(many->records[0].choices().size(), size_t(20));
     QCOMPARE(many->records[0].choices()[3].text, QStringLiteral("last"));
+}
+
+// A search finds a typed text in a question text exactly when the question text in lower case holds
+// the typed text in lower case, whatever the characters of either (a letter whose lower case is ASCII,
+// one that lowers to two characters, a text of ASCII only or not).
+void TestQuestionBank::searchFindsWhatTheLowerCaseTextHolds() {
+    const std::vector<std::string> texts = {
+        "Aspirin DOSE", "\u00c4rzte \u0130STANBUL dose", "5 K", "", "\U0001F48A Pill", "dosedose"};
+    const QuestionBankPtr bank = [&] {
+        std::vector<Json> records;
+        for (const std::string& t : texts)
+            records.push_back(examtest::question(t));
+        return makeQuestionBank(std::move(records));
+    }();
+    const QStringList typed = {
+        "dose",       "DOSE",       "aspirin dose", "Aspirin DOSE!", "a",      "e",  "n d",
+        "\u00e4rzte", "\u00c4",     "\u0130s",      "i\u0307",       "\u212a", "k",  "5 k",
+        " ",          "\U0001F48A", "pill",         "sed",           "\u00df", "xyz"};
+    for (int p = 0; p < bank->size(); ++p) {
+        for (const QString& t : typed) {
+            const bool expected = questionText(bank->records[size_t(p)]).toLower().contains(t.toLower());
+            QVERIFY2(bank->searchTextContains(p, SearchNeedle(t)) == expected,
+                     qPrintable(QStringLiteral("%1 in %2").arg(t, questionText(bank->records[size_t(p)]))));
+        }
+        QVERIFY(bank->searchTextContains(p, SearchNeedle()));
+    }
 }
 
 void TestQuestionBank::checksDownloadedBytes() {
