@@ -34,10 +34,6 @@ void normaliseInPlace(Json& element) {
     }
 }
 
-} // namespace
-
-namespace {
-
 bool isAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }

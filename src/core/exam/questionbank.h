@@ -44,6 +44,8 @@ struct QuestionBank {
     // Whether it contains the needle (an empty needle is in every text).
     bool searchTextContains(int position, const SearchNeedle& needle) const;
 
+private:
+    friend std::shared_ptr<const QuestionBank> questionBankOf(QuestionRecords records);
     // Search texts of ASCII characters only are read from the records where they are, a letter at a
     // time in lower case; the others are kept in lower case, one after the other, in one buffer.
     QString _lowered;
