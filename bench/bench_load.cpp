@@ -61,10 +61,11 @@ double threadCpuNs() {
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
-// The heap in use (small blocks and mapped large ones), in bytes.
+// The memory in use, in bytes: the heap (small blocks and mapped large ones) and the large buffers'
+// own mappings (as whole huge pages).
 double heapBytes() {
     const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks) + double(info.hblkhd);
+    return double(info.uordblks) + double(info.hblkhd) + double(largeBufferMappedBytes());
 }
 
 // Between repetitions the freed memory goes back to the system, so every load starts as the program's
@@ -192,3 +193,4 @@ void loadNaiveQt(benchmark::State& state) {
 BENCHMARK(loadCompact)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(loadDocument)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(loadNaiveQt)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
+

@@ -1,9 +1,11 @@
 #include "core/common/largebuffer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -13,7 +15,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kHugePage = kHugePageBytes;
 // Below this a buffer is ordinary heap memory: the rounding up to a whole huge page would cost more
 // memory than the faults it saves.
 constexpr size_t kLargeFrom = size_t(1) << 20;
@@ -22,7 +24,13 @@ size_t roundUp(size_t n, size_t to) {
     return (n + to - 1) / to * to;
 }
 
+std::atomic<size_t> mappedNow{0};
+
 } // namespace
+
+size_t largeBufferMappedBytes() {
+    return mappedNow.load(std::memory_order_relaxed);
+}
 
 void adviseHugePages(void* data, size_t bytes) {
 #if defined(MADV_HUGEPAGE)
@@ -36,11 +44,11 @@ void adviseHugePages(void* data, size_t bytes) {
 #endif
 }
 
-LargeBuffer::LargeBuffer(size_t capacity) {
+LargeBuffer::LargeBuffer(size_t capacity, bool ownPages) {
     if (capacity == 0)
         return;
 #if defined(MADV_HUGEPAGE)
-    if (capacity >= kLargeFrom && capacity < SIZE_MAX / 2) {
+    if ((ownPages || capacity >= kLargeFrom) && capacity < SIZE_MAX / 2) {
         // Mapped one huge page longer than needed, so that a 2 MB boundary lies inside; the pages
         // before it and after the end are never written, so they cost no memory.
         const size_t length = roundUp(capacity, kHugePage) + kHugePage;
@@ -50,6 +58,7 @@ LargeBuffer::LargeBuffer(size_t capacity) {
             madvise(aligned, roundUp(capacity, kHugePage), MADV_HUGEPAGE);
             _mapping = mapping;
             _mapped = length;
+            mappedNow.fetch_add(roundUp(capacity, kHugePage), std::memory_order_relaxed);
             _data = aligned;
             _capacity = capacity;
             return;
@@ -116,6 +125,7 @@ bool readRestOfFile(QFile& file, LargeBuffer& out) {
 void LargeBuffer::_release() {
 #if defined(MADV_HUGEPAGE)
     if (_mapping) {
+        mappedNow.fetch_sub(roundUp(_capacity, kHugePage), std::memory_order_relaxed);
         munmap(_mapping, _mapped);
         _mapping = nullptr;
         _data = nullptr;

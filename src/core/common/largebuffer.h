@@ -8,17 +8,27 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace tolvanex {
+
+inline constexpr size_t kHugePageBytes = size_t(2) << 20;
 
 class LargeBuffer {
 public:
     LargeBuffer() = default;
     // Room for `capacity` bytes, none of them written yet; size() is 0. An empty buffer when the
-    // memory cannot be had (capacity() then reports 0).
-    explicit LargeBuffer(size_t capacity);
+    // memory cannot be had (capacity() then reports 0). With ownPages the buffer is a mapping of its
+    // own whatever its size (memory a build writes fast and gives back soon: a huge page costs one
+    // fault where 512 small ones cost hundreds of times more).
+    explicit LargeBuffer(size_t capacity, bool ownPages = false);
     ~LargeBuffer();
     LargeBuffer(LargeBuffer&& other) noexcept;
     LargeBuffer& operator=(LargeBuffer&& other) noexcept;
@@ -46,9 +56,105 @@ private:
     void* _mapping = nullptr;
 };
 
+// A growable table of plain values (a set's records, a hash table's slots) in a LargeBuffer: a large
+// table costs one fault per 2 MB instead of one per 4 KB. Grows by doubling; copies are deep.
+template <class T> class LargeTable {
+    static_assert(std::is_trivially_copyable_v<T>, "a large table holds plain values");
+
+public:
+    LargeTable() = default;
+    // ownPages: see LargeBuffer (a table that is built and given back within one load).
+    explicit LargeTable(bool ownPages)
+        : _ownPages(ownPages) {}
+    LargeTable(const LargeTable& other)
+        : _ownPages(other._ownPages) {
+        append(other.data(), other.size());
+    }
+    LargeTable& operator=(const LargeTable& other) {
+        if (this != &other) {
+            clear();
+            append(other.data(), other.size());
+        }
+        return *this;
+    }
+    LargeTable(LargeTable&& other) noexcept
+        : _buffer(std::move(other._buffer))
+        , _size(std::exchange(other._size, 0))
+        , _ownPages(other._ownPages) {}
+    LargeTable& operator=(LargeTable&& other) noexcept {
+        _buffer = std::move(other._buffer);
+        _size = std::exchange(other._size, 0);
+        _ownPages = other._ownPages;
+        return *this;
+    }
+
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    size_t capacity() const { return _buffer.capacity() / sizeof(T); }
+    T* data() { return reinterpret_cast<T*>(_buffer.data()); }
+    const T* data() const { return reinterpret_cast<const T*>(_buffer.data()); }
+    T& operator[](size_t i) { return data()[i]; }
+    const T& operator[](size_t i) const { return data()[i]; }
+    T& back() { return data()[_size - 1]; }
+    const T& back() const { return data()[_size - 1]; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + _size; }
+
+    void reserve(size_t n) {
+        if (n > capacity())
+            _reallocate(n);
+    }
+    void push_back(const T& value) {
+        if (_size == capacity())
+            _reallocate(std::max<size_t>(64, _size * 2));
+        data()[_size++] = value;
+    }
+    void append(const T* values, size_t n) {
+        if (n == 0)
+            return;
+        if (_size + n > capacity())
+            _reallocate(std::max(_size + n, _size * 2));
+        std::memcpy(data() + _size, values, n * sizeof(T));
+        _size += n;
+    }
+    // n values, each `fill`.
+    void assign(size_t n, const T& fill) {
+        _size = 0;
+        reserve(n);
+        std::fill_n(data(), n, fill);
+        _size = n;
+    }
+    void clear() { _size = 0; }
+    // Bytes held.
+    size_t bytes() const { return _buffer.capacity(); }
+
+private:
+    void _reallocate(size_t n) {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        // Pages of its own come a huge page at a time: the room up to the next one costs nothing more.
+        if (_ownPages)
+            n = std::max(n, kHugePageBytes / sizeof(T));
+        LargeBuffer larger(n * sizeof(T), _ownPages);
+        if (larger.capacity() < n * sizeof(T))
+            throw std::bad_alloc();
+        if (_size)
+            std::memcpy(larger.data(), _buffer.data(), _size * sizeof(T));
+        _buffer = std::move(larger);
+    }
+
+    LargeBuffer _buffer;
+    size_t _size = 0;
+    bool _ownPages = false;
+};
+
 // The rest of an open file, read straight into a large buffer. False (and `out` empty) when the file
 // cannot be read; a file that grows while it is read is read to its end all the same.
 bool readRestOfFile(QFile& file, LargeBuffer& out);
+
+// The bytes of every large buffer's own mapping alive now, rounded to whole huge pages as the system
+// backs them (heap memory is not counted): for the benchmarks' accounting of what a set holds.
+size_t largeBufferMappedBytes();
 
 // Asks the system to back the whole 2 MB pages inside [data, data + bytes) with huge pages before they
 // are first written: for a large table that has been reserved but not filled yet. Does nothing where

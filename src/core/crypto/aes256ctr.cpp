@@ -1,6 +1,7 @@
 #include "core/crypto/aes256ctr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <openssl/evp.h>
 
@@ -11,10 +12,24 @@ KeystreamResult applyAes256Ctr(QByteArray& data, QByteArrayView key32, QByteArra
 }
 
 KeystreamResult applyAes256Ctr(char* data, size_t size, QByteArrayView key32, QByteArrayView iv16) {
+    return applyAes256CtrFrom(data, size, key32, iv16, 0);
+}
+
+KeystreamResult applyAes256CtrFrom(char* data, size_t size, QByteArrayView key32, QByteArrayView iv16,
+                                   uint64_t firstBlock) {
+    // The counter block of block `firstBlock`: the IV read as one 128-bit big-endian number, plus it.
+    unsigned char counter[16];
+    std::memcpy(counter, iv16.data(), sizeof counter);
+    uint64_t carry = firstBlock;
+    for (int i = 15; i >= 0 && carry; --i) {
+        const uint64_t sum = uint64_t(counter[i]) + (carry & 0xFF);
+        counter[i] = static_cast<unsigned char>(sum);
+        carry = (carry >> 8) + (sum >> 8);
+    }
     const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
                                                                               &EVP_CIPHER_CTX_free);
     const auto* k = reinterpret_cast<const unsigned char*>(key32.data());
-    const auto* v = reinterpret_cast<const unsigned char*>(iv16.data());
+    const unsigned char* v = counter;
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr, k, v) != 1)
         return KeystreamResult::InitFailed;
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cstddef>
+#include <cstdint>
 
 namespace tolvanex::crypto {
 
@@ -16,5 +17,9 @@ enum class KeystreamResult { Ok, InitFailed, CipherFailed };
 // the whole 128-bit block up big-endian). The caller has checked that key32 is 32 bytes and iv16 16.
 [[nodiscard]] KeystreamResult applyAes256Ctr(QByteArray& data, QByteArrayView key32, QByteArrayView iv16);
 [[nodiscard]] KeystreamResult applyAes256Ctr(char* data, size_t size, QByteArrayView key32, QByteArrayView iv16);
+// The same for the stretch of a message that starts at its block `firstBlock` (several threads can each
+// take a stretch): the counter starts at iv16 + firstBlock.
+[[nodiscard]] KeystreamResult applyAes256CtrFrom(char* data, size_t size, QByteArrayView key32, QByteArrayView iv16,
+                                                 uint64_t firstBlock);
 
 } // namespace tolvanex::crypto

@@ -72,21 +72,10 @@ bool decode(QByteArrayView text, QByteArray& out, QString& error) {
     return decodeInto(text, out.data(), error);
 }
 
-bool decodeInto(QByteArrayView text, char* out, QString& error) {
-    const qsizetype length = text.size();
-    if (length % 4 != 0) {
-        error = lengthError();
-        return false;
-    }
-    if (length == 0)
-        return true;
-    const qsizetype size = decodedSize(text);
-    const int pad = int((length / 4) * 3 - size);
+bool decodeStretch(QByteArrayView text, qsizetype begin, qsizetype end, char* out, QString& error) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    const qsizetype last = length - 4;
     auto* dst = reinterpret_cast<unsigned char*>(out);
-
-    for (qsizetype i = 0; i < last; i += 4) {
+    for (qsizetype i = begin; i < end; i += 4) {
         const std::uint32_t a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]],
                             d = table[in[i + 3]];
         if ((a | b | c | d) & (invalid | padding)) {
@@ -99,7 +88,16 @@ bool decodeInto(QByteArrayView text, char* out, QString& error) {
         dst[2] = static_cast<unsigned char>(v);
         dst += 3;
     }
+    return true;
+}
 
+bool decodeLastQuantum(QByteArrayView text, char* out, QString& error) {
+    const qsizetype length = text.size();
+    const qsizetype size = decodedSize(text);
+    const int pad = int((length / 4) * 3 - size);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype last = length - 4;
+    auto* dst = reinterpret_cast<unsigned char*>(out);
     std::uint32_t q[4];
     for (int k = 0; k < 4; ++k) {
         q[k] = table[in[last + k]];
@@ -125,6 +123,18 @@ bool decodeInto(QByteArrayView text, char* out, QString& error) {
     if (pad < 1)
         dst[2] = static_cast<unsigned char>(v);
     return true;
+}
+
+bool decodeInto(QByteArrayView text, char* out, QString& error) {
+    const qsizetype length = text.size();
+    if (length % 4 != 0) {
+        error = lengthError();
+        return false;
+    }
+    if (length == 0)
+        return true;
+    const qsizetype last = length - 4;
+    return decodeStretch(text, 0, last, out, error) && decodeLastQuantum(text, out + last / 4 * 3, error);
 }
 
 } // namespace tolvanex::base64

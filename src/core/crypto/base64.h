@@ -22,4 +22,11 @@ qsizetype decodedSize(QByteArrayView text);
 // The same decoding into `out`, which has room for decodedSize(text) bytes.
 bool decodeInto(QByteArrayView text, char* out, QString& error);
 
+// Large texts in stretches (several threads each take some): the quanta of text[begin, end) that are
+// not the text's last one (begin and end multiples of four, end at most text.size() - 4) into out
+// (3 bytes per quantum), and then the last quantum on its own. Together they give decodeInto's bytes
+// and the same message for the first fault; a stretch's message is the one for its first fault.
+bool decodeStretch(QByteArrayView text, qsizetype begin, qsizetype end, char* out, QString& error);
+bool decodeLastQuantum(QByteArrayView text, char* out, QString& error);
+
 } // namespace tolvanex::base64

@@ -1,13 +1,16 @@
 #include "core/crypto/encrypteddatafile.h"
 
+#include "core/common/parallel.h"
 #include "core/config/appconfig.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/utf8repair.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 #include <openssl/crypto.h>
 
 namespace tolvanex {
@@ -64,10 +67,58 @@ size_t withoutPadding(const char* data, size_t size) {
     return size - n;
 }
 
+// A file this large is decoded and deciphered by several threads, each taking a stretch of whole
+// 64-character pieces (48 bytes: three cipher blocks).
+constexpr qsizetype kStretchFrom = qsizetype(1) << 20;
+constexpr qsizetype kPieceChars = 64;
+constexpr unsigned kMostStretches = 8;
+
+// Decodes all but the last quantum of the text into data, in stretches on several threads; the first
+// fault's message, as one decoding from the start gives it.
+bool decodeStretches(QByteArrayView text, char* data, unsigned stretches, QString& error) {
+    const qsizetype last = text.size() - 4;
+    const qsizetype pieces = last / kPieceChars;
+    std::vector<QString> errors(stretches);
+    std::vector<char> ok(stretches, 1);
+    runStretches(stretches, [&](size_t t) {
+        const qsizetype begin = pieces * qsizetype(t) / qsizetype(stretches) * kPieceChars;
+        const qsizetype end = t + 1 == stretches ? last : pieces * qsizetype(t + 1) / qsizetype(stretches) * kPieceChars;
+        ok[t] = base64::decodeStretch(text, begin, end, data + begin / 4 * 3, errors[t]) ? 1 : 0;
+    });
+    for (unsigned t = 0; t < stretches; ++t) {
+        if (!ok[t]) {
+            error = errors[t];
+            return false;
+        }
+    }
+    return true;
+}
+
+// Deciphers data in stretches of whole blocks on several threads.
+void decipherStretches(char* data, size_t size, const QByteArray& key, const QByteArray& iv, unsigned stretches) {
+    const size_t blocks = size / size_t(blockSize);
+    std::vector<crypto::KeystreamResult> results(stretches, crypto::KeystreamResult::Ok);
+    runStretches(stretches, [&](size_t t) {
+        const size_t first = blocks * t / stretches;
+        const size_t end = blocks * (t + 1) / stretches;
+        results[t] = crypto::applyAes256CtrFrom(data + first * size_t(blockSize), (end - first) * size_t(blockSize),
+                                                key, iv, first);
+    });
+    for (const crypto::KeystreamResult result : results) {
+        if (result == crypto::KeystreamResult::InitFailed)
+            throw DecryptError(QStringLiteral("The cipher could not be initialised"));
+        if (result == crypto::KeystreamResult::CipherFailed)
+            throw DecryptError(QStringLiteral("The cipher failed"));
+    }
+}
+
 // Decodes and deciphers the file into the memory `room(size)` hands out, and gives the length of the
-// plain text in it (padding dropped). Throws DecryptError.
+// plain text in it (padding dropped). Throws DecryptError. A large file is worked on by several threads
+// at once, with the same bytes and the same messages.
+// stretches: how many threads (0: as many as the size and the processors make worth it).
 template <class Room>
-size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64, const Room& room) {
+size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64, const Room& room,
+                    unsigned stretches = 0) {
     SecretBytes key;
     SecretBytes iv;
     decodeSetting(keyBase64, keySize, "key", key.bytes);
@@ -75,16 +126,31 @@ size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QSt
 
     const qsizetype size = base64::decodedSize(fileText);
     char* data = size > 0 ? room(size_t(size)) : nullptr;
+    if (stretches == 0)
+        stretches = fileText.size() < kStretchFrom ? 1u
+                                                   : std::min({usableProcessors(), kMostStretches,
+                                                               unsigned(fileText.size() / (kStretchFrom / 2))});
+    // A text of a wrong length, or too short for a stretch each, is decoded as one.
+    if (size <= 0 || fileText.size() / kPieceChars < qsizetype(stretches))
+        stretches = 1;
     QString error;
-    if (!base64::decodeInto(fileText, data, error))
+    if (stretches <= 1) {
+        if (!base64::decodeInto(fileText, data, error))
+            throw DecryptError(error);
+    } else if (!decodeStretches(fileText, data, stretches, error) ||
+               !base64::decodeLastQuantum(fileText, data + (fileText.size() - 4) / 4 * 3, error)) {
         throw DecryptError(error);
+    }
     if (size % blockSize != 0)
         throw DecryptError(QStringLiteral("Input data length must be a multiple of cipher's block size"));
     if (size == 0)
         throw DecryptError(QStringLiteral("Input data is empty: there is no block to unpad"));
 
     // Every block is deciphered before the padding is looked at.
-    applyKeystream(data, size_t(size), key.bytes, iv.bytes);
+    if (stretches <= 1)
+        applyKeystream(data, size_t(size), key.bytes, iv.bytes);
+    else
+        decipherStretches(data, size_t(size), key.bytes, iv.bytes, stretches);
     return withoutPadding(data, size_t(size));
 }
 
@@ -100,14 +166,18 @@ QByteArray decryptDataFile(QByteArrayView fileText, const QString& keyBase64, co
     return utf8::repaired(std::move(data));
 }
 
-LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64) {
+LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64,
+                                 unsigned threads) {
     LargeBuffer data;
-    const size_t size = decipherInto(fileText, keyBase64, ivBase64, [&data](size_t n) {
-        data = LargeBuffer(n);
-        if (data.capacity() < n)
-            throw std::bad_alloc();
-        return data.data();
-    });
+    const size_t size = decipherInto(
+        fileText, keyBase64, ivBase64,
+        [&data](size_t n) {
+            data = LargeBuffer(n);
+            if (data.capacity() < n)
+                throw std::bad_alloc();
+            return data.data();
+        },
+        threads);
     data.setSize(size);
     if (utf8::isValid(data.data(), size))
         return data;

@@ -25,8 +25,10 @@ public:
 QByteArray decryptDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64);
 
 // The same reading for the large files, into memory of their own (LargeBuffer): the same verdicts and
-// the same bytes.
-LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64);
+// the same bytes. A large file is decoded and deciphered by several threads at once: as many as
+// `threads`, or when 0 as many as its size and the processors this process may use make worth it.
+LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64,
+                                 unsigned threads = 0);
 
 // The reader the pages call: the whole file text exactly as read (no trimming) in, the JSON text out, with
 // the key and IV of AppConfig::current(), decoded on every call. Keeps no state and touches no file, so it

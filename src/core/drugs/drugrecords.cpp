@@ -1,17 +1,14 @@
 #include "core/drugs/drugrecords.h"
 
 #include "core/common/largebuffer.h"
+#include "core/common/parallel.h"
 #include "core/json/jsonlist.h"
 #include "core/json/jsondom.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <thread>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
+#include <optional>
 
 namespace tolvanex {
 
@@ -126,17 +123,16 @@ Json DrugRecord::toJson() const {
 
 namespace {
 
-// Gives back the unused room of a table when it is more than an eighth of it.
-template <class Table> void shrinkWhenWasteful(Table& table) {
-    if (table.capacity() - table.size() > table.size() / 8)
-        table.shrink_to_fit();
-}
-
 constexpr std::string_view kListWhat = "the drug data set";
 constexpr std::string_view kRecordWhat = "each drug record";
 
 // Anything the fast reader does not take as it stands: the full parse then gives the verdict.
 struct NotFastPath {};
+
+// A set read from at least this much text builds its tables in pages of their own (see LargeBuffer).
+constexpr size_t kOwnPagesFrom = size_t(256) << 10;
+
+constexpr uint32_t kNoStarts[1] = {0};
 
 } // namespace
 
@@ -144,8 +140,21 @@ struct NotFastPath {};
 // the last value, as a parsed JSON object does.
 class DrugRecordsBuilder {
 public:
-    explicit DrugRecordsBuilder(size_t expectedValues)
-        : _values(std::make_shared<ValueTable>(expectedValues)) {}
+    // textBytes: the size of the text the records come from (0 when not known), to judge the room.
+    explicit DrugRecordsBuilder(size_t textBytes)
+        : _ownPages(textBytes >= kOwnPagesFrom)
+        , _starts(_ownPages)
+        , _slots(_ownPages)
+        , _values(std::make_shared<ValueTable>(textBytes / 256, _ownPages)) {
+        _starts.push_back(0);
+        // About one slot per 20 bytes of text and one record per 100: room that a table in pages
+        // of its own costs nothing for until it is written.
+        if (_ownPages) {
+            _starts.reserve(textBytes / 64);
+            _slots.reserve(textBytes / 16);
+            _values->reserve(textBytes / 8, 0);
+        }
+    }
 
     void beginRecord() { ++_record; }
 
@@ -153,46 +162,49 @@ public:
         const uint32_t k = _key(key);
         const ValueTable::ValueId v = absent ? ValueTable::kAbsent : _value(valueKey);
         if (_seenIn[k] == _record) {
-            _out._slots[_slotOf[k]].value = v;
+            _slots[_slotOf[k]].value = v;
             return;
         }
         _seenIn[k] = _record;
-        _slotOf[k] = uint32_t(_out._slots.size());
-        if (_out._slots.size() >= UINT32_MAX - 1)
+        _slotOf[k] = uint32_t(_slots.size());
+        if (_slots.size() >= UINT32_MAX - 1)
             throw JsonError(std::string("The data set is too large."));
-        _out._slots.push_back({k, v});
+        _slots.push_back({k, v});
     }
 
-    void endRecord() { _out._starts.push_back(uint32_t(_out._slots.size())); }
+    void endRecord() { _starts.push_back(uint32_t(_slots.size())); }
 
+    // The set: its tables and the value table's copied into one block of their exact size.
     DrugRecords finish() {
-        _values->shrinkToFit();
-        _out._values = std::move(_values);
-        shrinkWhenWasteful(_out._slots);
-        shrinkWhenWasteful(_out._starts);
-        return std::move(_out);
-    }
-
-    // Room for the whole set, judged from the part read so far (fraction of the text), so that the
-    // tables grow at most once more: every growth would copy them into memory not touched before.
-    void reserveFor(double fraction) {
-        if (fraction <= 0 || fraction >= 1)
-            return;
-        const auto scaled = [fraction](size_t n) {
-            return size_t(double(n) / fraction * 1.1) + 16;
-        };
-        _out._starts.reserve(scaled(_out._starts.size()));
-        adviseHugePages(_out._starts.data(), _out._starts.capacity() * sizeof(uint32_t));
-        _out._slots.reserve(scaled(_out._slots.size()));
-        adviseHugePages(_out._slots.data(), _out._slots.capacity() * sizeof(DrugRecords::Slot));
-        // Values repeat: the distinct ones grow more slowly than the records.
-        _values->reserve(scaled(_values->keyBytes()), scaled(_values->size()));
+        DrugRecords out;
+        const size_t startBytes = _starts.size() * sizeof(uint32_t);
+        const size_t slotBytes = _slots.size() * sizeof(DrugRecords::Slot);
+        const size_t total = slotBytes + startBytes + _values->frozenBytes();
+        auto block = std::make_shared<LargeBuffer>(total);
+        if (block->capacity() < total)
+            throw std::bad_alloc();
+        char* at = block->data();
+        if (slotBytes)
+            std::memcpy(at, _slots.data(), slotBytes);
+        out._slots = reinterpret_cast<const DrugRecords::Slot*>(at);
+        std::memcpy(at + slotBytes, _starts.data(), startBytes);
+        out._starts = reinterpret_cast<const uint32_t*>(at + slotBytes);
+        out._recordCount = _starts.size() - 1;
+        out._slotCount = _slots.size();
+        _starts = LargeTable<uint32_t>();
+        _slots = LargeTable<DrugRecords::Slot>();
+        _values->freezeInto(at + slotBytes + startBytes, block);
+        out._block = std::move(block);
+        out._values = std::move(_values);
+        out._keys = std::move(_keys);
+        out._keyLookup = std::move(_keyLookup);
+        return out;
     }
 
     // Takes the records another builder read from the runs that follow this one's, as if this builder
     // had read them itself: keys and values get the ids a single reading would have given them (in the
     // order first met), so the set is the same whatever the number of readers.
-    void append(const DrugRecords& part) {
+    void append(const DrugRecordsBuilder& part) {
         std::vector<uint32_t> keyOf(part._keys.size());
         for (size_t k = 0; k < part._keys.size(); ++k)
             keyOf[k] = _key(part._keys[k]);
@@ -201,42 +213,27 @@ public:
         valueOf[ValueTable::kAbsent] = ValueTable::kAbsent;
         for (ValueTable::ValueId v = 1; v < values.size(); ++v)
             valueOf[v] = _value(values.key(v));
-        if (_out._slots.size() + part._slots.size() >= UINT32_MAX - 1)
+        if (_slots.size() + part._slots.size() >= UINT32_MAX - 1)
             throw JsonError(std::string("The data set is too large."));
+        _slots.reserve(_slots.size() + part._slots.size());
         for (const DrugRecords::Slot slot : part._slots)
-            _out._slots.push_back({keyOf[slot.key], valueOf[slot.value]});
-        const uint32_t base = _out._starts.back();
+            _slots.push_back({keyOf[slot.key], valueOf[slot.value]});
+        const uint32_t base = _starts.back();
+        _starts.reserve(_starts.size() + part._starts.size());
         for (size_t r = 1; r < part._starts.size(); ++r)
-            _out._starts.push_back(base + part._starts[r]);
-        _record += uint32_t(part.size());
-    }
-
-    // Room for the records of these parts (the values are fewer when the parts share some).
-    void reserveForParts(const std::vector<DrugRecords>& parts) {
-        size_t records = 0, slots = 0, values = 0, keyBytes = 0;
-        for (const DrugRecords& part : parts) {
-            records += part.size();
-            slots += part._slots.size();
-            values += part._values->size();
-            keyBytes += part._values->keyBytes();
-        }
-        _out._starts.reserve(records + 1);
-        adviseHugePages(_out._starts.data(), _out._starts.capacity() * sizeof(uint32_t));
-        _out._slots.reserve(slots);
-        adviseHugePages(_out._slots.data(), _out._slots.capacity() * sizeof(DrugRecords::Slot));
-        _values->reserve(keyBytes, values);
+            _starts.push_back(base + part._starts[r]);
+        _record += uint32_t(part._starts.size() - 1);
     }
 
 private:
     uint32_t _key(std::string_view key) {
         // Sets have a handful of keys and records repeat their order: try the next one in line first.
-        if (_nextGuess < _out._keys.size() && _out._keys[_nextGuess] == key)
+        if (_nextGuess < _keys.size() && _keys[_nextGuess] == key)
             return uint32_t(_nextGuess++);
-        const auto newId = uint32_t(_out._keys.size());
-        const uint32_t id =
-            _out._keyLookup.intern(key, newId, [this](uint32_t k) { return std::string_view(_out._keys[k]); });
+        const auto newId = uint32_t(_keys.size());
+        const uint32_t id = _keyLookup.intern(key, newId, [this](uint32_t k) { return std::string_view(_keys[k]); });
         if (id == newId) {
-            _out._keys.emplace_back(key);
+            _keys.emplace_back(key);
             _seenIn.push_back(0);
             _slotOf.push_back(0);
         }
@@ -250,8 +247,12 @@ private:
         return _values->intern(key);
     }
 
-    DrugRecords _out;
+    bool _ownPages;
+    LargeTable<uint32_t> _starts; // record r is _slots[_starts[r], _starts[r + 1])
+    LargeTable<DrugRecords::Slot> _slots;
     std::shared_ptr<ValueTable> _values;
+    std::vector<std::string> _keys;
+    textmatch::Interner _keyLookup;
     std::vector<uint32_t> _seenIn; // per key: the last record that had it (records count from 1)
     std::vector<uint32_t> _slotOf; // per key: its slot in that record
     uint32_t _record = 0;
@@ -260,39 +261,44 @@ private:
 
 namespace {
 
-// A member's value in the value table's form; false for null. Numbers are written as the JSON writer
-// writes them (the shortest text that reads back the same double, with ".0" on whole doubles).
-bool valueKeyOf(simdjson::dom::element value, std::string& key) {
+// A member's value in the value table's form (`out`: the parser's own text, or `key` written for a
+// value that is not a text); false for null. Numbers are written as the JSON writer writes them (the
+// shortest text that reads back the same double, with ".0" on whole doubles).
+bool valueKeyOf(simdjson::dom::element value, std::string& key, std::string_view& out) {
     using Type = simdjson::dom::element_type;
     char buffer[64];
     const auto setNonText = [&key](const char* begin, const char* end) {
         key.assign(1, ValueTable::kNonTextTag);
         key.append(begin, end);
     };
+    out = {};
     switch (value.type()) {
     case Type::STRING: {
-        const std::string_view s = value.get_string().value_unsafe();
-        key.assign(s.data(), s.size());
+        out = value.get_string().value_unsafe();
         return true;
     }
     case Type::INT64: {
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value.get_int64().value_unsafe()).ptr;
         setNonText(buffer, end);
+        out = key;
         return true;
     }
     case Type::UINT64: {
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value.get_uint64().value_unsafe()).ptr;
         setNonText(buffer, end);
+        out = key;
         return true;
     }
     case Type::DOUBLE: {
         const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value.get_double().value_unsafe());
         setNonText(buffer, end);
+        out = key;
         return true;
     }
     case Type::BOOL:
         key.assign(1, ValueTable::kNonTextTag);
         key += value.get_bool().value_unsafe() ? "true" : "false";
+        out = key;
         return true;
     case Type::NULL_VALUE:
         return false;
@@ -302,6 +308,7 @@ bool valueKeyOf(simdjson::dom::element value, std::string& key) {
         const QByteArray text = json::dump(json::toJson(value));
         key.assign(1, ValueTable::kNonTextTag);
         key.append(text.constData(), size_t(text.size()));
+        out = key;
         return true;
     }
     }
@@ -326,8 +333,8 @@ bool isBlankRun(std::string_view run) {
 // Runs [begin, end) of the list, `bytes` long in all, read by simdjson's tape straight into records.
 // Throws NotFastPath for anything the fast reader does not take as it stands (a syntax or UTF-8
 // error, a record that is not an object, nesting beyond the limit).
-DrugRecords readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end, size_t bytes) {
-    DrugRecordsBuilder builder(0);
+DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end, size_t bytes) {
+    DrugRecordsBuilder builder(bytes);
     // Nesting deeper than the full parse takes is refused by the parser itself (then the full parse
     // gives its verdict).
     simdjson::dom::parser parser;
@@ -353,31 +360,19 @@ DrugRecords readRuns(const std::vector<std::string_view>& runs, size_t begin, si
                 throw NotFastPath{};
             builder.beginRecord();
             for (const simdjson::dom::key_value_pair member : record) {
-                const bool present = valueKeyOf(member.value, key);
-                builder.add(member.key, key, !present);
+                std::string_view valueKey;
+                const bool present = valueKeyOf(member.value, key, valueKey);
+                builder.add(member.key, valueKey, !present);
             }
             builder.endRecord();
         }
-        if (i == begin)
-            builder.reserveFor(double(run.size()) / double(bytes));
     }
-    return builder.finish();
+    return builder;
 }
 
 // A set this large is read by several threads at once, each taking a stretch of runs of its own.
 constexpr size_t kRunsPerReader = 4;
 constexpr unsigned kMostReaders = 8;
-
-// The processors this process may run on.
-unsigned usableProcessors() {
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return unsigned(std::max(1, CPU_COUNT(&set)));
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // The fast reader: the list cut into runs of about kRunBytes, read run after run (by several threads
 // for a large set), then put together. Throws NotFastPath as readRuns does, and for a zero byte or a
@@ -397,7 +392,7 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
     const size_t readers = threads ? std::min<size_t>(threads, runs.size())
                                    : std::min<size_t>({usableProcessors(), kMostReaders, runs.size() / kRunsPerReader});
     if (readers <= 1)
-        return readRuns(runs, 0, runs.size(), text.size());
+        return readRuns(runs, 0, runs.size(), text.size()).finish();
 
     // Stretches of about equal bytes, in list order.
     std::vector<size_t> firstRun(readers + 1, runs.size());
@@ -413,7 +408,7 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
     for (size_t r = reader + 1; r <= readers; ++r)
         firstRun[r] = runs.size();
 
-    std::vector<DrugRecords> parts(readers);
+    std::vector<std::optional<DrugRecordsBuilder>> parts(readers);
     std::vector<char> failed(readers, 0);
     const auto readStretch = [&](size_t r) {
         try {
@@ -423,21 +418,17 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
             failed[r] = 1; // the full parse gives the verdict
         }
     };
-    std::vector<std::thread> workers;
-    workers.reserve(readers - 1);
-    for (size_t r = 1; r < readers; ++r)
-        workers.emplace_back(readStretch, r);
-    readStretch(0);
-    for (std::thread& worker : workers)
-        worker.join();
+    runStretches(readers, readStretch);
     if (std::find(failed.begin(), failed.end(), 1) != failed.end())
         throw NotFastPath{};
 
-    DrugRecordsBuilder builder(0);
-    builder.reserveForParts(parts);
-    for (DrugRecords& part : parts) {
-        builder.append(part);
-        part = DrugRecords(); // its memory goes back before the next part's is used
+    // The first stretch's ids are already those of a single reading: the others join it.
+    DrugRecordsBuilder builder = parts[0] ? std::move(*parts[0]) : DrugRecordsBuilder(text.size());
+    parts[0].reset();
+    for (std::optional<DrugRecordsBuilder>& part : parts) {
+        if (part)
+            builder.append(*part);
+        part.reset(); // its memory goes back before the next part's is used
     }
     return builder.finish();
 }
@@ -445,15 +436,14 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
 } // namespace
 
 DrugRecords::DrugRecords()
-    : _values(std::make_shared<ValueTable>()) {
-    _starts.push_back(0);
-}
+    : _starts(kNoStarts)
+    , _values(std::make_shared<ValueTable>()) {}
 
 DrugRecords DrugRecords::fromJson(const Json& list) {
     json::requireArray(list, kListWhat);
     for (const Json& record : list)
         json::requireObject(record, kRecordWhat);
-    DrugRecordsBuilder builder(list.size() * 2);
+    DrugRecordsBuilder builder(0);
     std::string key;
     for (const Json& record : list) {
         builder.beginRecord();
@@ -521,7 +511,7 @@ std::vector<DrugRecords::ValueId> DrugRecords::columns(const std::vector<int>& k
 }
 
 size_t DrugRecords::bytes() const {
-    return _values->bytes() + _starts.capacity() * sizeof(uint32_t) + _slots.capacity() * sizeof(Slot);
+    return _values->bytes() + (_recordCount + 1) * sizeof(uint32_t) + _slotCount * sizeof(Slot);
 }
 
 } // namespace tolvanex

@@ -7,6 +7,7 @@
 // With its search index a set takes about a fifth of the memory a general JSON document of it took.
 // Sets are built straight from the parser's tape (no document in between) and never change afterwards.
 
+#include "core/common/largebuffer.h"
 #include "core/json/jsonutil.h"
 #include "core/text/valuetable.h"
 
@@ -114,7 +115,7 @@ public:
     // The same from a parsed document.
     static DrugRecords fromJson(const Json& list);
 
-    size_t size() const { return _starts.size() - 1; }
+    size_t size() const { return _recordCount; }
     bool empty() const { return size() == 0; }
     DrugRecord operator[](size_t r) const { return DrugRecord(*this, int(r)); }
 
@@ -171,13 +172,18 @@ private:
     };
     const Slot* _slotsOf(size_t r, size_t* count) const {
         *count = _starts[r + 1] - _starts[r];
-        return _slots.data() + _starts[r];
+        return _slots + _starts[r];
     }
 
     std::vector<std::string> _keys;
     textmatch::Interner _keyLookup;
-    std::vector<uint32_t> _starts; // record r is _slots[_starts[r], _starts[r + 1])
-    std::vector<Slot> _slots;
+    // The tables, in one block with the value table's (one fault per 2 MB of a large set, and freed
+    // at once): record r is _slots[_starts[r], _starts[r + 1]).
+    std::shared_ptr<const LargeBuffer> _block;
+    const uint32_t* _starts = nullptr;
+    const Slot* _slots = nullptr;
+    size_t _recordCount = 0;
+    size_t _slotCount = 0;
     std::shared_ptr<const ValueTable> _values;
 };
 

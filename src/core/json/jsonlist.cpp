@@ -1,6 +1,9 @@
 #include "core/json/jsonlist.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -18,6 +21,30 @@ bool isAllBlank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), isBlank);
 }
 
+// The place of the first '"' or '\\' at or after `from` (text.size() when there is none). Eight bytes
+// at a time: most texts run for several words without either.
+size_t quoteOrBackslash(std::string_view text, size_t from) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highs = 0x8080808080808080ull;
+    const char* data = text.data();
+    size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        const uint64_t quotes = word ^ (ones * uint64_t('"'));
+        const uint64_t slashes = word ^ (ones * uint64_t('\\'));
+        // A zero byte in either marks a match; the lowest marked byte is always a true one.
+        const uint64_t found = (((quotes - ones) & ~quotes) | ((slashes - ones) & ~slashes)) & highs;
+        if (found)
+            return i + size_t(std::countr_zero(found)) / 8;
+    }
+    for (; i < text.size(); ++i) {
+        if (data[i] == '"' || data[i] == '\\')
+            return i;
+    }
+    return text.size();
+}
+
 // Walks the list or object that opens at text[open] and calls cut(i) at every comma of its top level.
 // Returns the place of the bracket that closes it, or npos when the text is not one well-nested list or
 // object with only blanks after it. Mismatched brackets inside an item make that item fail its parse;
@@ -28,18 +55,16 @@ template <typename Cut> size_t walkTopLevel(std::string_view text, size_t open, 
     for (size_t i = open; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            // Strings are most of the text: jump to the quote that ends this one, which is the first
-            // one after an even number of backslashes.
-            size_t end = i;
+            // Strings are most of the text: jump to the quote that ends this one, stepping over each
+            // escape (a backslash and the character after it).
+            size_t end = i + 1;
             for (;;) {
-                end = text.find('"', end + 1);
-                if (end == std::string_view::npos)
+                end = quoteOrBackslash(text, end);
+                if (end >= text.size())
                     return std::string_view::npos;
-                size_t backslashes = 0;
-                while (text[end - 1 - backslashes] == '\\')
-                    ++backslashes;
-                if (backslashes % 2 == 0)
+                if (text[end] == '"')
                     break;
+                end += 2;
             }
             i = end;
         } else if (c == '[' || c == '{') {

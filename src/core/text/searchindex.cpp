@@ -4,10 +4,10 @@
 
 #include <QString>
 #include <algorithm>
-#include <deque>
-#include <exception>
+#include <bit>
+#include <cstring>
 #include <limits>
-#include <thread>
+#include <numeric>
 
 namespace tolvanex {
 
@@ -34,10 +34,10 @@ private:
 };
 
 // Yields the dictionary ids of one text's words.
-class TextWordIds {
+template <class Id> class TextWordIds {
 public:
     using value_type = uint32_t;
-    TextWordIds(const uint32_t* begin, const uint32_t* end)
+    TextWordIds(const Id* begin, const Id* end)
         : _at(begin)
         , _end(end) {}
     bool next(uint32_t& id) {
@@ -48,15 +48,26 @@ public:
     }
 
 private:
-    const uint32_t* _at;
-    const uint32_t* _end;
+    const Id* _at;
+    const Id* _end;
 };
+
+// The text match of every entry, over the ids of its words (ids[starts[e], starts[e + 1])).
+template <class Id, class Test>
+void matchEntries(MatcherVariant variant, const uint32_t* starts, const Id* ids, size_t entries,
+                  size_t queryWords, const Test& test, uint8_t* out) {
+    for (size_t e = 0; e < entries; ++e) {
+        const TextWordIds<Id> targets(ids + starts[e], ids + starts[e + 1]);
+        QueryWordIds words(queryWords);
+        out[e] = variant == MatcherVariant::WholeText ? textmatch::anyOrderMatch(targets, words, test)
+                                                      : textmatch::inOrderMatch(targets, words, test);
+    }
+}
 
 // Keys of non-text values begin with a byte that UTF-8 text never holds, so that the number 5 and the
 // text "5" stay two values.
 constexpr char kValueTag = ValueTable::kNonTextTag;
-constexpr uint32_t kLocalAbsent = UINT32_MAX;
-constexpr SearchIndex::ValueId kUnknownValue = ValueTable::kUnknown;
+constexpr uint32_t kNoEntry = UINT32_MAX;
 
 void checkSize(size_t size) {
     if (size > std::numeric_limits<uint32_t>::max() - 1)
@@ -80,27 +91,123 @@ char firstLowerAscii(std::string_view utf8) {
     return !lower.isEmpty() && lower.front().unicode() < 0x80 ? char(lower.front().unicode()) : 0;
 }
 
-// The values of a run of records, interned locally so that each distinct value is normalised once.
-struct LocalValues {
-    std::vector<uint32_t> slots;        // local value ids; kLocalAbsent for an absent or null field
-    std::vector<std::string_view> keys; // into the records or into dumped
-    std::deque<std::string> dumped;     // keys of non-text values
-    std::string normalized;             // normalised texts of the keys, one after the other
-    std::vector<uint32_t> normalizedEnds;
-    std::vector<char> firstLower;
+uint32_t hashWord(std::string_view w) {
+    uint32_t h = 2166136261u;
+    for (char c : w)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+bool sameWord(const char* a, std::string_view b) {
+    for (char c : b) {
+        if (*a++ != c)
+            return false;
+    }
+    return true;
+}
+
+// Each slot's value becomes its entry: its rank among the values in use (one bit each in used, rank
+// holding the number of bits before each block of 64).
+void rankSlotsPortable(uint32_t* slots, size_t count, const uint64_t* used, const uint32_t* rank) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = slots[i];
+        slots[i] = rank[v >> 6] + uint32_t(std::popcount(used[v >> 6] & ((uint64_t(1) << (v & 63)) - 1)));
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with the processor's own bit count, a call each otherwise (a large set has millions of slots).
+__attribute__((target("popcnt"))) void rankSlotsPopcnt(uint32_t* slots, size_t count, const uint64_t* used,
+                                                         const uint32_t* rank) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = slots[i];
+        slots[i] = rank[v >> 6] + uint32_t(__builtin_popcountll(used[v >> 6] & ((uint64_t(1) << (v & 63)) - 1)));
+    }
+}
+#endif
+
+void rankSlots(std::vector<uint32_t>& slots, const uint64_t* used, const uint32_t* rank) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("popcnt")) {
+        rankSlotsPopcnt(slots.data(), slots.size(), used, rank);
+        return;
+    }
+#endif
+    rankSlotsPortable(slots.data(), slots.size(), used, rank);
+}
+
+// The distinct words of the index while it is built: ids in an open-addressing table over the
+// index's own word list.
+class WordDictionary {
+public:
+    WordDictionary(std::string& text, std::vector<uint32_t>& ends, std::vector<uint64_t>& masks)
+        : _text(text)
+        , _ends(ends)
+        , _masks(masks)
+        , _slots(1024, 0) {
+        _ends.assign(1, 0);
+    }
+
+    uint32_t intern(std::string_view w) {
+        const size_t mask = _slots.size() - 1;
+        for (size_t i = hashWord(w) & mask;; i = (i + 1) & mask) {
+            const uint32_t stored = _slots[i];
+            if (stored == 0) {
+                const auto id = uint32_t(_masks.size());
+                _text.append(w);
+                checkSize(_text.size());
+                _ends.push_back(uint32_t(_text.size()));
+                _masks.push_back(textmatch::charMask(w));
+                _slots[i] = id + 1;
+                if (_masks.size() * 2 > _slots.size())
+                    _grow();
+                return id;
+            }
+            const uint32_t id = stored - 1;
+            if (_ends[id + 1] - _ends[id] == w.size() && sameWord(_text.data() + _ends[id], w))
+                return id;
+        }
+    }
+
+private:
+    std::string_view _word(uint32_t id) const {
+        return std::string_view(_text.data() + _ends[id], _ends[id + 1] - _ends[id]);
+    }
+    void _grow() {
+        std::vector<uint32_t> slots(_slots.size() * 2, 0);
+        const size_t mask = slots.size() - 1;
+        for (uint32_t id = 0; id < _masks.size(); ++id) {
+            size_t i = hashWord(_word(id)) & mask;
+            while (slots[i] != 0)
+                i = (i + 1) & mask;
+            slots[i] = id + 1;
+        }
+        _slots.swap(slots);
+    }
+
+    std::string& _text;
+    std::vector<uint32_t>& _ends;
+    std::vector<uint64_t>& _masks;
+    std::vector<uint32_t> _slots; // id + 1, 0 when free
 };
 
-LocalValues collectValues(const Json::array_t& records, size_t from, size_t to,
-                          const std::vector<std::string>& fieldNames, textmatch::Form form) {
-    LocalValues out;
-    out.slots.reserve((to - from) * fieldNames.size());
-    Interner ids((to - from) * fieldNames.size() / 4);
-    const auto keyOf = [&out](uint32_t id) {
-        return out.keys[id];
-    };
+} // namespace
+
+SearchIndex::SearchIndex(MatcherVariant variant, std::vector<std::string> fieldNames)
+    : _variant(variant)
+    , _fieldNames(std::move(fieldNames)) {}
+
+std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, const Json& records,
+                                                      const std::vector<std::string>& fieldNames) {
+    json::requireArray(records, "data set");
+    checkSize(records.size() * std::max<size_t>(1, fieldNames.size()));
+    std::shared_ptr<SearchIndex> index(new SearchIndex(variant, fieldNames));
+    index->_recordCount = int(records.size());
+    auto values = std::make_shared<ValueTable>(records.size());
+    std::vector<ValueId> slots;
+    slots.reserve(records.size() * fieldNames.size());
     std::string dumpedKey;
-    for (size_t r = from; r < to; ++r) {
-        const Json& record = records[r];
+    for (const Json& record : records) {
         for (const std::string& name : fieldNames) {
             const Json* value = nullptr;
             if (record.is_object()) {
@@ -109,7 +216,7 @@ LocalValues collectValues(const Json::array_t& records, size_t from, size_t to,
                     value = &*it;
             }
             if (!value) {
-                out.slots.push_back(kLocalAbsent);
+                slots.push_back(kAbsent);
                 continue;
             }
             std::string_view key;
@@ -121,166 +228,14 @@ LocalValues collectValues(const Json::array_t& records, size_t from, size_t to,
                 dumpedKey.append(shown.constData(), size_t(shown.size()));
                 key = dumpedKey;
             }
-            const auto newId = uint32_t(out.keys.size());
-            const uint32_t id = ids.intern(key, newId, keyOf);
-            if (id == newId) {
-                if (!value->is_string()) {
-                    out.dumped.push_back(dumpedKey);
-                    key = out.dumped.back();
-                }
-                out.keys.push_back(key);
-                textmatch::appendNormalizedUtf8(out.normalized, shownText(key), form);
-                checkSize(out.normalized.size());
-                out.normalizedEnds.push_back(uint32_t(out.normalized.size()));
-                out.firstLower.push_back(firstLowerAscii(shownText(key)));
-            }
-            out.slots.push_back(id);
-        }
-    }
-    return out;
-}
-
-// Collecting and normalising is most of the building; large sets share it out among threads, in data
-// order.
-std::vector<LocalValues> collectAllValues(const Json& records, const std::vector<std::string>& fieldNames,
-                                          textmatch::Form form) {
-    const auto& list = records.get_ref<const Json::array_t&>();
-    constexpr size_t recordsPerThread = 10000;
-    const size_t threads = std::clamp<size_t>(list.size() / recordsPerThread, 1,
-                                              std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<LocalValues> chunks(threads);
-    if (threads == 1) {
-        chunks[0] = collectValues(list, 0, list.size(), fieldNames, form);
-        return chunks;
-    }
-    std::vector<std::exception_ptr> errors(threads);
-    std::vector<std::thread> workers;
-    for (size_t k = 0; k < threads; ++k) {
-        workers.emplace_back([&, k] {
-            try {
-                chunks[k] = collectValues(list, list.size() * k / threads, list.size() * (k + 1) / threads,
-                                          fieldNames, form);
-            } catch (...) {
-                errors[k] = std::current_exception();
-            }
-        });
-    }
-    for (std::thread& w : workers)
-        w.join();
-    for (const std::exception_ptr& e : errors) {
-        if (e)
-            std::rethrow_exception(e);
-    }
-    return chunks;
-}
-
-} // namespace
-
-// Gathers the values into the index's tables.
-struct SearchIndex::Builder {
-    SearchIndex& index;
-    Interner textIds;
-    textmatch::Form form;
-
-    Builder(SearchIndex& target, size_t expectedTexts, textmatch::Form textForm)
-        : index(target)
-        , textIds(expectedTexts)
-        , form(textForm) {
-        index._textOffsets.push_back(0);
-    }
-
-    uint32_t internText(std::string_view normalized) {
-        const auto newId = uint32_t(index._textOffsets.size() - 1);
-        const uint32_t id =
-            textIds.intern(normalized, newId, [this](uint32_t t) { return index._textAt(t); });
-        if (id == newId) {
-            index._text += normalized;
-            checkSize(index._text.size());
-            index._textOffsets.push_back(uint32_t(index._text.size()));
-        }
-        return id;
-    }
-
-    void describeValue(std::string_view normalized, char firstLower) {
-        index._valueText.push_back(internText(normalized));
-        index._valueFirstLower.push_back(firstLower);
-    }
-
-    // Value 0 is "absent" (never looked up by key); value 1 is the text of the unknown group key.
-    void describeFixedValues() {
-        describeValue({}, 0);
-        const std::string unknownNormalized = textmatch::normalized(
-            textmatch::utf16(QString::fromUtf8(kUnknownKey.data(), qsizetype(kUnknownKey.size()))), form);
-        describeValue(unknownNormalized, firstLowerAscii(kUnknownKey));
-    }
-
-    void add(ValueTable& values, const LocalValues& chunk) {
-        std::vector<ValueId> global(chunk.keys.size());
-        uint32_t begin = 0;
-        for (size_t k = 0; k < chunk.keys.size(); ++k) {
-            const uint32_t end = chunk.normalizedEnds[k];
-            const std::string_view key = chunk.keys[k];
-            if (!values.fits(key.size()))
+            if (!values->fits(key.size()))
                 checkSize(std::numeric_limits<size_t>::max());
-            const auto newId = ValueId(values.size());
-            global[k] = values.intern(key);
-            if (global[k] == newId)
-                describeValue(std::string_view(chunk.normalized).substr(begin, end - begin), chunk.firstLower[k]);
-            begin = end;
-        }
-        for (uint32_t local : chunk.slots)
-            index._slotValue.push_back(local == kLocalAbsent ? kAbsent : global[local]);
-    }
-
-    // A non-text value is grouped with the text value that reads the same, when there is one. Only
-    // the values some slot names need a group.
-    void groupValues(const std::vector<uint8_t>* used) {
-        const ValueTable& values = *index._values;
-        const size_t count = values.size();
-        index._valueGroup.resize(count);
-        for (ValueId v = 0; v < count; ++v) {
-            ValueId group = v;
-            if (!used || (*used)[v]) {
-                const std::string_view key = values.key(v);
-                if (ValueTable::isNonText(key)) {
-                    const ValueId text = values.find(key.substr(1));
-                    if (text != Interner::npos)
-                        group = text;
-                }
-            }
-            index._valueGroup[v] = group;
+            slots.push_back(values->intern(key));
         }
     }
-};
-
-SearchIndex::SearchIndex(MatcherVariant variant, std::vector<std::string> fieldNames)
-    : _variant(variant)
-    , _fieldNames(std::move(fieldNames)) {}
-
-std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, const Json& records,
-                                                      const std::vector<std::string>& fieldNames) {
-    json::requireArray(records, "data set");
-    checkSize(records.size() * std::max<size_t>(1, fieldNames.size()));
-    std::shared_ptr<SearchIndex> index(new SearchIndex(variant, fieldNames));
-    const textmatch::Form form = textmatch::formFor(variant);
-    index->_recordCount = int(records.size());
-    const std::vector<LocalValues> chunks = collectAllValues(records, fieldNames, form);
-
-    size_t expected = 0;
-    for (const LocalValues& chunk : chunks)
-        expected += chunk.keys.size();
-    auto values = std::make_shared<ValueTable>(expected);
-    Builder builder(*index, expected, form);
-    index->_slotValue.reserve(records.size() * fieldNames.size());
-    builder.describeFixedValues();
-    for (const LocalValues& chunk : chunks)
-        builder.add(*values, chunk);
     values->shrinkToFit();
     index->_values = std::move(values);
-    builder.groupValues(nullptr);
-
-    index->_text.shrink_to_fit();
-    index->_collectWords();
+    index->_index(std::move(slots));
     return index;
 }
 
@@ -291,71 +246,93 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant,
     const size_t width = std::max<size_t>(1, fieldNames.size());
     checkSize(slots.size());
     std::shared_ptr<SearchIndex> index(new SearchIndex(variant, std::move(fieldNames)));
-    const textmatch::Form form = textmatch::formFor(variant);
     index->_recordCount = index->_fieldNames.empty() ? 0 : int(slots.size() / width);
-    const size_t count = values->size();
-    std::vector<uint8_t> used(count, 0);
-    for (ValueId v : slots)
-        used[v] = 1;
-
-    Builder builder(*index, count / 2, form);
-    builder.describeFixedValues();
-    index->_valueText.resize(count, 0); // text 0 is "", the absent value's
-    index->_valueFirstLower.resize(count, 0);
-    std::string normalized;
-    for (ValueId v = ValueTable::kUnknown + 1; v < count; ++v) {
-        if (!used[v])
-            continue;
-        const std::string_view shown = ValueTable::shownText(values->key(v));
-        normalized.clear();
-        textmatch::appendNormalizedUtf8(normalized, shown, form);
-        index->_valueText[v] = builder.internText(normalized);
-        index->_valueFirstLower[v] = firstLowerAscii(shown);
-    }
     index->_values = std::move(values);
-    index->_slotValue = std::move(slots);
-    builder.groupValues(&used);
-
-    index->_text.shrink_to_fit();
-    index->_collectWords();
+    index->_index(std::move(slots));
     return index;
 }
 
-// Runs once _text is complete, so the dictionary's views stay valid.
-void SearchIndex::_collectWords() {
-    Interner wordIds(_textOffsets.size());
-    const auto wordOf = [this](uint32_t id) {
-        return _words[id];
-    };
-    const size_t texts = _textOffsets.size() - 1;
-    _textWordOffsets.reserve(texts + 1);
-    _textWordOffsets.push_back(0);
-    for (size_t t = 0; t < texts; ++t) {
-        textmatch::WordCursor words(_textAt(uint32_t(t)));
-        std::string_view w;
-        while (words.next(w)) {
-            const auto newId = uint32_t(_words.size());
-            _words.push_back(w);
-            const uint32_t id = wordIds.intern(w, newId, wordOf);
-            if (id == newId)
-                _wordMasks.push_back(textmatch::charMask(w));
-            else
-                _words.pop_back();
-            _textWords.push_back(id);
-        }
-        _textWordOffsets.push_back(uint32_t(_textWords.size()));
-    }
-}
+void SearchIndex::_index(std::vector<ValueId> slots) {
+    const ValueTable& values = *_values;
+    const textmatch::Form form = textmatch::formFor(_variant);
 
-std::string_view SearchIndex::_textAt(uint32_t id) const {
-    return std::string_view(_text.data() + _textOffsets[id], _textOffsets[id + 1] - _textOffsets[id]);
+    // The entries are the values some slot names, with absent and "Unknown" always among them; an
+    // entry's number is its rank among them, so entries keep the order of their values.
+    const size_t blocks = (values.size() + 63) / 64;
+    std::vector<uint64_t> used(blocks, 0);
+    used[0] |= (uint64_t(1) << kAbsent) | (uint64_t(1) << ValueTable::kUnknown);
+    for (ValueId v : slots)
+        used[v >> 6] |= uint64_t(1) << (v & 63);
+    std::vector<uint32_t> rank(blocks);
+    uint32_t entries = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        rank[b] = entries;
+        entries += uint32_t(std::popcount(used[b]));
+    }
+    const auto isUsed = [&used](ValueId v) {
+        return ((used[v >> 6] >> (v & 63)) & 1) != 0;
+    };
+    const auto entryOf = [&used, &rank](ValueId v) {
+        return rank[v >> 6] + uint32_t(std::popcount(used[v >> 6] & ((uint64_t(1) << (v & 63)) - 1)));
+    };
+    rankSlots(slots, used.data(), rank.data());
+    _slotValue = std::move(slots);
+
+    // Each entry's words are counted first, so that the word lists take their room once.
+    std::string scratch;
+    _entryValue.reserve(entries);
+    _entryWordStarts.reserve(size_t(entries) + 1);
+    _entryWordStarts.push_back(0);
+    size_t wordCount = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        for (uint64_t bits = used[b]; bits != 0; bits &= bits - 1) {
+            const auto v = ValueId(b * 64 + size_t(std::countr_zero(bits)));
+            _entryValue.push_back(v);
+            wordCount += textmatch::normalizedWordCount(shownText(values.key(v)), form, scratch);
+            checkSize(wordCount);
+            _entryWordStarts.push_back(uint32_t(wordCount));
+        }
+    }
+    _shortWordIds.reserve(wordCount);
+    _entryFirstLower.reserve(entries);
+
+    WordDictionary dictionary(_wordText, _wordEnds, _wordMasks);
+    for (uint32_t e = 0; e < entries; ++e) {
+        const std::string_view key = values.key(_entryValue[e]);
+        const std::string_view shown = shownText(key);
+        textmatch::forEachNormalizedWord(shown, form, scratch, [&](std::string_view w) {
+            const uint32_t id = dictionary.intern(w);
+            if (!_wordIds.empty()) {
+                _wordIds.push_back(id);
+            } else if (id <= UINT16_MAX) {
+                _shortWordIds.push_back(uint16_t(id));
+            } else {
+                _wordIds.reserve(wordCount);
+                _wordIds.assign(_shortWordIds.begin(), _shortWordIds.end());
+                _wordIds.push_back(id);
+                _shortWordIds = {};
+            }
+        });
+        _entryFirstLower.push_back(firstLowerAscii(shown));
+        // A non-text value is grouped with the text that reads the same, when a field holds it.
+        if (ValueTable::isNonText(key)) {
+            const ValueId text = values.find(shown);
+            if (text != textmatch::Interner::npos && isUsed(text)) {
+                if (_entryGroup.empty()) {
+                    _entryGroup.resize(entries);
+                    std::iota(_entryGroup.begin(), _entryGroup.end(), 0u);
+                }
+                _entryGroup[e] = entryOf(text);
+            }
+        }
+    }
 }
 
 // The word test of every query word against every dictionary word: entry k * words + id.
 // A dictionary word is skipped without a test only when more characters of the query word are absent
 // from it than any passing test tolerates (a fuzzy hit may miss some, so presence of all is not needed).
 std::vector<uint8_t> SearchIndex::_wordPasses(const Query& query) const {
-    const size_t dictionary = _words.size();
+    const size_t dictionary = _wordMasks.size();
     std::vector<uint8_t> passes(query.words.size() * dictionary, 0);
     for (size_t k = 0; k < query.words.size(); ++k) {
         const std::string_view w(query.text.data() + query.words[k].begin, query.words[k].size);
@@ -370,7 +347,7 @@ std::vector<uint8_t> SearchIndex::_wordPasses(const Query& query) const {
                 if (misses > allowed)
                     continue;
             }
-            passes[k * dictionary + id] = textmatch::wordMatch(_variant, _words[id], w);
+            passes[k * dictionary + id] = textmatch::wordMatch(_variant, _word(uint32_t(id)), w);
         }
     }
     return passes;
@@ -380,8 +357,8 @@ SearchIndex::Query SearchIndex::prepare(QStringView rawQuery) const {
     Query query;
     query.variant = _variant;
     query.text = textmatch::normalized(textmatch::utf16(rawQuery), textmatch::formFor(_variant));
-    const size_t texts = _textOffsets.size() - 1;
-    query.textMatches.assign(texts, 0);
+    const size_t entries = _entryCount();
+    query.textMatches.assign(entries, 0);
     if (query.text.empty())
         return query;
     textmatch::WordCursor words(query.text);
@@ -393,51 +370,33 @@ SearchIndex::Query SearchIndex::prepare(QStringView rawQuery) const {
     // and whole-text matchers: a query contained in a text has each word contained, in order, in the
     // text's words, which the word tests accept anyway, so the answer is the same.
     const std::vector<uint8_t> passes = _wordPasses(query);
-    const size_t dictionary = _words.size();
+    const size_t dictionary = _wordMasks.size();
     const auto test = [&](uint32_t id, uint32_t k) {
         return passes[k * dictionary + id] != 0;
     };
-    for (size_t t = 0; t < texts; ++t) {
-        const TextWordIds targets(_textWords.data() + _textWordOffsets[t],
-                                  _textWords.data() + _textWordOffsets[t + 1]);
-        QueryWordIds queryWords(query.words.size());
-        query.textMatches[t] = _variant == MatcherVariant::WholeText
-                                   ? textmatch::anyOrderMatch(targets, queryWords, test)
-                                   : textmatch::inOrderMatch(targets, queryWords, test);
-    }
+    if (_wordIds.empty())
+        matchEntries(_variant, _entryWordStarts.data(), _shortWordIds.data(), entries, query.words.size(), test,
+                     query.textMatches.data());
+    else
+        matchEntries(_variant, _entryWordStarts.data(), _wordIds.data(), entries, query.words.size(), test,
+                     query.textMatches.data());
     return query;
-}
-
-// Per value: does it match the query (and, fromStart, begin with the query's first character)?
-std::vector<uint8_t> SearchIndex::_valueMatches(const Query& query, bool fromStart) const {
-    const size_t count = _valueText.size();
-    std::vector<uint8_t> matches(count);
-    const uint8_t* textMatches = query.textMatches.data();
-    if (fromStart) {
-        const char first = query.text.front();
-        for (size_t v = 0; v < count; ++v)
-            matches[v] = textMatches[_valueText[v]] & uint8_t(_valueFirstLower[v] == first);
-    } else {
-        for (size_t v = 0; v < count; ++v)
-            matches[v] = textMatches[_valueText[v]];
-    }
-    return matches;
 }
 
 bool SearchIndex::matches(int record, int field, const Query& query) const {
     if (record < 0 || record >= _recordCount || field < 0 || field >= fieldCount())
         return false;
-    const uint32_t text = _valueText[valueAt(record, field)];
-    return text < query.textMatches.size() && query.textMatches[text] != 0;
+    const uint32_t entry = _slotValue[size_t(record) * _fieldNames.size() + size_t(field)];
+    return entry < query.textMatches.size() && query.textMatches[entry] != 0;
 }
 
 namespace {
 
-// Records where any of the wanted fields holds a matching value, in data order. Without branches on
+// Records where any of the wanted fields holds a matching entry, in data order. Without branches on
 // the answer: hits are random, and mispredicted jumps would cost more than looking at every wanted
 // field.
 std::vector<int> matchingRecords(const std::vector<uint32_t>& slotValue, int recordCount, size_t stride,
-                                 const std::vector<size_t>& wanted, const uint8_t* valueMatches,
+                                 const std::vector<size_t>& wanted, const uint8_t* entryMatches,
                                  const std::atomic_bool* cancel) {
     std::vector<int> hits(static_cast<size_t>(recordCount));
     size_t found = 0;
@@ -447,7 +406,7 @@ std::vector<int> matchingRecords(const std::vector<uint32_t>& slotValue, int rec
         const uint32_t* slot = slotValue.data() + size_t(r) * stride;
         uint8_t any = 0;
         for (size_t f : wanted)
-            any |= valueMatches[slot[f]];
+            any |= entryMatches[slot[f]];
         hits[found] = r;
         found += any;
     }
@@ -461,15 +420,15 @@ std::vector<int> matchingRecords(const std::vector<uint32_t>& slotValue, int rec
 
 std::vector<int> SearchIndex::search(const Query& query, const std::vector<int>& fields,
                                      const std::atomic_bool* cancel) const {
-    if (query.text.empty() || query.textMatches.size() != _textOffsets.size() - 1)
+    if (query.text.empty() || query.textMatches.size() != _entryCount())
         return {};
     std::vector<size_t> wanted;
     for (int f : fields) {
         if (f >= 0 && f < fieldCount())
             wanted.push_back(size_t(f));
     }
-    const std::vector<uint8_t> valueMatches = _valueMatches(query, false);
-    return matchingRecords(_slotValue, _recordCount, _fieldNames.size(), wanted, valueMatches.data(), cancel);
+    return matchingRecords(_slotValue, _recordCount, _fieldNames.size(), wanted, query.textMatches.data(),
+                           cancel);
 }
 
 std::vector<int> SearchIndex::search(QStringView rawQuery, const std::vector<int>& fields) const {
@@ -479,7 +438,7 @@ std::vector<int> SearchIndex::search(QStringView rawQuery, const std::vector<int
 SearchIndex::Groups SearchIndex::searchGroups(const Query& query, const FieldSearch& search,
                                               const std::atomic_bool* cancel) const {
     Groups groups;
-    if (query.text.empty() || query.textMatches.size() != _textOffsets.size() - 1)
+    if (query.text.empty() || query.textMatches.size() != _entryCount())
         return groups;
     const bool general = search.mode == FieldSearch::Mode::General;
     const auto valid = [this](int f) {
@@ -494,27 +453,37 @@ SearchIndex::Groups SearchIndex::searchGroups(const Query& query, const FieldSea
     } else if (valid(search.field)) {
         wanted.push_back(size_t(search.field));
     }
-    const std::vector<uint8_t> valueMatches = _valueMatches(query, search.mode == FieldSearch::Mode::Start);
+    // Start also wants the field to begin, in lower case, with the query's first character.
+    std::vector<uint8_t> startMatches;
+    const uint8_t* entryMatches = query.textMatches.data();
+    if (search.mode == FieldSearch::Mode::Start) {
+        const char first = query.text.front();
+        startMatches.resize(_entryCount());
+        for (size_t e = 0; e < startMatches.size(); ++e)
+            startMatches[e] = entryMatches[e] & uint8_t(_entryFirstLower[e] == first);
+        entryMatches = startMatches.data();
+    }
     const std::vector<int> hits =
-        matchingRecords(_slotValue, _recordCount, _fieldNames.size(), wanted, valueMatches.data(), cancel);
+        matchingRecords(_slotValue, _recordCount, _fieldNames.size(), wanted, entryMatches, cancel);
     if (hits.empty())
         return groups;
 
     // Counting sort by key, groups in order of first appearance.
     const int keyField = general ? search.groupField : search.field;
     const bool keyValid = valid(keyField);
-    std::vector<uint32_t> groupOf(_valueGroup.size(), UINT32_MAX);
+    const size_t stride = _fieldNames.size();
+    std::vector<uint32_t> groupOf(_entryCount(), UINT32_MAX);
     std::vector<uint32_t> hitGroup(hits.size());
     std::vector<uint32_t> counts;
     for (size_t i = 0; i < hits.size(); ++i) {
-        ValueId key = keyValid ? valueAt(hits[i], keyField) : kAbsent;
-        if (key == kAbsent)
-            key = kUnknownValue;
-        key = _valueGroup[key];
+        uint32_t key = keyValid ? _slotValue[size_t(hits[i]) * stride + size_t(keyField)] : 0;
+        if (key == 0)
+            key = 1; // the entries of the absent value and of "Unknown"
+        key = _groupOf(key);
         uint32_t& g = groupOf[key];
         if (g == UINT32_MAX) {
             g = uint32_t(groups.keys.size());
-            groups.keys.push_back(key);
+            groups.keys.push_back(_entryValue[key]);
             counts.push_back(0);
         }
         ++counts[g];
@@ -540,7 +509,7 @@ std::string_view SearchIndex::keyText(ValueId key) const {
 SearchIndex::ValueId SearchIndex::valueAt(int record, int field) const {
     if (record < 0 || record >= _recordCount || field < 0 || field >= fieldCount())
         return kAbsent;
-    return _slotValue[size_t(record) * _fieldNames.size() + size_t(field)];
+    return _entryValue[_slotValue[size_t(record) * _fieldNames.size() + size_t(field)]];
 }
 
 SearchIndex::ValueId SearchIndex::valueId(const Json& value) const {
@@ -560,18 +529,24 @@ SearchIndex::ValueId SearchIndex::valueIdOfKey(std::string_view key) const {
 }
 
 std::string_view SearchIndex::valueText(ValueId value) const {
-    if (value >= _valueGroup.size())
+    if (value >= _values->size())
         return {};
     return shownText(_values->key(value));
 }
 
+uint32_t SearchIndex::_entryOf(ValueId value) const {
+    const auto at = std::lower_bound(_entryValue.begin(), _entryValue.end(), value);
+    return at != _entryValue.end() && *at == value ? uint32_t(at - _entryValue.begin()) : kNoEntry;
+}
+
 std::vector<int> SearchIndex::recordsWith(int field, ValueId value) const {
     std::vector<int> found;
-    if (field < 0 || field >= fieldCount() || value == kNoValue)
+    const uint32_t entry = _entryOf(value);
+    if (field < 0 || field >= fieldCount() || entry == kNoEntry)
         return found;
     const size_t stride = _fieldNames.size();
     for (int r = 0; r < _recordCount; ++r) {
-        if (_slotValue[size_t(r) * stride + size_t(field)] == value)
+        if (_slotValue[size_t(r) * stride + size_t(field)] == entry)
             found.push_back(r);
     }
     return found;
@@ -585,10 +560,17 @@ int SearchIndex::fieldIndex(std::string_view name) const {
     return -1;
 }
 
-std::string_view SearchIndex::normalized(int record, int field) const {
+std::string SearchIndex::normalized(int record, int field) const {
+    std::string text;
     if (record < 0 || record >= _recordCount || field < 0 || field >= fieldCount())
-        return {};
-    return _textAt(_valueText[valueAt(record, field)]);
+        return text;
+    const uint32_t entry = _slotValue[size_t(record) * _fieldNames.size() + size_t(field)];
+    for (uint32_t k = _entryWordStarts[entry]; k < _entryWordStarts[entry + 1]; ++k) {
+        if (k != _entryWordStarts[entry])
+            text.push_back(' ');
+        text.append(_word(_wordIdAt(k)));
+    }
+    return text;
 }
 
 } // namespace tolvanex

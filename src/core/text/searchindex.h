@@ -9,6 +9,11 @@
 // null are one "absent" value; a text and a number that print alike are different values). Values
 // are kept once each in a ValueTable, so equality tests and grouping work on ids, not on texts; an
 // index built over a data set's own table shares it and copies no value.
+//
+// The values some searched field holds are the index's entries (a data set's table also holds the
+// fields nobody searches, such as prices). Each entry keeps its normalised text as ids of words in a
+// dictionary of distinct words, and the records' fields name entries, so the tables a search reads
+// grow with what is searched, not with the whole data set.
 
 #include "core/json/jsonutil.h"
 #include "core/text/textmatcher.h"
@@ -44,7 +49,7 @@ public:
         MatcherVariant variant = MatcherVariant::Ordered;
         std::string text; // normalised
         std::vector<Word> words;
-        std::vector<uint8_t> textMatches; // per distinct field text of the index: 1 when it matches
+        std::vector<uint8_t> textMatches; // per entry of the index (below): 1 when its text matches
         bool isEmpty() const { return text.empty(); }
     };
 
@@ -118,36 +123,45 @@ public:
     int recordCount() const { return _recordCount; }
     int fieldCount() const { return int(_fieldNames.size()); }
     int fieldIndex(std::string_view name) const; // -1 when absent
-    std::string_view normalized(int record, int field) const;
+    std::string normalized(int record, int field) const;
     MatcherVariant variant() const { return _variant; }
 
 private:
-    struct Builder;
     SearchIndex(MatcherVariant variant, std::vector<std::string> fieldNames);
-    void _collectWords();
+    // Builds the tables from slots that name values of _values.
+    void _index(std::vector<ValueId> slots);
+    uint32_t _entryOf(ValueId value) const; // UINT32_MAX when no field holds value
+    uint32_t _groupOf(uint32_t entry) const {
+        return _entryGroup.empty() ? entry : _entryGroup[entry];
+    }
+    std::string_view _word(uint32_t id) const {
+        return std::string_view(_wordText.data() + _wordEnds[id], _wordEnds[id + 1] - _wordEnds[id]);
+    }
     std::vector<uint8_t> _wordPasses(const Query& query) const;
-    std::string_view _textAt(uint32_t id) const;
-    std::vector<uint8_t> _valueMatches(const Query& query, bool fromStart) const;
+    size_t _entryCount() const { return _entryValue.size(); }
 
     MatcherVariant _variant;
     std::vector<std::string> _fieldNames;
     int _recordCount = 0;
-    // Field f of record r (slot r * fieldCount + f) names its value.
-    std::vector<ValueId> _slotValue;
-    // Distinct values: their keys (ValueTable), normalised text, group (the value whose text is the
-    // same, texts first) and first character in lower case when that is ASCII (else 0).
     std::shared_ptr<const ValueTable> _values;
-    std::vector<uint32_t> _valueText;
-    std::vector<ValueId> _valueGroup;
-    std::vector<char> _valueFirstLower;
-    // Data sets repeat themselves (companies, categories, ingredients): each distinct normalised text
-    // is kept once.
-    std::string _text; // distinct texts, one after the other
-    std::vector<uint32_t> _textOffsets;
-    // The words of each distinct text as ids into a dictionary of distinct words.
-    std::vector<uint32_t> _textWordOffsets;
-    std::vector<uint32_t> _textWords;
-    std::vector<std::string_view> _words; // views into _text
+    // Field f of record r (slot r * fieldCount + f) names its entry.
+    std::vector<uint32_t> _slotValue;
+    // Entries, in the order of their value ids: entry 0 is the absent value, entry 1 "Unknown".
+    std::vector<ValueId> _entryValue;
+    // The entry a group key stands for (the text that reads the same as a number, say); empty when
+    // every entry is its own.
+    std::vector<uint32_t> _entryGroup;
+    // The first character of the value in lower case when that is ASCII, else 0.
+    std::vector<char> _entryFirstLower;
+    // Entry e's words are the word ids [_entryWordStarts[e], _entryWordStarts[e + 1]) of
+    // _shortWordIds, or of _wordIds once the dictionary has outgrown 16-bit ids.
+    std::vector<uint32_t> _entryWordStarts;
+    std::vector<uint16_t> _shortWordIds;
+    std::vector<uint32_t> _wordIds;
+    uint32_t _wordIdAt(size_t k) const { return _wordIds.empty() ? _shortWordIds[k] : _wordIds[k]; }
+    // Distinct words, one after the other: word w is _wordText[_wordEnds[w], _wordEnds[w + 1]).
+    std::string _wordText;
+    std::vector<uint32_t> _wordEnds;
     std::vector<uint64_t> _wordMasks;
 };
 

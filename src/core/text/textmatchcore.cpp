@@ -1,10 +1,12 @@
 #include "core/text/textmatchcore.h"
 
+#include <array>
+
 namespace tolvanex::textmatch {
 
 namespace {
 
-bool isWhiteSpace(char32_t c) {
+constexpr bool isWhiteSpace(char32_t c) {
     switch (c) {
     case 0x09:
     case 0x0A:
@@ -26,7 +28,7 @@ bool isWhiteSpace(char32_t c) {
     }
 }
 
-bool isWordChar(char32_t c) {
+constexpr bool isWordChar(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
@@ -100,6 +102,25 @@ char32_t decodeUtf8(std::string_view s, size_t& i) {
 }
 
 } // namespace
+
+namespace detail {
+
+namespace {
+
+constexpr std::array<uint8_t, 256> byteClasses() {
+    std::array<uint8_t, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        const auto c = char32_t(b);
+        classes[size_t(b)] = b >= 0x80 ? 3 : isWordChar(c) ? 2 : isWhiteSpace(c) ? 1 : 0;
+    }
+    return classes;
+}
+
+} // namespace
+
+constinit const std::array<uint8_t, 256> kByteClass = byteClasses();
+
+} // namespace detail
 
 void appendNormalized(std::string& out, std::u16string_view text, Form form) {
     Normalizer normalizer(out, form);

@@ -7,8 +7,11 @@
 
 #include "core/text/textmatcher.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,6 +33,14 @@ std::string normalized(std::u16string_view text, Form form);
 inline std::u16string_view utf16(QStringView text) {
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
 }
+
+// The words of the normalised form of a UTF-8 text, in order, as WordCursor splits the form (an empty
+// form is one empty word): onWord(std::string_view) for each. An ASCII text is split as it is read,
+// without building the form; scratch is working room, and each word lives in it until the next.
+template <class OnWord>
+void forEachNormalizedWord(std::string_view utf8, Form form, std::string& scratch, const OnWord& onWord);
+// How many words that gives.
+inline size_t normalizedWordCount(std::string_view utf8, Form form, std::string& scratch);
 
 // One bit per a-z, 0-9 and '_' present in a normalised text; blanks carry no bit.
 inline int charBit(char c) {
@@ -67,6 +78,97 @@ private:
     std::string_view _rest;
     bool _done = false;
 };
+
+namespace detail {
+
+// Per byte: 0 an ASCII character that is neither a word character nor white space, 1 ASCII white
+// space, 2 a word character, 3 a byte of a non-ASCII character.
+extern const std::array<uint8_t, 256> kByteClass;
+
+inline bool isAscii(std::string_view s) {
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, s.data() + i, 8);
+        any |= chunk;
+    }
+    for (; i < s.size(); ++i)
+        any |= static_cast<unsigned char>(s[i]);
+    return (any & 0x8080808080808080ull) == 0;
+}
+
+// The split of an ASCII text's normalised form, word by word: a word character joins the word, white
+// space (or, blanking, any other character) ends it, and deleting drops the other characters. The
+// words are built in word and given to onWord.
+template <class OnWord> void asciiWords(std::string_view text, Form form, std::string& word, const OnWord& onWord) {
+    const bool blanking = form == Form::Blanking;
+    bool any = false;
+    word.clear();
+    for (char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        const uint8_t type = kByteClass[b];
+        if (type == 2) {
+            word.push_back(char(b + (unsigned(b - 'A') < 26u ? 'a' - 'A' : 0)));
+        } else if (!word.empty() && (type == 1 || blanking)) {
+            onWord(std::string_view(word));
+            word.clear();
+            any = true;
+        }
+    }
+    if (!word.empty() || !any)
+        onWord(std::string_view(word));
+}
+
+// How many words asciiWords gives, without building them: the word characters that start a word.
+inline size_t asciiWordCount(std::string_view text, Form form) {
+    if (form == Form::Blanking) {
+        // A word starts at a word character after anything else; written so that it vectorises.
+        const auto isWord = [](unsigned char b) {
+            return unsigned(unsigned(b - 'a') < 26u) | unsigned(unsigned(b - 'A') < 26u) |
+                   unsigned(unsigned(b - '0') < 10u) | unsigned(b == '_');
+        };
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        unsigned words = text.empty() ? 0 : isWord(bytes[0]);
+        for (size_t i = 1; i < text.size(); ++i)
+            words += isWord(bytes[i]) & (isWord(bytes[i - 1]) ^ 1u);
+        return words == 0 ? 1 : words;
+    }
+    const unsigned breaks = form == Form::Blanking ? 0b011 : 0b010; // one bit per class that ends a word
+    size_t words = 0;
+    bool inWord = false;
+    for (char ch : text) {
+        const uint8_t type = kByteClass[static_cast<unsigned char>(ch)];
+        const bool word = type == 2;
+        words += size_t(word && !inWord);
+        inWord = word || (inWord && ((breaks >> type) & 1) == 0);
+    }
+    return words == 0 ? 1 : words;
+}
+
+} // namespace detail
+
+template <class OnWord>
+void forEachNormalizedWord(std::string_view utf8, Form form, std::string& scratch, const OnWord& onWord) {
+    if (detail::isAscii(utf8)) {
+        detail::asciiWords(utf8, form, scratch, onWord);
+        return;
+    }
+    scratch.clear();
+    appendNormalizedUtf8(scratch, utf8, form);
+    WordCursor words(scratch);
+    std::string_view w;
+    while (words.next(w))
+        onWord(w);
+}
+
+inline size_t normalizedWordCount(std::string_view utf8, Form form, std::string& scratch) {
+    if (detail::isAscii(utf8))
+        return detail::asciiWordCount(utf8, form);
+    scratch.clear();
+    appendNormalizedUtf8(scratch, utf8, form);
+    return size_t(std::count(scratch.begin(), scratch.end(), ' ')) + 1;
+}
 
 // Walk both words once; a character of w counts as a hit when the target reaches it in order.
 template <class S> size_t walkHits(S f, S w) {

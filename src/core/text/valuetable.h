@@ -11,6 +11,8 @@
 #include "core/text/interner.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,17 +27,21 @@ public:
     static constexpr char kNonTextTag = '\xFF';
     static constexpr std::string_view kUnknownText = "Unknown";
 
-    explicit ValueTable(size_t expected = 0)
-        : _lookup(expected) {
-        _ends.push_back(0);
-        _ends.push_back(0); // absent
+    // ownPages: a table built within one load from a large file (see LargeBuffer).
+    explicit ValueTable(size_t expected = 0, bool ownPages = false)
+        : _keyTable(ownPages)
+        , _endTable(ownPages)
+        , _lookup(expected, ownPages) {
+        _endTable.push_back(0);
+        _endTable.push_back(0); // absent
         intern(kUnknownText);
     }
 
-    size_t size() const { return _ends.size() - 1; }
+    size_t size() const { return _endCount() - 1; }
 
     std::string_view key(ValueId v) const {
-        return std::string_view(_keys.data() + _ends[v], _ends[v + 1] - _ends[v]);
+        const uint32_t* ends = _ends();
+        return std::string_view(_keys() + ends[v], ends[v + 1] - ends[v]);
     }
     // The text a page shows: a text as it stands, any other value as its JSON text.
     static std::string_view shownText(std::string_view key) {
@@ -49,44 +55,80 @@ public:
     }
 
     // Building: the id of an equal key, added when new. The caller checks the size (limits below).
+    // Not once frozen.
     ValueId intern(std::string_view key) {
         const auto newId = ValueId(size());
         const ValueId id = _lookup.intern(key, newId, [this](ValueId v) { return this->key(v); });
         if (id == newId) {
-            _keys.append(key);
-            _ends.push_back(uint32_t(_keys.size()));
+            _keyTable.append(key.data(), key.size());
+            _endTable.push_back(uint32_t(_keyTable.size()));
         }
         return id;
     }
     // Whether the table can take another key of this size with 32-bit offsets and ids.
     bool fits(size_t keySize) const {
-        return _keys.size() + keySize < UINT32_MAX - 1 && _ends.size() < UINT32_MAX - 1;
+        return keyBytes() + keySize < UINT32_MAX - 1 && _endCount() < UINT32_MAX - 1;
     }
 
     // Room for this many key bytes and values, so that building does not grow the tables often.
     void reserve(size_t keyBytes, size_t values) {
-        _keys.reserve(keyBytes);
-        adviseHugePages(_keys.data(), _keys.capacity());
-        _ends.reserve(values + 1);
-        adviseHugePages(_ends.data(), _ends.capacity() * sizeof(uint32_t));
+        _keyTable.reserve(keyBytes);
+        _endTable.reserve(values + 1);
         _lookup.reserve(values, [this](ValueId v) { return key(v); });
     }
-    size_t keyBytes() const { return _keys.size(); }
+    size_t keyBytes() const { return _frozen ? _frozenKeyBytes : _keyTable.size(); }
 
-    // Gives back unused room when it is more than an eighth of a table.
+    // Gives back unused room (a table built on its own: its tables get their exact size).
     void shrinkToFit() {
-        if (_keys.capacity() - _keys.size() > _keys.size() / 8)
-            _keys.shrink_to_fit();
-        if (_ends.capacity() - _ends.size() > _ends.size() / 8)
-            _ends.shrink_to_fit();
+        if (_frozen)
+            return;
+        auto block = std::make_shared<LargeBuffer>(frozenBytes());
+        if (block->capacity() < frozenBytes())
+            return; // keeps the tables as they are
+        freezeInto(block->data(), block);
     }
 
-    size_t bytes() const { return _keys.capacity() + _ends.capacity() * sizeof(uint32_t); }
+    // The bytes of the frozen tables (one block: ends, lookup slots, key bytes).
+    size_t frozenBytes() const {
+        return _endCount() * sizeof(uint32_t) + _lookup.frozenBytes() + keyBytes();
+    }
+    // Copies the tables into `at` (frozenBytes() long, aligned for uint32_t) and reads them there from
+    // then on; `owner` keeps that memory alive (it may hold other tables too).
+    void freezeInto(char* at, std::shared_ptr<const void> owner) {
+        const size_t ends = _endCount() * sizeof(uint32_t);
+        const size_t lookup = _lookup.frozenBytes();
+        const size_t keys = keyBytes();
+        std::memcpy(at, _ends(), ends);
+        _lookup.freezeInto(at + ends);
+        if (keys)
+            std::memcpy(at + ends + lookup, _keys(), keys);
+        _frozenEnds = reinterpret_cast<const uint32_t*>(at);
+        _frozenEndCount = _endCount();
+        _frozenKeys = at + ends + lookup;
+        _frozenKeyBytes = keys;
+        _frozen = std::move(owner);
+        _keyTable = LargeTable<char>();
+        _endTable = LargeTable<uint32_t>();
+    }
+
+    size_t bytes() const {
+        return _frozen ? frozenBytes() : _keyTable.bytes() + _endTable.bytes() + _lookup.bytes();
+    }
 
 private:
-    std::string _keys;          // every key, one after the other
-    std::vector<uint32_t> _ends; // value v is _keys[_ends[v], _ends[v + 1])
+    const char* _keys() const { return _frozen ? _frozenKeys : _keyTable.data(); }
+    const uint32_t* _ends() const { return _frozen ? _frozenEnds : _endTable.data(); }
+    size_t _endCount() const { return _frozen ? _frozenEndCount : _endTable.size(); }
+
+    LargeTable<char> _keyTable;    // every key, one after the other (while building)
+    LargeTable<uint32_t> _endTable; // value v is keys[ends[v], ends[v + 1])
     textmatch::Interner _lookup;
+    // Once frozen: the same tables in a block `_frozen` keeps alive.
+    std::shared_ptr<const void> _frozen;
+    const char* _frozenKeys = nullptr;
+    const uint32_t* _frozenEnds = nullptr;
+    size_t _frozenEndCount = 0;
+    size_t _frozenKeyBytes = 0;
 };
 
 } // namespace tolvanex

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void filesReadWhole_data();
     void filesReadWhole();
     void buffersMoveAndHoldTheirBytes();
+    void tablesGrowPastHugePages();
 };
 
 // The child of TestWorkerPool: ends its application object while its work still runs.

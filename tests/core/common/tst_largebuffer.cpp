@@ -68,3 +68,30 @@ void TestLargeBuffer::buffersMoveAndHoldTheirBytes() {
         QCOMPARE(a.data()[capacity - 1], 'x');
     }
 }
+
+// A table grows across several huge pages (each growth moves what it holds), copies are its own, and
+// the memory it maps is counted while it lives.
+void TestLargeBuffer::tablesGrowPastHugePages() {
+    for (const bool ownPages : {false, true}) {
+        const size_t mappedBefore = largeBufferMappedBytes();
+        LargeTable<uint32_t> table(ownPages);
+        constexpr uint32_t count = 1500000; // about 6 MB
+        for (uint32_t i = 0; i < count; ++i)
+            table.push_back(i * 7);
+        QVERIFY(largeBufferMappedBytes() > mappedBefore);
+        const uint32_t more[] = {1, 2, 3};
+        table.append(more, 3);
+        QCOMPARE(table.size(), size_t(count) + 3);
+        LargeTable<uint32_t> copy = table;
+        table[5] = 0;
+        bool same = true;
+        for (uint32_t i = 0; i < count; ++i)
+            same = same && copy[i] == i * 7;
+        QVERIFY(same);
+        QCOMPARE(copy.back(), 3u);
+        QCOMPARE(table[5], 0u);
+        table = LargeTable<uint32_t>();
+        copy = LargeTable<uint32_t>();
+        QCOMPARE(largeBufferMappedBytes(), mappedBefore);
+    }
+}

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void badSettingsFailWithoutShowingThem_data();
     void badSettingsFailWithoutShowingThem();
     void keystreamRestartsForEveryFile();
+    void largeFilesReadAlikeOnAnyNumberOfThreads_data();
+    void largeFilesReadAlikeOnAnyNumberOfThreads();
     void encipherRoundTripsThroughTheReader();
     void encryptAssetTool();
     void buildEnciphersWithItsOwnKey();
@@ -273,6 +275,61 @@ void TestCrypto::keystreamRestartsForEveryFile() {
     QVERIFY(base64::decode(encipher("[{\"Trade_Name\":\"B\"},{}]"), b, error));
     QCOMPARE(a.left(16), b.left(16));
     QVERIFY(a.mid(16, 1) != b.mid(16, 1));
+}
+
+// A file large enough to be worked on by several threads: every count gives the plain text, and a
+// fault anywhere gives the message of one reading from the start (the first fault's).
+void TestCrypto::largeFilesReadAlikeOnAnyNumberOfThreads_data() {
+    QTest::addColumn<qsizetype>("at");
+    QTest::addColumn<QByteArray>("put");
+    QTest::addColumn<qsizetype>("alsoAt"); // a second fault
+    QTest::addColumn<QString>("error");
+    const QString alphabet = QStringLiteral("Invalid Base64: the character at offset %1 is not in the Base64 alphabet");
+    const QString padding = QStringLiteral("Invalid Base64: \"=\" may only be the last one or two characters");
+    QTest::newRow("sound") << qsizetype(-1) << QByteArray() << qsizetype(-1) << QString();
+    QTest::newRow("first character") << qsizetype(0) << QByteArray("!") << qsizetype(-1) << alphabet.arg(0);
+    QTest::newRow("in a later stretch") << qsizetype(1500001) << QByteArray("*") << qsizetype(-1)
+                                       << alphabet.arg(1500001);
+    QTest::newRow("two faults: the first one counts")
+        << qsizetype(700003) << QByteArray("!") << qsizetype(1900000) << alphabet.arg(700003);
+    QTest::newRow("padding inside") << qsizetype(1048578) << QByteArray("=") << qsizetype(-1) << padding;
+    QTest::newRow("last quantum") << qsizetype(-2) << QByteArray("!") << qsizetype(-1) << QString();
+    QTest::newRow("one character more") << qsizetype(-3) << QByteArray("A") << qsizetype(-1)
+                                        << QStringLiteral("Invalid Base64: length is not a multiple of 4");
+}
+
+void TestCrypto::largeFilesReadAlikeOnAnyNumberOfThreads() {
+    QFETCH(qsizetype, at);
+    QFETCH(QByteArray, put);
+    QFETCH(qsizetype, alsoAt);
+    QFETCH(QString, error);
+    QByteArray plain(1536 * 1024 + 7, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    for (char& c : plain)
+        c = char('a' + random.bounded(26));
+    QByteArray file = encipher(plain);
+    QVERIFY(file.size() > 2 << 20);
+    if (at >= 0)
+        file[at] = put[0];
+    if (alsoAt >= 0)
+        file[alsoAt] = '!';
+    if (at == -2) {
+        file[file.size() - 3] = put[0];
+        error = QStringLiteral("Invalid Base64: the character at offset %1 is not in the Base64 alphabet")
+                    .arg(file.size() - 3);
+    }
+    if (at == -3)
+        file += put;
+    for (const unsigned threads : {1u, 2u, 3u, 7u}) {
+        if (error.isEmpty()) {
+            LargeBuffer read;
+            QCOMPARE(errorOf([&] { read = decryptLargeDataFile(file, testKey, testIv, threads); }),
+                     QStringLiteral("<no error>"));
+            QVERIFY2(read.bytes() == plain, qPrintable(QString::number(threads)));
+        } else {
+            QCOMPARE(errorOf([&] { decryptLargeDataFile(file, testKey, testIv, threads); }), error);
+        }
+    }
 }
 
 void TestCrypto::encipherRoundTripsThroughTheReader() {

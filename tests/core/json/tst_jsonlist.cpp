@@ -3,6 +3,7 @@
 #include <QTest>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace tolvanex;
 
@@ -41,6 +42,7 @@ class TestJsonList : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void sameDocumentAsOneParse();
+    void itemsCutOnlyAtTheirOwnCommas();
     void sameErrorsAsOneParse_data();
     void sameErrorsAsOneParse();
     void nestingDeeperThanTheLimitIsRefused_data();
@@ -58,6 +60,36 @@ void TestJsonList::sameDocumentAsOneParse() {
         const Json got = json::parseList(text, 4);
         QVERIFY(got == expected);
         QCOMPARE(json::dump(got), json::dump(expected)); // member order too
+    }
+}
+
+// Texts whose strings end after runs of backslashes at every place in a word of eight bytes, with
+// quotes, commas and brackets inside: every item is cut whole, and reads as the parse's element.
+void TestJsonList::itemsCutOnlyAtTheirOwnCommas() {
+    const std::string pieces[] = {"\\", "\"", ",", "]", "}", "[", "{", "a", "\u0041", "\xd8\xa7"};
+    unsigned seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 40; ++round) {
+        Json list = Json::array();
+        for (int item = 0; item < 12; ++item) {
+            std::string text(next() % 9, 'x'); // moves the strings across word bounds
+            for (int k = next() % 6; k > 0; --k)
+                text += pieces[next() % std::size(pieces)];
+            list.push_back(item % 3 == 0 ? Json(text) : Json{{"Name", text}, {"n", item}, {"l", {text, 1}}});
+        }
+        const std::string text = json::dump(list).toStdString();
+        const std::vector<std::string_view> items = json::topLevelItems(text, 0);
+        QCOMPARE(items.size(), list.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            QVERIFY2(json::parse(items[i]) == list[i], std::string(items[i]).c_str());
+        const std::vector<std::string_view> runs = json::listPieces(text, 0, 40);
+        std::string joined;
+        for (const std::string_view run : runs)
+            joined += (joined.empty() ? "" : ",") + std::string(run);
+        QVERIFY(json::parse("[" + joined + "]") == list);
     }
 }
 

@@ -243,6 +243,7 @@ private Q_SLOTS:
     void indexSearchEqualsRawMatching();
     void indexSearchCancels();
     void largeIndexKeepsDataOrder();
+    void indexWithManyDistinctWords();
     void fieldSearchGroupsAndValues();
     void fieldSearchEqualsRawRule();
 };
@@ -421,6 +422,12 @@ void TestTextMatcher::normalizeForms() {
     QCOMPARE(OrderedMatcher::_normalizeString(text), blanking);
     QCOMPARE(_staticNormalizeString(text), blanking);
     QCOMPARE(WholeTextMatcher::_normalizeString(text), deleting);
+    // The index splits a field's UTF-8 into the same words (ASCII without building the form).
+    const Json records = Json::array({Json{{"Name", text.toStdString()}}});
+    QCOMPARE(SearchIndex::build(MatcherVariant::Ordered, records, {"Name"})->normalized(0, 0),
+             blanking.toStdString());
+    QCOMPARE(SearchIndex::build(MatcherVariant::WholeText, records, {"Name"})->normalized(0, 0),
+             deleting.toStdString());
 }
 
 void TestTextMatcher::normalizingTwiceIsOnce() {
@@ -566,6 +573,30 @@ void TestTextMatcher::largeIndexKeepsDataOrder() {
     const QString query = fieldText(records[44999], "Company");
     QVERIFY(!index->search(query, {1}).empty());
     QCOMPARE(index->search(query, {1}).back(), 44999);
+}
+
+// More distinct words than 16-bit ids can name: the index widens its word lists part way through.
+void TestTextMatcher::indexWithManyDistinctWords() {
+    Json records = Json::array();
+    std::vector<QString> raw;
+    for (int i = 0; i < 70000; ++i) {
+        std::string word = "W";
+        for (int n = i, k = 0; k < 4; ++k, n /= 26)
+            word.push_back(char('a' + n % 26));
+        raw.push_back(QString::fromStdString(word + " Tab"));
+        records.push_back(Json{{"Name", word + " Tab"}});
+    }
+    const auto index = SearchIndex::build(MatcherVariant::DrugSearch, records, {"Name"});
+    for (int r : {0, 1, 65535, 65536, 69999})
+        QCOMPARE(index->normalized(r, 0), normalizeFor(MatcherVariant::DrugSearch, raw[size_t(r)]).toStdString());
+    for (const QString& q : {raw[3], raw[69998], QString("wbaac"), QString("tab"), QString("wzzzz tab")}) {
+        std::vector<int> expected;
+        for (int r = 0; r < int(raw.size()); ++r) {
+            if (flexibleMatch(MatcherVariant::DrugSearch, raw[size_t(r)], q))
+                expected.push_back(r);
+        }
+        QVERIFY2(index->search(q, {0}) == expected, qPrintable(q));
+    }
 }
 
 // Grouping is by the key's text: records without the key field join a trade name "Unknown", and a
