@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <unistd.h>
 
 using namespace tolvanex;
 
@@ -105,17 +106,28 @@ double examThreadCpuNs() {
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
+// The resident set of this process, in bytes.
+double examResidentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() < 2 ? 0 : fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE));
+}
+
 // The load's steps as a program's first load meets them: each load starts from a trimmed heap, so its
-// memory is fresh pages to fault in. Counters: each step's CPU time, freeing, and the heap the loaded
-// bank holds per question.
+// memory is fresh pages to fault in. Counters: each step's CPU time, freeing, and the memory the loaded
+// bank holds per question (heap and own mappings as reserved; resident as written).
 void examLoadSteps(benchmark::State& state) {
     const int n = int(state.range(0));
     const QString path = bankFile(n);
-    double readNs = 0, decryptNs = 0, recordsNs = 0, searchNs = 0, freeNs = 0, heap = 0;
+    double readNs = 0, decryptNs = 0, recordsNs = 0, searchNs = 0, freeNs = 0, heap = 0, resident = 0;
     for (auto _ : state) {
         state.PauseTiming();
         malloc_trim(0);
         const struct mallinfo2 before = mallinfo2();
+        const double mappedBefore = double(largeBufferMappedBytes());
+        const double residentBefore = examResidentBytes();
         state.ResumeTiming();
         double at = examThreadCpuNs();
         const auto lap = [&at](double& into) {
@@ -143,7 +155,9 @@ void examLoadSteps(benchmark::State& state) {
         benchmark::DoNotOptimize(bank->size());
         state.PauseTiming();
         const struct mallinfo2 after = mallinfo2();
-        heap += double(after.uordblks + after.hblkhd) - double(before.uordblks + before.hblkhd);
+        heap += double(after.uordblks + after.hblkhd) - double(before.uordblks + before.hblkhd) +
+                double(largeBufferMappedBytes()) - mappedBefore;
+        resident += examResidentBytes() - residentBefore;
         state.ResumeTiming();
         at = examThreadCpuNs();
         bank.reset();
@@ -155,7 +169,8 @@ void examLoadSteps(benchmark::State& state) {
     state.counters["records_cpu_ms"] = recordsNs / runs / 1e6;
     state.counters["search_texts_cpu_ms"] = searchNs / runs / 1e6;
     state.counters["free_cpu_ms"] = freeNs / runs / 1e6;
-    state.counters["heap_B_per_question"] = heap / runs / n;
+    state.counters["B_per_question"] = heap / runs / n;
+    state.counters["resident_B_per_question"] = resident / runs / n;
     state.SetLabel("first load: read, decode + decrypt, compact records, lower-cased search texts, free");
 }
 

@@ -26,9 +26,15 @@ const char* const kTextKey = "question_text";
 const char* const kChoicesKey = "choices";
 const char* const kAnswerKey = "correct_answer";
 
+// A bank read from at least this much text builds its tables in pages of their own.
+constexpr size_t kOwnPagesFrom = size_t(256) << 10;
+
 } // namespace
 
-void appendShownText(std::string& out, std::string_view raw) {
+namespace {
+
+// Into a std::string or a LargeTable<char>.
+template <class Out> void appendShown(Out& out, std::string_view raw) {
     // A line feed is white space as well: the ends are the same whether it has become a blank yet.
     size_t begin = 0;
     size_t end = raw.size();
@@ -36,19 +42,26 @@ void appendShownText(std::string& out, std::string_view raw) {
         ++begin;
     while (end > begin && isAsciiSpace(static_cast<unsigned char>(raw[end - 1])))
         --end;
+    if (begin < end && (static_cast<unsigned char>(raw[begin]) >= 0x80 ||
+                        static_cast<unsigned char>(raw[end - 1]) >= 0x80)) {
+        // A non-ASCII character at an end may be white space too (no-break space, ideographic space).
+        QString text = QString::fromUtf8(raw.data() + begin, qsizetype(end - begin));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const QByteArray trimmed = text.trimmed().toUtf8();
+        out.append(trimmed.constData(), size_t(trimmed.size()));
+        return;
+    }
     const size_t at = out.size();
     out.append(raw.data() + begin, end - begin);
     char* const last = out.data() + out.size();
     for (char* c = out.data() + at; (c = static_cast<char*>(std::memchr(c, '\n', size_t(last - c)))); ++c)
         *c = ' ';
-    if (begin < end && (static_cast<unsigned char>(raw[begin]) >= 0x80 ||
-                        static_cast<unsigned char>(raw[end - 1]) >= 0x80)) {
-        // A non-ASCII character at an end may be white space too (no-break space, ideographic space).
-        const QByteArray trimmed =
-            QString::fromUtf8(out.data() + at, qsizetype(out.size() - at)).trimmed().toUtf8();
-        out.resize(at);
-        out.append(trimmed.constData(), size_t(trimmed.size()));
-    }
+}
+
+} // namespace
+
+void appendShownText(std::string& out, std::string_view raw) {
+    appendShown(out, raw);
 }
 
 // ---- QuestionRecord
@@ -127,7 +140,12 @@ class QuestionRecordsBuilder {
 public:
     QuestionRecordsBuilder(size_t textBytes, QuestionRecords::Texts texts)
         : _normalise(texts == QuestionRecords::Texts::Normalise) {
-        // The texts are most of the list's bytes: room for all of them, mapped only where written.
+        if (textBytes >= kOwnPagesFrom) {
+            _out._text = LargeTable<char>(true);
+            _out._records = LargeTable<QuestionRecords::Record>(true);
+            _out._choices = LargeTable<QuestionRecords::Choice>(true);
+        }
+        // The texts are most of the list's bytes: room for all of them, written only where used.
         _out._text.reserve(textBytes);
     }
 
@@ -190,14 +208,14 @@ private:
     }
     Span _raw(std::string_view s) {
         const size_t at = _out._text.size();
-        _out._text.append(s);
+        _out._text.append(s.data(), s.size());
         return _spanFrom(at);
     }
     Span _shown(std::string_view s) {
         if (!_normalise)
             return _raw(s);
         const size_t at = _out._text.size();
-        appendShownText(_out._text, s);
+        appendShown(_out._text, s);
         return _spanFrom(at);
     }
     // An option's text: a text as the pages show it, null as empty, any other value as its JSON text.
@@ -292,8 +310,7 @@ QuestionRecords QuestionRecords::fromJson(const std::vector<Json>& records) {
 }
 
 size_t QuestionRecords::bytes() const {
-    return sizeof(*this) + _text.capacity() + _records.capacity() * sizeof(Record) +
-           _choices.capacity() * sizeof(Choice);
+    return sizeof(*this) + _text.bytes() + _records.bytes() + _choices.bytes();
 }
 
 } // namespace tolvanex

@@ -8,6 +8,7 @@
 // the pages never read are not kept. A bank is read straight from the parser's tape, a run of the list
 // at a time (no document in between), and never changes afterwards.
 
+#include "core/common/largebuffer.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>
@@ -137,9 +138,10 @@ private:
 
     std::string_view _view(Span s) const { return std::string_view(_text.data() + s.begin, s.size); }
 
-    std::string _text;
-    std::vector<Record> _records;
-    std::vector<Choice> _choices;
+    // A large bank's tables are in pages of their own (LargeTable): a fault per 2 MB, not per 4 KB.
+    LargeTable<char> _text;
+    LargeTable<Record> _records;
+    LargeTable<Choice> _choices;
     size_t _questionBytes = 0;
 };
 
