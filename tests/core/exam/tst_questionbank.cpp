@@ -44,6 +44,25 @@ void TestQuestionBank::normalisesTexts() {
     QCOMPARE(dumped(out["extra"]), dumped(Json(r)));        // and so do other members
 }
 
+namespace {
+
+// A list long enough to be read in several runs, with a question of many options, one key repeated.
+QByteArray longBank() {
+    Json list = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        list.push_back({{"question_text", "Question " + std::to_string(i) + "\n of many "},
+                        {"choices", {{"A", "yes"}, {"B", i}}},
+                        {"correct_answer", "A"}});
+    QByteArray text = json::dump(list);
+    QByteArray many = R"({"question_text":"Many","choices":{)";
+    for (int k = 0; k < 20; ++k)
+        many += "\"K" + QByteArray::number(k) + "\":\"" + QByteArray::number(k) + "\",";
+    many += R"("K3":"last"},"correct_answer":"K3"},)";
+    return text.insert(1, many);
+}
+
+} // namespace
+
 void TestQuestionBank::loadsTheStoredFile_data() {
     QTest::addColumn<QByteArray>("stored"); // "-" for no file; "dir" for a folder in its place
     QTest::addColumn<bool>("enciphered");
@@ -66,6 +85,12 @@ void TestQuestionBank::loadsTheStoredFile_data() {
     QTest::newRow("element not an object") << QByteArray(R"([{"question_text":"Q"}, 3])") << true << -1
                                            << false << "A question must be a JSON object, not number";
     QTest::newRow("malformed json") << QByteArray(R"([{"question_text":)") << true << -1 << false << "";
+    // Faults far into a long list, after many questions were read: nothing of them is kept.
+    QTest::newRow("late element not an object") << longBank().chopped(1) + ",3]" << true << -1 << false
+                                                << "A question must be a JSON object, not number";
+    QTest::newRow("late malformed json")
+        << longBank().chopped(1) + R"(,{"question_text":])" << true << -1 << false << "";
+    QTest::newRow("late stray comma") << longBank().chopped(1) + ",]" << true << -1 << false << "";
 }
 
 void TestQuestionBank::loadsTheStoredFile() {
@@ -107,21 +132,6 @@ QString readRecord(const QuestionRecord& record) {
     parts << record.correctAnswer().value_or(QStringLiteral("(no answer)"))
           << (record.isQuestion() ? QStringLiteral("question") : QStringLiteral("not a question"));
     return parts.join(QStringLiteral(" | "));
-}
-
-// A list long enough to be read in several runs, with a question of many options, one key repeated.
-QByteArray longBank() {
-    Json list = Json::array();
-    for (int i = 0; i < 3000; ++i)
-        list.push_back({{"question_text", "Question " + std::to_string(i) + "\n of many "},
-                        {"choices", {{"A", "yes"}, {"B", i}}},
-                        {"correct_answer", "A"}});
-    QByteArray text = json::dump(list);
-    QByteArray many = R"({"question_text":"Many","choices":{)";
-    for (int k = 0; k < 20; ++k)
-        many += "\"K" + QByteArray::number(k) + "\":\"" + QByteArray::number(k) + "\",";
-    many += R"("K3":"last"},"correct_answer":"K3"},)";
-    return text.insert(1, many);
 }
 
 } // namespace
