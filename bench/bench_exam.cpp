@@ -1,18 +1,25 @@
 // The exam question bank at 20,000 questions and beyond: loading the stored file (read, decode, decrypt,
-// parse, normalise), one search of the question list, and drawing a timed exam.
+// parse, normalise), the same file read the way it was before compact records, one search of the
+// question list, and drawing a timed exam.
 
+#include "core/common/largebuffer.h"
 #include "core/config/appconfig.h"
+#include "core/crypto/encrypteddatafile.h"
 #include "core/exam/questionbank.h"
 #include "core/exam/questionlist.h"
 #include "core/exam/quizengine.h"
 #include "core/storage/statefile.h"
+#include "core/text/lowercase.h"
 #include "tools/encrypt-asset/encipher.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
+#include <unistd.h>
 
 using namespace tolvanex;
 
@@ -92,6 +99,110 @@ void examLoad(benchmark::State& state) {
     state.SetLabel("read + decode + decrypt + parse + normalise + lower-cased search texts, then free");
 }
 
+// CPU time of this thread: on a shared core the wall clock also counts other programs' turns.
+double examThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// The resident set of this process, in bytes.
+double examResidentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() < 2 ? 0 : fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE));
+}
+
+// The load's steps as a program's first load meets them: each load starts from a trimmed heap, so its
+// memory is fresh pages to fault in. Counters: each step's CPU time, freeing, and the memory the loaded
+// bank holds per question (heap and own mappings as reserved; resident as written).
+void examLoadSteps(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QString path = bankFile(n);
+    double readNs = 0, decryptNs = 0, recordsNs = 0, searchNs = 0, freeNs = 0, heap = 0, resident = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const struct mallinfo2 before = mallinfo2();
+        const double mappedBefore = double(largeBufferMappedBytes());
+        const double residentBefore = examResidentBytes();
+        state.ResumeTiming();
+        double at = examThreadCpuNs();
+        const auto lap = [&at](double& into) {
+            const double now = examThreadCpuNs();
+            into += now - at;
+            at = now;
+        };
+        LargeBuffer text;
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text)) {
+                state.SkipWithError("the bank could not be read");
+                break;
+            }
+        }
+        lap(readNs);
+        LargeBuffer plain = _decryptJsonLarge(text.bytes());
+        text = LargeBuffer();
+        lap(decryptNs);
+        QuestionRecords records = QuestionRecords::parse(plain.view());
+        plain = LargeBuffer();
+        lap(recordsNs);
+        QuestionBankPtr bank = questionBankOf(std::move(records));
+        lap(searchNs);
+        benchmark::DoNotOptimize(bank->size());
+        state.PauseTiming();
+        const struct mallinfo2 after = mallinfo2();
+        heap += double(after.uordblks + after.hblkhd) - double(before.uordblks + before.hblkhd) +
+                double(largeBufferMappedBytes()) - mappedBefore;
+        resident += examResidentBytes() - residentBefore;
+        state.ResumeTiming();
+        at = examThreadCpuNs();
+        bank.reset();
+        lap(freeNs);
+    }
+    const double runs = double(state.iterations());
+    state.counters["read_cpu_ms"] = readNs / runs / 1e6;
+    state.counters["decrypt_cpu_ms"] = decryptNs / runs / 1e6;
+    state.counters["records_cpu_ms"] = recordsNs / runs / 1e6;
+    state.counters["search_texts_cpu_ms"] = searchNs / runs / 1e6;
+    state.counters["free_cpu_ms"] = freeNs / runs / 1e6;
+    state.counters["B_per_question"] = heap / runs / n;
+    state.counters["resident_B_per_question"] = resident / runs / n;
+    state.SetLabel("first load: read, decode + decrypt, compact records, lower-cased search texts, free");
+}
+
+// The same file read the way the bank was read before compact records: one general JSON document, one
+// normalised object per question, the lower-cased texts beside them. For comparison in the same run.
+void examLoadDocument(benchmark::State& state) {
+    struct DocumentBank {
+        std::vector<Json> records;
+        QString searchTexts;
+        std::vector<qsizetype> searchEnds;
+    };
+    const QString path = bankFile(int(state.range(0)));
+    for (auto _ : state) {
+        auto bank = std::make_unique<DocumentBank>();
+        {
+            const LargeBuffer plain = readLargeDataFile(path);
+            Json list = json::parse(plain.view());
+            bank->records.reserve(list.size());
+            for (Json& element : list)
+                bank->records.push_back(normaliseQuestion(std::move(element)));
+        }
+        for (const Json& record : bank->records) {
+            appendLowerCase(bank->searchTexts, QuestionRecord(record).textUtf8());
+            bank->searchEnds.push_back(bank->searchTexts.size());
+        }
+        benchmark::DoNotOptimize(bank->records.size());
+        bank.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetLabel("read + decode + decrypt + one JSON document + normalise + lower-cased texts, then free");
+}
+
 void examListSearch(benchmark::State& state) {
     QuestionListState list(loadedBank(20000));
     const std::vector<int> flagged;
@@ -131,5 +242,7 @@ void examTimedDraw(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(examLoad)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(examLoadDocument)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(examLoadSteps)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(examListSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(examTimedDraw)->Unit(benchmark::kMicrosecond);

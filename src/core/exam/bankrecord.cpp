@@ -48,10 +48,13 @@ BankRecord bankRecordOf(const QuestionBank& bank) {
     BankRecord record;
     record.questionHashes.reserve(bank.records.size());
     QCryptographicHash all(QCryptographicHash::Sha256);
-    for (const Json& question : bank.records) {
-        // 64 bits of the text's hash: enough to tell the texts of one bank apart.
-        const QByteArray hash =
-            QCryptographicHash::hash(questionText(question).toUtf8(), QCryptographicHash::Sha256).left(8);
+    for (const QuestionRecord question : bank.records) {
+        // 64 bits of the text's hash: enough to tell the texts of one bank apart. The texts are valid
+        // UTF-8, so their bytes are the ones the shown text encodes to.
+        const std::string_view text = question.textUtf8();
+        const QByteArray hash = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
+                                                         QCryptographicHash::Sha256)
+                                    .left(8);
         all.addData(hash);
         record.questionHashes.push_back(QString::fromLatin1(hash.toHex()));
     }

@@ -13,9 +13,11 @@ int FlashcardSession::currentPosition() const {
     return _session[static_cast<size_t>(_currentFlashcardIndex)];
 }
 
-const Json* FlashcardSession::currentQuestion() const {
+std::optional<QuestionRecord> FlashcardSession::currentQuestion() const {
     const int p = currentPosition();
-    return _questions->contains(p) ? &_questions->records[static_cast<size_t>(p)] : nullptr;
+    if (!_questions->contains(p))
+        return std::nullopt;
+    return _questions->records[static_cast<size_t>(p)];
 }
 
 std::vector<int> FlashcardSession::_positions(const std::vector<int>& flagged) const {

@@ -28,7 +28,7 @@ public:
     bool showAnswer() const { return _showAnswer; }
     // The shown card's position in the bank; -1 without a session.
     int currentPosition() const;
-    const Json* currentQuestion() const;
+    std::optional<QuestionRecord> currentQuestion() const;
     bool canGoPrevious() const { return _currentFlashcardIndex > 0; }
 
     // Every question, or the flagged ones in a session of flagged cards, shuffled.

@@ -3,7 +3,6 @@
 #include "core/common/largebuffer.h"
 #include "core/common/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
-#include "core/json/jsondom.h"
 #include "core/json/jsonelements.h"
 #include "core/storage/paths.h"
 #include "core/text/lowercase.h"
@@ -16,129 +15,122 @@ namespace tolvanex {
 
 namespace {
 
-bool isAsciiSpace(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// Line feeds become blanks, then white space goes from both ends (Unicode white space included).
-void flattenText(std::string& s) {
-    std::replace(s.begin(), s.end(), '\n', ' ');
-    size_t begin = 0;
-    size_t end = s.size();
-    while (begin < end && isAsciiSpace(static_cast<unsigned char>(s[begin])))
-        ++begin;
-    while (end > begin && isAsciiSpace(static_cast<unsigned char>(s[end - 1])))
-        --end;
-    if (begin < end &&
-        (static_cast<unsigned char>(s[begin]) >= 0x80 || static_cast<unsigned char>(s[end - 1]) >= 0x80)) {
-        // A non-ASCII character at an end may be white space too (no-break space, ideographic space).
-        s = QString::fromUtf8(s.data() + begin, static_cast<qsizetype>(end - begin)).trimmed().toStdString();
-        return;
-    }
-    s.erase(end);
-    s.erase(0, begin);
-}
-
 void normaliseInPlace(Json& element) {
+    const auto flatten = [](std::string& text) {
+        std::string shown;
+        appendShownText(shown, text);
+        text = std::move(shown);
+    };
     const auto text = element.find("question_text");
     if (text != element.end() && text->is_string())
-        flattenText(text->get_ref<std::string&>());
+        flatten(text->get_ref<std::string&>());
     const auto choices = element.find("choices");
     if (choices != element.end() && choices->is_object()) {
         for (auto& [key, value] : choices->items()) {
             Q_UNUSED(key);
             if (value.is_string())
-                flattenText(value.get_ref<std::string&>());
+                flatten(value.get_ref<std::string&>());
         }
     }
 }
 
-[[noreturn]] void notAQuestion(const char* type) {
-    throw JsonError(std::string("A question must be a JSON object, not ") + type);
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-const std::string* questionTextOf(const Json& record) {
-    const auto it = record.find("question_text");
-    return it != record.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
-QuestionBankPtr bankOf(std::vector<Json> records) {
-    auto bank = makeSharedFreedOffUiThread<QuestionBank>();
-    // The question texts as the list searches them, lower case, in one buffer sized once.
-    qsizetype characters = 0;
-    for (const Json& record : records)
-        if (const std::string* text = questionTextOf(record))
-            characters += qsizetype(text->size());
-    bank->searchTexts.reserve(records.size(), characters);
-    for (const Json& record : records) {
-        const std::string* text = questionTextOf(record);
-        bank->searchTexts.appendLowerCase(text ? std::string_view(*text) : std::string_view());
+// Whether text, in lower case, contains needle (in lower case already, not empty); both ASCII.
+bool asciiLowerContains(std::string_view text, std::string_view needle) {
+    if (needle.size() > text.size())
+        return false;
+    const char first = needle.front();
+    const char firstUpper = first >= 'a' && first <= 'z' ? char(first - ('a' - 'A')) : first;
+    const size_t last = text.size() - needle.size();
+    for (size_t i = 0; i <= last; ++i) {
+        if (text[i] != first && text[i] != firstUpper)
+            continue;
+        size_t j = 1;
+        while (j < needle.size() && asciiLower(text[i + j]) == needle[j])
+            ++j;
+        if (j == needle.size())
+            return true;
     }
-    bank->searchTexts.squeeze();
-    bank->records = std::move(records);
-    return bank;
+    return false;
 }
 
 } // namespace
 
-void TextColumn::appendLowerCase(std::string_view utf8) {
-    tolvanex::appendLowerCase(_text, utf8);
-    _ends.push_back(_text.size());
+SearchNeedle::SearchNeedle(const QString& typed)
+    : _lowered(typed.toLower()) {
+    for (const QChar c : std::as_const(_lowered)) {
+        if (c.unicode() >= 0x80) {
+            _isAscii = false;
+            _ascii.clear();
+            return;
+        }
+        _ascii.push_back(char(c.unicode()));
+    }
 }
 
-void TextColumn::reserve(size_t count, qsizetype characters) {
-    _ends.reserve(count);
-    _text.reserve(characters);
+QString QuestionBank::searchText(int position) const {
+    const auto p = static_cast<size_t>(position);
+    if (_asciiText[p]) {
+        QString text = records[p].text();
+        for (QChar& c : text)
+            c = QChar(asciiLower(char(c.unicode())));
+        return text;
+    }
+    const qsizetype begin = p == 0 ? 0 : _loweredEnds[p - 1];
+    return _lowered.mid(begin, _loweredEnds[p] - begin);
 }
 
-void TextColumn::squeeze() {
-    _text.squeeze();
-}
-
-QStringView TextColumn::operator[](size_t i) const {
-    const qsizetype begin = i == 0 ? 0 : _ends[i - 1];
-    return QStringView(_text).mid(begin, _ends[i] - begin);
+bool QuestionBank::searchTextContains(int position, const SearchNeedle& needle) const {
+    if (needle.isEmpty())
+        return true;
+    const auto p = static_cast<size_t>(position);
+    if (_asciiText[p]) // its lower case is ASCII: only an ASCII needle can be in it
+        return needle._isAscii && asciiLowerContains(records[p].textUtf8(), needle._ascii);
+    const qsizetype begin = p == 0 ? 0 : _loweredEnds[p - 1];
+    return QStringView(_lowered).mid(begin, _loweredEnds[p] - begin).contains(needle._lowered);
 }
 
 Json normaliseQuestion(Json element) {
     if (!element.is_object())
-        notAQuestion(element.type_name());
+        throw JsonError(std::string("A question must be a JSON object, not ") + element.type_name());
     normaliseInPlace(element);
     return element;
 }
 
 QuestionBankPtr makeQuestionBank(std::vector<Json> records) {
-    return bankOf(std::move(records));
+    return questionBankOf(QuestionRecords::fromJson(records));
+}
+
+QuestionBankPtr questionBankOf(QuestionRecords records) {
+    auto bank = makeSharedFreedOffUiThread<QuestionBank>();
+    bank->_asciiText.reserve(records.size());
+    bank->_loweredEnds.reserve(records.size());
+    for (const QuestionRecord record : records) {
+        const std::string_view text = record.textUtf8();
+        const bool ascii = isAscii(text);
+        bank->_asciiText.push_back(ascii);
+        if (!ascii)
+            appendLowerCase(bank->_lowered, text);
+        bank->_loweredEnds.push_back(bank->_lowered.size());
+    }
+    bank->records = std::move(records);
+    return bank;
 }
 
 QuestionBankPtr parseQuestionBank(QByteArrayView plainJson) {
-    const json::Dom dom(std::string_view(plainJson.data(), static_cast<size_t>(plainJson.size())));
-    if (!json::isArray(dom.root()))
-        throw JsonError(std::string("The questions file must be a JSON list, not ") + json::typeName(dom.root()));
-    const json::DomArray list = json::arrayOf(dom.root());
-    std::vector<Json> records;
-    records.reserve(list.size());
-    for (const json::DomElement element : list) {
-        if (!json::isObject(element))
-            notAQuestion(json::typeName(element));
-        records.push_back(json::toJson(element));
-        normaliseInPlace(records.back());
-    }
-    return bankOf(std::move(records));
+    return questionBankOf(
+        QuestionRecords::parse(std::string_view(plainJson.data(), static_cast<size_t>(plainJson.size()))));
 }
 
 QuestionBankPtr decodeQuestionFile(QByteArrayView fileText) {
     return parseQuestionBank(_decryptJsonBytes(fileText));
-}
-
-bool isQuestionRecord(const Json& record) {
-    if (!record.is_object())
-        return false;
-    const auto text = record.find("question_text");
-    const auto choices = record.find("choices");
-    const auto correct = record.find("correct_answer");
-    return text != record.end() && text->is_string() && choices != record.end() && choices->is_object() &&
-           !choices->empty() && correct != record.end() && correct->is_string();
 }
 
 namespace {
@@ -187,31 +179,6 @@ QString questionFolder() {
 
 QString questionFilePath() {
     return questionFolder() + QStringLiteral("/questions.json");
-}
-
-QString questionText(const Json& record) {
-    const auto it = record.find("question_text");
-    if (it == record.end() || !it->is_string())
-        return QString();
-    return json::toQString(it->get_ref<const std::string&>());
-}
-
-std::vector<QuestionChoice> questionChoices(const Json& record) {
-    std::vector<QuestionChoice> out;
-    const auto it = record.find("choices");
-    if (it == record.end() || !it->is_object())
-        return out;
-    out.reserve(it->size());
-    for (const auto& [key, value] : it->items())
-        out.push_back({json::toQString(key), json::displayText(value)});
-    return out;
-}
-
-std::optional<QString> correctAnswer(const Json& record) {
-    const auto it = record.find("correct_answer");
-    if (it == record.end() || !it->is_string())
-        return std::nullopt;
-    return json::toQString(it->get_ref<const std::string&>());
 }
 
 QuestionBankLoad loadQuestionBank(const QString& path) {

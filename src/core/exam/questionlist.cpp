@@ -31,8 +31,7 @@ std::vector<int> QuestionListState::_matching(const std::vector<int>& flagged) c
     for (int i = 0; i < n; ++i) {
         if (_showFlaggedOnly && !isFlagged[static_cast<size_t>(i)])
             continue;
-        if (!_loweredQuery.isEmpty() &&
-            !_questions->searchTexts[static_cast<size_t>(i)].contains(_loweredQuery))
+        if (!_questions->searchTextContains(i, _needle))
             continue;
         matches.push_back(i);
     }
@@ -41,7 +40,7 @@ std::vector<int> QuestionListState::_matching(const std::vector<int>& flagged) c
 
 void QuestionListState::filterQuestions(const QString& text, const std::vector<int>& flagged) {
     _searchQuery = text;
-    _loweredQuery = text.toLower();
+    _needle = SearchNeedle(text);
     _setMatches(_matching(flagged));
 }
 

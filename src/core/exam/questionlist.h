@@ -54,7 +54,7 @@ private:
     QuestionBankPtr _questions;
     std::vector<int> _filtered;
     QString _searchQuery;
-    QString _loweredQuery;
+    SearchNeedle _needle;
     int _displayedCount = 0;
     bool _isLoadingMore = false;
     bool _showFlaggedOnly = false;

@@ -17,7 +17,7 @@ int QuestionListModel::rowCount(const QModelIndex& parent) const {
     return _state.displayedCount() + (_footerShown ? 1 : 0);
 }
 
-const Json& QuestionListModel::recordAt(int row) const {
+QuestionRecord QuestionListModel::recordAt(int row) const {
     return _state.questions().records[static_cast<size_t>(_state.positionAt(row))];
 }
 

@@ -30,7 +30,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QuestionListState& state() const { return _state; }
-    const Json& recordAt(int row) const;
+    QuestionRecord recordAt(int row) const;
 
     // The exam page's flagged positions, given again after every change.
     void setFlagged(std::vector<int> flagged);

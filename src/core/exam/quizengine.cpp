@@ -131,13 +131,15 @@ int QuizEngine::currentPosition() const {
     return _activePosition(_currentIndex);
 }
 
-const Json* QuizEngine::currentQuestion() const {
+std::optional<QuestionRecord> QuizEngine::currentQuestion() const {
     const int position = currentPosition();
-    return position < 0 ? nullptr : &_questions->records[static_cast<size_t>(position)];
+    if (position < 0)
+        return std::nullopt;
+    return _questions->records[static_cast<size_t>(position)];
 }
 
 OptionTint QuizEngine::optionTint(const QString& key) const {
-    const Json* question = currentQuestion();
+    const std::optional<QuestionRecord> question = currentQuestion();
     if (_isTimedMode || !_selectedAnswer || !question)
         return OptionTint::None;
     const std::optional<QString> correct = correctAnswer(*question);
@@ -174,7 +176,7 @@ QuizResults QuizEngine::results() const {
 bool QuizEngine::canGoNext() const {
     if (_selectedAnswer)
         return true;
-    const Json* question = currentQuestion();
+    const std::optional<QuestionRecord> question = currentQuestion();
     return question && questionChoices(*question).empty();
 }
 

@@ -63,7 +63,7 @@ public:
     // settleOutOfRange().
     bool isOutOfRange() const { return _currentIndex < 0 || _currentIndex >= activeCount(); }
     int currentPosition() const; // full-list position of the current question; -1 when out of range
-    const Json* currentQuestion() const;
+    std::optional<QuestionRecord> currentQuestion() const;
     const std::optional<QString>& selectedAnswer() const { return _selectedAnswer; }
     OptionTint optionTint(const QString& key) const; // feedback outside timed quizzes
     bool canGoPrevious() const { return !_questionHistory.empty(); }

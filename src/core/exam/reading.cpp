@@ -171,17 +171,17 @@ bool ReadingBookmarks::save(const QString& path, const QDateTime& now) {
 }
 
 std::vector<int> ReadingBookmarks::matching(const QuestionBank& bank, const QString& search) const {
-    const QString needle = search.toLower();
+    const SearchNeedle needle(search);
     std::vector<int> out;
     for (int p : sorted()) {
         if (!bank.contains(p))
             continue; // names no question of this bank
-        if (needle.isEmpty() || bank.searchTexts[static_cast<size_t>(p)].contains(needle)) {
+        if (bank.searchTextContains(p, needle)) {
             out.push_back(p);
             continue;
         }
         for (const QuestionChoice& c : questionChoices(bank.records[static_cast<size_t>(p)])) {
-            if (c.text.toLower().contains(needle)) {
+            if (c.text.toLower().contains(needle.lowered())) {
                 out.push_back(p);
                 break;
             }

@@ -25,7 +25,7 @@ int ReadingListModel::rowOf(int position) const {
     return it != _positions.end() && *it == position ? static_cast<int>(it - _positions.begin()) : -1;
 }
 
-const Json& ReadingListModel::recordAt(int row) const {
+QuestionRecord ReadingListModel::recordAt(int row) const {
     return _questions->records[static_cast<size_t>(positionAt(row))];
 }
 

@@ -34,7 +34,7 @@ public:
     const std::vector<int>& positions() const { return _positions; }
     int positionAt(int row) const; // -1 outside the questions' rows
     int rowOf(int position) const; // -1 when the position is not shown
-    const Json& recordAt(int row) const;
+    QuestionRecord recordAt(int row) const;
 
     // The shown positions, ascending. A list that only adds positions after the last one inserts
     // those rows; any other change resets the model.

@@ -117,7 +117,8 @@ bool FlashcardCard::isFading() const {
     return _fade->state() == QAbstractAnimation::Running;
 }
 
-void FlashcardCard::show(const Json* question, bool answerSide, bool wide, bool fade) {
+void FlashcardCard::show(const std::optional<QuestionRecord>& question, bool answerSide, bool wide,
+                         bool fade) {
     _answerSide = answerSide;
     fade = fade && motion::enabled() && _side && isVisible();
     _fade->stop();
@@ -148,17 +149,17 @@ void FlashcardCard::show(const Json* question, bool answerSide, bool wide, bool 
     }
 }
 
-QWidget* FlashcardCard::_buildFlashcardFront(const Json& question, bool wide) {
+QWidget* FlashcardCard::_buildFlashcardFront(const QuestionRecord& question, bool wide) {
     return _buildSide(question, wide, false);
 }
 
-QWidget* FlashcardCard::_buildFlashcardBack(const Json& question, bool wide) {
+QWidget* FlashcardCard::_buildFlashcardBack(const QuestionRecord& question, bool wide) {
     return _buildSide(question, wide, true);
 }
 
 // Both sides: an icon and a heading, the question and its options (scrolling when they do not fit), and
 // the hint. The answer side is green, its question a step smaller, and it sets the correct option apart.
-QWidget* FlashcardCard::_buildSide(const Json& question, bool wide, bool back) {
+QWidget* FlashcardCard::_buildSide(const QuestionRecord& question, bool wide, bool back) {
     auto* side = new QWidget;
     side->setObjectName(back ? QStringLiteral("answerSide") : QStringLiteral("questionSide"));
     auto* lay = new QVBoxLayout(side);

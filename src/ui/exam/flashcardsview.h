@@ -79,7 +79,7 @@ public:
 
     explicit FlashcardCard(QWidget* parent = nullptr);
     // Shows a side of a question; with fade, the old side fades out as the new one fades in.
-    void show(const Json* question, bool answerSide, bool wide, bool fade);
+    void show(const std::optional<QuestionRecord>& question, bool answerSide, bool wide, bool fade);
     bool isFading() const;
     bool answerSide() const { return _answerSide; }
 
@@ -92,9 +92,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* _buildFlashcardFront(const Json& question, bool wide);
-    QWidget* _buildFlashcardBack(const Json& question, bool wide);
-    QWidget* _buildSide(const Json& question, bool wide, bool back);
+    QWidget* _buildFlashcardFront(const QuestionRecord& question, bool wide);
+    QWidget* _buildFlashcardBack(const QuestionRecord& question, bool wide);
+    QWidget* _buildSide(const QuestionRecord& question, bool wide, bool back);
 
     QWidget* _side = nullptr;
     QLabel* _old = nullptr; // the side that fades out

@@ -12,9 +12,8 @@
 
 namespace tolvanex {
 
-QuestionDetailsPage::QuestionDetailsPage(Json question, QWidget* parent)
-    : Page(parent)
-    , _question(std::move(question)) {
+QuestionDetailsPage::QuestionDetailsPage(const QuestionRecord& question, QWidget* parent)
+    : Page(parent) {
     setObjectName("questionDetailsPage");
     setTitle(QStringLiteral("Question Answer"));
     const QWidget* win = parent ? parent->window() : nullptr;
@@ -29,7 +28,7 @@ QuestionDetailsPage::QuestionDetailsPage(Json question, QWidget* parent)
     lay->setContentsMargins(margin, margin, margin, margin);
     lay->setSpacing(12);
 
-    auto* text = new QLabel(questionText(_question), content);
+    auto* text = new QLabel(questionText(question), content);
     text->setObjectName("questionText");
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
@@ -47,17 +46,16 @@ QuestionDetailsPage::QuestionDetailsPage(Json question, QWidget* parent)
     heading->setFont(hf);
     lay->addWidget(heading);
 
-    const std::optional<QString> correct = correctAnswer(_question);
+    const std::optional<QString> correct = correctAnswer(question);
     int i = 0;
-    for (const QuestionChoice& c : questionChoices(_question)) {
+    for (const QuestionChoice& c : questionChoices(question)) {
         const bool right = correct && c.key == *correct;
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel(content);
         icon->setObjectName(QStringLiteral("choiceIcon%1").arg(i));
         icon->setProperty("correct", right);
         icon->setPixmap(Icons::materialPixmap(right ? "check_circle" : "radio_button_unchecked", 22,
-                                              right ? Named::green600 : Named::grey,
-                                              devicePixelRatioF()));
+                                              right ? Named::green600 : Named::grey, devicePixelRatioF()));
         auto* option = new QLabel(c.key + QStringLiteral(". ") + c.text, content);
         option->setObjectName(QStringLiteral("choice%1").arg(i++));
         option->setTextFormat(Qt::PlainText);

@@ -2,7 +2,7 @@
 
 // One question with its options, the correct one marked (the page "Question Answer").
 
-#include "core/json/jsonutil.h"
+#include "core/exam/questionrecords.h"
 #include "ui/kit/page.h"
 
 namespace tolvanex {
@@ -11,10 +11,8 @@ class QuestionDetailsPage : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(QuestionDetailsPage)
 public:
-    explicit QuestionDetailsPage(Json question, QWidget* parent = nullptr);
-
-private:
-    Json _question;
+    // Everything shown is read here: the record need not outlive the constructor.
+    explicit QuestionDetailsPage(const QuestionRecord& question, QWidget* parent = nullptr);
 };
 
 } // namespace tolvanex

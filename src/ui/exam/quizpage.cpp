@@ -343,7 +343,7 @@ void QuizPage::_rebuildOptions() {
     for (QWidget* row : _optionRows)
         delete row;
     _optionRows.clear();
-    const Json* question = _engine->currentQuestion();
+    const std::optional<QuestionRecord> question = _engine->currentQuestion();
     if (!question)
         return;
     for (const QuestionChoice& c : questionChoices(*question)) {

@@ -44,7 +44,7 @@ void ReadingPill::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(28, 0, width() - 32, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
-ReadingCardLayout::ReadingCardLayout(const Json& record, int position, int rowWidth, bool wide,
+ReadingCardLayout::ReadingCardLayout(const QuestionRecord& record, int position, int rowWidth, bool wide,
                                      const QFont& base) {
     const int pad = wide ? 20 : 16;
     badgeFont = textFont(base, wide ? 14 : 12, QFont::Bold);

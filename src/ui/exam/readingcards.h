@@ -3,7 +3,7 @@
 // The reading page's cards: the question cards its list paints, measured and drawn from one layout,
 // and the pills of its header.
 
-#include "core/json/jsonutil.h"
+#include "core/exam/questionrecords.h"
 
 #include <QFont>
 #include <QHash>
@@ -61,7 +61,7 @@ struct ReadingCardLayout {
     QFont badgeFont, questionFont, headingFont, optionFont, optionBoldFont;
     int height = 0;
 
-    ReadingCardLayout(const Json& record, int position, int rowWidth, bool wide, const QFont& base);
+    ReadingCardLayout(const QuestionRecord& record, int position, int rowWidth, bool wide, const QFont& base);
 
     QRectF ringRect(const Option& o) const {
         return QRectF(o.lineRect.left() + 2, o.lineRect.top() + (o.lineRect.height() - kRing) / 2.0, kRing,

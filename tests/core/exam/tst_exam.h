@@ -10,6 +10,7 @@ private Q_SLOTS:
     void loadsTheStoredFile_data();
     void loadsTheStoredFile();
     void readsEveryRecordAsItsNormalisedDocument();
+    void searchFindsWhatTheLowerCaseTextHolds();
     void checksDownloadedBytes();
     void recordAccessorsToleratePartialRecords();
     void flagToggles();

@@ -5,6 +5,7 @@
 #include "tst_exam.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QTest>
 #include <limits>
 
@@ -43,6 +44,25 @@ void TestQuestionBank::normalisesTexts() {
     QCOMPARE(dumped(out["extra"]), dumped(Json(r)));        // and so do other members
 }
 
+namespace {
+
+// A list long enough to be read in several runs, with a question of many options, one key repeated.
+QByteArray longBank() {
+    Json list = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        list.push_back({{"question_text", "Question " + std::to_string(i) + "\n of many "},
+                        {"choices", {{"A", "yes"}, {"B", i}}},
+                        {"correct_answer", "A"}});
+    QByteArray text = json::dump(list);
+    QByteArray many = R"({"question_text":"Many","choices":{)";
+    for (int k = 0; k < 20; ++k)
+        many += "\"K" + QByteArray::number(k) + "\":\"" + QByteArray::number(k) + "\",";
+    many += R"("K3":"last"},"correct_answer":"K3"},)";
+    return text.insert(1, many);
+}
+
+} // namespace
+
 void TestQuestionBank::loadsTheStoredFile_data() {
     QTest::addColumn<QByteArray>("stored"); // "-" for no file; "dir" for a folder in its place
     QTest::addColumn<bool>("enciphered");
@@ -65,6 +85,12 @@ void TestQuestionBank::loadsTheStoredFile_data() {
     QTest::newRow("element not an object") << QByteArray(R"([{"question_text":"Q"}, 3])") << true << -1
                                            << false << "A question must be a JSON object, not number";
     QTest::newRow("malformed json") << QByteArray(R"([{"question_text":)") << true << -1 << false << "";
+    // Faults far into a long list, after many questions were read: nothing of them is kept.
+    QTest::newRow("late element not an object") << longBank().chopped(1) + ",3]" << true << -1 << false
+                                                << "A question must be a JSON object, not number";
+    QTest::newRow("late malformed json")
+        << longBank().chopped(1) + R"(,{"question_text":])" << true << -1 << false << "";
+    QTest::newRow("late stray comma") << longBank().chopped(1) + ",]" << true << -1 << false << "";
 }
 
 void TestQuestionBank::loadsTheStoredFile() {
@@ -87,7 +113,7 @@ void TestQuestionBank::loadsTheStoredFile() {
         QVERIFY(load.error.isEmpty());
         if (count == 2) {
             QCOMPARE(questionText(load.bank->records[0]), QStringLiteral("Q1"));
-            QCOMPARE(load.bank->searchTexts[1], QStringLiteral("q2"));
+            QCOMPARE(load.bank->searchText(1), QStringLiteral("q2"));
         }
     } else {
         QVERIFY(!load.error.isEmpty());
@@ -96,28 +122,78 @@ void TestQuestionBank::loadsTheStoredFile() {
     }
 }
 
-// The bank is read straight from the text: each record is the normalised element of the list's document,
-// and its search text that record's question text in lower case, whatever its characters.
+namespace {
+
+// A record as the pages read it, in one text so that a failure shows it whole.
+QString readRecord(const QuestionRecord& record) {
+    QStringList parts{record.text()};
+    for (const QuestionChoice& c : record.choices())
+        parts << c.key + QStringLiteral(" = ") + c.text;
+    parts << record.correctAnswer().value_or(QStringLiteral("(no answer)"))
+          << (record.isQuestion() ? QStringLiteral("question") : QStringLiteral("not a question"));
+    return parts.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+// The bank is read straight from the text: each record reads as the normalised element of the list's
+// document, and its search text is that record's question text in lower case, whatever its characters;
+// whether the list is read a run at a time or, where that reader does not take the text (a byte-order
+// mark), as a whole document.
 void TestQuestionBank::readsEveryRecordAsItsNormalisedDocument() {
     const QByteArray text = R"([
       {"question_text": " Which NERVE\nis hurt?\n", "choices": {"B": "\u00a0Ulnar\n", "A": 5}, "correct_answer": "B"},
       {"question_text": "\u00c4rzte \u0130STANBUL \u03a3\u03a3", "choices": {}, "x": [1, {"y": null}]},
       {"question_text": 5, "question_text": "Last TEXT", "choices": {"A": "a"}},
       {"question_text": 7},
+      {"choices": {"A": "one", "B": null, "A": " two\n", "C": [1, {"d": true}]}, "correct_answer": 3},
       {}
     ])";
-    const QuestionBankPtr bank = parseQuestionBank(text);
-    const Json document = json::parse(text);
-    QCOMPARE(bank->size(), int(document.size()));
-    QCOMPARE(bank->searchTexts.size(), document.size());
-    for (size_t i = 0; i < document.size(); ++i) {
-        const Json expected = normaliseQuestion(document[i]);
-        QCOMPARE(json::dump(bank->records[i]), json::dump(expected));
-        QCOMPARE(bank->searchTexts[i].toString(), questionText(expected).toLower());
+    for (const QByteArray& list : {text, QByteArray("\xEF\xBB\xBF") + text, longBank()}) {
+        const QuestionBankPtr bank = parseQuestionBank(list);
+        const Json document = json::parse(list);
+        QCOMPARE(bank->size(), int(document.size()));
+        for (size_t i = 0; i < document.size(); ++i) {
+            const Json expected = normaliseQuestion(document[i]);
+            QCOMPARE(readRecord(bank->records[i]), readRecord(expected));
+            QCOMPARE(bank->searchText(int(i)), questionText(expected).toLower());
+        }
     }
-    QCOMPARE(bank->searchTexts[0], QStringLiteral("which nerve is hurt?"));
-    QCOMPARE(bank->searchTexts[2], QStringLiteral("last text"));
-    QVERIFY(bank->searchTexts[3].isEmpty());
+    const QuestionBankPtr bank = parseQuestionBank(text);
+    QCOMPARE(bank->searchText(0), QStringLiteral("which nerve is hurt?"));
+    QCOMPARE(bank->searchText(2), QStringLiteral("last text"));
+    QVERIFY(bank->searchText(3).isEmpty());
+    QCOMPARE(readRecord(bank->records[4]),
+             QStringLiteral(" | A = two | B =  | C = [1,{\"d\":true}] | (no answer) | not a question"));
+    const QuestionBankPtr many = parseQuestionBank(longBank());
+    QCOMPARE(many->records[0].choices().size(), size_t(20));
+    QCOMPARE(many->records[0].choices()[3].text, QStringLiteral("last"));
+}
+
+// A search finds a typed text in a question text exactly when the question text in lower case holds
+// the typed text in lower case, whatever the characters of either (a letter whose lower case is ASCII,
+// one that lowers to two characters, a text of ASCII only or not).
+void TestQuestionBank::searchFindsWhatTheLowerCaseTextHolds() {
+    const std::vector<std::string> texts = {
+        "Aspirin DOSE", "\u00c4rzte \u0130STANBUL dose", "5 K", "", "\U0001F48A Pill", "dosedose"};
+    const QuestionBankPtr bank = [&] {
+        std::vector<Json> records;
+        for (const std::string& t : texts)
+            records.push_back(examtest::question(t));
+        return makeQuestionBank(std::move(records));
+    }();
+    const QStringList typed = {
+        "dose",       "DOSE",       "aspirin dose", "Aspirin DOSE!", "a",      "e",  "n d",
+        "\u00e4rzte", "\u00c4",     "\u0130s",      "i\u0307",       "\u212a", "k",  "5 k",
+        " ",          "\U0001F48A", "pill",         "sed",           "\u00df", "xyz"};
+    for (int p = 0; p < bank->size(); ++p) {
+        for (const QString& t : typed) {
+            const bool expected = questionText(bank->records[size_t(p)]).toLower().contains(t.toLower());
+            QVERIFY2(bank->searchTextContains(p, SearchNeedle(t)) == expected,
+                     qPrintable(QStringLiteral("%1 in %2").arg(t, questionText(bank->records[size_t(p)]))));
+        }
+        QVERIFY(bank->searchTextContains(p, SearchNeedle()));
+    }
 }
 
 void TestQuestionBank::checksDownloadedBytes() {
@@ -143,7 +219,7 @@ void TestQuestionBank::checksDownloadedBytes() {
     const QuestionBankPtr bank = decodeQuestionFile(sample);
     QVERIFY2(bank->size() >= 150, qPrintable(QString::number(bank->size())));
     QSet<QString> texts;
-    for (const Json& q : bank->records) {
+    for (const QuestionRecord q : bank->records) {
         const auto choices = questionChoices(q);
         QCOMPARE(choices.size(), size_t(4));
         const auto correct = correctAnswer(q);
