@@ -125,6 +125,9 @@ public:
         _size = n;
     }
     void clear() { _size = 0; }
+    friend bool operator==(const LargeTable& a, const LargeTable& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
     // Bytes held.
     size_t bytes() const { return _buffer.capacity(); }
 

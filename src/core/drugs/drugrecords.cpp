@@ -341,11 +341,11 @@ bool isBlankRun(std::string_view run) {
     return std::all_of(run.begin(), run.end(), isRecordTextBlank);
 }
 
-// Runs [begin, end) of the list, `bytes` long in all, read by simdjson's tape straight into records.
-// Throws NotFastPath for anything the fast reader does not take as it stands (a syntax or UTF-8
-// error, a record that is not an object, nesting beyond the limit).
-DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end, size_t bytes) {
-    DrugRecordsBuilder builder(bytes);
+// Runs [begin, end) of the list read by simdjson's tape straight into records; textBytes judges the
+// builder's tables (0: ordinary heap memory). Throws NotFastPath for anything the fast reader does not
+// take as it stands (a syntax or UTF-8 error, a record that is not an object, nesting beyond the limit).
+DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end, size_t textBytes) {
+    DrugRecordsBuilder builder(textBytes);
     // Nesting deeper than the full parse takes is refused by the parser itself (then the full parse
     // gives its verdict).
     simdjson::dom::parser parser;
@@ -404,8 +404,11 @@ DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t be
     return builder;
 }
 
-// A set this large is read by several threads at once, each taking a stretch of runs of its own.
-constexpr size_t kRunsPerReader = 4;
+// A set this large is read by several threads at once, each taking a stretch of runs of its own, at
+// least about 4 MB: below that, starting the threads and putting their records together cost more than
+// they save. The stretches' tables are heap memory of each thread's own: on a virtual machine, mapping
+// and unmapping in several threads at once makes every thread wait for the others.
+constexpr size_t kRunsPerReader = 64;
 constexpr unsigned kMostReaders = 8;
 
 // The fast reader: the list cut into runs of about kRunBytes, read run after run (by several threads
@@ -430,14 +433,12 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
 
     // Stretches of about equal bytes, in list order.
     std::vector<size_t> firstRun(readers + 1, runs.size());
-    std::vector<size_t> stretchBytes(readers, 0);
     firstRun[0] = 0;
     size_t reader = 0, sum = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
         while (reader + 1 < readers && sum >= text.size() * (reader + 1) / readers && firstRun[reader] < i)
             firstRun[++reader] = i;
         sum += runs[i].size();
-        stretchBytes[reader] += runs[i].size();
     }
     for (size_t r = reader + 1; r <= readers; ++r)
         firstRun[r] = runs.size();
@@ -447,7 +448,7 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
     const auto readStretch = [&](size_t r) {
         try {
             if (firstRun[r] < firstRun[r + 1])
-                parts[r] = readRuns(runs, firstRun[r], firstRun[r + 1], stretchBytes[r]);
+                parts[r] = readRuns(runs, firstRun[r], firstRun[r + 1], 0);
         } catch (...) {
             failed[r] = 1; // the full parse gives the verdict
         }
@@ -524,9 +525,11 @@ DrugValue DrugRecords::valueAt(size_t r, int k) const {
     return valueOf(valueIdAt(r, k));
 }
 
-std::vector<DrugRecords::ValueId> DrugRecords::columns(const std::vector<int>& keys) const {
+LargeTable<DrugRecords::ValueId> DrugRecords::columns(const std::vector<int>& keys) const {
     const size_t width = keys.size();
-    std::vector<ValueId> out(size() * width, ValueTable::kAbsent);
+    // A large set's table is memory of its own (one fault per 2 MB), and the index keeps it.
+    LargeTable<ValueId> out;
+    out.assign(size() * width, ValueTable::kAbsent);
     std::vector<int> columnOf(_keys.size(), -1);
     for (size_t c = 0; c < width; ++c) {
         if (keys[c] >= 0 && size_t(keys[c]) < _keys.size())

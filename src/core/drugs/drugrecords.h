@@ -158,7 +158,7 @@ public:
     const std::shared_ptr<const ValueTable>& values() const { return _values; }
     // Per record the value ids of the given keys (-1: none), record after record: a search index's
     // slots.
-    std::vector<ValueId> columns(const std::vector<int>& keys) const;
+    LargeTable<ValueId> columns(const std::vector<int>& keys) const;
 
     // Bytes held (for the benchmarks' accounting).
     size_t bytes() const;

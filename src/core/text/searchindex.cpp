@@ -126,7 +126,7 @@ __attribute__((target("popcnt"))) void rankSlotsPopcnt(uint32_t* slots, size_t c
 }
 #endif
 
-void rankSlots(std::vector<uint32_t>& slots, const uint64_t* used, const uint32_t* rank) {
+void rankSlots(LargeTable<uint32_t>& slots, const uint64_t* used, const uint32_t* rank) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (__builtin_cpu_supports("popcnt")) {
         rankSlotsPopcnt(slots.data(), slots.size(), used, rank);
@@ -204,7 +204,7 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, co
     std::shared_ptr<SearchIndex> index(new SearchIndex(variant, fieldNames));
     index->_recordCount = int(records.size());
     auto values = std::make_shared<ValueTable>(records.size());
-    std::vector<ValueId> slots;
+    LargeTable<ValueId> slots;
     slots.reserve(records.size() * fieldNames.size());
     std::string dumpedKey;
     for (const Json& record : records) {
@@ -242,7 +242,7 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant, co
 std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant,
                                                       std::shared_ptr<const ValueTable> values,
                                                       std::vector<std::string> fieldNames,
-                                                      std::vector<ValueId> slots) {
+                                                      LargeTable<ValueId> slots) {
     const size_t width = std::max<size_t>(1, fieldNames.size());
     checkSize(slots.size());
     std::shared_ptr<SearchIndex> index(new SearchIndex(variant, std::move(fieldNames)));
@@ -252,7 +252,7 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(MatcherVariant variant,
     return index;
 }
 
-void SearchIndex::_index(std::vector<ValueId> slots) {
+void SearchIndex::_index(LargeTable<ValueId> slots) {
     const ValueTable& values = *_values;
     const textmatch::Form form = textmatch::formFor(_variant);
 
@@ -395,7 +395,7 @@ namespace {
 // Records where any of the wanted fields holds a matching entry, in data order. Without branches on
 // the answer: hits are random, and mispredicted jumps would cost more than looking at every wanted
 // field.
-std::vector<int> matchingRecords(const std::vector<uint32_t>& slotValue, int recordCount, size_t stride,
+std::vector<int> matchingRecords(const LargeTable<uint32_t>& slotValue, int recordCount, size_t stride,
                                  const std::vector<size_t>& wanted, const uint8_t* entryMatches,
                                  const std::atomic_bool* cancel) {
     std::vector<int> hits(static_cast<size_t>(recordCount));

@@ -15,6 +15,7 @@
 // dictionary of distinct words, and the records' fields name entries, so the tables a search reads
 // grow with what is searched, not with the whole data set.
 
+#include "core/common/largebuffer.h"
 #include "core/json/jsonutil.h"
 #include "core/text/textmatcher.h"
 #include "core/text/valuetable.h"
@@ -92,7 +93,7 @@ public:
     static std::shared_ptr<const SearchIndex> build(MatcherVariant variant,
                                                     std::shared_ptr<const ValueTable> values,
                                                     std::vector<std::string> fieldNames,
-                                                    std::vector<ValueId> slots);
+                                                    LargeTable<ValueId> slots);
 
     Query prepare(QStringView rawQuery) const;
 
@@ -129,7 +130,7 @@ public:
 private:
     SearchIndex(MatcherVariant variant, std::vector<std::string> fieldNames);
     // Builds the tables from slots that name values of _values.
-    void _index(std::vector<ValueId> slots);
+    void _index(LargeTable<ValueId> slots);
     uint32_t _entryOf(ValueId value) const; // UINT32_MAX when no field holds value
     uint32_t _groupOf(uint32_t entry) const {
         return _entryGroup.empty() ? entry : _entryGroup[entry];
@@ -145,7 +146,7 @@ private:
     int _recordCount = 0;
     std::shared_ptr<const ValueTable> _values;
     // Field f of record r (slot r * fieldCount + f) names its entry.
-    std::vector<uint32_t> _slotValue;
+    LargeTable<uint32_t> _slotValue;
     // Entries, in the order of their value ids: entry 0 is the absent value, entry 1 "Unknown".
     std::vector<ValueId> _entryValue;
     // The entry a group key stands for (the text that reads the same as a number, say); empty when
