@@ -10,6 +10,7 @@
 #include "core/exam/quizengine.h"
 #include "core/storage/statefile.h"
 #include "core/text/lowercase.h"
+#include "measure.h"
 #include "tools/encrypt-asset/encipher.h"
 
 #include <QTemporaryDir>
@@ -99,22 +100,6 @@ void examLoad(benchmark::State& state) {
     state.SetLabel("read + decode + decrypt + parse + normalise + lower-cased search texts, then free");
 }
 
-// CPU time of this thread: on a shared core the wall clock also counts other programs' turns.
-double examThreadCpuNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-// The resident set of this process, in bytes.
-double examResidentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() < 2 ? 0 : fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE));
-}
-
 // The load's steps as a program's first load meets them: each load starts from a trimmed heap, so its
 // memory is fresh pages to fault in. Counters: each step's CPU time, freeing, and the memory the loaded
 // bank holds per question (heap and own mappings as reserved; resident as written).
@@ -127,11 +112,11 @@ void examLoadSteps(benchmark::State& state) {
         malloc_trim(0);
         const struct mallinfo2 before = mallinfo2();
         const double mappedBefore = double(largeBufferMappedBytes());
-        const double residentBefore = examResidentBytes();
+        const double residentBefore = bench::residentBytes();
         state.ResumeTiming();
-        double at = examThreadCpuNs();
+        double at = bench::threadCpuNs();
         const auto lap = [&at](double& into) {
-            const double now = examThreadCpuNs();
+            const double now = bench::threadCpuNs();
             into += now - at;
             at = now;
         };
@@ -157,9 +142,9 @@ void examLoadSteps(benchmark::State& state) {
         const struct mallinfo2 after = mallinfo2();
         heap += double(after.uordblks + after.hblkhd) - double(before.uordblks + before.hblkhd) +
                 double(largeBufferMappedBytes()) - mappedBefore;
-        resident += examResidentBytes() - residentBefore;
+        resident += bench::residentBytes() - residentBefore;
         state.ResumeTiming();
-        at = examThreadCpuNs();
+        at = bench::threadCpuNs();
         bank.reset();
         lap(freeNs);
     }

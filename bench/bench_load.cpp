@@ -12,6 +12,7 @@
 #include "core/json/jsonutil.h"
 #include "core/text/searchindex.h"
 #include "drugdataset.h"
+#include "measure.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,22 +46,6 @@ bool decipher(QByteArray& data, const QByteArray& key, const QByteArray& iv) {
     return true;
 }
 
-// The resident set of this process, in bytes.
-double residentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() < 2 ? 0 : fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE));
-}
-
-// CPU time of this thread: on a shared core the wall clock also counts other programs' turns.
-double threadCpuNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
 // The memory in use, in bytes: the heap (small blocks and mapped large ones) and the large buffers'
 // own mappings (as whole huge pages).
 double heapBytes() {
@@ -87,7 +72,7 @@ template <class Load> void loadAndFree(benchmark::State& state, const Load& load
         state.PauseTiming();
         returnFreedMemory();
         const double heapBefore = heapBytes();
-        const double residentBefore = residentBytes();
+        const double residentBefore = bench::residentBytes();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -95,7 +80,7 @@ template <class Load> void loadAndFree(benchmark::State& state, const Load& load
         loadNs += double(clock.nsecsElapsed());
         state.PauseTiming();
         heap += heapBytes() - heapBefore;
-        resident += residentBytes() - residentBefore;
+        resident += bench::residentBytes() - residentBefore;
         state.ResumeTiming();
         clock.restart();
         loaded.reset();
@@ -113,9 +98,9 @@ template <class Load> void loadAndFree(benchmark::State& state, const Load& load
 void loadCompact(benchmark::State& state) {
     double readNs = 0, decryptNs = 0, recordsNs = 0, indexNs = 0;
     loadAndFree(state, [&](const QString& path) {
-        double at = threadCpuNs();
+        double at = bench::threadCpuNs();
         const auto lap = [&at](double& into) {
-            const double now = threadCpuNs();
+            const double now = bench::threadCpuNs();
             into += now - at;
             at = now;
         };
@@ -193,4 +178,5 @@ void loadNaiveQt(benchmark::State& state) {
 BENCHMARK(loadCompact)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(loadDocument)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(loadNaiveQt)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
+
 

@@ -1,0 +1,29 @@
+#pragma once
+
+// What the load benchmarks measure besides time: the resident set and this thread's CPU time.
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <ctime>
+#include <unistd.h>
+
+namespace tolvanex::bench {
+
+// The resident set of this process, in bytes.
+inline double residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() < 2 ? 0 : fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE));
+}
+
+// CPU time of this thread: on a shared core the wall clock also counts other programs' turns.
+inline double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+} // namespace tolvanex::bench
