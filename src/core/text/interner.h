@@ -28,12 +28,14 @@ public:
         _own.assign(capacity, 0);
     }
 
-    // The id of an equal string already added, or newId after adding it. Not once frozen.
+    // The id of an equal string already added, or newId after adding it.
     template <class TextOf> uint32_t intern(std::string_view s, uint32_t newId, const TextOf& textOf) {
         return intern(s, hashOf(s), newId, textOf);
     }
     // The same with the string's hashOf() worked out before (see prefetch).
     template <class TextOf> uint32_t intern(std::string_view s, uint64_t hash, uint32_t newId, const TextOf& textOf) {
+        if (_frozen)
+            _thaw();
         if ((_count + 1) * 2 > _own.size())
             _grow();
         uint64_t* slots = _own.data();
@@ -77,6 +79,8 @@ public:
 
     // Room for expected strings without growing.
     template <class TextOf> void reserve(size_t expected, const TextOf&) {
+        if (_frozen)
+            _thaw();
         while (_own.size() < expected * 2)
             _grow();
     }
@@ -104,6 +108,23 @@ private:
 
     const uint64_t* _slots() const { return _frozen ? _frozen : _own.data(); }
     size_t _slotCount() const { return _frozen ? _frozenCount : _own.size(); }
+
+public:
+    // The slots become its own again (before the memory they were frozen into goes); adding to a
+    // frozen set does it first.
+    void thaw() {
+        if (_frozen)
+            _thaw();
+    }
+
+private:
+    void _thaw() {
+        LargeTable<uint64_t> own(_ownPages);
+        own.append(_frozen, _frozenCount);
+        _own = std::move(own);
+        _frozen = nullptr;
+        _frozenCount = 0;
+    }
 
     void _grow() {
         LargeTable<uint64_t> old = std::move(_own);

@@ -55,13 +55,14 @@ public:
     }
 
     // Building: the id of an equal key, added when new. The caller checks the size (limits below).
-    // Not once frozen.
     ValueId intern(std::string_view key) { return intern(key, textmatch::Interner::hashOf(key)); }
     // The same with the key's hash worked out before (hashOf): a builder that fetches the places of
     // several keys at once (prefetch) before it looks them up.
     static uint64_t hashOf(std::string_view key) { return textmatch::Interner::hashOf(key); }
     void prefetch(uint64_t hash) const { _lookup.prefetch(hash); }
     ValueId intern(std::string_view key, uint64_t hash) {
+        if (_frozen)
+            _thaw();
         const auto newId = ValueId(size());
         const ValueId id = _lookup.intern(key, hash, newId, [this](ValueId v) { return this->key(v); });
         if (id == newId) {
@@ -77,6 +78,8 @@ public:
 
     // Room for this many key bytes and values, so that building does not grow the tables often.
     void reserve(size_t keyBytes, size_t values) {
+        if (_frozen)
+            _thaw();
         _keyTable.reserve(keyBytes);
         _endTable.reserve(values + 1);
         _lookup.reserve(values, [this](ValueId v) { return key(v); });
@@ -122,6 +125,23 @@ public:
     }
 
 private:
+    // Adding to a frozen table: its tables become its own again (the block stays with whoever else
+    // holds it).
+    void _thaw() {
+        _lookup.thaw();
+        LargeTable<char> keys;
+        keys.append(_frozenKeys, _frozenKeyBytes);
+        LargeTable<uint32_t> ends;
+        ends.append(_frozenEnds, _frozenEndCount);
+        _keyTable = std::move(keys);
+        _endTable = std::move(ends);
+        _frozen.reset();
+        _frozenKeys = nullptr;
+        _frozenEnds = nullptr;
+        _frozenEndCount = 0;
+        _frozenKeyBytes = 0;
+    }
+
     const char* _keys() const { return _frozen ? _frozenKeys : _keyTable.data(); }
     const uint32_t* _ends() const { return _frozen ? _frozenEnds : _endTable.data(); }
     size_t _endCount() const { return _frozen ? _frozenEndCount : _endTable.size(); }

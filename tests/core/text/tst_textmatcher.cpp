@@ -2,6 +2,7 @@
 #include "core/json/jsonutil.h"
 #include "core/text/searchindex.h"
 #include "core/text/textmatcher.h"
+#include "core/text/valuetable.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -232,6 +233,7 @@ class TestTextMatcher : public QObject {
 private Q_SLOTS:
     void textMatch_data();
     void textMatch();
+    void valueTablesTakeNewValuesOnceFrozen();
     void hitThresholds();
     void wordTestIsAsymmetric();
     void cursorNeverReusesAWord();
@@ -721,6 +723,26 @@ void TestTextMatcher::fieldSearchEqualsRawRule() {
         }
         QVERIFY2(totalGroups > queries.size() * 4, variantName(v));
     }
+}
+
+// A table frozen into a block (its own, or one it shares with a set) still takes new values, keeps
+// every id, and outlives the block.
+void TestTextMatcher::valueTablesTakeNewValuesOnceFrozen() {
+    ValueTable table;
+    std::vector<ValueTable::ValueId> ids;
+    for (int i = 0; i < 5000; ++i)
+        ids.push_back(table.intern("value " + std::to_string(i)));
+    table.shrinkToFit();
+    ValueTable copy = table;
+    table = ValueTable(); // the block now lives only in the copy
+    const ValueTable::ValueId added = copy.intern("a new value");
+    QCOMPARE(added, ValueTable::ValueId(5000 + 2));
+    QCOMPARE(copy.intern("value 17"), ids[17]);
+    for (int i = 0; i < 5000; i += 499)
+        QCOMPARE(copy.find("value " + std::to_string(i)), ids[size_t(i)]);
+    QCOMPARE(copy.find("a new value"), added);
+    QCOMPARE(copy.key(added), std::string_view("a new value"));
+    QCOMPARE(copy.find(ValueTable::kUnknownText), ValueTable::kUnknown);
 }
 
 QTEST_GUILESS_MAIN(TestTextMatcher)
