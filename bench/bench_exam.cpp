@@ -114,12 +114,8 @@ void examLoadSteps(benchmark::State& state) {
         const double mappedBefore = double(largeBufferMappedBytes());
         const double residentBefore = bench::residentBytes();
         state.ResumeTiming();
-        double at = bench::threadCpuNs();
-        const auto lap = [&at](double& into) {
-            const double now = bench::threadCpuNs();
-            into += now - at;
-            at = now;
-        };
+        bench::StepClock steps;
+        const auto lap = [&steps](double& into) { steps.lap(into); };
         LargeBuffer text;
         {
             QFile file(path);
@@ -144,7 +140,7 @@ void examLoadSteps(benchmark::State& state) {
                 double(largeBufferMappedBytes()) - mappedBefore;
         resident += bench::residentBytes() - residentBefore;
         state.ResumeTiming();
-        at = bench::threadCpuNs();
+        steps.restart();
         bank.reset();
         lap(freeNs);
     }

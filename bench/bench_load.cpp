@@ -98,12 +98,8 @@ template <class Load> void loadAndFree(benchmark::State& state, const Load& load
 void loadCompact(benchmark::State& state) {
     double readNs = 0, decryptNs = 0, recordsNs = 0, indexNs = 0;
     loadAndFree(state, [&](const QString& path) {
-        double at = bench::threadCpuNs();
-        const auto lap = [&at](double& into) {
-            const double now = bench::threadCpuNs();
-            into += now - at;
-            at = now;
-        };
+        bench::StepClock steps;
+        const auto lap = [&steps](double& into) { steps.lap(into); };
         LargeBuffer text;
         {
             QFile file(path);

@@ -26,4 +26,19 @@ inline double threadCpuNs() {
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
+// Splits this thread's CPU time into steps: each lap adds the time since the last one to its step.
+class StepClock {
+public:
+    void lap(double& into) {
+        const double now = threadCpuNs();
+        into += now - _at;
+        _at = now;
+    }
+    // The next step starts now (the time since the last lap counts for none).
+    void restart() { _at = threadCpuNs(); }
+
+private:
+    double _at = threadCpuNs();
+};
+
 } // namespace tolvanex::bench

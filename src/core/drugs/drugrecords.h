@@ -7,6 +7,7 @@
 // With its search index a set takes about a fifth of the memory a general JSON document of it took.
 // Sets are built straight from the parser's tape (no document in between) and never change afterwards.
 
+#include "core/common/indexiterator.h"
 #include "core/common/largebuffer.h"
 #include "core/json/jsonutil.h"
 #include "core/text/valuetable.h"
@@ -119,30 +120,7 @@ public:
     bool empty() const { return size() == 0; }
     DrugRecord operator[](size_t r) const { return DrugRecord(*this, int(r)); }
 
-    class iterator {
-    public:
-        using value_type = DrugRecord;
-        using difference_type = std::ptrdiff_t;
-        iterator() = default;
-        iterator(const DrugRecords* set, size_t r)
-            : _set(set)
-            , _r(r) {}
-        DrugRecord operator*() const { return (*_set)[_r]; }
-        iterator& operator++() {
-            ++_r;
-            return *this;
-        }
-        iterator operator++(int) {
-            iterator old = *this;
-            ++_r;
-            return old;
-        }
-        bool operator==(const iterator& o) const { return _r == o._r; }
-
-    private:
-        const DrugRecords* _set = nullptr;
-        size_t _r = 0;
-    };
+    using iterator = IndexIterator<DrugRecords, DrugRecord>;
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, size()); }
 

@@ -8,6 +8,7 @@
 // the pages never read are not kept. A bank is read straight from the parser's tape, a run of the list
 // at a time (no document in between), and never changes afterwards.
 
+#include "core/common/indexiterator.h"
 #include "core/common/largebuffer.h"
 #include "core/json/jsonutil.h"
 
@@ -80,33 +81,7 @@ public:
     bool empty() const { return _records.empty(); }
     QuestionRecord operator[](size_t i) const { return QuestionRecord(*this, i); }
 
-    class iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = QuestionRecord;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = QuestionRecord;
-        iterator() = default;
-        iterator(const QuestionRecords* set, size_t i)
-            : _set(set)
-            , _i(i) {}
-        QuestionRecord operator*() const { return (*_set)[_i]; }
-        iterator& operator++() {
-            ++_i;
-            return *this;
-        }
-        iterator operator++(int) {
-            iterator old = *this;
-            ++_i;
-            return old;
-        }
-        bool operator==(const iterator& o) const { return _i == o._i; }
-
-    private:
-        const QuestionRecords* _set = nullptr;
-        size_t _i = 0;
-    };
+    using iterator = IndexIterator<QuestionRecords, QuestionRecord>;
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, size()); }
 
