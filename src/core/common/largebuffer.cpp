@@ -32,18 +32,6 @@ size_t largeBufferMappedBytes() {
     return mappedNow.load(std::memory_order_relaxed);
 }
 
-void adviseHugePages(void* data, size_t bytes) {
-#if defined(MADV_HUGEPAGE)
-    const auto begin = roundUp(reinterpret_cast<uintptr_t>(data), kHugePage);
-    const auto end = (reinterpret_cast<uintptr_t>(data) + bytes) / kHugePage * kHugePage;
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 LargeBuffer::LargeBuffer(size_t capacity, bool ownPages) {
     if (capacity == 0)
         return;

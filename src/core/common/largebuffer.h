@@ -159,9 +159,4 @@ bool readRestOfFile(QFile& file, LargeBuffer& out);
 // backs them (heap memory is not counted): for the benchmarks' accounting of what a set holds.
 size_t largeBufferMappedBytes();
 
-// Asks the system to back the whole 2 MB pages inside [data, data + bytes) with huge pages before they
-// are first written: for a large table that has been reserved but not filled yet. Does nothing where
-// the system has no such pages.
-void adviseHugePages(void* data, size_t bytes);
-
 } // namespace tolvanex
