@@ -4,25 +4,27 @@
 // reading records). Each stretch is its own work: the result is the same whatever the number.
 
 #include <cstddef>
-#include <thread>
-#include <vector>
+#include <functional>
 
 namespace tolvanex {
 
 // The processors this process may run on (at least one).
 unsigned usableProcessors();
 
-// Runs work(0) .. work(count - 1), each on a thread of its own but the first, which runs on the calling
-// thread; returns when all have ended. work must not throw.
+// Runs work(0) .. work(count - 1) and returns when all have ended: work(0) on the calling thread, the
+// others on the worker pool's threads as they are free, and whatever no pool thread has taken by then on
+// the calling thread too (so it never waits for a pool that is busy, even when it runs on the pool
+// itself). Threads are not started for the work: on a virtual machine a new thread's stack costs more
+// than a megabyte's worth of work. work must not throw.
+void runStretchesOnPool(size_t count, const std::function<void(size_t)>& work);
+
 template <class Work> void runStretches(size_t count, const Work& work) {
-    std::vector<std::thread> threads;
-    threads.reserve(count > 0 ? count - 1 : 0);
-    for (size_t i = 1; i < count; ++i)
-        threads.emplace_back(work, i);
-    if (count > 0)
-        work(size_t(0));
-    for (std::thread& thread : threads)
-        thread.join();
+    if (count <= 1) {
+        if (count == 1)
+            work(size_t(0));
+        return;
+    }
+    runStretchesOnPool(count, std::function<void(size_t)>(std::cref(work)));
 }
 
 } // namespace tolvanex

@@ -2,11 +2,13 @@
 
 #include "core/common/largebuffer.h"
 #include "core/common/parallel.h"
+#include "core/crypto/utf8repair.h"
 #include "core/json/jsonlist.h"
 #include "core/json/jsondom.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -237,8 +239,11 @@ public:
 
 private:
     uint32_t _key(std::string_view key) {
-        // Sets have a handful of keys and records repeat their order: try the next one in line first.
-        if (_nextGuess < _keys.size() && _keys[_nextGuess] == key)
+        // Sets have a handful of keys and records repeat their order: try the next one in line first
+        // (after a record's last key, the first one again).
+        if (_nextGuess >= _keys.size())
+            _nextGuess = 0;
+        if (_nextGuess < _keys.size() && textmatch::Interner::sameBytes(_keys[_nextGuess], key))
             return uint32_t(_nextGuess++);
         const auto newId = uint32_t(_keys.size());
         const uint32_t id = _keyLookup.intern(key, newId, [this](uint32_t k) { return std::string_view(_keys[k]); });
@@ -341,46 +346,261 @@ bool isBlankRun(std::string_view run) {
     return std::all_of(run.begin(), run.end(), isRecordTextBlank);
 }
 
-// Runs [begin, end) of the list read by simdjson's tape straight into records; textBytes judges the
-// builder's tables (0: ordinary heap memory). Throws NotFastPath for anything the fast reader does not
-// take as it stands (a syntax or UTF-8 error, a record that is not an object, nesting beyond the limit).
-DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end, size_t textBytes) {
+// ---- The plain reader
+//
+// Almost every record of a data set is flat and plain: texts without escapes, numbers, true, false and
+// null, no list or object inside. Such records are read straight from the text, with no parser in
+// between; the first item of a run that is anything else, and every item after it in the run, is left
+// to the parser (readRuns). What this reader takes is JSON beyond doubt, with the values the parser
+// gives: it never decides a verdict.
+
+bool isPlainBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The place of the quote that closes the text opening before p, or nullptr when the text holds an escape
+// or a control character, or is not closed before `stop`. `*nonAscii` says whether it holds bytes above
+// 0x7F. Eight bytes at a time while they lie before `readable` (the end of the memory that may be read).
+const char* plainTextEnd(const char* p, const char* stop, const char* readable, bool* nonAscii) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highs = 0x8080808080808080ull;
+    uint64_t high = 0;
+    while (readable - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t quotes = word ^ (ones * uint64_t('"'));
+        const uint64_t slashes = word ^ (ones * uint64_t('\\'));
+        // A marked byte is a quote, a backslash or below 0x20; the lowest mark is always a true one.
+        const uint64_t marks =
+            (((quotes - ones) & ~quotes) | ((slashes - ones) & ~slashes) | ((word - ones * 0x20) & ~word)) & highs;
+        if (marks) {
+            const int at = std::countr_zero(marks) / 8;
+            high |= word & highs & ((uint64_t(1) << (at * 8)) - 1);
+            p += at;
+            break;
+        }
+        high |= word & highs;
+        p += 8;
+    }
+    for (; p < readable; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20)
+            break;
+        high |= c & 0x80;
+    }
+    *nonAscii = high != 0;
+    return p < stop && *p == '"' ? p : nullptr;
+}
+
+constexpr std::string_view kTrueKey = "\xFF" "true";
+constexpr std::string_view kFalseKey = "\xFF" "false";
+
+struct PendingMember {
+    std::string_view key;
+    std::string_view value;
+    uint64_t hash;
+    bool present;
+};
+
+// A record's members, hashed and their places fetched as they were read (so that the fetches wait for
+// memory together instead of one after the other), looked up and added.
+void addRecord(DrugRecordsBuilder& builder, const std::vector<PendingMember>& members) {
+    builder.beginRecord();
+    for (const PendingMember& pending : members)
+        builder.add(pending.key, pending.value, !pending.present, pending.hash);
+    builder.endRecord();
+}
+
+// Reads the plain records at the start of `run` (list items between commas) into the builder; gives the
+// place of the first item it left to the parser, or run.size() when it took them all. `readable` is the
+// end of the memory the run lies in. Throws NotFastPath for what is no list for sure (a record not
+// followed by a comma or the end of the run).
+size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsBuilder& builder,
+                        std::vector<PendingMember>& members, std::deque<std::string>& nonTextKeys) {
+    const char* const begin = run.data();
+    const char* const end = begin + run.size();
+    const char* p = begin;
+    const auto skipBlanks = [&p, end] {
+        while (p < end && isPlainBlank(*p))
+            ++p;
+    };
+    // A plain text opening at p (its quote): its bytes, p after it; false when it is not plain.
+    const auto plainText = [&p, end, readable](std::string_view& text) {
+        bool nonAscii = false;
+        const char* close = plainTextEnd(p + 1, end, readable, &nonAscii);
+        if (!close)
+            return false;
+        text = std::string_view(p + 1, size_t(close - p - 1));
+        if (nonAscii && !utf8::isValid(text.data(), text.size()))
+            return false;
+        p = close + 1;
+        return true;
+    };
+    for (;;) {
+        const char* const item = p;
+        const size_t left = size_t(item - begin);
+        skipBlanks();
+        if (p == end)
+            throw NotFastPath{}; // a comma with no item after it (the caller has seen the run is not blank)
+        if (*p != '{')
+            return left;
+        ++p;
+        members.clear();
+        skipBlanks();
+        if (p < end && *p == '}') {
+            ++p;
+        } else {
+            for (size_t m = 0;; ++m) {
+                PendingMember pending{{}, {}, 0, true};
+                if (p == end || *p != '"' || !plainText(pending.key))
+                    return left;
+                skipBlanks();
+                if (p == end || *p != ':')
+                    return left;
+                ++p;
+                skipBlanks();
+                if (p == end)
+                    return left;
+                const char c = *p;
+                if (c == '"') {
+                    if (!plainText(pending.value))
+                        return left;
+                } else if (c == 't' || c == 'f' || c == 'n') {
+                    const std::string_view word = c == 't' ? "true" : c == 'f' ? "false" : "null";
+                    if (size_t(end - p) < word.size() || std::string_view(p, word.size()) != word)
+                        return left;
+                    p += word.size();
+                    pending.present = c != 'n';
+                    pending.value = c == 't' ? kTrueKey : kFalseKey;
+                } else if (c == '-' || isDigit(c)) {
+                    // JSON's number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+                    const char* const first = p;
+                    if (*p == '-')
+                        ++p;
+                    if (p == end || !isDigit(*p))
+                        return left;
+                    if (*p == '0')
+                        ++p;
+                    else
+                        while (p < end && isDigit(*p))
+                            ++p;
+                    bool whole = true;
+                    if (p < end && *p == '.') {
+                        whole = false;
+                        if (++p == end || !isDigit(*p))
+                            return left;
+                        while (p < end && isDigit(*p))
+                            ++p;
+                    }
+                    if (p < end && (*p == 'e' || *p == 'E')) {
+                        whole = false;
+                        if (++p < end && (*p == '+' || *p == '-'))
+                            ++p;
+                        if (p == end || !isDigit(*p))
+                            return left;
+                        while (p < end && isDigit(*p))
+                            ++p;
+                    }
+                    while (nonTextKeys.size() <= m)
+                        nonTextKeys.emplace_back();
+                    std::string& key = nonTextKeys[m];
+                    key.assign(1, ValueTable::kNonTextTag);
+                    const std::string_view literal(first, size_t(p - first));
+                    if (whole) {
+                        // An integer the parser keeps as it is written; a leading zero cannot follow
+                        // the sign or another digit here, and "-0" is left to the parser.
+                        const size_t digits = literal.size() - (literal.front() == '-' ? 1 : 0);
+                        if (digits > 18 || literal == "-0")
+                            return left;
+                        key.append(literal);
+                    } else {
+                        double number = 0;
+                        const auto [stop, error] = std::from_chars(first, p, number);
+                        if (error != std::errc() || stop != p || !std::isfinite(number))
+                            return left;
+                        char buffer[64];
+                        key.append(buffer, nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, number));
+                    }
+                    pending.value = key;
+                } else {
+                    return left; // a list or an object inside, or no JSON
+                }
+                if (pending.present) {
+                    pending.hash = ValueTable::hashOf(pending.value);
+                    builder.prefetch(pending.hash);
+                }
+                members.push_back(pending);
+                skipBlanks();
+                if (p == end)
+                    return left;
+                if (*p == '}') {
+                    ++p;
+                    break;
+                }
+                if (*p != ',')
+                    return left;
+                ++p;
+                skipBlanks();
+            }
+        }
+        addRecord(builder, members);
+        skipBlanks();
+        if (p == end)
+            return run.size();
+        if (*p != ',')
+            throw NotFastPath{};
+        ++p;
+    }
+}
+
+// Runs [begin, end) of the list read straight into records: the plain ones by the reader above, any
+// other through simdjson's tape. `readable` is the end of the text the runs lie in; textBytes judges the
+// builder's tables (0: ordinary heap memory). Throws NotFastPath for anything the fast readers do not take
+// as it stands (a syntax or UTF-8 error, a record that is not an object, nesting beyond the limit).
+DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end,
+                            const char* readable, size_t textBytes) {
     DrugRecordsBuilder builder(textBytes);
-    // Nesting deeper than the full parse takes is refused by the parser itself (then the full parse
-    // gives its verdict).
-    simdjson::dom::parser parser;
-    if (parser.allocate(2 * kRunBytes, size_t(json::maxDepth)) != simdjson::SUCCESS)
-        throw NotFastPath{};
+    // Made when a run first needs it: most sets never do. Nesting deeper than the full parse takes is
+    // refused by the parser itself (then the full parse gives its verdict).
+    std::optional<simdjson::dom::parser> parser;
     std::string piece;
     // One record's members before they are added; a non-text value's key is written into a string of
     // its own (a deque keeps its strings in place as it grows) so that the views stay valid until the
     // record is added.
-    struct PendingMember {
-        std::string_view key;
-        std::string_view value;
-        uint64_t hash;
-        bool present;
-    };
     std::vector<PendingMember> members;
     std::deque<std::string> nonTextKeys;
     for (size_t i = begin; i < end; ++i) {
-        const std::string_view run = runs[i];
+        std::string_view run = runs[i];
         if (isBlankRun(run))
             throw NotFastPath{};
+        const size_t plain = readPlainRecords(run, readable, builder, members, nonTextKeys);
+        if (plain == run.size())
+            continue;
+        // The rest of the run from the first item the plain reader left; blank, it hides a stray comma.
+        run.remove_prefix(plain);
+        if (isBlankRun(run))
+            throw NotFastPath{};
+        if (!parser) {
+            parser.emplace();
+            if (parser->allocate(2 * kRunBytes, size_t(json::maxDepth)) != simdjson::SUCCESS)
+                throw NotFastPath{};
+        }
         piece.assign(1, '[');
         piece.append(run);
         piece.push_back(']');
         piece.reserve(piece.size() + simdjson::SIMDJSON_PADDING);
         simdjson::dom::element root;
-        if (parser.parse(piece.data(), piece.size(), false).get(root) != simdjson::SUCCESS)
+        if (parser->parse(piece.data(), piece.size(), false).get(root) != simdjson::SUCCESS)
             throw NotFastPath{};
         const simdjson::dom::array list = root.get_array().value_unsafe();
         for (const simdjson::dom::element element : list) {
             simdjson::dom::object record;
             if (element.get_object().get(record) != simdjson::SUCCESS)
                 throw NotFastPath{};
-            // A record's values are hashed and their places fetched first, then looked up: the
-            // fetches wait for memory together instead of one after the other.
             members.clear();
             size_t m = 0;
             for (const simdjson::dom::key_value_pair member : record) {
@@ -395,10 +615,7 @@ DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t be
                 members.push_back(pending);
                 ++m;
             }
-            builder.beginRecord();
-            for (const PendingMember& pending : members)
-                builder.add(pending.key, pending.value, !pending.present, pending.hash);
-            builder.endRecord();
+            addRecord(builder, members);
         }
     }
     return builder;
@@ -429,7 +646,7 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
     const size_t readers = threads ? std::min<size_t>(threads, runs.size())
                                    : std::min<size_t>({usableProcessors(), kMostReaders, runs.size() / kRunsPerReader});
     if (readers <= 1)
-        return readRuns(runs, 0, runs.size(), text.size()).finish();
+        return readRuns(runs, 0, runs.size(), text.data() + text.size(), text.size()).finish();
 
     // Stretches of about equal bytes, in list order.
     std::vector<size_t> firstRun(readers + 1, runs.size());
@@ -448,7 +665,7 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
     const auto readStretch = [&](size_t r) {
         try {
             if (firstRun[r] < firstRun[r + 1])
-                parts[r] = readRuns(runs, firstRun[r], firstRun[r + 1], 0);
+                parts[r] = readRuns(runs, firstRun[r], firstRun[r + 1], text.data() + text.size(), 0);
         } catch (...) {
             failed[r] = 1; // the full parse gives the verdict
         }

@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace tolvanex::json {
 
 namespace {
@@ -45,11 +49,14 @@ size_t quoteOrBackslash(std::string_view text, size_t from) {
     return text.size();
 }
 
-// Walks the list or object that opens at text[open] and calls cut(i) at every comma of its top level.
-// Returns the place of the bracket that closes it, or npos when the text is not one well-nested list or
-// object with only blanks after it. Mismatched brackets inside an item make that item fail its parse;
-// only the closing one is never parsed, so it is checked here.
-template <typename Cut> size_t walkTopLevel(std::string_view text, size_t open, const Cut& cut) {
+// Cuts the list or object that opens at text[open] at every top-level comma that lies at least `step`
+// bytes after the start of the piece it ends (0: at every one). Returns the pieces, the last one ending
+// at the closing bracket, or nothing when the text is not one well-nested list or object with only
+// blanks after it. Mismatched brackets inside an item make that item fail its parse; only the closing
+// one is never parsed, so it is checked here.
+std::vector<std::string_view> cutPortable(std::string_view text, size_t open, size_t step) {
+    std::vector<std::string_view> result;
+    size_t start = open + 1;
     const char closing = text[open] == '[' ? ']' : '}';
     int depth = 0;
     for (size_t i = open; i < text.size(); ++i) {
@@ -61,7 +68,7 @@ template <typename Cut> size_t walkTopLevel(std::string_view text, size_t open, 
             for (;;) {
                 end = quoteOrBackslash(text, end);
                 if (end >= text.size())
-                    return std::string_view::npos;
+                    return {};
                 if (text[end] == '"')
                     break;
                 end += 2;
@@ -70,35 +77,132 @@ template <typename Cut> size_t walkTopLevel(std::string_view text, size_t open, 
         } else if (c == '[' || c == '{') {
             ++depth;
         } else if (c == ']' || c == '}') {
-            if (--depth == 0)
-                return c == closing && isAllBlank(text.substr(i + 1)) ? i : std::string_view::npos;
-        } else if (c == ',' && depth == 1) {
-            cut(i);
+            if (--depth == 0) {
+                if (c != closing || !isAllBlank(text.substr(i + 1)))
+                    return {};
+                result.push_back(text.substr(start, i - start));
+                return result;
+            }
+        } else if (c == ',' && depth == 1 && i - start >= step) {
+            result.push_back(text.substr(start, i - start));
+            start = i + 1;
         }
     }
-    return std::string_view::npos;
+    return {};
 }
 
-} // namespace
+#if defined(__x86_64__) && defined(__GNUC__)
+// The escaped bytes of a 64-byte block: each backslash that is not itself escaped escapes the byte after
+// it. `carry` says the block's first byte is escaped (by a backslash that ended the block before), and is
+// set when the block's last byte is a backslash that escapes the next block's first. Backslashes are rare.
+uint64_t escapedBytes(uint64_t backslashes, bool& carry) {
+    uint64_t escaped = 0;
+    if (carry) {
+        escaped = 1;
+        backslashes &= ~uint64_t(1);
+        carry = false;
+    }
+    while (backslashes) {
+        const int at = std::countr_zero(backslashes);
+        if (at == 63) {
+            carry = true;
+            break;
+        }
+        escaped |= uint64_t(1) << (at + 1);
+        backslashes &= ~(uint64_t(3) << at);
+    }
+    return escaped;
+}
 
-namespace {
+// Per byte of a 64-byte block (its two halves), whether it equals c.
+__attribute__((target("avx2"))) inline uint64_t bytesEqual(__m256i low, __m256i high, __m256i c) {
+    const auto a = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, c)));
+    const auto b = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, c)));
+    return uint64_t(a) | (uint64_t(b) << 32);
+}
 
-// The container's items cut at the top-level commas where cutHere(start, comma) says, the last piece
-// ending at its closing bracket; nothing when walkTopLevel finds it not well nested.
-template <typename CutHere>
-std::vector<std::string_view> piecesOf(std::string_view text, size_t open, const CutHere& cutHere) {
+// The same cuts as cutPortable, 64 bytes at a time: a block's quotes, backslashes, brackets and commas
+// as bit masks, the bytes inside strings from the running parity of the unescaped quotes before them,
+// and only the blocks where the container may close or a piece may end looked at bracket by bracket.
+// On a text that is not JSON (a backslash outside a string) the cuts may differ from cutPortable's;
+// every piece is parsed on its own, so such a text is refused all the same.
+__attribute__((target("avx2"))) std::vector<std::string_view> cutWide(std::string_view text, size_t open,
+                                                                      size_t step) {
     std::vector<std::string_view> result;
     size_t start = open + 1;
-    const size_t close = walkTopLevel(text, open, [&](size_t comma) {
-        if (cutHere(start, comma)) {
-            result.push_back(text.substr(start, comma - start));
-            start = comma + 1;
+    const char closing = text[open] == '[' ? ']' : '}';
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i comma = _mm256_set1_epi8(',');
+    // '[' and '{', ']' and '}' differ in one bit: with it set, each pair reads as one byte.
+    const __m256i pairBit = _mm256_set1_epi8(0x20);
+    const __m256i opening = _mm256_set1_epi8('{');
+    const __m256i closingOne = _mm256_set1_epi8('}');
+    int64_t depth = 0;
+    uint64_t insideBefore = 0; // all ones when the block begins inside a string
+    bool escapedFirst = false;
+    alignas(32) char tail[64];
+    for (size_t base = open; base < text.size(); base += 64) {
+        const char* block = text.data() + base;
+        if (text.size() - base < 64) {
+            std::memset(tail, ' ', sizeof tail);
+            std::memcpy(tail, block, text.size() - base);
+            block = tail;
         }
-    });
-    if (close == std::string_view::npos)
-        return {};
-    result.push_back(text.substr(start, close - start));
-    return result;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+        const uint64_t slashes = bytesEqual(low, high, backslash);
+        const uint64_t escaped = slashes || escapedFirst ? escapedBytes(slashes, escapedFirst) : 0;
+        // Per byte the parity of the quotes up to it: an opening quote is inside, a closing one not.
+        uint64_t inside = bytesEqual(low, high, quote) & ~escaped;
+        inside ^= inside << 1;
+        inside ^= inside << 2;
+        inside ^= inside << 4;
+        inside ^= inside << 8;
+        inside ^= inside << 16;
+        inside ^= inside << 32;
+        inside ^= insideBefore;
+        insideBefore = uint64_t(int64_t(inside) >> 63);
+        const __m256i lowPaired = _mm256_or_si256(low, pairBit);
+        const __m256i highPaired = _mm256_or_si256(high, pairBit);
+        const uint64_t opens = bytesEqual(lowPaired, highPaired, opening) & ~inside;
+        const uint64_t closes = bytesEqual(lowPaired, highPaired, closingOne) & ~inside;
+        const uint64_t commas = bytesEqual(low, high, comma) & ~inside;
+        const int64_t closed = std::popcount(closes);
+        // Most blocks: the container cannot close here, and no comma here can end a piece.
+        if (closed < depth && (commas == 0 || base + 63 - start < step)) {
+            depth += std::popcount(opens) - closed;
+            continue;
+        }
+        for (uint64_t bits = opens | closes | commas; bits; bits &= bits - 1) {
+            const uint64_t bit = bits & (~bits + 1);
+            const size_t i = base + size_t(std::countr_zero(bits));
+            if (bit & opens) {
+                ++depth;
+            } else if (bit & closes) {
+                if (--depth == 0) {
+                    if (text[i] != closing || !isAllBlank(text.substr(i + 1)))
+                        return {};
+                    result.push_back(text.substr(start, i - start));
+                    return result;
+                }
+            } else if (depth == 1 && i - start >= step) {
+                result.push_back(text.substr(start, i - start));
+                start = i + 1;
+            }
+        }
+    }
+    return {};
+}
+#endif
+
+std::vector<std::string_view> cutTopLevel(std::string_view text, size_t open, size_t step) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        return cutWide(text, open, step);
+#endif
+    return cutPortable(text, open, step);
 }
 
 } // namespace
@@ -106,13 +210,13 @@ std::vector<std::string_view> piecesOf(std::string_view text, size_t open, const
 std::vector<std::string_view> listPieces(std::string_view text, size_t open, size_t step) {
     if (text[open] != '[')
         return {};
-    return piecesOf(text, open, [step](size_t start, size_t comma) { return comma - start >= step; });
+    return cutTopLevel(text, open, step);
 }
 
 std::vector<std::string_view> topLevelItems(std::string_view text, size_t open) {
     if (text[open] != '[' && text[open] != '{')
         return {};
-    return piecesOf(text, open, [](size_t, size_t) { return true; });
+    return cutTopLevel(text, open, 0);
 }
 
 Json parseList(std::string_view text, unsigned maxThreads) {

@@ -48,7 +48,7 @@ public:
                 ++_count;
                 return newId;
             }
-            if ((stored & kTagBits) == tag && textOf(_idOf(stored)) == s)
+            if ((stored & kTagBits) == tag && sameBytes(textOf(_idOf(stored)), s))
                 return _idOf(stored);
         }
     }
@@ -57,18 +57,58 @@ public:
     template <class TextOf> uint32_t find(std::string_view s, const TextOf& textOf) const {
         const uint64_t* slots = _slots();
         const size_t mask = _slotCount() - 1;
-        const uint64_t hash = std::hash<std::string_view>()(s);
-        const uint64_t tag = _tagOf(hash);
+        const uint64_t tag = _tagOf(hashOf(s));
         for (size_t i = _startOf(tag) & mask;; i = (i + 1) & mask) {
             const uint64_t stored = slots[i];
             if (stored == 0)
                 return npos;
-            if ((stored & kTagBits) == tag && textOf(_idOf(stored)) == s)
+            if ((stored & kTagBits) == tag && sameBytes(textOf(_idOf(stored)), s))
                 return _idOf(stored);
         }
     }
 
-    static uint64_t hashOf(std::string_view s) { return std::hash<std::string_view>()(s); }
+    // A 64-bit hash whose high half is as well mixed as its low half (the tag and the place come from
+    // it): the words of the string folded by 128-bit products, eight or sixteen bytes at a time. Short
+    // strings, the most of a data set's values, take one or two loads and two products.
+    // Whether two strings are equal: the short ones (most keys and values) in a few loads, without a
+    // call.
+    static bool sameBytes(std::string_view a, std::string_view b) {
+        const size_t n = a.size();
+        if (n != b.size())
+            return false;
+        const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+        const auto* q = reinterpret_cast<const unsigned char*>(b.data());
+        if (n >= 8 && n <= 16)
+            return ((_load64(p) ^ _load64(q)) | (_load64(p + n - 8) ^ _load64(q + n - 8))) == 0;
+        if (n >= 4 && n < 8)
+            return ((_load32(p) ^ _load32(q)) | (_load32(p + n - 4) ^ _load32(q + n - 4))) == 0;
+        return n == 0 || std::memcmp(p, q, n) == 0;
+    }
+
+    static uint64_t hashOf(std::string_view s) {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const size_t n = s.size();
+        uint64_t seed = kSeed0 ^ (uint64_t(n) * kSeed1);
+        uint64_t a = 0, b = 0;
+        if (n <= 16) {
+            if (n >= 8) {
+                a = _load64(p);
+                b = _load64(p + n - 8);
+            } else if (n >= 4) {
+                a = _load32(p);
+                b = _load32(p + n - 4);
+            } else if (n > 0) {
+                a = (uint64_t(p[0]) << 16) | (uint64_t(p[n >> 1]) << 8) | uint64_t(p[n - 1]);
+            }
+        } else {
+            size_t i = 0;
+            for (; i + 16 < n; i += 16)
+                seed = _mix(_load64(p + i) ^ kSeed1, _load64(p + i + 8) ^ seed);
+            a = _load64(p + n - 16);
+            b = _load64(p + n - 8);
+        }
+        return _mix(a ^ kSeed1, b ^ seed) * kSeed2 ^ seed;
+    }
     // Asks the processor to fetch the slot a string of this hash is looked for at first: a large table
     // is read at random places, and a few fetches under way at once wait for memory together.
     void prefetch(uint64_t hash) const {
@@ -98,6 +138,25 @@ public:
     size_t bytes() const { return _own.bytes(); }
 
 private:
+    static constexpr uint64_t kSeed0 = 0x9E3779B97F4A7C15ull;
+    static constexpr uint64_t kSeed1 = 0xD6E8FEB86659FD93ull;
+    static constexpr uint64_t kSeed2 = 0xA0761D6478BD642Full;
+    static uint64_t _load64(const unsigned char* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static uint64_t _load32(const unsigned char* p) {
+        uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    // The two halves of the 128-bit product, folded.
+    static uint64_t _mix(uint64_t a, uint64_t b) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        return uint64_t(product) ^ uint64_t(product >> 64);
+    }
+
     // A slot holds id + 1 in its low half and the high half of the string's hash (its tag) in its high
     // half; 0 is a free slot. Looking starts at the tag's place, so most strings that are not the one
     // looked for are passed over without reading their text, and growing never reads a text again.

@@ -68,4 +68,5 @@ class TestWorkerPool : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void workEndsBeforeTheApplication();
+    void stretchesEndWhileThePoolIsBusy();
 };

@@ -1,3 +1,4 @@
+#include "core/common/parallel.h"
 #include "core/common/workerpool.h"
 #include "tst_corecommon.h"
 
@@ -42,4 +43,33 @@ void TestWorkerPool::workEndsBeforeTheApplication() {
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("finished=1"));
+}
+
+// Stretches run on the pool's free threads and on the calling thread: with every pool thread held,
+// from the UI thread and from a job on the pool itself, all of them still run, each once.
+void TestWorkerPool::stretchesEndWhileThePoolIsBusy() {
+    QThreadPool& pool = workerPool();
+    const int size = pool.maxThreadCount();
+    pool.setMaxThreadCount(2);
+    QSemaphore held, gate;
+    pool.start([&] {
+        held.release();
+        gate.acquire();
+    });
+    held.acquire();
+    // The pool's other thread runs a job that cuts its own work into stretches.
+    std::atomic_int fromJob{0};
+    QSemaphore jobDone;
+    pool.start([&] {
+        runStretches(6, [&](size_t) { fromJob.fetch_add(1); });
+        jobDone.release();
+    });
+    std::vector<int> runs(9, 0);
+    runStretches(runs.size(), [&](size_t i) { ++runs[i]; });
+    QCOMPARE(runs, std::vector<int>(9, 1));
+    QVERIFY(jobDone.tryAcquire(1, 60000));
+    QCOMPARE(fromJob.load(), 6);
+    gate.release();
+    pool.waitForDone();
+    pool.setMaxThreadCount(size);
 }

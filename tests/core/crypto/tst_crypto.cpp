@@ -74,6 +74,7 @@ private Q_SLOTS:
     void base64_data();
     void base64();
     void base64AgreesWithQtOnEveryByteAndLength();
+    void base64TakesOrNamesEveryCharacterAnywhere();
     void opensslVectors_data();
     void opensslVectors();
     void malformedUtf8IsReplaced_data();
@@ -154,6 +155,37 @@ void TestCrypto::base64AgreesWithQtOnEveryByteAndLength() {
         QString error;
         QVERIFY2(base64::decode(bytes.toBase64(), out, error), qPrintable(error));
         QCOMPARE(out, bytes);
+    }
+}
+
+// Every byte value at every place of a text long enough to be decoded in whole blocks: a character of
+// the alphabet decodes as Qt decodes it, "=" is padding out of place, anything else is named at its
+// offset.
+void TestCrypto::base64TakesOrNamesEveryCharacterAnywhere() {
+    QByteArray bytes(150, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 37 + 11);
+    const QByteArray sound = bytes.toBase64();
+    const QByteArray alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    for (qsizetype at = 0; at < sound.size() - 4; ++at) {
+        for (int c = 0; c < 256; ++c) {
+            QByteArray text = sound;
+            text[at] = static_cast<char>(c);
+            QByteArray out;
+            QString error;
+            const bool ok = base64::decode(text, out, error);
+            const QString where = QStringLiteral("byte %1 at %2").arg(c).arg(at);
+            if (alphabet.contains(static_cast<char>(c))) {
+                QVERIFY2(ok, qPrintable(where));
+                QVERIFY2(out == QByteArray::fromBase64(text), qPrintable(where));
+            } else if (c == '=') {
+                QCOMPARE(error, QStringLiteral("Invalid Base64: \"=\" may only be the last one or two characters"));
+            } else {
+                QCOMPARE(error, QStringLiteral("Invalid Base64: the character at offset %1 is not in the Base64 "
+                                               "alphabet")
+                                    .arg(at));
+            }
+        }
     }
 }
 

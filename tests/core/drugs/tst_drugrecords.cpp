@@ -122,6 +122,32 @@ void TestDrugRecords::sameAsFullParse_data() {
         << ("[{\"a\": " + QByteArray(255, '[') + QByteArray(255, ']') + "}]");
     QTest::newRow("nested far beyond the limit")
         << ("[{\"a\": " + QByteArray(2000, '[') + QByteArray(2000, ']') + "}]");
+    // Records read straight from the text, and what they must leave to the parser's verdict.
+    QTest::newRow("plain records around one with an escape")
+        << QByteArray(R"([{"a": "x"}, {"a": "\"q\""}, {"a": "y", "b": 2}])");
+    QTest::newRow("blanks everywhere") << QByteArray("[ \n\t{ \"a\" :\r\n 1 , \"b\":\"x\" } ,\n{ }\n]");
+    QTest::newRow("DEL and non-ASCII in plain texts") << QByteArray("[{\"a\": \"\x7f\xd8\xb1\", \"\xd8\xb1\": 1}]");
+    QTest::newRow("numbers of every form")
+        << QByteArray(R"([{"a": 1E+2, "b": 1e-2, "c": -0.0, "d": 0.5, "e": -12.75e1, "f": 0, "g": 10}])");
+    QTest::newRow("integers of 18, 19 and 20 digits") << QByteArray(
+        R"([{"a": 123456789012345678, "b": -1234567890123456789, "c": 12345678901234567890}])");
+    QTest::newRow("number too large for a double") << QByteArray(R"([{"a": 1e400}])");
+    QTest::newRow("leading zero") << QByteArray(R"([{"a": 01}])");
+    QTest::newRow("dot without digits") << QByteArray(R"([{"a": 1.}])");
+    QTest::newRow("exponent without digits") << QByteArray(R"([{"a": 1e}])");
+    QTest::newRow("plus sign") << QByteArray(R"([{"a": +1}])");
+    QTest::newRow("lone minus") << QByteArray(R"([{"a": -}])");
+    QTest::newRow("number run on") << QByteArray(R"([{"a": 12ab}])");
+    QTest::newRow("literal cut short") << QByteArray(R"([{"a": tru}])");
+    QTest::newRow("literal run on") << QByteArray(R"([{"a": truex}])");
+    QTest::newRow("control character in a text") << QByteArray("[{\"a\": \"x\ty\"}]");
+    QTest::newRow("missing comma between records") << QByteArray(R"([{"a": 1} {"b": 2}])");
+    QTest::newRow("missing colon") << QByteArray(R"([{"a" 1}])");
+    QTest::newRow("comma before the brace") << QByteArray(R"([{"a": 1,}])");
+    QTest::newRow("key not a text") << QByteArray(R"([{a: 1}])");
+    QTest::newRow("invalid UTF-8 in a key") << QByteArray("[{\"\xc3\x28\": 1}]");
+    QTest::newRow("surrogate in UTF-8") << QByteArray("[{\"a\": \"\xed\xa0\x80\"}]");
+    QTest::newRow("overlong UTF-8") << QByteArray("[{\"a\": \"\xc0\xaf\"}]");
     QTest::newRow("too deep and not a list of objects")
         << ("[\"x\", {\"a\": " + QByteArray(300, '[') + QByteArray(300, ']') + "}]");
 }

@@ -63,8 +63,9 @@ void TestJsonList::sameDocumentAsOneParse() {
     }
 }
 
-// Texts whose strings end after runs of backslashes at every place in a word of eight bytes, with
-// quotes, commas and brackets inside: every item is cut whole, and reads as the parse's element.
+// Texts whose strings end after runs of backslashes at every place in a word of eight bytes and in a
+// block of 64, with quotes, commas and brackets inside: every item is cut whole, and reads as the parse's
+// element.
 void TestJsonList::itemsCutOnlyAtTheirOwnCommas() {
     const std::string pieces[] = {"\\", "\"", ",", "]", "}", "[", "{", "a", "\u0041", "\xd8\xa7"};
     unsigned seed = 11;
@@ -72,10 +73,11 @@ void TestJsonList::itemsCutOnlyAtTheirOwnCommas() {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) & 0x7fff;
     };
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 400; ++round) {
         Json list = Json::array();
         for (int item = 0; item < 12; ++item) {
-            std::string text(next() % 9, 'x'); // moves the strings across word bounds
+            // Moves the strings across word bounds and, in later rounds, block bounds.
+            std::string text(next() % (round < 40 ? 9 : 70), 'x');
             for (int k = next() % 6; k > 0; --k)
                 text += pieces[next() % std::size(pieces)];
             list.push_back(item % 3 == 0 ? Json(text) : Json{{"Name", text}, {"n", item}, {"l", {text, 1}}});
@@ -87,8 +89,11 @@ void TestJsonList::itemsCutOnlyAtTheirOwnCommas() {
             QVERIFY2(json::parse(items[i]) == list[i], std::string(items[i]).c_str());
         const std::vector<std::string_view> runs = json::listPieces(text, 0, 40);
         std::string joined;
-        for (const std::string_view run : runs)
+        QVERIFY(runs.size() > 1);
+        for (const std::string_view run : runs) {
+            QVERIFY2(json::parse("[" + std::string(run) + "]").is_array(), std::string(run).c_str());
             joined += (joined.empty() ? "" : ",") + std::string(run);
+        }
         QVERIFY(json::parse("[" + joined + "]") == list);
     }
 }
