@@ -20,6 +20,15 @@ constexpr size_t kHugePage = kHugePageBytes;
 // memory than the faults it saves.
 constexpr size_t kLargeFrom = size_t(1) << 20;
 
+constexpr size_t kSmallPage = 4096;
+// Below this an exact buffer is ordinary heap memory too: a mapping costs more than the few pages.
+constexpr size_t kExactFrom = size_t(64) << 10;
+#if defined(MADV_POPULATE_WRITE)
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23; // Linux's number for it, where the headers are older than 5.14
+#endif
+
 size_t roundUp(size_t n, size_t to) {
     return (n + to - 1) / to * to;
 }
@@ -46,7 +55,8 @@ LargeBuffer::LargeBuffer(size_t capacity, bool ownPages) {
             madvise(aligned, roundUp(capacity, kHugePage), MADV_HUGEPAGE);
             _mapping = mapping;
             _mapped = length;
-            mappedNow.fetch_add(roundUp(capacity, kHugePage), std::memory_order_relaxed);
+            _backed = roundUp(capacity, kHugePage);
+            mappedNow.fetch_add(_backed, std::memory_order_relaxed);
             _data = aligned;
             _capacity = capacity;
             return;
@@ -58,6 +68,31 @@ LargeBuffer::LargeBuffer(size_t capacity, bool ownPages) {
         _capacity = capacity;
 }
 
+LargeBuffer LargeBuffer::exact(size_t capacity) {
+    // A large buffer takes huge pages (fewer faults, and fewer misses while it is read); a small one
+    // ordinary heap memory.
+    if (capacity < kExactFrom || capacity >= kLargeFrom)
+        return LargeBuffer(capacity);
+    LargeBuffer buffer;
+#if defined(MADV_HUGEPAGE)
+    const size_t length = roundUp(capacity, kSmallPage);
+    void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping != MAP_FAILED) {
+        madvise(mapping, length, MADV_NOHUGEPAGE);
+        // Where the system cannot (before Linux 5.14), the pages come a fault at a time.
+        madvise(mapping, length, kPopulateWrite);
+        buffer._mapping = mapping;
+        buffer._mapped = length;
+        buffer._backed = length;
+        mappedNow.fetch_add(length, std::memory_order_relaxed);
+        buffer._data = static_cast<char*>(mapping);
+        buffer._capacity = capacity;
+        return buffer;
+    }
+#endif
+    return LargeBuffer(capacity);
+}
+
 LargeBuffer::~LargeBuffer() {
     _release();
 }
@@ -67,6 +102,7 @@ LargeBuffer::LargeBuffer(LargeBuffer&& other) noexcept
       _size(std::exchange(other._size, 0)),
       _capacity(std::exchange(other._capacity, 0)),
       _mapped(std::exchange(other._mapped, 0)),
+      _backed(std::exchange(other._backed, 0)),
       _mapping(std::exchange(other._mapping, nullptr)) {}
 
 LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
@@ -76,6 +112,7 @@ LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
         _size = std::exchange(other._size, 0);
         _capacity = std::exchange(other._capacity, 0);
         _mapped = std::exchange(other._mapped, 0);
+        _backed = std::exchange(other._backed, 0);
         _mapping = std::exchange(other._mapping, nullptr);
     }
     return *this;
@@ -113,7 +150,7 @@ bool readRestOfFile(QFile& file, LargeBuffer& out) {
 void LargeBuffer::_release() {
 #if defined(MADV_HUGEPAGE)
     if (_mapping) {
-        mappedNow.fetch_sub(roundUp(_capacity, kHugePage), std::memory_order_relaxed);
+        mappedNow.fetch_sub(_backed, std::memory_order_relaxed);
         munmap(_mapping, _mapped);
         _mapping = nullptr;
         _data = nullptr;
@@ -121,7 +158,7 @@ void LargeBuffer::_release() {
 #endif
     std::free(_data);
     _data = nullptr;
-    _size = _capacity = _mapped = 0;
+    _size = _capacity = _mapped = _backed = 0;
 }
 
 } // namespace tolvanex

@@ -29,6 +29,11 @@ public:
     // own whatever its size (memory a build writes fast and gives back soon: a huge page costs one
     // fault where 512 small ones cost hundreds of times more).
     explicit LargeBuffer(size_t capacity, bool ownPages = false);
+    // Room for exactly `capacity` bytes that will all be written. A table of some hundred kilobytes is a
+    // mapping of its own whose pages are all asked for in one call (a page at a time, each a fault,
+    // costs many times more on a virtual machine; a huge page would cost memory it does not use); a
+    // larger one is as above, a smaller one heap memory.
+    static LargeBuffer exact(size_t capacity);
     ~LargeBuffer();
     LargeBuffer(LargeBuffer&& other) noexcept;
     LargeBuffer& operator=(LargeBuffer&& other) noexcept;
@@ -53,6 +58,7 @@ private:
     size_t _size = 0;
     size_t _capacity = 0;
     size_t _mapped = 0; // the length of our own mapping, 0 when the memory is from the heap
+    size_t _backed = 0; // the part of it counted as in use (largeBufferMappedBytes)
     void* _mapping = nullptr;
 };
 
@@ -117,10 +123,27 @@ public:
         std::memcpy(data() + _size, values, n * sizeof(T));
         _size += n;
     }
-    // n values, each `fill`.
+    // Room for exactly n values that will all be written (see LargeBuffer::exact).
+    void reserveExact(size_t n) {
+        if (n <= capacity())
+            return;
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        LargeBuffer exact = LargeBuffer::exact(n * sizeof(T));
+        if (exact.capacity() < n * sizeof(T))
+            throw std::bad_alloc();
+        if (_size)
+            std::memcpy(exact.data(), _buffer.data(), _size * sizeof(T));
+        _buffer = std::move(exact);
+    }
+    // n values, each `fill` (a table in pages of its own keeps its way of growing; any other takes room
+    // of exactly their size).
     void assign(size_t n, const T& fill) {
         _size = 0;
-        reserve(n);
+        if (_ownPages)
+            reserve(n);
+        else
+            reserveExact(n);
         std::fill_n(data(), n, fill);
         _size = n;
     }

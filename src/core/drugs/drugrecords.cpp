@@ -419,8 +419,11 @@ void addRecord(DrugRecordsBuilder& builder, const std::vector<PendingMember>& me
 // place of the first item it left to the parser, or run.size() when it took them all. `readable` is the
 // end of the memory the run lies in. Throws NotFastPath for what is no list for sure (a record not
 // followed by a comma or the end of the run).
+// With `closed`, run is instead the rest of the text after the list's opening bracket: the reader stops
+// at the bracket that closes the list, sets *closed and gives its place.
 size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsBuilder& builder,
-                        std::vector<PendingMember>& members, std::deque<std::string>& nonTextKeys) {
+                        std::vector<PendingMember>& members, std::deque<std::string>& nonTextKeys,
+                        bool* closed = nullptr) {
     const char* const begin = run.data();
     const char* const end = begin + run.size();
     const char* p = begin;
@@ -446,6 +449,12 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
         skipBlanks();
         if (p == end)
             throw NotFastPath{}; // a comma with no item after it (the caller has seen the run is not blank)
+        if (closed && *p == ']') {
+            if (item != begin)
+                throw NotFastPath{}; // a comma before the closing bracket
+            *closed = true;
+            return size_t(p - begin);
+        }
         if (*p != '{')
             return left;
         ++p;
@@ -549,76 +558,102 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
         }
         addRecord(builder, members);
         skipBlanks();
-        if (p == end)
+        if (p == end && !closed)
             return run.size();
-        if (*p != ',')
+        if (closed && p < end && *p == ']') {
+            *closed = true;
+            return size_t(p - begin);
+        }
+        if (p == end || *p != ',')
             throw NotFastPath{};
         ++p;
     }
 }
 
-// Runs [begin, end) of the list read straight into records: the plain ones by the reader above, any
-// other through simdjson's tape. `readable` is the end of the text the runs lie in; textBytes judges the
-// builder's tables (0: ordinary heap memory). Throws NotFastPath for anything the fast readers do not take
-// as it stands (a syntax or UTF-8 error, a record that is not an object, nesting beyond the limit).
-DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end,
-                            const char* readable, size_t textBytes) {
-    DrugRecordsBuilder builder(textBytes);
-    // Made when a run first needs it: most sets never do. Nesting deeper than the full parse takes is
-    // refused by the parser itself (then the full parse gives its verdict).
-    std::optional<simdjson::dom::parser> parser;
-    std::string piece;
-    // One record's members before they are added; a non-text value's key is written into a string of
-    // its own (a deque keeps its strings in place as it grows) so that the views stay valid until the
-    // record is added.
-    std::vector<PendingMember> members;
-    std::deque<std::string> nonTextKeys;
-    for (size_t i = begin; i < end; ++i) {
-        std::string_view run = runs[i];
+// Reads runs of the list straight into records: the plain ones by the reader above, any other through
+// simdjson's tape. `readable` is the end of the text the runs lie in; textBytes judges the builder's
+// tables (0: ordinary heap memory). Throws NotFastPath for anything the fast readers do not take as it
+// stands (a syntax or UTF-8 error, a record that is not an object, nesting beyond the limit).
+class RunReader {
+public:
+    RunReader(const char* readable, size_t textBytes)
+        : builder(textBytes)
+        , _readable(readable) {}
+
+    DrugRecordsBuilder builder;
+
+    void read(std::string_view run) {
         if (isBlankRun(run))
             throw NotFastPath{};
-        const size_t plain = readPlainRecords(run, readable, builder, members, nonTextKeys);
-        if (plain == run.size())
-            continue;
-        // The rest of the run from the first item the plain reader left; blank, it hides a stray comma.
-        run.remove_prefix(plain);
-        if (isBlankRun(run))
+        const size_t plain = readPlainRecords(run, _readable, builder, _members, _nonTextKeys);
+        if (plain < run.size())
+            readParsed(run.substr(plain));
+    }
+
+    // The list's items from the first one (after its opening bracket) as far as they are plain: the
+    // place where the plain reader stopped, and whether that is the bracket that closes the list.
+    size_t readPlainFromStart(std::string_view afterOpening, bool* closed) {
+        return readPlainRecords(afterOpening, _readable, builder, _members, _nonTextKeys, closed);
+    }
+
+    // The rest of a run from an item the plain reader left; blank, it hides a stray comma.
+    void readParsed(std::string_view rest) {
+        if (isBlankRun(rest))
             throw NotFastPath{};
-        if (!parser) {
-            parser.emplace();
-            if (parser->allocate(2 * kRunBytes, size_t(json::maxDepth)) != simdjson::SUCCESS)
+        // Made when a run first needs it: most sets never do. Nesting deeper than the full parse takes
+        // is refused by the parser itself (then the full parse gives its verdict).
+        if (!_parser) {
+            _parser.emplace();
+            if (_parser->allocate(2 * kRunBytes, size_t(json::maxDepth)) != simdjson::SUCCESS)
                 throw NotFastPath{};
         }
-        piece.assign(1, '[');
-        piece.append(run);
-        piece.push_back(']');
-        piece.reserve(piece.size() + simdjson::SIMDJSON_PADDING);
+        _piece.assign(1, '[');
+        _piece.append(rest);
+        _piece.push_back(']');
+        _piece.reserve(_piece.size() + simdjson::SIMDJSON_PADDING);
         simdjson::dom::element root;
-        if (parser->parse(piece.data(), piece.size(), false).get(root) != simdjson::SUCCESS)
+        if (_parser->parse(_piece.data(), _piece.size(), false).get(root) != simdjson::SUCCESS)
             throw NotFastPath{};
         const simdjson::dom::array list = root.get_array().value_unsafe();
         for (const simdjson::dom::element element : list) {
             simdjson::dom::object record;
             if (element.get_object().get(record) != simdjson::SUCCESS)
                 throw NotFastPath{};
-            members.clear();
+            _members.clear();
             size_t m = 0;
             for (const simdjson::dom::key_value_pair member : record) {
-                if (m == nonTextKeys.size())
-                    nonTextKeys.emplace_back();
+                if (m == _nonTextKeys.size())
+                    _nonTextKeys.emplace_back();
                 PendingMember pending{member.key, {}, 0, false};
-                pending.present = valueKeyOf(member.value, nonTextKeys[m], pending.value);
+                pending.present = valueKeyOf(member.value, _nonTextKeys[m], pending.value);
                 if (pending.present) {
                     pending.hash = ValueTable::hashOf(pending.value);
                     builder.prefetch(pending.hash);
                 }
-                members.push_back(pending);
+                _members.push_back(pending);
                 ++m;
             }
-            addRecord(builder, members);
+            addRecord(builder, _members);
         }
     }
-    return builder;
+
+private:
+    const char* _readable;
+    std::optional<simdjson::dom::parser> _parser;
+    std::string _piece;
+    // One record's members before they are added; a non-text value's key is written into a string of
+    // its own (a deque keeps its strings in place as it grows) so that the views stay valid until the
+    // record is added.
+    std::vector<PendingMember> _members;
+    std::deque<std::string> _nonTextKeys;
+};
+
+DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end,
+                            const char* readable, size_t textBytes) {
+    RunReader reader(readable, textBytes);
+    for (size_t i = begin; i < end; ++i)
+        reader.read(runs[i]);
+    return std::move(reader.builder);
 }
 
 // A set this large is read by several threads at once, each taking a stretch of runs of its own, at
@@ -627,6 +662,31 @@ DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t be
 // and unmapping in several threads at once makes every thread wait for the others.
 constexpr size_t kRunsPerReader = 64;
 constexpr unsigned kMostReaders = 8;
+
+// The list read by one reader: the plain items from its start, then, from the first item that is not
+// plain, run after run.
+DrugRecords readAlone(std::string_view text, size_t open) {
+    RunReader reader(text.data() + text.size(), text.size());
+    const std::string_view afterOpening = text.substr(open + 1);
+    bool closed = false;
+    const size_t at = reader.readPlainFromStart(afterOpening, &closed);
+    if (closed) {
+        if (!isBlankRun(afterOpening.substr(at + 1)))
+            throw NotFastPath{};
+        return reader.builder.finish();
+    }
+    const std::vector<std::string_view> runs = json::listPieces(text, open, kRunBytes);
+    if (runs.empty())
+        throw NotFastPath{};
+    const char* const stop = afterOpening.data() + at; // an item's start: after a comma, or the first
+    for (const std::string_view run : runs) {
+        if (run.data() >= stop)
+            reader.read(run);
+        else if (run.data() + run.size() > stop)
+            reader.readParsed(run.substr(size_t(stop - run.data())));
+    }
+    return reader.builder.finish();
+}
 
 // The fast reader: the list cut into runs of about kRunBytes, read run after run (by several threads
 // for a large set), then put together. Throws NotFastPath as readRuns does, and for a zero byte or a
@@ -638,6 +698,10 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
     const size_t open = text.find_first_not_of(" \t\n\r");
     if (open == std::string_view::npos || text[open] != '[')
         throw NotFastPath{};
+    // One reader reads the list from its start with no cutting first, as long as its items are plain.
+    const size_t aboutRuns = text.size() / kRunBytes + 1;
+    if ((threads ? threads : std::min<size_t>({usableProcessors(), kMostReaders, aboutRuns / kRunsPerReader})) <= 1)
+        return readAlone(text, open);
     const std::vector<std::string_view> runs = json::listPieces(text, open, kRunBytes);
     if (runs.empty())
         throw NotFastPath{};

@@ -280,8 +280,9 @@ void SearchIndex::_index(LargeTable<ValueId> slots) {
 
     // Each entry's words are counted first, so that the word lists take their room once.
     std::string scratch;
-    _entryValue.reserve(entries);
-    _entryWordStarts.reserve(size_t(entries) + 1);
+    // The tables take exactly their room, faulted in at once.
+    _entryValue.reserveExact(entries);
+    _entryWordStarts.reserveExact(size_t(entries) + 1);
     _entryWordStarts.push_back(0);
     size_t wordCount = 0;
     for (size_t b = 0; b < blocks; ++b) {
@@ -293,8 +294,8 @@ void SearchIndex::_index(LargeTable<ValueId> slots) {
             _entryWordStarts.push_back(uint32_t(wordCount));
         }
     }
-    _shortWordIds.reserve(wordCount);
-    _entryFirstLower.reserve(entries);
+    _shortWordIds.reserveExact(wordCount);
+    _entryFirstLower.reserveExact(entries);
 
     WordDictionary dictionary(_wordText, _wordEnds, _wordMasks);
     for (uint32_t e = 0; e < entries; ++e) {
@@ -307,10 +308,11 @@ void SearchIndex::_index(LargeTable<ValueId> slots) {
             } else if (id <= UINT16_MAX) {
                 _shortWordIds.push_back(uint16_t(id));
             } else {
-                _wordIds.reserve(wordCount);
-                _wordIds.assign(_shortWordIds.begin(), _shortWordIds.end());
+                _wordIds.reserveExact(wordCount);
+                for (const uint16_t shortId : _shortWordIds)
+                    _wordIds.push_back(shortId);
                 _wordIds.push_back(id);
-                _shortWordIds = {};
+                _shortWordIds = LargeTable<uint16_t>();
             }
         });
         _entryFirstLower.push_back(firstLowerAscii(shown));

@@ -148,17 +148,17 @@ private:
     // Field f of record r (slot r * fieldCount + f) names its entry.
     LargeTable<uint32_t> _slotValue;
     // Entries, in the order of their value ids: entry 0 is the absent value, entry 1 "Unknown".
-    std::vector<ValueId> _entryValue;
+    LargeTable<ValueId> _entryValue;
     // The entry a group key stands for (the text that reads the same as a number, say); empty when
     // every entry is its own.
     std::vector<uint32_t> _entryGroup;
     // The first character of the value in lower case when that is ASCII, else 0.
-    std::vector<char> _entryFirstLower;
+    LargeTable<char> _entryFirstLower;
     // Entry e's words are the word ids [_entryWordStarts[e], _entryWordStarts[e + 1]) of
     // _shortWordIds, or of _wordIds once the dictionary has outgrown 16-bit ids.
-    std::vector<uint32_t> _entryWordStarts;
-    std::vector<uint16_t> _shortWordIds;
-    std::vector<uint32_t> _wordIds;
+    LargeTable<uint32_t> _entryWordStarts;
+    LargeTable<uint16_t> _shortWordIds;
+    LargeTable<uint32_t> _wordIds;
     uint32_t _wordIdAt(size_t k) const { return _wordIds.empty() ? _shortWordIds[k] : _wordIds[k]; }
     // Distinct words, one after the other: word w is _wordText[_wordEnds[w], _wordEnds[w + 1]).
     std::string _wordText;

@@ -83,6 +83,20 @@ QByteArray longList(int count, int k = -1, const QByteArray& insert = {}) {
     return text + "]\n";
 }
 
+// A long list of plain records (texts without escapes, numbers), with text before element k (-1: none)
+// and, when `escaped`, an escape in element k's name.
+QByteArray plainList(int count, int k = -1, const QByteArray& insert = {}, bool escaped = false) {
+    QByteArray text = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i == k)
+            text += insert;
+        text += "{\"Name\": \"Drug " + QByteArray::number(i) + (i == k && escaped ? " \\\"x\\\"" : "") +
+                "\", \"Price\": " + QByteArray::number(i * 0.25) + ", \"Stock\": " + QByteArray::number(i) + "}";
+        text += i + 1 < count ? "," : "";
+    }
+    return text + "]";
+}
+
 } // namespace
 
 void TestDrugRecords::sameAsFullParse_data() {
@@ -91,6 +105,11 @@ void TestDrugRecords::sameAsFullParse_data() {
     QTest::newRow("many runs, a stray comma deep inside") << longList(4000, 3000, ",");
     QTest::newRow("many runs, a text record deep inside") << longList(4000, 3000, "\"x\",");
     QTest::newRow("many runs, cut short") << longList(4000).chopped(3);
+    QTest::newRow("many plain runs") << plainList(6000);
+    QTest::newRow("many plain runs, an escape deep inside") << plainList(6000, 4500, {}, true);
+    QTest::newRow("many plain runs, a nested value deep inside") << plainList(6000, 4500, "{\"l\": [1]},");
+    QTest::newRow("many plain runs, a stray comma deep inside") << plainList(6000, 4500, ",");
+    QTest::newRow("many plain runs, cut short") << plainList(6000).chopped(1);
     QTest::newRow("records") << QByteArray(R"([{"Name": "Panadol", "Price": "12"}, {"Name": "Adol"}, {}])");
     QTest::newRow("empty list") << QByteArray(" [ ] ");
     QTest::newRow("numbers") << QByteArray(
