@@ -2,8 +2,8 @@
 
 #include "materialcodepoints.h"
 #include "ui/kit/glyphiconengine.h"
+#include "ui/kit/resourcedata.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QRawFont>
@@ -47,10 +47,8 @@ Face faceOf(FaStyle style) {
 QByteArray fontData(Face face) {
     static QByteArray data[FaceCount];
     if (data[face].isEmpty()) {
-        QFile file(QString::fromLatin1(resourceOf(face)));
-        if (file.open(QIODevice::ReadOnly))
-            data[face] = file.readAll();
-        else
+        data[face] = resourceData(QString::fromLatin1(resourceOf(face)));
+        if (data[face].isEmpty())
             qWarning("Icon font %s is missing from the resources", resourceOf(face));
     }
     return data[face];

@@ -152,6 +152,8 @@ QRect SlideInDrawer::_panelRect(qreal t) const {
 
 void SlideInDrawer::_layout() {
     const bool shown = _progress > 0;
+    if (shown && _panelHost->isHidden())
+        Q_EMIT panelShowing();
     _panelHost->setVisible(shown);
     _panelHost->setGeometry(_panelRect(_progress));
     if (_panel)

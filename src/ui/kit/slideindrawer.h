@@ -41,6 +41,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void openChanged(bool open);
+    // The panel is about to be shown (it was hidden while the drawer was closed).
+    void panelShowing();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/kit/style.h"
 
 #include "ui/kit/colours.h"
+#include "ui/kit/resourcedata.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -16,7 +17,8 @@ Status installProgramFont() {
     static const Status loaded = []() -> Status {
         for (const char* face : {"Roboto-Regular", "Roboto-Italic", "Roboto-Medium", "Roboto-Bold"}) {
             const QString path = QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face));
-            if (QFontDatabase::addApplicationFont(path) < 0)
+            // From the resource's own bytes: neither the database nor the font engines copy the file.
+            if (QFontDatabase::addApplicationFontFromData(resourceData(path)) < 0)
                 return Failure{QStringLiteral("Cannot load the font %1").arg(path)};
         }
         return {};

@@ -6,6 +6,7 @@ target_sources(tolvanex_uikit PRIVATE
     theme.h theme.cpp
     themecatalog.h themecatalog.cpp
     icons.h icons.cpp
+    resourcedata.h resourcedata.cpp
     glyphiconengine.h glyphiconengine.cpp
     flowlayout.h flowlayout.cpp
     glassmenu.h glassmenu.cpp

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace tolvanex {
 
@@ -97,12 +98,31 @@ MainPage::MainPage(Updater* updater, QWidget* parent)
     _drawerController->setMainWidget(_home);
     _drawerController->setPanel(_drawerPanel);
     connect(menu, &QToolButton::clicked, _drawerController, &SlideInDrawer::open);
+    connect(_drawerController, &SlideInDrawer::panelShowing, this, &MainPage::_buildDrawerContent);
     setBody(_drawerController);
 
     _setupUpdateListeners();
 }
 
 MainPage::~MainPage() = default;
+
+QWidget* MainPage::drawerPanel() {
+    _buildDrawerContent();
+    return _drawerPanel;
+}
+
+void MainPage::setDrawerContent(std::function<void(QWidget*)> build) {
+    _drawerContent = std::move(build);
+    // The first frame goes out without it.
+    _home->installEventFilter(this);
+}
+
+void MainPage::_buildDrawerContent() {
+    if (!_drawerContent)
+        return;
+    _home->removeEventFilter(this);
+    std::exchange(_drawerContent, {})(_drawerPanel);
+}
 
 QWidget* MainPage::_buildGrid() {
     auto* frame = new GridFrame;
@@ -160,6 +180,9 @@ void MainPage::_layoutGrid() {
 bool MainPage::eventFilter(QObject* watched, QEvent* event) {
     if (_scroll && watched == _scroll->viewport() && event->type() == QEvent::Resize)
         _layoutGrid();
+    if (watched == _home && event->type() == QEvent::Paint && _drawerContent)
+        // After this frame is out, on a later turn: a timer of 0 ms would run within this one.
+        QTimer::singleShot(1, this, &MainPage::_buildDrawerContent);
     return Page::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QScrollArea;
 
@@ -29,8 +30,11 @@ public:
 
     Updater* updater() const { return _updater; }
     SlideInDrawer* drawer() const { return _drawerController; }
-    // The drawer panel's content area.
-    QWidget* drawerPanel() const { return _drawerPanel; }
+    // The drawer panel's content area, with its content built.
+    QWidget* drawerPanel();
+    // What fills the drawer panel. It is built once the page's first frame is out, or when the panel is
+    // first shown or asked for before that.
+    void setDrawerContent(std::function<void(QWidget* panel)> build);
     Page* home() const { return _home; }
 
     QList<FeatureCard*> cards() const { return _cards; }
@@ -53,10 +57,12 @@ private:
     void _layoutGrid();
     void _setupUpdateListeners();
     void _checkForDownloadedUpdate();
+    void _buildDrawerContent();
 
     QPointer<Updater> _updater;
     SlideInDrawer* _drawerController = nullptr;
     QWidget* _drawerPanel = nullptr;
+    std::function<void(QWidget*)> _drawerContent; // until it has been built
     Page* _home = nullptr;
     QScrollArea* _scroll = nullptr;
     QWidget* _grid = nullptr;

@@ -26,7 +26,7 @@ MyApp::MyApp(const Theme& theme, Services& services, QWidget* parent)
     _navigator->setRoutes(boundRoutes(namedRoutes(), services));
     layout->addWidget(_navigator);
     _home = new MainPage(services.updater());
-    buildDrawerPanel(_home->drawerPanel(), services);
+    _home->setDrawerContent([&services](QWidget* panel) { buildDrawerPanel(panel, services); });
     _navigator->push(_home);
 }
 

@@ -32,6 +32,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
@@ -81,7 +82,7 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
     : Page(parent)
     , _services(services)
     // Without the engine there is no profile and no tab: the page says why instead.
-    , _profile(webEngineBlockReason().isEmpty() ? acquireBrowserProfile() : nullptr)
+    , _engineBlocked(!webEngineBlockReason().isEmpty())
     , _tabs(services.clock()) {
     setObjectName("WebViewPage");
 
@@ -138,7 +139,7 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
     lay->addWidget(toolbar);
     setBody(body);
 
-    if (!_profile) {
+    if (_engineBlocked) {
         _viewStack->addWidget(webEngineNotice(webEngineBlockReason()));
         for (QWidget* w : {static_cast<QWidget*>(_tabBars), toolbar, static_cast<QWidget*>(go),
                            static_cast<QWidget*>(_menuButton)})
@@ -147,6 +148,20 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
         return;
     }
 
+    // The first tab is there at once; the engine (the profile, the tab's view and its page) starts once
+    // the page's first frame is out, or when something needs it before.
+    _tabs.addInitialTab(_services.config().startPage);
+    _updateUrlControllerForCurrentTab();
+    _refresh();
+    installEventFilter(this);
+    QTimer::singleShot(kEngineStartLatestMs, this, [this] { _startEngine(); }); // should no frame come
+}
+
+void WebViewPage::_startEngine() {
+    if (_engineBlocked || _profile)
+        return;
+    removeEventFilter(this);
+    _profile = acquireBrowserProfile();
     // The profile is shared by every browser page open; each refuses the downloads of its own tabs.
     connect(_profile.get(), &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest* download) {
@@ -158,8 +173,20 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
                 download->cancel();
                 SnackBar::showMessage(this, kNoDownloadsText, kNoDownloadsMs);
             });
+    for (const WebViewTab& tab : _tabs.tabs())
+        if (!_views.contains(tab.id))
+            _createWebView(tab);
+    _refresh();
+}
 
-    _addInitialTab();
+// The engine is made when first asked for, from the accessors too: the page itself is the same before.
+void WebViewPage::_startEngineFor() const {
+    const_cast<WebViewPage*>(this)->_startEngine();
+}
+
+QWebEngineProfile* WebViewPage::profile() const {
+    _startEngineFor();
+    return _profile.get();
 }
 
 WebViewPage::~WebViewPage() {
@@ -245,6 +272,7 @@ QToolButton* WebViewPage::toolbarButton(const QString& objectName) const {
 }
 
 QWebEngineView* WebViewPage::webView(const QString& tabId) const {
+    _startEngineFor();
     return _views.value(tabId).view;
 }
 
@@ -274,16 +302,10 @@ bool WebViewPage::_isCurrent(const QString& tabId) const {
     return tab && tab->id == tabId;
 }
 
-void WebViewPage::_addInitialTab() {
-    const WebViewTab& tab = _tabs.addInitialTab(_services.config().startPage);
-    _createWebView(tab);
-    _updateUrlControllerForCurrentTab();
-    _refresh();
-}
-
 void WebViewPage::addNewTab() {
-    if (!_profile)
+    if (_engineBlocked)
         return;
+    _startEngine();
     const WebViewTab* tab = _tabs.addNewTab();
     if (!tab) {
         SnackBar::showMessage(this, kTabLimitText, kTabLimitMs);
@@ -370,6 +392,7 @@ void WebViewPage::_updateUrlControllerForCurrentTab() {
 }
 
 void WebViewPage::switchTab(int index) {
+    _startEngine();
     if (!_tabs.isValidIndex(index))
         return;
     if (_tabs.shouldCaptureOnLeave(index))
@@ -380,6 +403,7 @@ void WebViewPage::switchTab(int index) {
 }
 
 void WebViewPage::closeTabByIndex(int index) {
+    _startEngine();
     const BrowserTabs::Closed closed = _tabs.close(index);
     if (!closed.closed)
         return;
@@ -391,6 +415,7 @@ void WebViewPage::closeTabByIndex(int index) {
 }
 
 void WebViewPage::navigateToUrl(const QString& text) {
+    _startEngine();
     const QString target = web::addressForInput(text, _services.config().webSearchUrl);
     if (target.isEmpty())
         return;
@@ -513,8 +538,9 @@ void WebViewPage::_confirm(std::function<void()> onYes) {
 }
 
 void WebViewPage::chooseMenuItem(int value) {
-    if (!_profile)
+    if (_engineBlocked)
         return;
+    _startEngine();
     switch (value) {
     case 1:
         addNewTab();
@@ -673,7 +699,8 @@ void WebViewPage::_refresh() {
 }
 
 void WebViewPage::_showCurrentView() {
-    QWebEngineView* current = currentWebView();
+    const WebViewTab* tab = _tabs.current();
+    QWebEngineView* current = tab ? _views.value(tab->id).view : nullptr; // none before the engine starts
     if (!current)
         return;
     if (_viewStack->currentWidget() != current)
@@ -685,6 +712,11 @@ void WebViewPage::_showCurrentView() {
 }
 
 bool WebViewPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::Paint && !_profile) {
+        // After this frame is out, on a later turn: a timer of 0 ms would run within this one.
+        QTimer::singleShot(1, this, &WebViewPage::_startEngine);
+        return Page::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::ChildAdded:
         if (auto* child = static_cast<QChildEvent*>(event)->child();

@@ -63,7 +63,11 @@ public:
     DesktopTabStrip* desktopTabStrip() const { return _strip; }
     CompactTabBar* compactTabBar() const { return _compactBar; }
     TabOverviewSheet* tabOverview() const; // the open overview, else null
-    QWebEngineProfile* profile() const { return _profile.get(); }
+    // The shared profile (null without the engine). The engine starts once the page's first frame is out
+    // (at the latest kEngineStartLatestMs after the page was made); asking for the profile or a view
+    // starts it at once.
+    QWebEngineProfile* profile() const;
+    static constexpr int kEngineStartLatestMs = 100;
 
     // The page's operations, as the toolbar, the menu and the tab bar call them.
     void navigateToUrl(const QString& text);
@@ -105,7 +109,8 @@ private:
         bool rightToLeft = false;
     };
 
-    void _addInitialTab();
+    void _startEngine();
+    void _startEngineFor() const;
     QWebEngineView* _createWebView(const WebViewTab& tab);
     void _updateUrlControllerForCurrentTab();
     void _captureTabScreenshot(const QString& tabId);
@@ -121,6 +126,7 @@ private:
     void _confirm(std::function<void()> onYes);
 
     Services& _services;
+    bool _engineBlocked;
     std::shared_ptr<QWebEngineProfile> _profile;
     BrowserTabs _tabs;
     QHash<QString, TabView> _views;

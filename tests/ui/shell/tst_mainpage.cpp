@@ -17,8 +17,10 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace tolvanex;
 
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void columnsFollowTheWindowWidth();
     void cardTapPushesItsRoute();
     void menuButtonOpensTheDrawer();
+    void drawerContentIsThereWhenFirstNeeded_data();
+    void drawerContentIsThereWhenFirstNeeded();
 
     void choosingAThemeStoresIt();
     void otherKeysSurviveAndRunningThemeStays();
@@ -274,6 +278,50 @@ void TestMainPage::menuButtonOpensTheDrawer() {
     QTest::mouseClick(menu, Qt::LeftButton);
     QVERIFY(_page->drawer()->isOpen());
     QCOMPARE(_page->drawer()->panel(), _page->drawerPanel());
+}
+
+// The drawer's content is built once: after the page's first frame, or before that when the drawer opens
+// or its panel is asked for, and it is in place before the panel shows.
+void TestMainPage::drawerContentIsThereWhenFirstNeeded_data() {
+    QTest::addColumn<QString>("first");
+    QTest::newRow("first frame") << "frame";
+    QTest::newRow("drawer opened before any frame") << "open";
+    QTest::newRow("panel asked for") << "panel";
+}
+
+void TestMainPage::drawerContentIsThereWhenFirstNeeded() {
+    QFETCH(QString, first);
+    QWidget window;
+    window.resize(500, 780);
+    auto* page = new MainPage(nullptr, &window);
+    page->resize(window.size());
+    int builds = 0;
+    bool panelShownWhenBuilt = true;
+    page->setDrawerContent([&](QWidget* panel) {
+        ++builds;
+        panelShownWhenBuilt = page->drawer()->progress() > 0 && panel->isVisible();
+        auto* content = new QLabel("content");
+        content->setObjectName("drawerContent");
+        (new QVBoxLayout(panel))->addWidget(content);
+    });
+    QCOMPARE(builds, 0);
+    if (first == "frame") {
+        window.show();
+        QTRY_COMPARE(builds, 1);
+    } else if (first == "open") {
+        page->drawer()->open();
+        QTRY_COMPARE(builds, 1); // as the panel first slides in
+    } else {
+        QVERIFY(page->drawerPanel()->findChild<QLabel*>("drawerContent"));
+    }
+    QCOMPARE(builds, 1);
+    QVERIFY(!panelShownWhenBuilt);
+    window.show();
+    page->drawer()->open();
+    QTRY_COMPARE(page->drawer()->progress(), 1.0);
+    QCOMPARE(builds, 1);
+    auto* content = page->drawerPanel()->findChild<QLabel*>("drawerContent");
+    QVERIFY(content && content->isVisible());
 }
 
 void TestMainPage::choosingAThemeStoresIt() {

@@ -154,6 +154,7 @@ private Q_SLOTS:
     void javascriptLinkRunsAsThePagesOwnScript();
     void downloadsAreRefusedWithAWord();
     void zoomIsOff();
+    void engineStartsWhenFirstUsed();
     void backgroundAndRightToLeftTabsHavePreviews();
     void bookmarkDeleteFailureKeepsTheQuestionOpen();
     void closingWithTheOverviewOrADialogOpenEndsQuietly();
@@ -727,6 +728,19 @@ void TestWebPages::downloadsAreRefusedWithAWord() {
     QCOMPARE(page->tabs().count(), 1);
     const QString downloads = _profile->downloadPath();
     QVERIFY(!QFile::exists(downloads + "/report.bin") && !QFile::exists(downloads + "/b.html"));
+}
+
+// A page that has not been painted yet has its tab but no engine; the first use starts it, and the tab
+// then loads as it would have: the start page, then the address typed.
+void TestWebPages::engineStartsWhenFirstUsed() {
+    WebViewPage page(_env->services());
+    QCOMPARE(int(page.tabs().tabs().size()), 1);
+    QVERIFY(!page.findChild<QWebEngineView*>());
+    page.navigateToUrl(_server->baseUrl() + "b.html");
+    QCOMPARE(page.findChildren<QWebEngineView*>().size(), 1);
+    QVERIFY(page.profile());
+    QTRY_COMPARE_WITH_TIMEOUT(page.currentWebView()->url().toString(), _server->baseUrl() + "b.html", kLoadMs);
+    QCOMPARE(page.tabs().tabs().size(), size_t(1));
 }
 
 void TestWebPages::zoomIsOff() {
