@@ -47,7 +47,14 @@ qsizetype firstFault(const unsigned char* data, qsizetype size) {
     const unsigned char* p = data;
     const unsigned char* end = data + size;
     while (p < end) {
-        // Plain ASCII eight bytes at a time: most of our files are mostly ASCII.
+        // Plain ASCII 32 and then eight bytes at a time: most of our files are mostly ASCII.
+        while (end - p >= 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, p, sizeof words);
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull)
+                break;
+            p += 32;
+        }
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);

@@ -13,6 +13,10 @@
 #include <deque>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tolvanex {
 
 // ---- DrugValue
@@ -369,6 +373,31 @@ const char* plainTextEnd(const char* p, const char* stop, const char* readable, 
     constexpr uint64_t ones = 0x0101010101010101ull;
     constexpr uint64_t highs = 0x8080808080808080ull;
     uint64_t high = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a quote, a backslash or a byte below 0x20 (below it as a signed byte, but
+    // not above 0x7F) ends the run.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (readable - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto above = unsigned(_mm_movemask_epi8(bytes));
+        const auto marks =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
+                                                                 _mm_cmpeq_epi8(bytes, backslash)),
+                                                    _mm_cmplt_epi8(bytes, space)))) &
+            ~above;
+        if (marks) {
+            const int at = std::countr_zero(marks);
+            high |= above & ((1u << at) - 1);
+            p += at;
+            *nonAscii = high != 0;
+            return p < stop && *p == '"' ? p : nullptr;
+        }
+        high |= above;
+        p += 16;
+    }
+#endif
     while (readable - p >= 8) {
         uint64_t word;
         std::memcpy(&word, p, sizeof word);

@@ -92,18 +92,8 @@ char firstLowerAscii(std::string_view utf8) {
 }
 
 uint32_t hashWord(std::string_view w) {
-    uint32_t h = 2166136261u;
-    for (char c : w)
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h ^ (h >> 15);
-}
-
-bool sameWord(const char* a, std::string_view b) {
-    for (char c : b) {
-        if (*a++ != c)
-            return false;
-    }
-    return true;
+    const uint64_t h = textmatch::Interner::hashOf(w);
+    return uint32_t(h ^ (h >> 32));
 }
 
 // Each slot's value becomes its entry: its rank among the values in use (one bit each in used, rank
@@ -164,7 +154,7 @@ public:
                 return id;
             }
             const uint32_t id = stored - 1;
-            if (_ends[id + 1] - _ends[id] == w.size() && sameWord(_text.data() + _ends[id], w))
+            if (textmatch::Interner::sameBytes(_word(id), w))
                 return id;
         }
     }
