@@ -131,7 +131,9 @@ QWidget* UniqueMindmapSearchPage::_buildViewerArea() {
     pl->addStretch(1);
     auto* picture = new QLabel(placeholder);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(QPixmap(QStringLiteral(":/assets/placeholder.png")));
+    // Decoding the picture is not the UI thread's work: the placeholder shows it once it is read.
+    _placeholderRead.run([] { return QImage(QStringLiteral(":/assets/placeholder.png")); },
+                         [picture](const QImage& image) { picture->setPixmap(QPixmap::fromImage(image)); });
     pl->addWidget(picture);
     pl->addSpacing(20);
     auto* text =
