@@ -55,9 +55,7 @@ QWidget* SearchControls::_buildChooser() {
     _chooser = new QComboBox(_chooserRow);
     _chooser->setObjectName("fieldChooser");
     _chooser->addItems(_config.fields);
-    // As wide as its longest field. Its fields never change, so measuring them once, when it first
-    // shows, is enough; asking for adjusting at every change would build its popup list now.
-    _chooser->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    _chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lay->addWidget(_chooser);
     lay->addStretch(1);
     connect(_chooser, &QComboBox::currentIndexChanged, this, &SearchControls::_onField);
