@@ -132,8 +132,13 @@ QWidget* UniqueMindmapSearchPage::_buildViewerArea() {
     auto* picture = new QLabel(placeholder);
     picture->setAlignment(Qt::AlignCenter);
     // Decoding the picture is not the UI thread's work: the placeholder shows it once it is read.
-    _placeholderRead.run([] { return QImage(QStringLiteral(":/assets/placeholder.png")); },
-                         [picture](const QImage& image) { picture->setPixmap(QPixmap::fromImage(image)); });
+    // Decoded in the form a pixmap keeps, so that taking it in is no conversion either.
+    _placeholderRead.run(
+        [] {
+            return QImage(QStringLiteral(":/assets/placeholder.png"))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        },
+        [picture](QImage image) { picture->setPixmap(QPixmap::fromImage(std::move(image))); });
     pl->addWidget(picture);
     pl->addSpacing(20);
     auto* text =
