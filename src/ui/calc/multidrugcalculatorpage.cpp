@@ -145,7 +145,7 @@ public:
 
         // The two lines share the height the card leaves them, each centred in its half of the rest
         // (a pixel higher, as the rows' labels were laid out).
-        const Texts t = _textsOf(option.font, index, card.width());
+        const Texts t = _shownTextsOf(option.font, index, card.width());
         const int left = inner.left() + kIcon + Spacing::m;
         const int spare = std::max(0, inner.height() - t.titleHeight - Spacing::xxs - t.activeHeight);
         const QRect title(left, inner.top() - 1, t.width, t.titleHeight + spare / 2);
@@ -188,29 +188,43 @@ private:
     }
 
     struct Texts {
-        QString elidedTrade, active;
+        QString trade, elidedTrade, active;
         QFont titleFont, activeFont;
         int width = 0, titleHeight = 0, activeHeight = 0;
+        bool elided = false; // elidedTrade is set: only a row that is painted needs it
     };
 
     // The width the view gives a row: the viewport's less the list's spacing on both sides.
     int _rowWidth() const { return std::max(0, _view->viewport()->width() - 2 * _view->spacing()); }
 
     // A row's texts laid out for a row of this width. Shaping a text is the dear part of a row, so they
-    // are laid out once and kept by record for the width and font the rows were last measured at.
+    // are laid out once and kept by record for the width and font the rows were last measured at. Its
+    // height is all a row's measure needs; the trade name is cut to the width once the row is painted.
     Texts _textsOf(const QFont& font, const QModelIndex& index, int rowWidth) const {
         if (rowWidth != _measuredWidth || font != _measuredFont)
             return _layOut(font, index, textWidth(rowWidth));
         const int record = index.data(dose::MultiDrugSuggestionModel::RecordRole).toInt();
-        auto it = _texts.constFind(record);
-        if (it == _texts.constEnd())
+        auto it = _texts.find(record);
+        if (it == _texts.end())
             it = _texts.insert(record, _layOut(font, index, textWidth(rowWidth)));
+        return *it;
+    }
+
+    Texts _shownTextsOf(const QFont& font, const QModelIndex& index, int rowWidth) const {
+        if (rowWidth != _measuredWidth || font != _measuredFont)
+            return _elide(_layOut(font, index, textWidth(rowWidth)));
+        const int record = index.data(dose::MultiDrugSuggestionModel::RecordRole).toInt();
+        auto it = _texts.find(record);
+        if (it == _texts.end())
+            it = _texts.insert(record, _layOut(font, index, textWidth(rowWidth)));
+        if (!it->elided)
+            *it = _elide(*it);
         return *it;
     }
 
     static Texts _layOut(const QFont& font, const QModelIndex& index, int width) {
         Texts t;
-        const QString trade = index.data(dose::MultiDrugSuggestionModel::TradeNameRole).toString();
+        t.trade = index.data(dose::MultiDrugSuggestionModel::TradeNameRole).toString();
         t.active = index.data(dose::MultiDrugSuggestionModel::ActiveNameRole).toString();
         t.titleFont = font;
         t.titleFont.setPixelSize(TextSize::bodyLarge);
@@ -218,12 +232,16 @@ private:
         t.activeFont = font;
         t.activeFont.setPixelSize(TextSize::body);
         t.width = std::max(1, width);
-        const QFontMetrics title(t.titleFont);
-        t.titleHeight = title.height();
-        t.elidedTrade = title.elidedText(trade, Qt::ElideRight, t.width);
+        t.titleHeight = QFontMetrics(t.titleFont).height();
         t.activeHeight = QFontMetrics(t.activeFont)
                              .boundingRect(QRect(0, 0, t.width, 100000), Qt::TextWordWrap, t.active)
                              .height();
+        return t;
+    }
+
+    static Texts _elide(Texts t) {
+        t.elidedTrade = QFontMetrics(t.titleFont).elidedText(t.trade, Qt::ElideRight, t.width);
+        t.elided = true;
         return t;
     }
 
@@ -252,7 +270,7 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     auto* outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    const ScrollingColumn scroll = makeScrollingColumn(Spacing::m);
+    const ScrollingColumn scroll = makeScrollingColumn(Spacing::m, body);
     outer->addWidget(scroll.scroll, 1);
     QVBoxLayout* column = scroll.column;
 
@@ -260,7 +278,8 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     controls.switchLabel = QStringLiteral("General Search:");
     controls.fieldChooser = SearchControlsConfig::FieldChooser::WhileSwitchOff;
     controls.fields = {QString::fromLatin1(dose::kTradeName), QString::fromLatin1(dose::kActiveName)};
-    _controls = new SearchControls(controls);
+    QWidget* content = scroll.scroll->widget();
+    _controls = new SearchControls(controls, content);
     _search = new QLineEdit;
     _search->setObjectName(QStringLiteral("searchField"));
     _search->setPlaceholderText(QStringLiteral("Search"));
@@ -276,7 +295,7 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     column->addWidget(_controls);
 
     _model = new dose::MultiDrugSuggestionModel(_list, this);
-    _suggestions = new CardListView;
+    _suggestions = new CardListView(content);
     _suggestions->setObjectName(QStringLiteral("drugSuggestions"));
     _suggestions->setModel(_model);
     _suggestions->setItemDelegate(new SuggestionDelegate(_suggestions));
@@ -318,7 +337,9 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
 
     // The bottom bar spans the page and scrolls sideways when its buttons need more than the page has,
     // so a narrow floating window neither widens the page nor cuts a button off.
-    auto* barRow = new QWidget;
+    auto* barScroll = new SideScrollingBar;
+    barScroll->setParent(body);
+    auto* barRow = new QWidget(barScroll->viewport());
     auto* bar = new QHBoxLayout(barRow);
     bar->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     for (const char* text : {"Interactions", "Calculate", "Favorites"}) {
@@ -327,7 +348,6 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
         bar->addWidget(b);
         _buttons << b;
     }
-    auto* barScroll = new SideScrollingBar;
     barScroll->setObjectName(QStringLiteral("bottomBar"));
     barScroll->setWidget(barRow);
     barScroll->setWidgetResizable(true);

@@ -4,9 +4,9 @@
 
 namespace tolvanex {
 
-ScrollingColumn makeScrollingColumn(int spacing) {
+ScrollingColumn makeScrollingColumn(int spacing, QWidget* parent) {
     ScrollingColumn out;
-    out.scroll = new QScrollArea;
+    out.scroll = new QScrollArea(parent);
     out.scroll->setWidgetResizable(true);
     out.scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;

@@ -13,6 +13,7 @@ struct ScrollingColumn {
     QVBoxLayout* column = nullptr; // the content's layout
 };
 
-ScrollingColumn makeScrollingColumn(int spacing);
+// parent: where the area is put, so that it is built, and styled, in place.
+ScrollingColumn makeScrollingColumn(int spacing, QWidget* parent = nullptr);
 
 } // namespace tolvanex

@@ -105,7 +105,8 @@ void PrescriptionsPageBase::_showLoaded(Loaded loaded) {
         _load.showError(QStringLiteral("Error: ") + loaded.assetError);
         return;
     }
-    _screen = new DiseaseTreatmentScreen(_country, prescriptions, loaded.instructions, loaded.info);
+    // Built inside the page, so that its widgets are styled once, where they stay.
+    _screen = new DiseaseTreatmentScreen(_country, prescriptions, loaded.instructions, loaded.info, this);
     setBody(_screen);
     // An error dialog opened above stays above the screen.
 }

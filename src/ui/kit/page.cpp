@@ -123,7 +123,9 @@ void Page::setBody(QWidget* body) {
         return;
     QWidget* old = _body;
     _layout->replaceWidget(old, body);
-    body->setParent(this);
+    // A body built inside the page keeps its parent: setting it again would style its whole tree anew.
+    if (body->parentWidget() != this)
+        body->setParent(this);
     body->show();
     _body = body;
     old->hide();

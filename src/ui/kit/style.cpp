@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tolvanex {
 
@@ -58,7 +60,7 @@ int layersOf(int level) {
 } // namespace
 
 // A few widening, fading rounded rects, moved down by half the level: light from above.
-void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal opacity) {
+void paintLayers(QPainter& painter, const QRectF& box, qreal radius, int level, qreal opacity) {
     if (level <= 0 || opacity <= 0)
         return;
     const int layers = layersOf(level);
@@ -73,6 +75,149 @@ void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal 
         painter.drawRoundedRect(r.adjusted(-i, -i * 0.5, i, i), radius + i, radius + i);
     }
     painter.restore();
+}
+
+namespace {
+
+// A shadow cut into nine pieces: it is painted once, around a box just large enough to hold its
+// corners, and put together around any larger box from its corners, one column and one row stretched
+// along its edges (every layer's edges run straight there), and its middle. Laying the layers one over
+// another fills every pixel of the box six to twelve times; the pieces cover each once.
+struct ShadowPieces {
+    QImage image;          // the shadow around a box at (boxLeft, boxTop), boxWidth x boxHeight
+    QImage top, bottom;    // the middle column's top and bottom piece, repeated across kShadowStrip columns
+    QImage left, right;    // the middle row's left and right piece, repeated down kShadowStrip rows
+    QImage middle;         // the middle pixel, kShadowStrip x kShadowStrip
+    int boxLeft = 0, boxTop = 0, boxWidth = 0, boxHeight = 0;
+    int side = 0;          // how far into the box a left or right corner piece reaches
+    int topInside = 0;     // how far into the box the top pieces reach
+    int bottomInside = 0;  // how far up into the box the bottom pieces reach
+};
+
+constexpr int kShadowStrip = 128;
+
+QImage repeatedPiece(const QImage& piece, int columns, int rows) {
+    QImage out(piece.width() * columns, piece.height() * rows, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            p.drawImage(x * piece.width(), y * piece.height(), piece);
+    return out;
+}
+
+ShadowPieces makePieces(qreal radius, int level, qreal opacity) {
+    const int layers = layersOf(level);
+    const QMarginsF reach = extent(level);
+    ShadowPieces s;
+    s.side = int(std::ceil(radius)) + 2;
+    s.topInside = int(std::ceil(level * 0.5 + radius + layers * 0.5)) + 2;
+    s.bottomInside = int(std::ceil(std::max(0.0, radius - level * 0.5))) + 2;
+    s.boxWidth = 2 * s.side + 1;
+    s.boxHeight = s.topInside + 1 + s.bottomInside;
+    s.boxLeft = int(std::ceil(reach.left())) + 1;
+    s.boxTop = int(std::ceil(reach.top())) + 1;
+    const int width = s.boxLeft + s.boxWidth + int(std::ceil(reach.right())) + 1;
+    const int height = s.boxTop + s.boxHeight + int(std::ceil(reach.bottom())) + 1;
+    s.image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    s.image.fill(Qt::transparent);
+    {
+        QPainter p(&s.image);
+        paintLayers(p, QRectF(s.boxLeft, s.boxTop, s.boxWidth, s.boxHeight), radius, level, opacity);
+    }
+    const int midX = s.boxLeft + s.side;
+    const int midY = s.boxTop + s.topInside;
+    const int below = height - (midY + 1);
+    s.top = repeatedPiece(s.image.copy(midX, 0, 1, midY), kShadowStrip, 1);
+    s.bottom = repeatedPiece(s.image.copy(midX, midY + 1, 1, below), kShadowStrip, 1);
+    s.left = repeatedPiece(s.image.copy(0, midY, midX, 1), 1, kShadowStrip);
+    s.right = repeatedPiece(s.image.copy(midX + 1, midY, width - (midX + 1), 1), 1, kShadowStrip);
+    s.middle = repeatedPiece(s.image.copy(midX, midY, 1, 1), kShadowStrip, kShadowStrip);
+    return s;
+}
+
+// The pieces for a look, kept for the few looks the program paints; a look that changes with every frame
+// (a shadow fading in) replaces the oldest.
+const ShadowPieces& piecesFor(qreal radius, int level, qreal opacity) {
+    struct Kept {
+        qreal radius;
+        int level;
+        qreal opacity;
+        ShadowPieces pieces;
+    };
+    thread_local std::vector<Kept> kept;
+    for (const Kept& k : kept)
+        if (k.radius == radius && k.level == level && k.opacity == opacity)
+            return k.pieces;
+    constexpr size_t kMostLooks = 24;
+    if (kept.size() == kMostLooks)
+        kept.erase(kept.begin());
+    kept.push_back({radius, level, opacity, makePieces(radius, level, opacity)});
+    return kept.back().pieces;
+}
+
+// Fills target with piece, repeated from the target's top left, cut at its right and bottom edges.
+void shadowTile(QPainter& painter, const QRect& target, const QImage& piece) {
+    for (int y = target.top(); y <= target.bottom(); y += piece.height())
+        for (int x = target.left(); x <= target.right(); x += piece.width()) {
+            const int w = std::min(piece.width(), target.right() + 1 - x);
+            const int h = std::min(piece.height(), target.bottom() + 1 - y);
+            painter.drawImage(QRect(x, y, w, h), piece, QRect(0, 0, w, h));
+        }
+}
+
+} // namespace
+
+void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal opacity) {
+    if (level <= 0 || opacity <= 0)
+        return;
+    // The pieces fit where the painter only moves by whole pixels and the box lies on them, and where
+    // the box is at least as large as the one they were cut around (so that no layer's corners are
+    // drawn smaller); otherwise the layers are painted one by one.
+    const QTransform& world = painter.worldTransform();
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    const bool fits = painter.deviceTransform().type() <= QTransform::TxTranslate &&
+                      painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                      whole(world.dx()) && whole(world.dy()) && whole(box.x()) && whole(box.y()) &&
+                      whole(box.width()) && whole(box.height());
+    if (!fits) {
+        paintLayers(painter, box, radius, level, opacity);
+        return;
+    }
+    const ShadowPieces& s = piecesFor(radius, level, opacity);
+    const QRect b = box.toRect();
+    if (b.width() < s.boxWidth || b.height() < s.boxHeight) {
+        paintLayers(painter, box, radius, level, opacity);
+        return;
+    }
+    const int imageWidth = s.image.width(), imageHeight = s.image.height();
+    const int leftWidth = s.boxLeft + s.side;        // the left pieces' width
+    const int rightFrom = s.boxLeft + s.boxWidth - s.side; // where the right pieces begin in the image
+    const int topHeight = s.boxTop + s.topInside;
+    const int bottomFrom = s.boxTop + s.boxHeight - s.bottomInside;
+    // Where the image's box corner lands for each side of the target.
+    const int x0 = b.left() - s.boxLeft, y0 = b.top() - s.boxTop;
+    const int xRight = b.right() + 1 - s.side, yBottom = b.bottom() + 1 - s.bottomInside;
+    const int midLeft = b.left() + s.side, midTop = b.top() + s.topInside;
+    const int midWidth = xRight - midLeft, midHeight = yBottom - midTop;
+    const int rightWidth = imageWidth - rightFrom, bottomHeight = imageHeight - bottomFrom;
+    painter.drawImage(QRect(x0, y0, leftWidth, topHeight), s.image, QRect(0, 0, leftWidth, topHeight));
+    painter.drawImage(QRect(xRight, y0, rightWidth, topHeight), s.image,
+                      QRect(rightFrom, 0, rightWidth, topHeight));
+    painter.drawImage(QRect(x0, yBottom, leftWidth, bottomHeight), s.image,
+                      QRect(0, bottomFrom, leftWidth, bottomHeight));
+    painter.drawImage(QRect(xRight, yBottom, rightWidth, bottomHeight), s.image,
+                      QRect(rightFrom, bottomFrom, rightWidth, bottomHeight));
+    if (midWidth > 0) {
+        shadowTile(painter, QRect(midLeft, y0, midWidth, topHeight), s.top);
+        shadowTile(painter, QRect(midLeft, yBottom, midWidth, bottomHeight), s.bottom);
+    }
+    if (midHeight > 0) {
+        shadowTile(painter, QRect(x0, midTop, leftWidth, midHeight), s.left);
+        shadowTile(painter, QRect(xRight, midTop, rightWidth, midHeight), s.right);
+    }
+    if (midWidth > 0 && midHeight > 0)
+        shadowTile(painter, QRect(midLeft, midTop, midWidth, midHeight), s.middle);
 }
 
 QMarginsF extent(int level) {

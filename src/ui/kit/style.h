@@ -148,6 +148,9 @@ namespace Elevation {
 // Paints the shadow of box (rounded by radius) at level; opacity fades it (0..1). Paints only outside
 // and under the box: paint the box itself after it.
 void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal opacity = 1.0);
+// The same shadow with every layer painted on its own, where paint() puts it together from pieces
+// painted once; what paint() does where the pieces do not fit (a box off whole pixels, a scaled painter).
+void paintLayers(QPainter& painter, const QRectF& box, qreal radius, int level, qreal opacity = 1.0);
 // How far the shadow reaches beyond the box on each side.
 QMarginsF extent(int level);
 // Gives widget its shadow through a graphics effect (for widgets that are not painted by their

@@ -131,7 +131,14 @@ QWidget* UniqueMindmapSearchPage::_buildViewerArea() {
     pl->addStretch(1);
     auto* picture = new QLabel(placeholder);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(QPixmap(QStringLiteral(":/assets/placeholder.png")));
+    // Decoding the picture is not the UI thread's work: the placeholder shows it once it is read.
+    // Decoded in the form a pixmap keeps, so that taking it in is no conversion either.
+    _placeholderRead.run(
+        [] {
+            return QImage(QStringLiteral(":/assets/placeholder.png"))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        },
+        [picture](QImage image) { picture->setPixmap(QPixmap::fromImage(std::move(image))); });
     pl->addWidget(picture);
     pl->addSpacing(20);
     auto* text =

@@ -6,10 +6,12 @@
 // manager. The package loads 500 ms after the page opens, one mind map at a time, behind a barrier that
 // leaves the app bar usable.
 
+#include "core/common/latestresult.h"
 #include "core/mindmaps/mindmappackage.h"
 #include "ui/common/favouriteheart.h"
 #include "ui/kit/page.h"
 
+#include <QImage>
 #include <QPointer>
 #include <memory>
 
@@ -89,6 +91,7 @@ private:
     MindMapButton* _heart = nullptr;
     LoadingBarrier* _barrier = nullptr;
     QWidget* _body = nullptr;
+    LatestResult<QImage> _placeholderRead{this}; // the placeholder's picture, decoded on a worker
 };
 
 } // namespace tolvanex

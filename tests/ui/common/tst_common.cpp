@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
     TestSearchWidgets search;
     TestFavouriteWidgets favourites;
     TestManagerPage manager;
-    return tolvanex::testmain::run(argc, argv, {&search, &favourites, &manager});
+    TestPageLoad load;
+    return tolvanex::testmain::run(argc, argv, {&search, &favourites, &manager, &load});
 }

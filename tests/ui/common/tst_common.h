@@ -41,6 +41,13 @@ private:
     std::unique_ptr<tolvanex::TestEnv> _env;
 };
 
+class TestPageLoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void spinnerBodyComesAfterTheDataAndOnlyTheLatest();
+    void pageThatStaysTakesTheDataAtOnce();
+};
+
 class TestManagerPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void themeSchemaErrors();
     void missingThemeAssetIsAnError();
     void currentThemeIsApplied();
+    void shadowPiecesMatchTheLayers_data();
+    void shadowPiecesMatchTheLayers();
     void severityChipVariants_data();
     void severityChipVariants();
 
@@ -797,4 +801,56 @@ void TestKitVisual::flowLayoutWraps() {
 }
 
 QTEST_MAIN(TestKitVisual)
+// The shadow put together from pieces looks like the one painted layer by layer: the same pixels on
+// a clear ground, and within rounding on a filled one, for boxes of every kind the pages raise (a
+// moved painter, a fading shadow, square corners, a box too small for the pieces).
+void TestKitVisual::shadowPiecesMatchTheLayers_data() {
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<qreal>("radius");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<qreal>("opacity");
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("card") << QRectF(20, 30, 600, 90) << 15.0 << 4 << 1.0 << QPoint();
+    QTest::newRow("small button") << QRectF(21, 33, 400, 57) << 12.0 << 2 << 1.0 << QPoint(3, 7);
+    QTest::newRow("dialog") << QRectF(10, 10, 300, 300) << 8.0 << 8 << 1.0 << QPoint();
+    QTest::newRow("fading") << QRectF(40, 40, 200, 80) << 16.0 << 4 << 0.37 << QPoint();
+    QTest::newRow("square corners") << QRectF(30, 30, 500, 64) << 0.0 << 4 << 1.0 << QPoint();
+    QTest::newRow("smaller than the pieces") << QRectF(5, 5, 100, 40) << 20.0 << 1 << 0.5 << QPoint();
+    QTest::newRow("off whole pixels") << QRectF(5.5, 5.25, 300, 90) << 10.0 << 4 << 1.0 << QPoint();
+}
+
+void TestKitVisual::shadowPiecesMatchTheLayers() {
+    QFETCH(QRectF, box);
+    QFETCH(qreal, radius);
+    QFETCH(int, level);
+    QFETCH(qreal, opacity);
+    QFETCH(QPoint, moved);
+    for (const QColor ground : {QColor(Qt::transparent), QColor(40, 90, 200)}) {
+        QImage layered(720, 420, QImage::Format_ARGB32_Premultiplied);
+        layered.fill(ground);
+        QImage pieced = layered;
+        {
+            QPainter p(&layered);
+            p.translate(moved);
+            Elevation::paintLayers(p, box, radius, level, opacity);
+        }
+        for (int twice = 0; twice < 2; ++twice) { // the second time from the pieces kept
+            QImage again = pieced;
+            {
+                QPainter p(&again);
+                p.translate(moved);
+                Elevation::paint(p, box, radius, level, opacity);
+            }
+            int worst = 0;
+            for (int y = 0; y < layered.height(); ++y)
+                for (int x = 0; x < layered.width(); ++x) {
+                    const QRgb a = layered.pixel(x, y), b = again.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            QVERIFY2(worst <= (ground.alpha() == 0 ? 1 : 3), qPrintable(QString::number(worst)));
+        }
+    }
+}
+
 #include "tst_kitvisual.moc"
