@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <memory>
 #include <unistd.h>
 
@@ -64,20 +65,29 @@ void returnFreedMemory() {
 // UI thread when a newer set replaces it (free_ms). The benchmark's time is both. What the loaded set
 // holds is measured while it is alive: heap growth (B_per_record) and resident growth
 // (resident_B_per_record) per record, each load starting from a trimmed heap.
+// The page faults the process has taken so far (every fresh page a load touches is one).
+double pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt) + double(usage.ru_majflt);
+}
+
 template <class Load> void loadAndFree(benchmark::State& state, const Load& load) {
     const int n = int(state.range(0));
     const QString path = bench::encryptedDataSetFile(n);
-    double loadNs = 0, freeNs = 0, heap = 0, resident = 0;
+    double loadNs = 0, freeNs = 0, heap = 0, resident = 0, faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         returnFreedMemory();
         const double heapBefore = heapBytes();
         const double residentBefore = bench::residentBytes();
         state.ResumeTiming();
+        const double faultsBefore = pageFaults();
         QElapsedTimer clock;
         clock.start();
         auto loaded = load(path);
         loadNs += double(clock.nsecsElapsed());
+        faults += pageFaults() - faultsBefore;
         state.PauseTiming();
         heap += heapBytes() - heapBefore;
         resident += bench::residentBytes() - residentBefore;
@@ -89,6 +99,7 @@ template <class Load> void loadAndFree(benchmark::State& state, const Load& load
     const double runs = double(state.iterations());
     state.counters["load_ms"] = loadNs / runs / 1e6;
     state.counters["free_ms"] = freeNs / runs / 1e6;
+    state.counters["page_faults"] = faults / runs;
     state.counters["B_per_record"] = heap / runs / n;
     state.counters["resident_B_per_record"] = resident / runs / n;
 }

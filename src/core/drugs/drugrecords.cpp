@@ -170,7 +170,11 @@ public:
     }
     // The same with the value key's hash worked out before (see prefetch).
     void add(std::string_view key, std::string_view valueKey, bool absent, uint64_t valueHash) {
-        const uint32_t k = _key(key);
+        addUnder(_key(key), valueKey, absent, valueHash);
+    }
+    // The same for a key already known by its id (knownKey, guessedKey).
+    void addUnder(uint32_t k, std::string_view valueKey, bool absent, uint64_t valueHash) {
+        _lastKey = k;
         const ValueTable::ValueId v = absent ? ValueTable::kAbsent : _value(valueKey, valueHash);
         if (_seenIn[k] == _record) {
             _slots[_slotOf[k]].value = v;
@@ -184,6 +188,22 @@ public:
     }
 
     void endRecord() { _starts.push_back(uint32_t(_slots.size())); }
+
+    // Sets have a handful of keys and records repeat their order: the key the next member most likely
+    // has is the one after the last member's (after a record's last key, the first one again); kNoKey
+    // before any key is known.
+    static constexpr uint32_t kNoKey = UINT32_MAX;
+    uint32_t guessedKey() const { return _keys.empty() ? kNoKey : guessAfter(_lastKey); }
+    uint32_t guessAfter(uint32_t k) const { return k + 1 < _keys.size() ? k + 1 : 0; } // kNoKey: 0
+    // The id of a key met before, or kNoKey.
+    uint32_t knownKey(std::string_view key) const {
+        const uint32_t id = _keyLookup.find(key, [this](uint32_t k) { return std::string_view(_keys[k]); });
+        return id == textmatch::Interner::npos ? kNoKey : id;
+    }
+    // Key k's text, and whether it reads as the same key where it stands between quotes in JSON text
+    // (no quote, backslash or control character in it).
+    std::string_view keyText(uint32_t k) const { return _keys[k]; }
+    bool keyStandsAsWritten(uint32_t k) const { return _keyAsWritten[k] != 0; }
 
     // Fetches the place where a value of this hash is looked up first (see ValueTable::prefetch).
     void prefetch(uint64_t valueHash) const { _values->prefetch(valueHash); }
@@ -243,20 +263,25 @@ public:
 
 private:
     uint32_t _key(std::string_view key) {
-        // Sets have a handful of keys and records repeat their order: try the next one in line first
-        // (after a record's last key, the first one again).
-        if (_nextGuess >= _keys.size())
-            _nextGuess = 0;
-        if (_nextGuess < _keys.size() && textmatch::Interner::sameBytes(_keys[_nextGuess], key))
-            return uint32_t(_nextGuess++);
+        // The guessed key first (see guessedKey).
+        if (!_keys.empty()) {
+            const uint32_t guess = guessedKey();
+            if (textmatch::Interner::sameBytes(_keys[guess], key))
+                return guess;
+        }
+        return _lookUpKey(key);
+    }
+    uint32_t _lookUpKey(std::string_view key) {
         const auto newId = uint32_t(_keys.size());
         const uint32_t id = _keyLookup.intern(key, newId, [this](uint32_t k) { return std::string_view(_keys[k]); });
         if (id == newId) {
             _keys.emplace_back(key);
+            _keyAsWritten.push_back(std::none_of(key.begin(), key.end(), [](char c) {
+                return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+            }));
             _seenIn.push_back(0);
             _slotOf.push_back(0);
         }
-        _nextGuess = id + 1;
         return id;
     }
 
@@ -272,11 +297,12 @@ private:
     LargeTable<DrugRecords::Slot> _slots;
     std::shared_ptr<ValueTable> _values;
     std::vector<std::string> _keys;
+    std::vector<char> _keyAsWritten; // per key: keyStandsAsWritten
     textmatch::Interner _keyLookup;
     std::vector<uint32_t> _seenIn; // per key: the last record that had it (records count from 1)
     std::vector<uint32_t> _slotOf; // per key: its slot in that record
     uint32_t _record = 0;
-    size_t _nextGuess = 0;
+    uint32_t _lastKey = kNoKey; // the last member's key
 };
 
 namespace {
@@ -431,16 +457,21 @@ constexpr std::string_view kFalseKey = "\xFF" "false";
 struct PendingMember {
     std::string_view key;
     std::string_view value;
-    uint64_t hash;
-    bool present;
+    uint64_t hash = 0;
+    bool present = true;
+    uint32_t keyId = DrugRecordsBuilder::kNoKey; // when the key was known as it was read
 };
 
 // A record's members, hashed and their places fetched as they were read (so that the fetches wait for
 // memory together instead of one after the other), looked up and added.
 void addRecord(DrugRecordsBuilder& builder, const std::vector<PendingMember>& members) {
     builder.beginRecord();
-    for (const PendingMember& pending : members)
-        builder.add(pending.key, pending.value, !pending.present, pending.hash);
+    for (const PendingMember& pending : members) {
+        if (pending.keyId != DrugRecordsBuilder::kNoKey)
+            builder.addUnder(pending.keyId, pending.value, !pending.present, pending.hash);
+        else
+            builder.add(pending.key, pending.value, !pending.present, pending.hash);
+    }
     builder.endRecord();
 }
 
@@ -492,10 +523,30 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
         if (p < end && *p == '}') {
             ++p;
         } else {
+            uint32_t guess = builder.guessedKey();
             for (size_t m = 0;; ++m) {
-                PendingMember pending{{}, {}, 0, true};
-                if (p == end || *p != '"' || !plainText(pending.key))
+                PendingMember pending;
+                if (p == end || *p != '"')
                     return left;
+                // The key most records have here is matched where it stands; any other is read and
+                // looked up.
+                if (guess != DrugRecordsBuilder::kNoKey && builder.keyStandsAsWritten(guess)) {
+                    const std::string_view want = builder.keyText(guess);
+                    const size_t n = want.size();
+                    if (size_t(end - p) > n + 1 && p[n + 1] == '"' &&
+                        textmatch::Interner::sameBytes(std::string_view(p + 1, n), want)) {
+                        pending.key = std::string_view(p + 1, n);
+                        pending.keyId = guess;
+                        p += n + 2;
+                    }
+                }
+                if (pending.keyId == DrugRecordsBuilder::kNoKey) {
+                    if (!plainText(pending.key))
+                        return left;
+                    pending.keyId = builder.knownKey(pending.key);
+                }
+                guess = pending.keyId == DrugRecordsBuilder::kNoKey ? DrugRecordsBuilder::kNoKey
+                                                                    : builder.guessAfter(pending.keyId);
                 skipBlanks();
                 if (p == end || *p != ':')
                     return left;
@@ -653,7 +704,8 @@ public:
             for (const simdjson::dom::key_value_pair member : record) {
                 if (m == _nonTextKeys.size())
                     _nonTextKeys.emplace_back();
-                PendingMember pending{member.key, {}, 0, false};
+                PendingMember pending;
+                pending.key = member.key;
                 pending.present = valueKeyOf(member.value, _nonTextKeys[m], pending.value);
                 if (pending.present) {
                     pending.hash = ValueTable::hashOf(pending.value);

@@ -63,8 +63,12 @@ public:
     ValueId intern(std::string_view key, uint64_t hash) {
         if (_frozen)
             _thaw();
-        const auto newId = ValueId(size());
-        const ValueId id = _lookup.intern(key, hash, newId, [this](ValueId v) { return this->key(v); });
+        const auto newId = ValueId(_endTable.size() - 1);
+        const char* const keys = _keyTable.data();
+        const uint32_t* const ends = _endTable.data();
+        const ValueId id = _lookup.intern(key, hash, newId, [keys, ends](ValueId v) {
+            return std::string_view(keys + ends[v], ends[v + 1] - ends[v]);
+        });
         if (id == newId) {
             _keyTable.append(key.data(), key.size());
             _endTable.push_back(uint32_t(_keyTable.size()));

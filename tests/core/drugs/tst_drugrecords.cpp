@@ -98,6 +98,19 @@ QByteArray plainList(int count, int k = -1, const QByteArray& insert = {}, bool 
     return text + "]";
 }
 
+// A long list whose first record has a key written with an escape ("a\"b"), the others a plain key,
+// with text before element k.
+QByteArray escapedKeyList(int count, int k = -1, const QByteArray& insert = {}) {
+    QByteArray text = "[{\"a\\\"b\": 0}";
+    for (int i = 1; i < count; ++i) {
+        text += ",";
+        if (i == k)
+            text += insert;
+        text += "{\"x\": " + QByteArray::number(i) + "}";
+    }
+    return text + "]";
+}
+
 } // namespace
 
 void TestDrugRecords::sameAsFullParse_data() {
@@ -111,6 +124,11 @@ void TestDrugRecords::sameAsFullParse_data() {
     QTest::newRow("many plain runs, a nested value deep inside") << plainList(6000, 4500, "{\"l\": [1]},");
     QTest::newRow("many plain runs, a stray comma deep inside") << plainList(6000, 4500, ",");
     QTest::newRow("many plain runs, cut short") << plainList(6000).chopped(1);
+    // A key met with an escape is never taken for the bytes it reads as.
+    QTest::newRow("a key with an escape, then plain runs") << escapedKeyList(8000);
+    QTest::newRow("a key with an escape, then its bytes unescaped deep inside")
+        << escapedKeyList(8000, 6000, R"({"a"b": 1, "x": 2},{"a"b": 3, "x": 4},)"); // quotes in pairs again
+    QTest::newRow("keys in a new order deep inside") << plainList(6000, 4500, "{\"Stock\": 1, \"Name\": \"x\", \"New\": 2},");
     QTest::newRow("records") << QByteArray(R"([{"Name": "Panadol", "Price": "12"}, {"Name": "Adol"}, {}])");
     QTest::newRow("empty list") << QByteArray(" [ ] ");
     QTest::newRow("numbers") << QByteArray(
