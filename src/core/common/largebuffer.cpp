@@ -103,7 +103,8 @@ LargeBuffer::LargeBuffer(LargeBuffer&& other) noexcept
       _capacity(std::exchange(other._capacity, 0)),
       _mapped(std::exchange(other._mapped, 0)),
       _backed(std::exchange(other._backed, 0)),
-      _mapping(std::exchange(other._mapping, nullptr)) {}
+      _mapping(std::exchange(other._mapping, nullptr)),
+      _arena(std::move(other._arena)) {}
 
 LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
     if (this != &other) {
@@ -114,8 +115,26 @@ LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
         _mapped = std::exchange(other._mapped, 0);
         _backed = std::exchange(other._backed, 0);
         _mapping = std::exchange(other._mapping, nullptr);
+        _arena = std::move(other._arena);
     }
     return *this;
+}
+
+LargeArena::LargeArena(size_t capacity)
+    : _memory(std::make_shared<LargeBuffer>(capacity, true)) {}
+
+LargeBuffer LargeArena::take(size_t bytes) {
+    LargeBuffer piece;
+    if (!_memory)
+        return piece;
+    const size_t at = roundUp(_used, 64);
+    if (at > _memory->capacity() || bytes > _memory->capacity() - at)
+        return piece;
+    _used = at + bytes;
+    piece._data = _memory->data() + at;
+    piece._capacity = bytes;
+    piece._arena = _memory;
+    return piece;
 }
 
 bool readRestOfFile(QFile& file, LargeBuffer& out) {
@@ -148,6 +167,12 @@ bool readRestOfFile(QFile& file, LargeBuffer& out) {
 }
 
 void LargeBuffer::_release() {
+    if (_arena) { // the arena's memory goes with its last piece
+        _arena.reset();
+        _data = nullptr;
+        _size = _capacity = 0;
+        return;
+    }
 #if defined(MADV_HUGEPAGE)
     if (_mapping) {
         mappedNow.fetch_sub(_backed, std::memory_order_relaxed);

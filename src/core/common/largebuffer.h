@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <type_traits>
@@ -52,6 +53,7 @@ public:
     QByteArrayView bytes() const { return {_data, qsizetype(_size)}; }
 
 private:
+    friend class LargeArena;
     void _release();
 
     char* _data = nullptr;
@@ -60,6 +62,22 @@ private:
     size_t _mapped = 0; // the length of our own mapping, 0 when the memory is from the heap
     size_t _backed = 0; // the part of it counted as in use (largeBufferMappedBytes)
     void* _mapping = nullptr;
+    std::shared_ptr<const LargeBuffer> _arena; // a piece of an arena's memory: the arena's
+};
+
+// One large buffer that the tables of one build share, handed out piece after piece, so that several
+// tables of a few hundred kilobytes share huge pages instead of each faulting in one of its own. A
+// piece keeps the arena's memory alive; a table that outgrows its piece moves to memory of its own.
+class LargeArena {
+public:
+    LargeArena() = default;
+    explicit LargeArena(size_t capacity);
+    // A piece of `bytes`, aligned to 64; an empty buffer when the rest of the arena is too small.
+    LargeBuffer take(size_t bytes);
+
+private:
+    std::shared_ptr<LargeBuffer> _memory;
+    size_t _used = 0;
 };
 
 // A growable table of plain values (a set's records, a hash table's slots) in a LargeBuffer: a large
@@ -135,6 +153,21 @@ public:
         if (_size)
             std::memcpy(exact.data(), _buffer.data(), _size * sizeof(T));
         _buffer = std::move(exact);
+    }
+    // Room for n values in a piece of the arena, or as reserve() gives it where the arena has no room.
+    void reserveIn(LargeArena& arena, size_t n) {
+        if (n <= capacity())
+            return;
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        LargeBuffer piece = arena.take(n * sizeof(T));
+        if (piece.capacity() < n * sizeof(T)) {
+            reserve(n);
+            return;
+        }
+        if (_size)
+            std::memcpy(piece.data(), _buffer.data(), _size * sizeof(T));
+        _buffer = std::move(piece);
     }
     // n values, each `fill` (a table in pages of its own keeps its way of growing; any other takes room
     // of exactly their size).

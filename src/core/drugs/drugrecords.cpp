@@ -150,17 +150,19 @@ public:
     // textBytes: the size of the text the records come from (0 when not known), to judge the room.
     explicit DrugRecordsBuilder(size_t textBytes)
         : _ownPages(textBytes >= kOwnPagesFrom)
+        // The tables of a large text start in one arena, room that costs nothing until it is written:
+        // about one record and one value per 100 bytes of text, one slot per 20, value texts of an
+        // eighth of it.
+        , _arena(_ownPages ? LargeArena(textBytes + textBytes / 8) : LargeArena())
         , _starts(_ownPages)
         , _slots(_ownPages)
-        , _values(std::make_shared<ValueTable>(textBytes / 256, _ownPages)) {
-        _starts.push_back(0);
-        // About one slot per 20 bytes of text and one record per 100: room that a table in pages
-        // of its own costs nothing for until it is written.
+        , _values(_ownPages ? std::make_shared<ValueTable>(_arena, textBytes / 128, textBytes / 8)
+                            : std::make_shared<ValueTable>()) {
         if (_ownPages) {
-            _starts.reserve(textBytes / 64);
-            _slots.reserve(textBytes / 16);
-            _values->reserve(textBytes / 8, 0);
+            _starts.reserveIn(_arena, textBytes / 64 + 1);
+            _slots.reserveIn(_arena, textBytes / 16);
         }
+        _starts.push_back(0);
     }
 
     void beginRecord() { ++_record; }
@@ -293,6 +295,7 @@ private:
     }
 
     bool _ownPages;
+    LargeArena _arena;
     LargeTable<uint32_t> _starts; // record r is _slots[_starts[r], _starts[r + 1])
     LargeTable<DrugRecords::Slot> _slots;
     std::shared_ptr<ValueTable> _values;

@@ -18,13 +18,16 @@ class Interner {
 public:
     static constexpr uint32_t npos = UINT32_MAX;
 
-    // ownPages: the slots are a table that grows large within one load (see LargeBuffer).
-    explicit Interner(size_t expected = 0, bool ownPages = false)
+    // ownPages: the slots are a table that grows large within one load (see LargeBuffer); with an arena
+    // they start in a piece of it.
+    explicit Interner(size_t expected = 0, bool ownPages = false, LargeArena* arena = nullptr)
         : _own(ownPages)
         , _ownPages(ownPages) {
         size_t capacity = 64;
         while (capacity < expected * 2)
             capacity *= 2;
+        if (arena)
+            _own.reserveIn(*arena, capacity);
         _own.assign(capacity, 0);
     }
 
@@ -125,14 +128,22 @@ public:
             _grow();
     }
 
-    // The bytes of the slots, for freezing them into a block shared with what they index.
-    size_t frozenBytes() const { return _slotCount() * sizeof(uint64_t); }
+    // The bytes of the slots once frozen, for freezing them into a block shared with what they index:
+    // the fewest slots that hold the strings at most half full, whatever room building had.
+    size_t frozenBytes() const { return _frozenSlots() * sizeof(uint64_t); }
     // Copies the slots to `at` (frozenBytes() long, aligned for uint64_t) and reads them there from
     // then on; the caller keeps that memory alive as long as this set.
     void freezeInto(void* at) {
-        std::memcpy(at, _slots(), frozenBytes());
-        _frozenCount = _slotCount();
-        _frozen = static_cast<const uint64_t*>(at);
+        const size_t count = _frozenSlots();
+        auto* const to = static_cast<uint64_t*>(at);
+        if (count == _slotCount()) {
+            std::memcpy(to, _slots(), frozenBytes());
+        } else {
+            std::memset(to, 0, frozenBytes());
+            _rehash(_slots(), _slotCount(), to, count);
+        }
+        _frozenCount = count;
+        _frozen = to;
         _own = LargeTable<uint64_t>();
     }
     size_t bytes() const { return _own.bytes(); }
@@ -189,16 +200,30 @@ private:
         LargeTable<uint64_t> old = std::move(_own);
         _own = LargeTable<uint64_t>(_ownPages);
         _own.assign(old.size() * 2, 0);
-        uint64_t* slots = _own.data();
-        const size_t mask = _own.size() - 1;
-        for (const uint64_t stored : old) {
+        _rehash(old.data(), old.size(), _own.data(), _own.size());
+    }
+    // Puts the stored slots of `from` into the free table `to` (a power of two long); the tags tell
+    // each slot's place, so no string is read.
+    static void _rehash(const uint64_t* from, size_t fromCount, uint64_t* to, size_t toCount) {
+        const size_t mask = toCount - 1;
+        for (size_t k = 0; k < fromCount; ++k) {
+            const uint64_t stored = from[k];
             if (stored == 0)
                 continue;
             size_t i = _startOf(stored) & mask;
-            while (slots[i] != 0)
+            while (to[i] != 0)
                 i = (i + 1) & mask;
-            slots[i] = stored;
+            to[i] = stored;
         }
+    }
+    // As many slots as building would have had for this many strings from the smallest start.
+    size_t _frozenSlots() const {
+        if (_frozen)
+            return _frozenCount;
+        size_t slots = 64;
+        while ((_count + 1) * 2 > slots)
+            slots *= 2;
+        return std::min(slots, _own.size());
     }
 
     LargeTable<uint64_t> _own; // while building

@@ -32,9 +32,17 @@ public:
         : _keyTable(ownPages)
         , _endTable(ownPages)
         , _lookup(expected, ownPages) {
-        _endTable.push_back(0);
-        _endTable.push_back(0); // absent
-        intern(kUnknownText);
+        _start();
+    }
+    // A table of one load's build whose tables start in pieces of the arena, with room for about
+    // `expected` values of `keyBytes` in all.
+    ValueTable(LargeArena& arena, size_t expected, size_t keyBytes)
+        : _keyTable(true)
+        , _endTable(true)
+        , _lookup(expected, true, &arena) {
+        _endTable.reserveIn(arena, expected + 2);
+        _keyTable.reserveIn(arena, keyBytes);
+        _start();
     }
 
     size_t size() const { return _endCount() - 1; }
@@ -129,6 +137,11 @@ public:
     }
 
 private:
+    void _start() {
+        _endTable.push_back(0);
+        _endTable.push_back(0); // absent
+        intern(kUnknownText);
+    }
     // Adding to a frozen table: its tables become its own again (the block stays with whoever else
     // holds it).
     void _thaw() {

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void filesReadWhole();
     void buffersMoveAndHoldTheirBytes();
     void tablesGrowPastHugePages();
+    void arenaPiecesAreApartAndOutliveIt();
 };
 
 // The child of TestWorkerPool: ends its application object while its work still runs.

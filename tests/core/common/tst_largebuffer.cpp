@@ -95,3 +95,43 @@ void TestLargeBuffer::tablesGrowPastHugePages() {
         QCOMPARE(largeBufferMappedBytes(), mappedBefore);
     }
 }
+
+// The pieces of an arena never overlap, and tables keep their values whether they start in a piece,
+// outgrow it, or find the arena full; what they hold outlives the arena itself.
+void TestLargeBuffer::arenaPiecesAreApartAndOutliveIt() {
+    const size_t mappedBefore = largeBufferMappedBytes();
+    {
+        LargeTable<uint32_t> first, grown, full;
+        LargeBuffer odd;
+        {
+            LargeArena arena(size_t(1) << 20);
+            first.reserveIn(arena, 1000);
+            odd = arena.take(3);
+            grown.reserveIn(arena, 2000);
+            full.reserveIn(arena, size_t(1) << 20); // more than is left: room of its own
+            QCOMPARE(arena.take(size_t(1) << 20).capacity(), size_t(0));
+            QVERIFY(reinterpret_cast<uintptr_t>(grown.data()) % 64 == 0);
+            QVERIFY(odd.data() >= reinterpret_cast<const char*>(first.data() + 1000));
+            QVERIFY(reinterpret_cast<const char*>(grown.data()) >= odd.data() + 3);
+        }
+        std::memcpy(odd.data(), "abc", 3);
+        for (uint32_t i = 0; i < 1000; ++i)
+            first.push_back(i);
+        for (uint32_t i = 0; i < 100000; ++i) // far past its piece
+            grown.push_back(i * 3);
+        for (uint32_t i = 0; i < 5000; ++i)
+            full.push_back(i * 5);
+        bool same = true;
+        for (uint32_t i = 0; i < 1000; ++i)
+            same = same && first[i] == i;
+        for (uint32_t i = 0; i < 100000; ++i)
+            same = same && grown[i] == i * 3;
+        for (uint32_t i = 0; i < 5000; ++i)
+            same = same && full[i] == i * 5;
+        QVERIFY(same);
+        QCOMPARE(odd.view(), std::string_view()); // its size is the caller's to set
+        odd.setSize(3);
+        QCOMPARE(odd.view(), std::string_view("abc"));
+    }
+    QCOMPARE(largeBufferMappedBytes(), mappedBefore); // the arena went with its last piece
+}

@@ -233,6 +233,7 @@ class TestTextMatcher : public QObject {
 private Q_SLOTS:
     void textMatch_data();
     void textMatch();
+    void valueTablesTakeNewValuesOnceFrozen_data();
     void valueTablesTakeNewValuesOnceFrozen();
     void hitThresholds();
     void wordTestIsAsymmetric();
@@ -727,12 +728,22 @@ void TestTextMatcher::fieldSearchEqualsRawRule() {
 
 // A table frozen into a block (its own, or one it shares with a set) still takes new values, keeps
 // every id, and outlives the block.
+// Built with room for far more values, it keeps only the room its values need once frozen.
+void TestTextMatcher::valueTablesTakeNewValuesOnceFrozen_data() {
+    QTest::addColumn<bool>("roomy");
+    QTest::newRow("grown value by value") << false;
+    QTest::newRow("built in an arena with room for many more") << true;
+}
+
 void TestTextMatcher::valueTablesTakeNewValuesOnceFrozen() {
-    ValueTable table;
+    QFETCH(bool, roomy);
+    LargeArena arena(size_t(8) << 20);
+    ValueTable table = roomy ? ValueTable(arena, 400000, size_t(1) << 20) : ValueTable();
     std::vector<ValueTable::ValueId> ids;
     for (int i = 0; i < 5000; ++i)
         ids.push_back(table.intern("value " + std::to_string(i)));
     table.shrinkToFit();
+    QVERIFY2(table.bytes() < (size_t(256) << 10), std::to_string(table.bytes()).c_str());
     ValueTable copy = table;
     table = ValueTable(); // the block now lives only in the copy
     const ValueTable::ValueId added = copy.intern("a new value");
