@@ -125,8 +125,7 @@ void examLoadSteps(benchmark::State& state) {
             }
         }
         lap(readNs);
-        LargeBuffer plain = _decryptJsonLarge(text.bytes());
-        text = LargeBuffer();
+        LargeBuffer plain = _decryptJsonLarge(std::move(text));
         lap(decryptNs);
         QuestionRecords records = QuestionRecords::parse(plain.view());
         plain = LargeBuffer();

@@ -118,8 +118,7 @@ void loadCompact(benchmark::State& state) {
                 throw std::runtime_error("the data set could not be read");
         }
         lap(readNs);
-        LargeBuffer plain = _decryptJsonLarge(text.bytes());
-        text = LargeBuffer();
+        LargeBuffer plain = _decryptJsonLarge(std::move(text));
         lap(decryptNs);
         DrugRecords records = DrugRecords::parse(plain.view());
         plain = LargeBuffer();

@@ -112,9 +112,10 @@ void decipherStretches(char* data, size_t size, const QByteArray& key, const QBy
     }
 }
 
-// Decodes and deciphers the file into the memory `room(size)` hands out, and gives the length of the
-// plain text in it (padding dropped). Throws DecryptError. A large file is worked on by several threads
-// at once, with the same bytes and the same messages.
+// Decodes and deciphers the file into the memory `room(size, stretches)` hands out, and gives the length
+// of the plain text in it (padding dropped). Throws DecryptError. A large file is worked on by several
+// threads at once, with the same bytes and the same messages. With one stretch the room may be the
+// text's own memory: a quantum's bytes are written only after it is read, behind what is still to read.
 // stretches: how many threads (0: as many as the size and the processors make worth it).
 template <class Room>
 size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64, const Room& room,
@@ -125,7 +126,6 @@ size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QSt
     decodeSetting(ivBase64, blockSize, "IV", iv.bytes);
 
     const qsizetype size = base64::decodedSize(fileText);
-    char* data = size > 0 ? room(size_t(size)) : nullptr;
     if (stretches == 0)
         stretches = fileText.size() < kStretchFrom ? 1u
                                                    : std::min({usableProcessors(), kMostStretches,
@@ -133,6 +133,7 @@ size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QSt
     // A text of a wrong length, or too short for a stretch each, is decoded as one.
     if (size <= 0 || fileText.size() / kPieceChars < qsizetype(stretches))
         stretches = 1;
+    char* data = size > 0 ? room(size_t(size), stretches) : nullptr;
     QString error;
     if (stretches <= 1) {
         if (!base64::decodeInto(fileText, data, error))
@@ -158,7 +159,7 @@ size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QSt
 
 QByteArray decryptDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64) {
     QByteArray data;
-    const size_t size = decipherInto(fileText, keyBase64, ivBase64, [&data](size_t n) {
+    const size_t size = decipherInto(fileText, keyBase64, ivBase64, [&data](size_t n, unsigned) {
         data.resize(qsizetype(n));
         return data.data();
     });
@@ -166,22 +167,14 @@ QByteArray decryptDataFile(QByteArrayView fileText, const QString& keyBase64, co
     return utf8::repaired(std::move(data));
 }
 
-LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64,
-                                 unsigned threads) {
-    LargeBuffer data;
-    const size_t size = decipherInto(
-        fileText, keyBase64, ivBase64,
-        [&data](size_t n) {
-            data = LargeBuffer(n);
-            if (data.capacity() < n)
-                throw std::bad_alloc();
-            return data.data();
-        },
-        threads);
+namespace {
+
+// The deciphered text as the reader hands it on: valid UTF-8, a malformed file repaired as the other
+// reader repairs it (rare).
+LargeBuffer validPlainText(LargeBuffer data, size_t size) {
     data.setSize(size);
     if (utf8::isValid(data.data(), size))
         return data;
-    // Rare: a file with malformed UTF-8 is repaired as the other reader repairs it.
     const QByteArray fixed = utf8::repaired(QByteArray(data.data(), qsizetype(size)));
     LargeBuffer out(size_t(fixed.size()));
     if (out.capacity() < size_t(fixed.size()))
@@ -191,9 +184,54 @@ LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase
     return out;
 }
 
+} // namespace
+
+LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64,
+                                 unsigned threads) {
+    LargeBuffer data;
+    const size_t size = decipherInto(
+        fileText, keyBase64, ivBase64,
+        [&data](size_t n, unsigned) {
+            data = LargeBuffer(n);
+            if (data.capacity() < n)
+                throw std::bad_alloc();
+            return data.data();
+        },
+        threads);
+    return validPlainText(std::move(data), size);
+}
+
+LargeBuffer decryptLargeDataFile(LargeBuffer fileText, const QString& keyBase64, const QString& ivBase64,
+                                 unsigned threads) {
+    LargeBuffer data;
+    bool inPlace = false;
+    const size_t size = decipherInto(
+        fileText.bytes(), keyBase64, ivBase64,
+        [&](size_t n, unsigned stretches) {
+            if (stretches <= 1 && n <= fileText.capacity()) {
+                inPlace = true;
+                return fileText.data();
+            }
+            data = LargeBuffer(n);
+            if (data.capacity() < n)
+                throw std::bad_alloc();
+            return data.data();
+        },
+        threads);
+    if (inPlace)
+        data = std::move(fileText);
+    fileText = LargeBuffer(); // gone before the text is checked
+    return validPlainText(std::move(data), size);
+}
+
 LargeBuffer _decryptJsonLarge(QByteArrayView fileText) {
     const AppConfig& config = AppConfig::current();
     return decryptLargeDataFile(fileText, config.dataKey, config.dataIv);
+}
+
+LargeBuffer _decryptJsonLarge(LargeBuffer fileText) {
+    const AppConfig& config = AppConfig::current();
+    return decryptLargeDataFile(std::move(fileText), config.dataKey, config.dataIv);
 }
 
 LargeBuffer readLargeDataFile(const QString& path) {
@@ -201,7 +239,7 @@ LargeBuffer readLargeDataFile(const QString& path) {
     LargeBuffer text;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
         throw DecryptError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    return _decryptJsonLarge(text.bytes());
+    return _decryptJsonLarge(std::move(text));
 }
 
 QByteArray _decryptJsonBytes(QByteArrayView fileText) {

@@ -29,6 +29,10 @@ QByteArray decryptDataFile(QByteArrayView fileText, const QString& keyBase64, co
 // `threads`, or when 0 as many as its size and the processors this process may use make worth it.
 LargeBuffer decryptLargeDataFile(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64,
                                  unsigned threads = 0);
+// The same for a text read into a large buffer, which it takes: read by one thread, the plain text is
+// written into the text's own memory (no second buffer to fault in).
+LargeBuffer decryptLargeDataFile(LargeBuffer fileText, const QString& keyBase64, const QString& ivBase64,
+                                 unsigned threads = 0);
 
 // The reader the pages call: the whole file text exactly as read (no trimming) in, the JSON text out, with
 // the key and IV of AppConfig::current(), decoded on every call. Keeps no state and touches no file, so it
@@ -38,6 +42,7 @@ QString _decryptJson(const QString& fileText);
 // The same, bytes in and UTF-8 bytes out: the large data sets skip the round trip through QString.
 QByteArray _decryptJsonBytes(QByteArrayView fileText);
 LargeBuffer _decryptJsonLarge(QByteArrayView fileText);
+LargeBuffer _decryptJsonLarge(LargeBuffer fileText);
 
 // A large data file on disk read and deciphered into memory of its own; its text lives only for the
 // read. Throws DecryptError, also for a file that cannot be read ("Cannot read <path>: <reason>").

@@ -352,14 +352,25 @@ void TestCrypto::largeFilesReadAlikeOnAnyNumberOfThreads() {
     }
     if (at == -3)
         file += put;
+    // The text as read into a large buffer, deciphered in its own memory where one thread reads it.
+    const auto largeCopy = [&file] {
+        LargeBuffer copy(size_t(file.size()) + 1);
+        std::memcpy(copy.data(), file.constData(), size_t(file.size()));
+        copy.setSize(size_t(file.size()));
+        return copy;
+    };
     for (const unsigned threads : {1u, 2u, 3u, 7u}) {
         if (error.isEmpty()) {
-            LargeBuffer read;
+            LargeBuffer read, readInPlace;
             QCOMPARE(errorOf([&] { read = decryptLargeDataFile(file, testKey, testIv, threads); }),
                      QStringLiteral("<no error>"));
+            QCOMPARE(errorOf([&] { readInPlace = decryptLargeDataFile(largeCopy(), testKey, testIv, threads); }),
+                     QStringLiteral("<no error>"));
             QVERIFY2(read.bytes() == plain, qPrintable(QString::number(threads)));
+            QVERIFY2(readInPlace.bytes() == plain, qPrintable(QString::number(threads)));
         } else {
             QCOMPARE(errorOf([&] { decryptLargeDataFile(file, testKey, testIv, threads); }), error);
+            QCOMPARE(errorOf([&] { decryptLargeDataFile(largeCopy(), testKey, testIv, threads); }), error);
         }
     }
 }
