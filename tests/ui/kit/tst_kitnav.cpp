@@ -302,6 +302,9 @@ public:
 // A page the navigator builds is made inside it (only the first page of the build), so the push restyles
 // none of its widgets; it looks as the same page built apart and pushed, and nothing else is made there.
 void TestKitNav::pagesBuiltByTheirNavigatorAreMadeThere() {
+    // The program's style sheet, which is what a move restyles.
+    qApp->setStyleSheet(Theme::current().styleSheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     TestWindow w = makeTestWindow();
     w.nav->push(new ProbePage("home"));
     BuiltPage* built = nullptr;
