@@ -55,7 +55,10 @@ QWidget* SearchControls::_buildChooser() {
     _chooser = new QComboBox(_chooserRow);
     _chooser->setObjectName("fieldChooser");
     _chooser->addItems(_config.fields);
-    _chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as its longest field, measured as it first shows (its fields never change). Adjusting at
+    // every change would build its popup list now; a page built in its navigator (Navigator::pushBuilt)
+    // gets no style change on the way in either, so the list is made only when it is first opened.
+    _chooser->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     lay->addWidget(_chooser);
     lay->addStretch(1);
     connect(_chooser, &QComboBox::currentIndexChanged, this, &SearchControls::_onField);

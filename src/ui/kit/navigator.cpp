@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStackedLayout>
 #include <QVariantAnimation>
 
@@ -197,21 +198,35 @@ void Navigator::setRouteGenerator(std::function<Page*(const QString& name)> gene
 }
 
 bool Navigator::pushNamed(const QString& name, ResultCallback onResult) {
-    Page* page = nullptr;
+    RouteBuilder build;
     if (_generator) {
-        page = _generator(name);
+        build = [this, &name] { return _generator(name); };
     } else {
         for (const auto& r : _routes) {
             if (r.first == name) {
-                page = r.second ? r.second() : nullptr;
+                build = r.second;
                 break;
             }
         }
     }
-    if (!page)
-        return false;
-    push(page, std::move(onResult));
-    return true;
+    return pushBuilt(build, std::move(onResult)) != nullptr;
+}
+
+Page* Navigator::pushBuilt(const RouteBuilder& build, ResultCallback onResult) {
+    Page* page = _buildHere(build);
+    if (page)
+        push(page, std::move(onResult));
+    return page;
+}
+
+Page* Navigator::_buildHere(const RouteBuilder& build) {
+    if (!build)
+        return nullptr;
+    // The first page constructed without a parent takes this navigator as its parent (Page::Page); a
+    // builder that builds a navigator of its own inside (a workspace) has it take the next one.
+    QWidget* const outer = std::exchange(Page::_nextHome, this);
+    const auto restore = qScopeGuard([outer] { Page::_nextHome = outer; });
+    return build();
 }
 
 Page* Navigator::top() const {

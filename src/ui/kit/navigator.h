@@ -50,6 +50,11 @@ public:
     // The navigator takes ownership. onResult runs when the page is popped, with the result given to pop()
     // (an invalid QVariant when popped by popToFirst() or replaced).
     void push(Page* page, ResultCallback onResult = {});
+    // Builds the page inside this navigator, then pushes it; the page, or null when `build` yields none.
+    // A page built without a parent and pushed later is styled a second time as it moves in: Qt restyles
+    // a widget tree that gains a parent widget by widget (and re-polishes every widget polished while it
+    // was built). Built here, its widgets are made where they stay. pushNamed builds so.
+    Page* pushBuilt(const RouteBuilder& build, ResultCallback onResult = {});
     // Replaces the top page without asking its pop guard; pushes when the stack is empty.
     void pushReplacement(Page* page, ResultCallback onResult = {});
     // Asks the top page's pop guard, then pops it. Never pops the last page.
@@ -83,6 +88,7 @@ private:
     void _restoreFocus();
     void _forget(QObject* gone);
     void _animate(const QPixmap& from, bool forward);
+    Page* _buildHere(const RouteBuilder& build);
 
     QStackedLayout* _stack = nullptr;
     std::vector<Entry> _entries;

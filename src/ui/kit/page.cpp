@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tolvanex {
 
@@ -43,7 +44,7 @@ const int shadowHeight = int(Elevation::extent(AppBarShadow::kLevel).bottom());
 } // namespace
 
 Page::Page(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent ? parent : std::exchange(_nextHome, nullptr)) {
     installPlainTextLabels();
     setAutoFillBackground(true);
     _layout = new QVBoxLayout(this);
@@ -126,7 +127,10 @@ void Page::setBody(QWidget* body) {
     // A body built inside the page keeps its parent: setting it again would style its whole tree anew.
     if (body->parentWidget() != this)
         body->setParent(this);
-    body->show();
+    // A page not yet shown shows its body with itself. Showing it now would polish the whole body
+    // before the page is in place, and the move into a navigator would then polish it all again.
+    if (isVisible() || (body->isHidden() && body->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        body->show();
     _body = body;
     old->hide();
     old->deleteLater();

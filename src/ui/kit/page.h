@@ -20,6 +20,7 @@ class Page : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Page)
 public:
+    // Without a parent a page is built parentless, unless a navigator builds it (Navigator::pushBuilt).
     explicit Page(QWidget* parent = nullptr);
     ~Page() override;
 
@@ -57,6 +58,9 @@ public:
 
 private:
     friend class Navigator;
+    // Where the next page constructed without a parent is built (Navigator::pushBuilt sets it for the
+    // length of a build, and the first such page takes it): a hidden child of its navigator until pushed.
+    static inline QWidget* _nextHome = nullptr;
     // Shows or hides the implied back arrow; called by the navigator whenever the stack changes.
     void _setImpliedBack(bool canGoBack);
     void _updateLeading();

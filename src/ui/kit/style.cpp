@@ -35,6 +35,10 @@ Status installProgramFont() {
 
 void setVariant(QWidget* widget, const char* variant) {
     widget->setProperty("variant", QString::fromLatin1(variant));
+    // A widget not yet polished reads the property when it first is (as it is shown): polishing it now
+    // would only be done again then.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

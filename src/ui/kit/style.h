@@ -134,7 +134,8 @@ inline constexpr char viewerControls[] = "viewerControls";
 Status installProgramFont();
 inline const QString kProgramFontFamily = QStringLiteral("Roboto");
 
-// Sets the "variant" property and re-polishes, so that a change after the widget was shown applies.
+// Sets the "variant" property and re-polishes a widget already polished, so that a change after the widget
+// was shown applies (one not yet polished takes it when it is).
 void setVariant(QWidget* widget, const char* variant);
 
 // A font at a type size and weight, for text a widget paints itself.

@@ -66,7 +66,7 @@ FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area
     connect(_close, &QToolButton::clicked, this, &FloatingWindow::closeRequested);
     row->addWidget(_close);
     column->addWidget(_title);
-    _navigator = makeNavigatorPage(page);
+    _navigator = makeNavigatorPage(page, this); // built where it stays, so styled once
     column->addWidget(_navigator, 1);
 
     static const Corner corners[] = {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft,

@@ -86,7 +86,7 @@ Navigator* makeNavigatorPage(const PageCatalogue::Factory& initialPage, QWidget*
     auto* nav = new Navigator(parent);
     nav->setObjectName(QStringLiteral("nestedNavigator"));
     nav->setRouteGenerator([initialPage](const QString&) { return initialPage(); });
-    nav->push(initialPage());
+    nav->pushBuilt(initialPage);
     return nav;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/speeddial.h"
+#include "ui/kit/style.h"
 #include "uitesthelpers.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace tolvanex;
 
@@ -71,6 +73,9 @@ private Q_SLOTS:
     void popGuardDecides();
     void replaceAndPopToFirstSkipGuards();
     void namedRoutesAndNestedGenerator();
+    void pagesBuiltByTheirNavigatorAreMadeThere();
+    void bodyShowsWithItsPage_data();
+    void bodyShowsWithItsPage();
     void ofAndRootFindTheRightNavigator();
     void backInputPopsInnermost_data();
     void backInputPopsInnermost();
@@ -254,6 +259,106 @@ void TestKitNav::namedRoutesAndNestedGenerator() {
     nested->setRouteGenerator([](const QString&) -> Page* { return nullptr; });
     QVERIFY(!nested->pushNamed("/lab"));
     QCOMPARE(nested->depth(), 3);
+}
+
+namespace {
+
+// A page that notes where it was made and counts the style changes its widgets receive; it builds a
+// second page inside, as a page that embeds one does.
+class BuiltPage : public Page {
+public:
+    BuiltPage() {
+        madeIn = parentWidget();
+        inner = new ProbePage("inner");
+        innerMadeIn = inner->parentWidget();
+        auto* body = new QWidget;
+        setBody(body);
+        auto* lay = new QVBoxLayout(body);
+        title = new QLabel("Title", body);
+        setVariant(title, Variant::amberTitle);
+        lay->addWidget(title);
+        auto* button = new QPushButton("Go", body);
+        setVariant(button, Variant::text);
+        lay->addWidget(button);
+        lay->addWidget(inner);
+        for (QWidget* w : findChildren<QWidget*>())
+            w->installEventFilter(&styleChanges);
+    }
+    struct Counter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            count += e->type() == QEvent::StyleChange;
+            return false;
+        }
+    } styleChanges;
+    QWidget* madeIn = nullptr;
+    QWidget* innerMadeIn = nullptr;
+    ProbePage* inner = nullptr;
+    QLabel* title = nullptr;
+};
+
+} // namespace
+
+// A page the navigator builds is made inside it (only the first page of the build), so the push restyles
+// none of its widgets; it looks as the same page built apart and pushed, and nothing else is made there.
+void TestKitNav::pagesBuiltByTheirNavigatorAreMadeThere() {
+    // The program's style sheet, which is what a move restyles.
+    qApp->setStyleSheet(Theme::current().styleSheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    TestWindow w = makeTestWindow();
+    w.nav->push(new ProbePage("home"));
+    BuiltPage* built = nullptr;
+    w.nav->setRoutes({{"/built", [&] { return built = new BuiltPage; }},
+                      {"/none", []() -> Page* { return nullptr; }}});
+    QVERIFY(w.nav->pushNamed("/built"));
+    QCOMPARE(built->madeIn, w.nav);
+    QCOMPARE(built->innerMadeIn, nullptr);
+    QCOMPARE(built->styleChanges.count, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    const QImage here = built->grab().toImage();
+
+    auto* apart = new BuiltPage;
+    QCOMPARE(apart->madeIn, nullptr);
+    w.nav->push(apart);
+    QVERIFY(apart->styleChanges.count > 0);
+    QCOMPARE(apart->grab().toImage(), here);
+
+    // A variant changed once shown still applies.
+    const QColor amber = apart->title->palette().color(QPalette::WindowText);
+    setVariant(apart->title, Variant::onDark);
+    QVERIFY(apart->title->palette().color(QPalette::WindowText) != amber);
+
+    // The navigator is a home only while it builds.
+    QVERIFY(!w.nav->pushNamed("/none"));
+    std::unique_ptr<Page> later(new ProbePage("later"));
+    QCOMPARE(later->parentWidget(), nullptr);
+    QCOMPARE(w.nav->depth(), 3);
+}
+
+// A body set on a page not yet shown comes up with the page (not polished before it is in place); on a
+// page already shown it shows at once.
+void TestKitNav::bodyShowsWithItsPage_data() {
+    QTest::addColumn<bool>("pageShown");
+    QTest::newRow("page not yet shown") << false;
+    QTest::newRow("page shown") << true;
+}
+
+void TestKitNav::bodyShowsWithItsPage() {
+    QFETCH(bool, pageShown);
+    TestWindow w = makeTestWindow();
+    auto* page = new ProbePage("page");
+    if (pageShown)
+        w.nav->push(page);
+    auto* body = new QWidget;
+    auto* field = new QLineEdit(body);
+    page->setBody(body);
+    QCOMPARE(page->body(), body);
+    QCOMPARE(field->testAttribute(Qt::WA_WState_Polished), pageShown);
+    QCOMPARE(body->isVisible(), pageShown);
+    if (!pageShown)
+        w.nav->push(page);
+    QVERIFY(body->isVisible());
+    QVERIFY(field->isVisible());
 }
 
 void TestKitNav::ofAndRootFindTheRightNavigator() {
