@@ -53,18 +53,16 @@ void startProgramFontLoad() {
 
 Status finishProgramFontLoad() {
     ProgramFontLoad& load = programFontLoad();
-    if (!load.registered.isValid())
+    if (!load.registered.isValid() || load.installed)
         return {};
     // A load the pool has not begun yet runs here instead.
     const Status registered = load.registered.result();
     if (!registered)
         return registered;
-    if (!load.installed) {
-        load.installed = true;
-        QFont font(kProgramFontFamily);
-        font.setPixelSize(TextSize::body);
-        QApplication::setFont(font);
-    }
+    load.installed = true;
+    QFont font(kProgramFontFamily);
+    font.setPixelSize(TextSize::body);
+    QApplication::setFont(font);
     return {};
 }
 
