@@ -1,5 +1,6 @@
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
+#include "ui/kit/style.h"
 
 #include <QApplication>
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     // The embedded web views share the window's OpenGL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(qtArgc, argv);
+    // The fonts are registered on a worker from here on, while the services and the window are built.
+    tolvanex::startProgramFontLoad();
     // The run's shared services: one network manager, the self-updater, the clock, the settings.
     tolvanex::ProgramServices services;
     auto window = tolvanex::MyApp::start(services.services());

@@ -1,5 +1,6 @@
 #include "ui/kit/style.h"
 
+#include "core/common/workerpool.h"
 #include "ui/kit/colours.h"
 #include "ui/kit/resourcedata.h"
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -15,22 +17,58 @@
 
 namespace tolvanex {
 
-Status installProgramFont() {
-    static const Status loaded = []() -> Status {
-        for (const char* face : {"Roboto-Regular", "Roboto-Italic", "Roboto-Medium", "Roboto-Bold"}) {
-            const QString path = QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face));
-            // From the resource's own bytes: neither the database nor the font engines copy the file.
-            if (QFontDatabase::addApplicationFontFromData(resourceData(path)) < 0)
-                return Failure{QStringLiteral("Cannot load the font %1").arg(path)};
-        }
+namespace {
+
+// Registers the bundled faces and fills the font database. Any thread: the font database is guarded by
+// its own lock, and fontconfig is thread-safe.
+Status registerProgramFonts() {
+    for (const char* face : {"Roboto-Regular", "Roboto-Italic", "Roboto-Medium", "Roboto-Bold"}) {
+        const QString path = QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face));
+        // From the resource's own bytes: neither the database nor the font engines copy the file.
+        if (QFontDatabase::addApplicationFontFromData(resourceData(path)) < 0)
+            return Failure{QStringLiteral("Cannot load the font %1").arg(path)};
+    }
+    // The system's families too, which the first font lookup would otherwise read on the UI thread.
+    (void)QFontDatabase::families();
+    return {};
+}
+
+struct ProgramFontLoad {
+    QFuture<Status> registered;
+    bool installed = false;
+};
+
+ProgramFontLoad& programFontLoad() {
+    static ProgramFontLoad load;
+    return load;
+}
+
+} // namespace
+
+void startProgramFontLoad() {
+    ProgramFontLoad& load = programFontLoad();
+    if (!load.registered.isValid())
+        load.registered = QtConcurrent::run(&workerPool(), registerProgramFonts);
+}
+
+Status finishProgramFontLoad() {
+    ProgramFontLoad& load = programFontLoad();
+    if (!load.registered.isValid() || load.installed)
         return {};
-    }();
-    if (!loaded)
-        return loaded;
+    // A load the pool has not begun yet runs here instead.
+    const Status registered = load.registered.result();
+    if (!registered)
+        return registered;
+    load.installed = true;
     QFont font(kProgramFontFamily);
     font.setPixelSize(TextSize::body);
     QApplication::setFont(font);
     return {};
+}
+
+Status installProgramFont() {
+    startProgramFontLoad();
+    return finishProgramFontLoad();
 }
 
 void setVariant(QWidget* widget, const char* variant) {

@@ -131,6 +131,16 @@ inline constexpr char viewerControls[] = "viewerControls";
 // The program's text font: Roboto from the resources at TextSize::body, set as the application font.
 // Call after the QApplication exists. Fails, naming the file, when a bundled face cannot be loaded (the
 // platform's default font then stays).
+//
+// The faces are registered with the font database on a worker, which also fills the database: the first
+// registration starts fontconfig, which reads its configuration and caches for several milliseconds.
+// startProgramFontLoad() begins that as early as the program starts and returns at once;
+// finishProgramFontLoad() waits for a load that has begun (and does nothing when none has) and sets the
+// application font; installProgramFont() is the two at once. Nothing may measure or draw text on the UI
+// thread in between: a family looked up before its face is registered would stay resolved to another
+// font for the rest of the run. Each may be called again.
+void startProgramFontLoad();
+Status finishProgramFontLoad();
 Status installProgramFont();
 inline const QString kProgramFontFamily = QStringLiteral("Roboto");
 

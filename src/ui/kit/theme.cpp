@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
@@ -389,6 +388,57 @@ QList<std::pair<QString, QColor>> Theme::styleRoles() const {
     };
 }
 
+QString compactStyleSheet(const QString& source) {
+    QString out;
+    out.reserve(source.size());
+    int depth = 0;
+    bool blank = false;        // a run of blanks was skipped since the last piece written
+    bool afterMark = true;     // the last piece written was punctuation (or there is none)
+    const auto isMark = [&depth](QChar c) {
+        return c == u'{' || c == u'}' || c == u';' || c == u',' || (c == u':' && depth > 0);
+    };
+    const auto write = [&](QStringView piece, bool mark) {
+        if (blank && !afterMark && !mark)
+            out += u' ';
+        blank = false;
+        out += piece;
+        afterMark = mark;
+    };
+    const QStringView text(source);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        qsizetype last = i; // the piece's last character
+        if (c == u'/' && text.mid(i + 1).startsWith(u'*')) {
+            const qsizetype end = text.indexOf(u"*/", i + 2);
+            i = end < 0 ? text.size() : end + 1;
+            blank = true;
+            continue;
+        }
+        if (c.isSpace()) {
+            blank = true;
+            continue;
+        }
+        if (c == u'"' || c == u'\'')
+            last = text.indexOf(c, i + 1);
+        else if (c == u'@' && text.mid(i + 1).startsWith(u'{'))
+            last = text.indexOf(u'}', i);
+        if (last < 0)
+            last = text.size() - 1;
+        if (last > i) { // a quoted text or a placeholder, as written; a value, not punctuation
+            write(text.mid(i, last - i + 1), false);
+            i = last;
+            continue;
+        }
+        const bool mark = isMark(c);
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}')
+            depth = std::max(0, depth - 1);
+        write(text.mid(i, 1), mark);
+    }
+    return out;
+}
+
 QString Theme::styleSheet() const {
     static const QString source = [] {
         QFile file(QStringLiteral(":/style/application.qss"));
@@ -396,7 +446,7 @@ QString Theme::styleSheet() const {
             qWarning("The application style sheet is missing from the resources");
             return QString();
         }
-        return QString::fromUtf8(file.readAll());
+        return compactStyleSheet(QString::fromUtf8(file.readAll()));
     }();
     QHash<QString, QString> values;
     values.insert(QStringLiteral("bodyLarge"), QString::number(TextSize::bodyLarge));
@@ -407,17 +457,20 @@ QString Theme::styleSheet() const {
         values.insert(role, css(colour));
     // One pass over the placeholders; a name without a role stays as it is written (the theme test
     // looks for any that is left).
-    static const QRegularExpression placeholder(QStringLiteral(R"(@\{(\w+)\})"));
     QString sheet;
     sheet.reserve(source.size() + source.size() / 4);
+    const QStringView text(source);
     qsizetype from = 0;
-    for (const QRegularExpressionMatch& m : placeholder.globalMatch(source)) {
-        sheet += QStringView(source).mid(from, m.capturedStart() - from);
-        const auto it = values.constFind(m.captured(1));
-        sheet += it != values.constEnd() ? *it : m.captured(0);
-        from = m.capturedEnd();
+    for (qsizetype at = text.indexOf(u"@{"); at >= 0; at = text.indexOf(u"@{", from)) {
+        const qsizetype end = text.indexOf(u'}', at + 2);
+        if (end < 0)
+            break;
+        sheet += text.mid(from, at - from);
+        const auto it = values.constFind(text.mid(at + 2, end - at - 2).toString());
+        sheet += it != values.constEnd() ? *it : text.mid(at, end + 1 - at);
+        from = end + 1;
     }
-    sheet += QStringView(source).mid(from);
+    sheet += text.mid(from);
     return sheet;
 }
 

@@ -93,6 +93,12 @@ struct Theme {
 };
 
 // The contrast ratio of two colours (1 to 21), as accessibility guidelines define it.
+// A style sheet as Qt's parser reads it fastest, meaning the same: no comments, and no blanks around
+// braces, semicolons, commas or a declaration's colon (each blank is a token the parser reads on the UI
+// thread as the first widget is polished). Other runs of blanks become one; quoted texts and @{…}
+// placeholders stay as written. The application sheet is read so, once.
+QString compactStyleSheet(const QString& sheet);
+
 double contrastRatio(const QColor& a, const QColor& b);
 // Text in named's hue that reads on background (kReadableContrast): darkened towards black on a light
 // background, lightened towards white on a dark one, in small steps; named itself when it already reads.

@@ -5,6 +5,7 @@
 #include "ui/kit/appbar.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/slideindrawer.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/themedialog.h"
 #include "ui/shell/updatereadydialog.h"
@@ -75,6 +76,19 @@ MainPage::MainPage(Updater* updater, QWidget* parent)
     setObjectName(QStringLiteral("mainPage"));
     setAppBarVisible(false);
     setTitle(QStringLiteral("Tolvanex"));
+    // The content follows the first frame.
+    installEventFilter(this);
+    _setupUpdateListeners();
+}
+
+MainPage::~MainPage() = default;
+
+void MainPage::_buildContent() {
+    if (_home)
+        return;
+    removeEventFilter(this);
+    if (const Status font = finishProgramFontLoad(); !font)
+        qWarning("%s", qPrintable(font.error()));
 
     _home = new Page;
     _home->setObjectName(QStringLiteral("mainPageHome"));
@@ -100,25 +114,45 @@ MainPage::MainPage(Updater* updater, QWidget* parent)
     connect(menu, &QToolButton::clicked, _drawerController, &SlideInDrawer::open);
     connect(_drawerController, &SlideInDrawer::panelShowing, this, &MainPage::_buildDrawerContent);
     setBody(_drawerController);
-
-    _setupUpdateListeners();
+    if (_drawerContent)
+        _home->installEventFilter(this); // its first frame goes out without the drawer's content
 }
 
-MainPage::~MainPage() = default;
+Page* MainPage::home() {
+    _buildContent();
+    return _home;
+}
+
+SlideInDrawer* MainPage::drawer() {
+    _buildContent();
+    return _drawerController;
+}
+
+QList<FeatureCard*> MainPage::cards() {
+    _buildContent();
+    return _cards;
+}
+
+int MainPage::columnCount() {
+    _buildContent();
+    return _columns;
+}
 
 QWidget* MainPage::drawerPanel() {
+    _buildContent();
     _buildDrawerContent();
     return _drawerPanel;
 }
 
 void MainPage::setDrawerContent(std::function<void(QWidget*)> build) {
     _drawerContent = std::move(build);
-    // The first frame goes out without it.
-    _home->installEventFilter(this);
+    // The first frame of the content goes out without it.
+    if (_home)
+        _home->installEventFilter(this);
 }
 
 void MainPage::_buildDrawerContent() {
-    if (!_drawerContent)
+    if (!_drawerContent || !_drawerPanel)
         return;
     _home->removeEventFilter(this);
     std::exchange(_drawerContent, {})(_drawerPanel);
@@ -180,8 +214,11 @@ void MainPage::_layoutGrid() {
 bool MainPage::eventFilter(QObject* watched, QEvent* event) {
     if (_scroll && watched == _scroll->viewport() && event->type() == QEvent::Resize)
         _layoutGrid();
+    // Each after the frame that shows its place is out, on a later turn: a timer of 0 ms would run
+    // within this one.
+    if (watched == this && event->type() == QEvent::Paint && !_home)
+        QTimer::singleShot(1, this, &MainPage::_buildContent);
     if (watched == _home && event->type() == QEvent::Paint && _drawerContent)
-        // After this frame is out, on a later turn: a timer of 0 ms would run within this one.
         QTimer::singleShot(1, this, &MainPage::_buildDrawerContent);
     return Page::eventFilter(watched, event);
 }

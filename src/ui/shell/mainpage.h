@@ -19,6 +19,10 @@ class SlideInDrawer;
 // and theme-picker buttons, and the slide-in drawer. It also connects the self-updater to the screen:
 // offers of a downloaded installer open the update-ready dialog, and the updater's start-up work runs
 // once, when the page first shows. The updater may be null (no self-update).
+//
+// The program's first frame shows the page's background alone: the content (app bar, cards, drawer) is
+// built on the turn after it, or at once when anything asks for a part of it before that. Its build first
+// finishes the program font's load (finishProgramFontLoad), as it is the first text the program draws.
 class MainPage : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainPage)
@@ -29,16 +33,19 @@ public:
     ~MainPage() override;
 
     Updater* updater() const { return _updater; }
-    SlideInDrawer* drawer() const { return _drawerController; }
+    // The parts of the content build it when it is not there yet.
+    SlideInDrawer* drawer();
     // The drawer panel's content area, with its content built.
     QWidget* drawerPanel();
     // What fills the drawer panel. It is built once the page's first frame is out, or when the panel is
     // first shown or asked for before that.
     void setDrawerContent(std::function<void(QWidget* panel)> build);
-    Page* home() const { return _home; }
+    Page* home();
+    // Whether the content has been built.
+    bool isBuilt() const { return _home != nullptr; }
 
-    QList<FeatureCard*> cards() const { return _cards; }
-    int columnCount() const { return _columns; }
+    QList<FeatureCard*> cards();
+    int columnCount();
 
     // Grid columns for a window of the given width in logical pixels.
     static int crossAxisCountFor(int windowWidth) { return windowWidth > wideWidth ? 4 : 2; }
@@ -57,6 +64,7 @@ private:
     void _layoutGrid();
     void _setupUpdateListeners();
     void _checkForDownloadedUpdate();
+    void _buildContent();
     void _buildDrawerContent();
 
     QPointer<Updater> _updater;

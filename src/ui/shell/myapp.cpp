@@ -32,6 +32,11 @@ MyApp::MyApp(const Theme& theme, Services& services, QWidget* parent)
 
 MyApp::~MyApp() = default;
 
+Navigator* MyApp::navigator() const {
+    (void)finishProgramFontLoad(); // a failure is the main page's to report
+    return _navigator;
+}
+
 Theme MyApp::startupTheme() {
     const QString chosen = SettingsFile::themeChoice();
     // A stored choice that no longer works falls back to the default.
@@ -47,10 +52,10 @@ Theme MyApp::startupTheme() {
 }
 
 std::unique_ptr<MyApp> MyApp::start(Services& services) {
+    // Off the UI thread while the window is built; the main page waits for it before its first text.
+    startProgramFontLoad();
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (const Status font = installProgramFont(); !font)
-        qWarning("%s", qPrintable(font.error()));
     const Theme theme = startupTheme();
     Theme::setCurrent(theme);
 

@@ -32,7 +32,9 @@ public:
     ~MyApp() override;
 
     // Start-up as main runs it: the application-wide settings, the theme chosen in settings.json and the
-    // window with its title, minimum size and first frame. The caller shows the window.
+    // window with its title, minimum size and first frame. The caller shows the window. The program font
+    // is still being registered on a worker as this returns (startProgramFontLoad); the main page
+    // finishes that before it builds its content.
     static std::unique_ptr<MyApp> start(Services& services);
 
     // The theme settings.json names. Anything that cannot be used (no file, a file that is not a JSON
@@ -42,7 +44,8 @@ public:
 
     const Theme& theme() const { return _theme; }
     Services& services() const { return _services; }
-    Navigator* navigator() const { return _navigator; }
+    // A page pushed here may draw text at once: the program font's load is finished first.
+    Navigator* navigator() const;
     MainPage* homePage() const { return _home; }
 
 private:

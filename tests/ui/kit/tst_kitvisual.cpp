@@ -65,6 +65,8 @@ private Q_SLOTS:
     void themeSchemaErrors();
     void missingThemeAssetIsAnError();
     void currentThemeIsApplied();
+    void compactStyleSheet_data();
+    void compactStyleSheet();
     void shadowPiecesMatchTheLayers_data();
     void shadowPiecesMatchTheLayers();
     void severityChipVariants_data();
@@ -275,6 +277,36 @@ void TestKitVisual::currentThemeIsApplied() {
         QVERIFY2(written.contains(QStringLiteral("@{%1}").arg(role)), qPrintable(role));
         QVERIFY2(colour.isValid(), qPrintable(role));
     }
+}
+
+void TestKitVisual::compactStyleSheet_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("compact");
+    QTest::newRow("blanks around marks") << "QLabel , QFrame {\n    color : red ;\n    margin: 0 ;\n}\n"
+                                         << "QLabel,QFrame{color:red;margin:0;}";
+    QTest::newRow("comments") << "/* a\n comment */ QLabel {/* in */ color: red; }"
+                              << "QLabel{color:red;}";
+    QTest::newRow("descendant and child selectors")
+        << "QComboBox   QAbstractItemView {}\nQScrollArea > QWidget {}"
+        << "QComboBox QAbstractItemView{}QScrollArea > QWidget{}";
+    // A blank before a selector's colon would select a pseudo-state of any descendant.
+    QTest::newRow("pseudo-states and sub-controls")
+        << "QPushButton:hover {} QMenu::item:selected {} QLabel :disabled {}"
+        << "QPushButton:hover{}QMenu::item:selected{}QLabel :disabled{}";
+    QTest::newRow("values keep one blank") << "QFrame { border: 1px   solid\t@{divider}; padding: @{a} @{b}; }"
+                                           << "QFrame{border:1px solid @{divider};padding:@{a} @{b};}";
+    QTest::newRow("quoted texts as written")
+        << "QPushButton[variant=\"a  b\"] { font-family: 'Roboto  Medium', x; }"
+        << "QPushButton[variant=\"a  b\"]{font-family:'Roboto  Medium',x;}";
+    QTest::newRow("an unclosed comment ends the sheet") << "QLabel {} /* open" << "QLabel{}";
+}
+
+// The compact sheet means what the written one means: every blank that separates two selectors or two
+// values stays, every blank that only surrounds punctuation goes.
+void TestKitVisual::compactStyleSheet() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, compact);
+    QCOMPARE(tolvanex::compactStyleSheet(sheet), compact);
 }
 
 void TestKitVisual::severityChipVariants_data() {

@@ -88,6 +88,9 @@ private Q_SLOTS:
     void menuButtonOpensTheDrawer();
     void drawerContentIsThereWhenFirstNeeded_data();
     void drawerContentIsThereWhenFirstNeeded();
+    void contentFollowsTheFirstFrame();
+    void contentIsBuiltWhenAskedForFirst_data();
+    void contentIsBuiltWhenAskedForFirst();
 
     void choosingAThemeStoresIt();
     void otherKeysSurviveAndRunningThemeStays();
@@ -124,6 +127,7 @@ void TestMainPage::init() {
     _page = new MainPage(nullptr);
     _navigator->push(_page);
     _window->show();
+    QTRY_VERIFY(_page->isBuilt()); // the page as the user meets it, a turn after its first frame
 }
 
 void TestMainPage::cleanup() {
@@ -322,6 +326,83 @@ void TestMainPage::drawerContentIsThereWhenFirstNeeded() {
     QCOMPARE(builds, 1);
     auto* content = page->drawerPanel()->findChild<QLabel*>("drawerContent");
     QVERIFY(content && content->isVisible());
+}
+
+// The first frame shows the page's background alone; on the turn after it the content is built and
+// shown whole: the app bar, the eight cards laid out in the grid, the drawer behind them.
+void TestMainPage::contentFollowsTheFirstFrame() {
+    QWidget window;
+    window.resize(500, 780);
+    auto* page = new MainPage(nullptr, &window);
+    page->resize(window.size());
+    QList<bool> builtAtPaint;
+    struct PaintWatch : QObject {
+        QList<bool>* seen = nullptr;
+        MainPage* page = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                seen->append(page->isBuilt());
+            return false;
+        }
+    } watch;
+    watch.seen = &builtAtPaint;
+    watch.page = page;
+    page->installEventFilter(&watch);
+    QVERIFY(!page->isBuilt());
+    window.show();
+    QTRY_VERIFY(page->isBuilt());
+    QVERIFY(!builtAtPaint.isEmpty());
+    QCOMPARE(builtAtPaint.first(), false);
+    Page* home = page->home();
+    QTRY_VERIFY(home->isVisible());
+    QCOMPARE(home->title(), QString("Tolvanex"));
+    QVERIFY(page->findChild<QToolButton*>("drawerButton")->isVisible());
+    QVERIFY(page->findChild<QToolButton*>("themeButton")->isVisible());
+    const QList<FeatureCard*> cards = page->cards();
+    QCOMPARE(cards.size(), 8);
+    for (const FeatureCard* card : cards) {
+        QTRY_VERIFY(card->isVisible());
+        QTRY_VERIFY(card->width() > 200);
+        QCOMPARE(card->height(), card->width());
+    }
+    QCOMPARE(page->drawer()->progress(), 0.0);
+}
+
+// Whatever asks for a part of the content before the first frame gets it built at once, usable as it
+// would be after the frame.
+void TestMainPage::contentIsBuiltWhenAskedForFirst_data() {
+    QTest::addColumn<QString>("part");
+    QTest::newRow("home") << "home";
+    QTest::newRow("cards") << "cards";
+    QTest::newRow("drawer") << "drawer";
+    QTest::newRow("drawer panel") << "panel";
+    QTest::newRow("columns") << "columns";
+}
+
+void TestMainPage::contentIsBuiltWhenAskedForFirst() {
+    QFETCH(QString, part);
+    MainPage page(nullptr);
+    page.resize(500, 780);
+    QVERIFY(!page.isBuilt());
+    if (part == "home")
+        QVERIFY(page.home());
+    else if (part == "cards")
+        QCOMPARE(page.cards().size(), 8);
+    else if (part == "drawer")
+        QVERIFY(page.drawer());
+    else if (part == "panel")
+        QVERIFY(page.drawerPanel());
+    else
+        QCOMPARE(page.columnCount(), 2);
+    QVERIFY(page.isBuilt());
+    QCOMPARE(page.drawer()->panel(), page.drawerPanel());
+    QCOMPARE(page.drawer()->mainWidget(), page.home());
+    QCOMPARE(page.cards().size(), 8);
+    // Built once: asking again gives the same parts.
+    QCOMPARE(page.findChildren<FeatureCard*>().size(), 8);
+    QCOMPARE(page.findChildren<Page*>("mainPageHome").size(), 1);
+    page.show();
+    QTRY_VERIFY(page.cards().first()->width() > 200);
 }
 
 void TestMainPage::choosingAThemeStoresIt() {

@@ -57,8 +57,10 @@ void TestSmoke::startsWithTheWindowValues() {
     QCOMPARE(app->windowTitle(), QString("Tolvanex"));
     QCOMPARE(QApplication::applicationName(), QString("Tolvanex"));
     QCOMPARE(QLocale().name(), QString("en_US"));
-    // The bundled Roboto draws the text, whatever the machine has installed.
-    QCOMPARE(QFontInfo(app->homePage()->font()).family(), QString("Roboto"));
+    // The bundled Roboto draws the text, whatever the machine has installed: its load, begun on a
+    // worker as the program starts, is over once the main page's content is there.
+    QCOMPARE(QFontInfo(app->homePage()->home()->font()).family(), QString("Roboto"));
+    QCOMPARE(QApplication::font().pixelSize(), 14);
     QCOMPARE(app->minimumSize(), QSize(500, 720));
     QCOMPARE(app->frameGeometry().topLeft(), QPoint(100, 10));
     QCOMPARE(app->size(), QSize(500, 780));
@@ -71,6 +73,8 @@ void TestSmoke::startsWithTheWindowValues() {
 void TestSmoke::showsTheEightCardsInTwoOrFourColumns() {
     auto app = MyApp::start(_env->services());
     app->show();
+    // The first frame shows the main page's background; its content follows on a later turn.
+    QTRY_VERIFY(app->homePage()->isBuilt());
     QStringList labels;
     for (const FeatureCard* card : app->findChildren<FeatureCard*>())
         labels << card->label();
