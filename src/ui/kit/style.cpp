@@ -73,10 +73,8 @@ Status installProgramFont() {
 
 void setVariant(QWidget* widget, const char* variant) {
     widget->setProperty("variant", QString::fromLatin1(variant));
-    // A widget not yet polished reads the property when it first is (as it is shown): polishing it now
-    // would only be done again then.
-    if (!widget->testAttribute(Qt::WA_WState_Polished))
-        return;
+    // Polished at once, even before it is shown: a page that sets a font size of its own after the
+    // variant (setTextSize) builds on the variant's.
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }
