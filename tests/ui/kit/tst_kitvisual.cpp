@@ -65,6 +65,7 @@ private Q_SLOTS:
     void themeSchemaErrors();
     void missingThemeAssetIsAnError();
     void currentThemeIsApplied();
+    void variantsApplyAtOnce();
     void compactStyleSheet_data();
     void compactStyleSheet();
     void shadowPiecesMatchTheLayers_data();
@@ -277,6 +278,32 @@ void TestKitVisual::currentThemeIsApplied() {
         QVERIFY2(written.contains(QStringLiteral("@{%1}").arg(role)), qPrintable(role));
         QVERIFY2(colour.isValid(), qPrintable(role));
     }
+}
+
+// A variant is in force as soon as it is set, shown or not: a type size a page sets after it builds on
+// the variant's, and a label built before its page shows looks as one built after.
+void TestKitVisual::variantsApplyAtOnce() {
+    Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/themes/emerald.json")).value());
+    QWidget shown;
+    shown.show();
+    QWidget hidden;
+    const auto label = [](QWidget* parent) {
+        auto* l = new QLabel(QStringLiteral("Paracetamol"), parent);
+        setVariant(l, Variant::onDarkTitle);
+        return l;
+    };
+    QLabel* before = label(&hidden);
+    QLabel* after = label(&shown);
+    QCOMPARE(before->font().pixelSize(), TextSize::titleSmall);
+    QCOMPARE(after->font().pixelSize(), TextSize::titleSmall);
+    QCOMPARE(before->font().bold(), true);
+    setTextSize(before, TextSize::caption);
+    setTextSize(after, TextSize::caption);
+    hidden.show();
+    before->ensurePolished();
+    after->ensurePolished();
+    QCOMPARE(before->font().pixelSize(), after->font().pixelSize());
+    QCOMPARE(before->font().weight(), after->font().weight());
 }
 
 void TestKitVisual::compactStyleSheet_data() {
