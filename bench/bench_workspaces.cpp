@@ -53,6 +53,7 @@
 #include <map>
 #include <memory>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tolvanex;
@@ -68,6 +69,14 @@ qint64 uiThreadCpuNs() {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// The page faults the UI thread has taken so far (on a virtual machine a fresh 4 KB page costs about
+// 13 µs, so a turn that touches new memory spends much of its time here).
+long uiThreadFaults() {
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    return r.ru_minflt + r.ru_majflt;
+}
+
 // The longest wait between two ticks of a 1 ms timer on the UI thread: how late the UI thread would have
 // drawn a frame at worst. On a shared core part of a wait may be other threads' turn (a load on a worker,
 // the web engine's processes), so the most processor time the UI thread spent between two ticks is
@@ -77,19 +86,27 @@ public:
     GapProbe() {
         _clock.start();
         _lastCpu = uiThreadCpuNs();
+        _lastFaults = uiThreadFaults();
         _timer.setTimerType(Qt::PreciseTimer);
         connect(&_timer, &QTimer::timeout, this, [this] {
             const qint64 now = _clock.nsecsElapsed();
             const qint64 cpu = uiThreadCpuNs();
-            _longest = std::max(_longest, now - _last);
+            const long faults = uiThreadFaults();
+            if (now - _last > _longest) {
+                _longest = now - _last;
+                _longestFaults = faults - _lastFaults;
+            }
             _longestBusy = std::max(_longestBusy, cpu - _lastCpu);
             _last = now;
             _lastCpu = cpu;
+            _lastFaults = faults;
         });
         _timer.start(1);
     }
     double longestMs() const { return double(_longest) / 1e6; }
     double longestBusyMs() const { return double(_longestBusy) / 1e6; }
+    // The page faults the UI thread took in the longest gap.
+    double longestGapFaults() const { return double(_longestFaults); }
 
 private:
     QElapsedTimer _clock;
@@ -98,6 +115,8 @@ private:
     qint64 _longest = 0;
     qint64 _lastCpu = 0;
     qint64 _longestBusy = 0;
+    long _lastFaults = 0;
+    long _longestFaults = 0;
 };
 
 // The program's window with its main page, as main starts it.
@@ -345,6 +364,7 @@ void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
         settle(1500);
         state.counters["gap_ms"] = probe.longestMs();
         state.counters["busy_ms"] = probe.longestBusyMs();
+        state.counters["gap_faults"] = probe.longestGapFaults();
         root->popToFirst();
         settle(200);
     }
@@ -496,6 +516,7 @@ void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
         settle(1500);
         state.counters["gap_ms"] = probe.longestMs();
         state.counters["busy_ms"] = probe.longestBusyMs();
+        state.counters["gap_faults"] = probe.longestGapFaults();
         state.counters["mode_gap_ms"] = modeGap;
         state.counters["mode_busy_ms"] = modeBusy;
         mode->_closeOtherPages(0);
