@@ -4,12 +4,15 @@
 #include "ui/kit/glyphiconengine.h"
 #include "ui/kit/resourcedata.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHash>
 #include <QRawFont>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace tolvanex {
 
@@ -77,7 +80,7 @@ QString family(Face face) {
     return families[face];
 }
 
-QIcon glyphIcon(Face face, char32_t codepoint, const QColor& color, int size, const QString& what) {
+QIcon makeGlyphIcon(Face face, char32_t codepoint, const QColor& color, int size, const QString& what) {
     const QRawFont& font = rawFont(face);
     if (!font.isValid() || codepoint == 0 || !font.supportsCharacter(uint(codepoint))) {
         qWarning("No icon for %s", qPrintable(what));
@@ -90,6 +93,46 @@ QIcon glyphIcon(Face face, char32_t codepoint, const QColor& color, int size, co
         return {};
     }
     return QIcon(new GlyphIconEngine(font, glyphs.first(), color, size, face == Material));
+}
+
+// The icons made so far on the UI thread, by glyph, colour and size: the same icon asked for again (a
+// tab's, a row's heart) is the same QIcon, whose engine keeps the pixmaps it has painted, so a picture is
+// drawn once per size instead of at every call. Pixmaps belong to the UI thread; anywhere else an icon
+// is made afresh.
+QIcon glyphIcon(Face face, char32_t codepoint, const QColor& color, int size, const QString& what) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return makeGlyphIcon(face, codepoint, color, size, what);
+    struct Key {
+        int face;
+        char32_t codepoint;
+        bool colored;
+        QRgb rgba;
+        int size;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return qHashMulti(0, k.face, uint(k.codepoint), k.colored, k.rgba, k.size);
+        }
+    };
+    static std::unordered_map<Key, QIcon, KeyHash> made;
+    static const bool cleared = [] { // the pixmaps go with the application, not at the program's exit
+        qAddPostRoutine([] { made.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    constexpr size_t kKept = 512; // far more than the program's distinct icons; a bound all the same
+    const Key key{int(face), codepoint, color.isValid(), color.isValid() ? color.rgba() : 0, size};
+    if (auto it = made.find(key); it != made.end())
+        return it->second;
+    QIcon icon = makeGlyphIcon(face, codepoint, color, size, what);
+    if (icon.isNull())
+        return icon;
+    if (made.size() >= kKept)
+        made.clear();
+    made.emplace(key, icon);
+    return icon;
 }
 
 QPixmap pixmapOf(const QIcon& icon, int size, qreal dpr) {

@@ -103,42 +103,50 @@ void SpeedDial::_ensureOverlay() {
     }
 }
 
-QAbstractButton* SpeedDial::addChild(const QIcon& icon, const QString& label, std::function<void()> action,
-                                     const QColor& color) {
+void SpeedDial::addChild(const QIcon& icon, const QString& label, std::function<void()> action,
+                         const QColor& color) {
+    _entries.append({icon, label, std::move(action), color});
+    if (_open)
+        _makeChildren();
+}
+
+void SpeedDial::_makeChildren() {
     _ensureOverlay();
-    auto* button = new QToolButton(_overlay);
-    button->setObjectName(QStringLiteral("speedDialChild%1").arg(_children.size()));
-    button->setAccessibleName(label);
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(kButtonSize, kButtonSize);
-    button->setCursor(Qt::PointingHandCursor);
-    setVariant(button, Variant::fabMini);
-    if (color.isValid()) // a caller's own colour for this entry; the shape stays the variant's
-        button->setStyleSheet(
-            QStringLiteral("QToolButton { background: %1; } QToolButton:hover { background: %2; }")
-                .arg(dialCss(color), dialCss(color.lighter(110))));
-    auto* text = new QLabel(label, _overlay);
-    text->setObjectName(QStringLiteral("speedDialLabel%1").arg(_children.size()));
-    setVariant(text, Variant::tag);
-    text->adjustSize();
-    // The label is part of its entry: a tap on it acts as the button does.
-    text->setCursor(Qt::PointingHandCursor);
-    text->installEventFilter(this);
-    // Queued: the action may close the page that holds this dial.
-    connect(button, &QToolButton::clicked, this, [this, action = std::move(action)] {
-        close();
-        if (action)
-            QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
-    });
-    _children.append({button, text});
-    return button;
+    for (qsizetype i = _children.size(); i < _entries.size(); ++i) {
+        const Entry& entry = _entries.at(i);
+        auto* button = new QToolButton(_overlay);
+        button->setObjectName(QStringLiteral("speedDialChild%1").arg(i));
+        button->setAccessibleName(entry.label);
+        button->setIcon(entry.icon);
+        button->setIconSize(QSize(24, 24));
+        button->setFixedSize(kButtonSize, kButtonSize);
+        button->setCursor(Qt::PointingHandCursor);
+        setVariant(button, Variant::fabMini);
+        if (entry.color.isValid()) // a caller's own colour for this entry; the shape stays the variant's
+            button->setStyleSheet(
+                QStringLiteral("QToolButton { background: %1; } QToolButton:hover { background: %2; }")
+                    .arg(dialCss(entry.color), dialCss(entry.color.lighter(110))));
+        auto* text = new QLabel(entry.label, _overlay);
+        text->setObjectName(QStringLiteral("speedDialLabel%1").arg(i));
+        setVariant(text, Variant::tag);
+        text->adjustSize();
+        // The label is part of its entry: a tap on it acts as the button does.
+        text->setCursor(Qt::PointingHandCursor);
+        text->installEventFilter(this);
+        // Queued: the action may close the page that holds this dial.
+        connect(button, &QToolButton::clicked, this, [this, action = entry.action] {
+            close();
+            if (action)
+                QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
+        });
+        _children.append({button, text});
+    }
 }
 
 void SpeedDial::open() {
     if (_open)
         return;
-    _ensureOverlay();
+    _makeChildren();
     QWidget* host = _overlay->parentWidget();
     _open = true;
     _updateMainIcon();

@@ -31,9 +31,11 @@ public:
     ~SpeedDial() override;
 
     // Children appear in the order added, the first nearest the main button. color is the child
-    // button's fill (default: translucent white); the icon is drawn as given.
-    QAbstractButton* addChild(const QIcon& icon, const QString& label, std::function<void()> action,
-                              const QColor& color = {});
+    // button's fill (default: translucent white); the icon is drawn as given. Their buttons
+    // ("speedDialChild0", …) and labels are made as the dial first opens: a page that holds a dial
+    // builds none of them as it opens.
+    void addChild(const QIcon& icon, const QString& label, std::function<void()> action,
+                  const QColor& color = {});
     void setDirection(Direction direction);
     Direction direction() const { return _direction; }
     // The main button's icon while closed (default: material "add"); open, it shows "close".
@@ -59,8 +61,16 @@ private:
         QToolButton* button;
         QLabel* label;
     };
+    struct Entry {
+        QIcon icon;
+        QString label;
+        std::function<void()> action;
+        QColor color;
+    };
 
     void _ensureOverlay();
+    // Makes the buttons and labels of the entries added since the last opening.
+    void _makeChildren();
     void _layoutChildren(qreal t);
     QRect _panelRect() const;
     void _paintOverlay();
@@ -69,7 +79,8 @@ private:
 
     QToolButton* _main;
     QPointer<QWidget> _overlay;
-    QList<Child> _children;
+    QList<Entry> _entries;
+    QList<Child> _children; // made for the first _children.size() entries
     QVariantAnimation* _animation;
     Direction _direction = Direction::Up;
     QIcon _icon;

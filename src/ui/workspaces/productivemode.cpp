@@ -105,7 +105,7 @@ void ProductiveMode::_addTab(const QString& name, const PageCatalogue::Factory& 
     Navigator* nav = makeNavigatorPage(page, _stack);
     nav->hide(); // shown when it becomes the current tab
     _stackLayout->addWidget(nav, 0, 0);
-    _pages.append({name, nav});
+    _pages.append({name, nav, {}});
 }
 
 void ProductiveMode::_closePageAtIndex(int i) {
@@ -114,7 +114,7 @@ void ProductiveMode::_closePageAtIndex(int i) {
     const TabsAfter after = closeTabAt(int(_pages.size()), _currentIndex, i);
     if (after.leave)
         return _leave();
-    delete _pages.takeAt(i).page.data();
+    _dropPage(_pages.takeAt(i));
     _currentIndex = after.current;
     _rebuild();
 }
@@ -128,7 +128,7 @@ void ProductiveMode::_closeOtherPages(int i) {
         if (after.kept.contains(k))
             kept << _pages.at(k);
         else
-            delete _pages.at(k).page.data();
+            _dropPage(_pages.at(k));
     }
     _pages = kept;
     _currentIndex = after.current;
@@ -141,7 +141,7 @@ void ProductiveMode::_closeActivePage() {
         return _leave();
     if (Navigator* nav = _pages.at(_currentIndex).page)
         nav->popToFirst();
-    delete _pages.takeAt(_currentIndex).page.data();
+    _dropPage(_pages.takeAt(_currentIndex));
     _currentIndex = after.current;
     _rebuild();
 }
@@ -157,6 +157,8 @@ void ProductiveMode::_showPageSelectionDialog() {
 }
 
 void ProductiveMode::_showTabContextMenu(int i) {
+    if (i < 0 || i >= _pages.size())
+        return;
     auto* sheet = new BottomSheet(this);
     sheet->setObjectName(QStringLiteral("tabContextMenu"));
     auto* content = new QWidget;
@@ -255,22 +257,52 @@ void ProductiveMode::_hideCoveredTabs() {
             _pages.at(i).page->hide();
 }
 
+// Each page's tab is made once and kept: the current index changes only the looks of the tabs it
+// moves between, and the bar is laid out again only when a page has come or gone. A tab's actions find
+// its page by its navigator, as positions move when tabs close.
 void ProductiveMode::_buildCustomNavigationBar() {
-    while (QLayoutItem* item = _barLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    QWidget* strip = _barLayout->parentWidget();
+    bool moved = _barLayout->count() != _pages.size() + 1;
     for (int i = 0; i < _pages.size(); ++i) {
-        auto* tab = new TabItem(_pages.at(i).name, i == _currentIndex, [this, i] { _closePageAtIndex(i); });
-        tab->onTap = [this, i] {
-            setCurrentIndex(i);
-        };
-        tab->onLongPress = [this, i] {
-            _showTabContextMenu(i);
-        };
-        _barLayout->addWidget(tab);
+        PageData& d = _pages[i];
+        const bool current = i == _currentIndex;
+        if (d.tab) {
+            d.tab->setCurrent(current);
+        } else {
+            const QPointer<Navigator> page = d.page;
+            d.tab = new TabItem(d.name, current, [this, page] { _closePageAtIndex(_indexOf(page)); }, strip);
+            d.tab->onTap = [this, page] { setCurrentIndex(_indexOf(page)); };
+            d.tab->onLongPress = [this, page] { _showTabContextMenu(_indexOf(page)); };
+        }
+        const QLayoutItem* at = _barLayout->itemAt(i);
+        moved = moved || !at || at->widget() != d.tab;
+    }
+    if (!moved)
+        return;
+    while (QLayoutItem* item = _barLayout->takeAt(0))
+        delete item; // the tabs stay
+    for (const PageData& d : std::as_const(_pages)) {
+        _barLayout->addWidget(d.tab);
+        d.tab->show();
     }
     _barLayout->addStretch();
+}
+
+int ProductiveMode::_indexOf(const Navigator* page) const {
+    for (int i = 0; i < _pages.size(); ++i)
+        if (page && _pages.at(i).page == page)
+            return i;
+    return -1;
+}
+
+void ProductiveMode::_dropPage(const PageData& closed) {
+    delete closed.page.data();
+    if (TabItem* tab = closed.tab) {
+        // Its own close button may be what asked: it goes once that tap has been handled.
+        tab->hide();
+        tab->setObjectName(QString());
+        tab->deleteLater();
+    }
 }
 
 void ProductiveMode::_placeDial() {

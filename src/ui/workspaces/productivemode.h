@@ -15,11 +15,13 @@ namespace tolvanex {
 
 class Services;
 class SpeedDial;
+class TabItem;
 
 // One tab of productive mode.
 struct PageData {
     QString name;
     QPointer<Navigator> page;
+    QPointer<TabItem> tab; // its tab in the bar, made once
 };
 
 // A tabbed workspace filling the window: each tab hosts a catalogue page in a nested navigator of its
@@ -64,6 +66,10 @@ private:
     void _showCurrentTab();
     void _hideCoveredTabs();
     void _buildCustomNavigationBar();
+    // The tab's position, -1 once it has been closed.
+    int _indexOf(const Navigator* page) const;
+    // Deletes a closed page with its tab.
+    static void _dropPage(const PageData& closed);
     void _leave();
     void _placeDial();
     // The exit question, from the back action (`fromBack`) or from the speed dial.

@@ -15,29 +15,49 @@ namespace tolvanex {
 
 TabItem::TabItem(const QString& name, bool current, std::function<void()> onClose, QWidget* parent)
     : QWidget(parent)
-    , _current(current) {
+    , _name(name)
+    , _current(current)
+    , _onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("tab_") + name);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 6, current ? 4 : 12, 6);
-    const QColor fg = current ? Theme::current().onPrimary : Theme::current().text;
-    auto* icon = new QLabel;
-    icon->setPixmap(Icons::materialPixmap(tabIconName(name), 20, fg));
-    row->addWidget(icon);
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(fontMetrics().elidedText(name, Qt::ElideRight, 140));
-    label->setToolTip(name);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, fg);
-    label->setPalette(pal);
-    row->addWidget(label);
-    if (current) {
-        auto* close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), fg, 18), tr("Close"));
-        close->setObjectName(QStringLiteral("closeTabButton"));
-        connect(close, &QToolButton::clicked, this, std::move(onClose));
-        row->addWidget(close);
-    }
+    _icon = new QLabel;
+    row->addWidget(_icon);
+    _label = new QLabel;
+    _label->setTextFormat(Qt::PlainText);
+    _label->setText(fontMetrics().elidedText(name, Qt::ElideRight, 140));
+    _label->setToolTip(name);
+    row->addWidget(_label);
     setCursor(Qt::PointingHandCursor);
+    _applyLook();
+}
+
+void TabItem::setCurrent(bool current) {
+    if (current == _current)
+        return;
+    _current = current;
+    _applyLook();
+    update();
+}
+
+void TabItem::_applyLook() {
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->setContentsMargins(12, 6, _current ? 4 : 12, 6);
+    const QColor fg = _current ? Theme::current().onPrimary : Theme::current().text;
+    _icon->setPixmap(Icons::materialPixmap(tabIconName(_name), 20, fg));
+    QPalette pal = _label->palette();
+    pal.setColor(QPalette::WindowText, fg);
+    _label->setPalette(pal);
+    if (_current && !_close) {
+        _close = AppBar::makeIconButton(Icons::material(QStringLiteral("close"), fg, 18), tr("Close"));
+        _close->setObjectName(QStringLiteral("closeTabButton"));
+        connect(_close, &QToolButton::clicked, this, [this] {
+            if (_onClose)
+                _onClose();
+        });
+        row->addWidget(_close);
+    }
+    if (_close)
+        _close->setVisible(_current);
 }
 
 TabItem::~TabItem() = default;

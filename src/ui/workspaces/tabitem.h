@@ -4,11 +4,15 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+class QToolButton;
+
 namespace tolvanex {
 
 // A tab of productive mode's bottom bar: the label's icon and its name (elided at 140 px); the current
 // tab is a primary pill with a close button. A tap, a long press (500 ms) or a context-menu request
-// calls onTap or onLongPress.
+// calls onTap or onLongPress. A tab stays while its page is open: becoming current or no longer current
+// changes its look in place (setCurrent), so a tap never deletes the tab it came from.
 class TabItem : public QWidget {
     Q_DISABLE_COPY_MOVE(TabItem)
 public:
@@ -19,6 +23,9 @@ public:
     TabItem(const QString& name, bool current, std::function<void()> onClose, QWidget* parent = nullptr);
     ~TabItem() override;
 
+    bool isCurrent() const { return _current; }
+    void setCurrent(bool current);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -26,7 +33,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
+    void _applyLook();
+
+    QString _name;
     bool _current;
+    std::function<void()> _onClose;
+    QLabel* _icon = nullptr;
+    QLabel* _label = nullptr;
+    QToolButton* _close = nullptr; // made when the tab is first current
     QElapsedTimer _held;
 };
 

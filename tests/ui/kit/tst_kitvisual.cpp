@@ -77,6 +77,7 @@ private Q_SLOTS:
     void knownIconsPaint();
     void iconsStaySharpWhenScaled();
     void unknownIconsAreEmpty();
+    void iconsArePaintedOncePerLook();
 
     void drawerOpensAndCloses();
     void drawerShrunkenPageTakesNoInput();
@@ -419,6 +420,28 @@ void TestKitVisual::iconsStaySharpWhenScaled() {
     QCOMPARE(repainted, QColor(0, 200, 0).rgb());
 }
 
+// A picture asked for again (a tab's icon, each row's heart) is the one painted before; another colour,
+// size or palette is painted anew.
+void TestKitVisual::iconsArePaintedOncePerLook() {
+    const QColor red(200, 0, 0);
+    const qint64 first = Icons::materialPixmap(QStringLiteral("favorite"), 24, red).cacheKey();
+    QCOMPARE(Icons::materialPixmap(QStringLiteral("favorite"), 24, red).cacheKey(), first);
+    QCOMPARE(Icons::material(QStringLiteral("favorite"), red, 24).pixmap(QSize(24, 24), 1.0).cacheKey(), first);
+    QVERIFY(Icons::materialPixmap(QStringLiteral("favorite"), 24, QColor(0, 0, 200)).cacheKey() != first);
+    QVERIFY(Icons::materialPixmap(QStringLiteral("favorite"), 20, red).cacheKey() != first);
+    QVERIFY(Icons::materialPixmap(QStringLiteral("favorite_border"), 24, red).cacheKey() != first);
+
+    const QPixmap themed = Icons::materialPixmap(QStringLiteral("favorite"), 24);
+    QCOMPARE(Icons::materialPixmap(QStringLiteral("favorite"), 24).cacheKey(), themed.cacheKey());
+    const QPalette before = QApplication::palette();
+    QPalette green = before;
+    green.setColor(QPalette::ButtonText, QColor(0, 200, 0));
+    QApplication::setPalette(green);
+    const qint64 repainted = Icons::materialPixmap(QStringLiteral("favorite"), 24).cacheKey();
+    QApplication::setPalette(before);
+    QVERIFY(repainted != themed.cacheKey());
+}
+
 void TestKitVisual::unknownIconsAreEmpty() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no_such_icon"));
     QVERIFY(Icons::material(QStringLiteral("no_such_icon")).isNull());
@@ -550,17 +573,22 @@ void TestKitVisual::speedDialOpensAndRuns() {
     page.resize(400, 600);
     auto* dial = new SpeedDial(&page);
     int added = 0, closed = 0;
-    QAbstractButton* add = dial->addChild(Icons::material(QStringLiteral("add")),
-                                          QStringLiteral("Add a page"), [&] { ++added; });
+    dial->addChild(Icons::material(QStringLiteral("add")), QStringLiteral("Add a page"), [&] { ++added; });
     dial->addChild(Icons::material(QStringLiteral("close")), QStringLiteral("Close this page"),
                    [&] { ++closed; });
     dial->move(300, 500);
     page.show();
     QSignalSpy changes(dial, &SpeedDial::openChanged);
+    // Nothing of the children is built before the dial first opens.
+    QVERIFY(!page.findChild<QWidget*>(QStringLiteral("speedDialOverlay")));
+    QVERIFY(!page.findChild<QAbstractButton*>(QStringLiteral("speedDialChild0")));
 
     // Upwards: the first child right above the main button, the second above it.
     QTest::mouseClick(dial->mainButton(), Qt::LeftButton);
     QVERIFY(dial->isOpen());
+    auto* add = page.findChild<QAbstractButton*>(QStringLiteral("speedDialChild0"));
+    QVERIFY(add);
+    QCOMPARE(add->accessibleName(), QStringLiteral("Add a page"));
     QCOMPARE(add->size(), QSize(SpeedDial::kButtonSize, SpeedDial::kButtonSize));
     QTRY_VERIFY(add->isVisible() && add->geometry().bottom() < dial->geometry().top());
     auto* second = page.findChild<QAbstractButton*>(QStringLiteral("speedDialChild1"));

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void newsBoxEasesToItsHeight();
     void productiveTabsKeepTheirOwnHistory();
     void productiveExitAsksOnBackOnly();
+    void productiveTabBarFollowsTheTabs();
     void floatingWindowsKeepTheirOwnHistory();
     void floatingWindowMoveLockAndResize();
     void pickersOpenTheMultiDrugCalculator();
@@ -293,6 +295,52 @@ void TestWorkspaces::productiveTabsKeepTheirOwnHistory() {
     QTRY_VERIFY(alive.isNull());
     QVERIFY(firsts[0].isNull());
     QCOMPARE(w.root->depth(), 1);
+}
+
+// The bar as a user taps it: the tabs in order, only the current one with its close button, and each
+// tab's tap, close and long press reaching its own page however the tabs before it have moved.
+void TestWorkspaces::productiveTabBarFollowsTheTabs() {
+    Window w;
+    auto* mode = new ProductiveMode(_env->services());
+    w.root->push(mode);
+    Services& s = _env->services();
+    mode->_addPage("Lab", PageCatalogue::factory(CataloguePage::Lab, s));
+    mode->_addPage("Dictionary", PageCatalogue::factory(CataloguePage::Dictionary, s));
+    QWidget* bar = mode->tabBar();
+    const auto tab = [bar](const QString& name) { return bar->findChild<QWidget*>("tab_" + name); };
+    const auto shown = [bar] {
+        QStringList names;
+        QList<QWidget*> tabs;
+        for (QWidget* t : bar->findChildren<QWidget*>(QRegularExpression("^tab_")))
+            if (t->isVisible())
+                tabs << t;
+        std::sort(tabs.begin(), tabs.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        for (QWidget* t : tabs) {
+            const QWidget* close = t->findChild<QWidget*>("closeTabButton");
+            names << t->objectName().mid(4) + (close && close->isVisible() ? "*" : "");
+        }
+        return names;
+    };
+    QTRY_COMPARE(shown(), (QStringList{"Web*", "Lab", "Dictionary"}));
+
+    QPointer<QWidget> lab = tab("Lab");
+    QTest::mouseClick(lab, Qt::LeftButton);
+    QCOMPARE(mode->currentIndex(), 1);
+    QVERIFY(lab); // the tapped tab is the same tab, now current
+    QTRY_COMPARE(shown(), (QStringList{"Web", "Lab*", "Dictionary"}));
+
+    // Web closed from its own tab: the tabs after it moved down, and each still reaches its page.
+    QTest::mouseClick(tab("Web"), Qt::LeftButton);
+    QTest::mouseClick(tab("Web")->findChild<QWidget*>("closeTabButton"), Qt::LeftButton);
+    QCOMPARE(mode->tabCount(), 2);
+    QTRY_COMPARE(shown(), (QStringList{"Lab*", "Dictionary"}));
+    QVERIFY(!tab("Web"));
+    QTest::mouseClick(tab("Dictionary"), Qt::LeftButton);
+    QCOMPARE(mode->tabName(mode->currentIndex()), QString("Dictionary"));
+    QTest::mouseClick(tab("Dictionary")->findChild<QWidget*>("closeTabButton"), Qt::LeftButton);
+    QCOMPARE(mode->tabCount(), 1);
+    QCOMPARE(mode->tabName(0), QString("Lab"));
+    QTRY_COMPARE(shown(), (QStringList{"Lab*"}));
 }
 
 void TestWorkspaces::productiveExitAsksOnBackOnly() {
