@@ -92,7 +92,7 @@ PedActualDoseCalculationAllDrugs::PedActualDoseCalculationAllDrugs(std::vector<d
 PedActualDoseCalculationAllDrugs::~PedActualDoseCalculationAllDrugs() = default;
 
 QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
-    const ScrollingColumn body = makeScrollingColumn(Spacing::l);
+    const ScrollingColumn body = makeScrollingColumn(Spacing::l, this); // the body is made in the page
     _scroll = body.scroll;
     QVBoxLayout* column = body.column;
 

@@ -32,7 +32,7 @@ public:
         setAccessibleName(label.trimmed());
         setCursor(Qt::PointingHandCursor);
         auto* layout = new QVBoxLayout(this);
-        auto* text = new QLabel(label);
+        auto* text = new QLabel(label, this);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         // White, 18 px and bold: the sheet's variant sets the size, so the theme's font cannot shrink it.
@@ -76,8 +76,9 @@ CalcMenuPage::CalcMenuPage(const QString& name, std::function<int(int)> columnsF
     : Page(parent) {
     setObjectName(name);
     setTitle(QString::fromLatin1(kMenuTitle));
-    _grid = new TileGrid(std::move(columnsFor));
-    setBody(TileGrid::scrolled(_grid));
+    const TileGrid::Scrolled menu = TileGrid::scrolled(std::move(columnsFor), this);
+    setBody(menu.scroll);
+    _grid = menu.grid;
 }
 
 CalcMenuPage::~CalcMenuPage() = default;
@@ -100,7 +101,7 @@ ped_calc_route_main::~ped_calc_route_main() = default;
 
 QWidget* ped_calc_route_main::_createMenuItem(const QString& label, std::function<Page*()> page) {
     // A picture card with no route of its own: the tap opens the form's page here.
-    auto* card = new FeatureCard(label, QString());
+    auto* card = new FeatureCard(label, QString(), grid());
     card->setObjectName(QStringLiteral("calcMenuTile"));
     connect(card, &FeatureCard::tapped, card, [card, page] { pushFrom(card, page()); });
     return card;
@@ -116,7 +117,7 @@ ped_calc_route_all_syrup::ped_calc_route_all_syrup(QWidget* parent)
 ped_calc_route_all_syrup::~ped_calc_route_all_syrup() = default;
 
 QWidget* ped_calc_route_all_syrup::_createMenuItem(const QString& label, std::function<Page*()> page) {
-    auto* tile = new GlassTile(label);
+    auto* tile = new GlassTile(label, grid());
     connect(tile, &QAbstractButton::clicked, tile, [tile, page] { pushFrom(tile, page()); });
     return tile;
 }
@@ -136,7 +137,7 @@ ped_calc_route_syrup::ped_calc_route_syrup(QWidget* parent)
 ped_calc_route_syrup::~ped_calc_route_syrup() = default;
 
 QWidget* ped_calc_route_syrup::_createMenuItem(const QString& label, const QString& nameList) {
-    auto* tile = new GlassTile(label);
+    auto* tile = new GlassTile(label, grid());
     connect(tile, &QAbstractButton::clicked, tile, [tile, label, nameList] {
         dose::chooseSyrupCategory(nameList, label == QLatin1String("Vitamins/Minerals  "));
         pushFrom(tile, DrugSelectionPage::create(dose::SelectionPage::SyrupCategory));

@@ -59,7 +59,7 @@ DrugSelectionPage* DrugSelectionPage::create(dose::SelectionPage page) {
 }
 
 QWidget* DrugSelectionPage::_buildBody() {
-    auto* body = new QWidget;
+    auto* body = new QWidget(this); // built from the page down: a subtree moved in is styled again
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 8, 16, 8);
     SearchControlsConfig config;
@@ -67,8 +67,8 @@ QWidget* DrugSelectionPage::_buildBody() {
     config.fieldChooser = SearchControlsConfig::FieldChooser::WhileSwitchOff;
     config.switchFirst = _spec.switchAboveChooser;
     config.fields = {QString::fromLatin1(dose::kTradeName), QString::fromLatin1(dose::kActiveName)};
-    _controls = new SearchControls(config);
-    _search = new QLineEdit;
+    _controls = new SearchControls(config, body);
+    _search = new QLineEdit(_controls);
     _search->setObjectName(QStringLiteral("searchField"));
     _search->setPlaceholderText(QStringLiteral("Search"));
     QAction* off =

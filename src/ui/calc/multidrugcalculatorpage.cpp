@@ -47,6 +47,8 @@ namespace {
 // bar while that shows.
 class SideScrollingBar : public QScrollArea {
 public:
+    using QScrollArea::QScrollArea;
+
     QSize sizeHint() const override {
         const QWidget* row = widget();
         if (!row)
@@ -265,7 +267,7 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
 
     // Built from the page down: a widget put into a tree that holds it already is styled once, while
     // a finished subtree put in later is styled again, widget by widget (the application's style sheet).
-    auto* body = new QWidget;
+    auto* body = new QWidget(this);
     setBody(body);
     auto* outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -280,7 +282,7 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     controls.fields = {QString::fromLatin1(dose::kTradeName), QString::fromLatin1(dose::kActiveName)};
     QWidget* content = scroll.scroll->widget();
     _controls = new SearchControls(controls, content);
-    _search = new QLineEdit;
+    _search = new QLineEdit(_controls);
     _search->setObjectName(QStringLiteral("searchField"));
     _search->setPlaceholderText(QStringLiteral("Search"));
     QAction* off =
@@ -337,8 +339,7 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
 
     // The bottom bar spans the page and scrolls sideways when its buttons need more than the page has,
     // so a narrow floating window neither widens the page nor cuts a button off.
-    auto* barScroll = new SideScrollingBar;
-    barScroll->setParent(body);
+    auto* barScroll = new SideScrollingBar(body);
     auto* barRow = new QWidget(barScroll->viewport());
     auto* bar = new QHBoxLayout(barRow);
     bar->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);

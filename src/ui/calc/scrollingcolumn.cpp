@@ -13,7 +13,7 @@ ScrollingColumn makeScrollingColumn(int spacing, QWidget* parent) {
     out.column = new QVBoxLayout(content);
     out.column->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
     out.column->setSpacing(spacing);
-    out.scroll->setWidget(content);
+    out.scroll->setWidget(content); // while empty: what the column gets is made in place
     return out;
 }
 

@@ -59,7 +59,7 @@ SingleDrugCalculatorPage* SingleDrugCalculatorPage::forForm(dose::CalcForm form)
 }
 
 QWidget* SingleDrugCalculatorPage::_buildBody() {
-    const ScrollingColumn body = makeScrollingColumn(Spacing::l);
+    const ScrollingColumn body = makeScrollingColumn(Spacing::l, this); // the body is made in the page
     QVBoxLayout* column = body.column;
 
     auto* weightRow = new QHBoxLayout;

@@ -9,25 +9,27 @@ namespace tolvanex {
 
 namespace {
 
-void setCentredBody(Page* page, QWidget* child) {
-    auto* box = new QWidget;
+// A body made in the page holding one centred child made in it, so that each is styled once.
+template <typename Child, typename... Args> Child* setCentredBody(Page* page, Args&&... args) {
+    auto* box = new QWidget(page);
     auto* lay = new QVBoxLayout(box);
+    auto* child = new Child(std::forward<Args>(args)..., box);
     lay->addWidget(child, 0, Qt::AlignCenter);
     page->setBody(box);
+    return child;
 }
 
 } // namespace
 
 void showLoadingBody(Page* page) {
-    setCentredBody(page, new CircularProgressIndicator);
+    setCentredBody<CircularProgressIndicator>(page);
 }
 
 void showLoadErrorBody(Page* page, const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = setCentredBody<QLabel>(page, text);
     label->setObjectName("loadError");
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    setCentredBody(page, label);
 }
 
 } // namespace tolvanex

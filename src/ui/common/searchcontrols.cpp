@@ -172,7 +172,9 @@ void SearchControls::setSearchField(QLineEdit* field) {
     _field = field;
     if (!field)
         return;
-    field->setParent(this);
+    // A field made in these controls is styled once; one made apart is moved in.
+    if (field->parentWidget() != this)
+        field->setParent(this);
     styleSearchField(field);
     _layout->addWidget(field);
 }

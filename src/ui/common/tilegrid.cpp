@@ -23,17 +23,19 @@ TileGrid::TileGrid(std::function<int(int)> columnsFor, QWidget* parent)
 
 TileGrid::~TileGrid() = default;
 
-QScrollArea* TileGrid::scrolled(TileGrid* grid) {
-    auto* scroll = new QScrollArea;
+TileGrid::Scrolled TileGrid::scrolled(std::function<int(int width)> columnsFor, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* grid = new TileGrid(std::move(columnsFor));
     scroll->setWidget(grid);
-    return scroll;
+    return {scroll, grid};
 }
 
 void TileGrid::addTile(QWidget* tile) {
-    tile->setParent(this);
+    if (tile->parentWidget() != this)
+        tile->setParent(this);
     _tiles << tile;
     _layout();
 }

@@ -22,8 +22,13 @@ public:
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
 
-    // The grid in a frameless vertical scroll area, as a menu page's body.
-    static QScrollArea* scrolled(TileGrid* grid);
+    // An empty grid in a frameless vertical scroll area made in `parent`, as a menu page's body: the
+    // tiles are made in the grid afterwards (addTile), each styled once where it stays.
+    struct Scrolled {
+        QScrollArea* scroll;
+        TileGrid* grid;
+    };
+    static Scrolled scrolled(std::function<int(int width)> columnsFor, QWidget* parent);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

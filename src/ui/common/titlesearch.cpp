@@ -16,7 +16,7 @@ TitleSearch makeTitleSearch(QWidget* parent, const QString& fieldName, const QSt
     config.initial.searchFromBeginning = fromBeginning;
     TitleSearch s;
     s.controls = new SearchControls(config, parent);
-    s.field = new TypeAheadField;
+    s.field = new TypeAheadField(s.controls);
     s.field->setObjectName(fieldName);
     s.field->setSuggestionCards(true);
     s.controls->setSearchField(s.field);

@@ -103,12 +103,12 @@ dictselect::dictselect(QWidget* parent)
     : Page(parent) {
     setObjectName("dictselect");
     setTitle(QStringLiteral("Select "));
-    auto* body = new QWidget;
+    auto* body = new QWidget(this); // built from the page down: each widget styled once
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setSpacing(16);
-    grid->addWidget(_createMenuItem(QStringLiteral("Medical Word Parts"), [] { return new dict_rps; }), 0, 0);
-    grid->addWidget(_createMenuItem(QStringLiteral("Medical abbreviations"), [] { return new dict_abbr; }), 0,
+    grid->addWidget(_createMenuItem(QStringLiteral("Medical Word Parts"), [] { return new dict_rps; }, body), 0, 0);
+    grid->addWidget(_createMenuItem(QStringLiteral("Medical abbreviations"), [] { return new dict_abbr; }, body), 0,
                     1);
     grid->setRowStretch(1, 1);
     setBody(body);
@@ -116,14 +116,14 @@ dictselect::dictselect(QWidget* parent)
 
 dictselect::~dictselect() = default;
 
-QWidget* dictselect::_createMenuItem(const QString& label, std::function<Page*()> page) {
+QWidget* dictselect::_createMenuItem(const QString& label, std::function<Page*()> page, QWidget* parent) {
     auto* tile = new MenuTile(
         label,
         [this, page = std::move(page)] {
             if (Navigator* nav = Navigator::of(this))
                 nav->push(page());
         },
-        nullptr);
+        parent);
     tile->setObjectName(label == QLatin1String("Medical Word Parts") ? "wordPartsTile" : "abbreviationsTile");
     return tile;
 }

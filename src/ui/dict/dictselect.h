@@ -17,7 +17,7 @@ public:
     ~dictselect() override;
 
 private:
-    QWidget* _createMenuItem(const QString& label, std::function<Page*()> page);
+    QWidget* _createMenuItem(const QString& label, std::function<Page*()> page, QWidget* parent);
 };
 
 } // namespace tolvanex

@@ -11,6 +11,7 @@
 #include "ui/drugs/drugdetailspage.h"
 #include "ui/drugs/druglistentry.h"
 #include "ui/drugs/drugresultsview.h"
+#include "ui/kit/appbar.h"
 #include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/loadingbarrier.h"
@@ -49,13 +50,14 @@ DrugSearchPage::DrugSearchPage(Services& services, DrugCountry country, QWidget*
     config.fieldChooser = SearchControlsConfig::FieldChooser::Always;
     for (const std::string& field : info.fields)
         config.fields << QString::fromStdString(field);
-    _bodyWidget = new QWidget;
+    // Built from the page down, each widget made where it stays.
+    _bodyWidget = new QWidget(this);
     _bodyWidget->setObjectName("drugSearchBody");
     auto* lay = new QVBoxLayout(_bodyWidget);
     lay->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, 0);
     lay->setSpacing(Spacing::s);
     _controls = new SearchControls(config, _bodyWidget);
-    _field = new QLineEdit;
+    _field = new QLineEdit(_controls);
     _field->setObjectName("drugSearchField");
     _field->setPlaceholderText(QStringLiteral("Search"));
     _field->setAccessibleName(QStringLiteral("Search"));
@@ -94,7 +96,7 @@ DrugSearchPage::DrugSearchPage(Services& services, DrugCountry country, QWidget*
 DrugSearchPage::~DrugSearchPage() = default;
 
 void DrugSearchPage::_buildAppBar() {
-    _manager = new QPushButton(QStringLiteral("Manager"), this);
+    _manager = new QPushButton(QStringLiteral("Manager"), appBar());
     _manager->setObjectName("managerButton");
     _manager->setCursor(Qt::PointingHandCursor);
     connect(_manager, &QPushButton::clicked, this, [this] {

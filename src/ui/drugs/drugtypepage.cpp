@@ -15,18 +15,19 @@ DrugTypePage::DrugTypePage(HttpClient& http, const AppConfig& config, QWidget* p
     , _config(config) {
     setObjectName(QStringLiteral("DrugTypePage"));
     setTitle(QStringLiteral("Select Drug Type"));
-    _grid = new TileGrid(tileGridColumns);
+    const TileGrid::Scrolled menu = TileGrid::scrolled(tileGridColumns, this);
+    setBody(menu.scroll);
+    _grid = menu.grid;
     for (const DrugCategory& c : drugCategories())
         _grid->addTile(_createMenuItem(QString::fromLatin1(c.label), QString::fromLatin1(c.asset),
                                        QString::fromLatin1(c.picture), c.cosmetics));
-    setBody(TileGrid::scrolled(_grid));
 }
 
 DrugTypePage::~DrugTypePage() = default;
 
 QWidget* DrugTypePage::_createMenuItem(const QString& label, const QString& asset, const QString& picture,
                                        bool cosmeticsTile) {
-    auto* card = new FeatureCard(label, QString());
+    auto* card = new FeatureCard(label, QString(), _grid);
     card->setObjectName(QStringLiteral("drugTypeTile"));
     card->setPicture(picture);
     connect(card, &FeatureCard::tapped, this, [this, card, asset, cosmeticsTile] {

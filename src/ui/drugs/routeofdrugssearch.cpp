@@ -15,13 +15,13 @@ route_of_drugs_search::route_of_drugs_search(Services& services, QWidget* parent
     , _services(services) {
     setObjectName("route_of_drugs_search");
     setTitle(QStringLiteral("Search Type"));
-    auto* body = new GlassMenuBody;
+    auto* body = new GlassMenuBody(this); // built from the page down: each widget styled once
     body->setObjectName("drugSearchMenuBody");
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
     grid->setSpacing(Spacing::l);
-    grid->addWidget(_createMenuItem(QStringLiteral("EGYPT")), 0, 0, Qt::AlignTop);
-    grid->addWidget(_createMenuItem(QStringLiteral("Saudi Arabia")), 0, 1, Qt::AlignTop);
+    grid->addWidget(_createMenuItem(QStringLiteral("EGYPT"), body), 0, 0, Qt::AlignTop);
+    grid->addWidget(_createMenuItem(QStringLiteral("Saudi Arabia"), body), 0, 1, Qt::AlignTop);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
@@ -30,8 +30,8 @@ route_of_drugs_search::route_of_drugs_search(Services& services, QWidget* parent
 
 route_of_drugs_search::~route_of_drugs_search() = default;
 
-GlassMenuTile* route_of_drugs_search::_createMenuItem(const QString& label) {
-    auto* tile = new GlassMenuTile(label);
+GlassMenuTile* route_of_drugs_search::_createMenuItem(const QString& label, QWidget* parent) {
+    auto* tile = new GlassMenuTile(label, parent);
     const bool egypt = label == QLatin1String("EGYPT");
     tile->setObjectName(egypt ? "egyptTile" : "saudiTile");
     connect(tile, &GlassMenuTile::tapped, this, [this, label] {

@@ -18,7 +18,7 @@ public:
     ~route_of_drugs_search() override;
 
 private:
-    GlassMenuTile* _createMenuItem(const QString& label);
+    GlassMenuTile* _createMenuItem(const QString& label, QWidget* parent);
 
     Services& _services;
 };

@@ -48,12 +48,12 @@ Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
     _readingToggle->setObjectName("readingModeButton");
     _readingToggle->setEnabled(false);
 
-    _stack = new QStackedWidget;
-    auto* loading = new QWidget;
+    _stack = new QStackedWidget(this); // built from the page down: each widget styled once
+    auto* loading = new QWidget(_stack);
     auto* ll = new QVBoxLayout(loading);
     ll->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
     _stack->addWidget(loading);
-    _error = new QLabel;
+    _error = new QLabel(_stack);
     _error->setObjectName("errorText");
     _error->setTextFormat(Qt::PlainText);
     _error->setWordWrap(true);

@@ -75,7 +75,9 @@ lab::lab(QWidget* parent, QString assetPath)
         showLabSearchHelp();
     })->setObjectName("labHelpButton");
 
-    auto* body = new QWidget;
+    // Built from the page down, each widget made where it stays: a finished subtree moved in later
+    // would be styled again, widget by widget.
+    auto* body = new QWidget(this);
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(Spacing::l, Spacing::s, Spacing::l, Spacing::s);
     lay->setSpacing(Spacing::m);
@@ -98,9 +100,10 @@ lab::lab(QWidget* parent, QString assetPath)
     connect(_controls, &SearchControls::searchRequested, this, refresh);
     lay->addWidget(_controls);
 
-    auto* frame = new QFrame;
+    auto* frame = new QFrame(body);
     frame->setObjectName("labPanel");
     setVariant(frame, Variant::amberPanel);
+    lay->addWidget(frame, 1);
     auto* fl = new QVBoxLayout(frame);
     fl->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     _panel = new QTextBrowser(frame);
@@ -111,37 +114,37 @@ lab::lab(QWidget* parent, QString assetPath)
     _panel->viewport()->setAutoFillBackground(false);
     _panel->document()->setDocumentMargin(0);
     fl->addWidget(_panel);
-    lay->addWidget(frame, 1);
 
-    auto* bar = new QWidget;
-    bar->setObjectName("labBar");
-    bar->setAttribute(Qt::WA_StyledBackground);
-    setVariant(bar, Variant::outlineStrip);
-    auto* bl = new QHBoxLayout(bar);
-    bl->setContentsMargins(Spacing::xs, Spacing::xxs, Spacing::xs, Spacing::xxs);
-    bl->setSpacing(Spacing::s);
-    auto* reports = new QPushButton(QStringLiteral("Lab Reports"));
-    reports->setObjectName("labReportsButton");
-    reports->setCursor(Qt::PointingHandCursor);
-    connect(reports, &QPushButton::clicked, this, &lab::openLabReports);
-    auto* favourites = new QPushButton(QStringLiteral("Favorites"));
-    favourites->setObjectName("favoritesButton");
-    favourites->setCursor(Qt::PointingHandCursor);
-    connect(favourites, &QPushButton::clicked, this, &lab::openFavorites);
-    _heart = new LabButton(_selectedItem);
-    bl->addWidget(reports);
-    bl->addWidget(favourites);
-    bl->addWidget(_heart);
-    auto* scroll = new QScrollArea;
+    auto* scroll = new QScrollArea(body);
     scroll->setObjectName("labBarScroll");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidgetResizable(true);
     setVariant(scroll, Variant::transparent);
-    scroll->setWidget(bar);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // The bar goes into its scroll area while empty, so that its buttons are made in place.
+    auto* bar = new QWidget;
+    auto* bl = new QHBoxLayout(bar);
+    scroll->setWidget(bar);
+    bar->setObjectName("labBar");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    setVariant(bar, Variant::outlineStrip);
+    bl->setContentsMargins(Spacing::xs, Spacing::xxs, Spacing::xs, Spacing::xxs);
+    bl->setSpacing(Spacing::s);
+    auto* reports = new QPushButton(QStringLiteral("Lab Reports"), bar);
+    reports->setObjectName("labReportsButton");
+    reports->setCursor(Qt::PointingHandCursor);
+    connect(reports, &QPushButton::clicked, this, &lab::openLabReports);
+    auto* favourites = new QPushButton(QStringLiteral("Favorites"), bar);
+    favourites->setObjectName("favoritesButton");
+    favourites->setCursor(Qt::PointingHandCursor);
+    connect(favourites, &QPushButton::clicked, this, &lab::openFavorites);
+    _heart = new LabButton(_selectedItem, bar);
+    bl->addWidget(reports);
+    bl->addWidget(favourites);
+    bl->addWidget(_heart);
     scroll->setFixedHeight(bar->sizeHint().height() + 2);
     lay->addWidget(scroll, 0, Qt::AlignHCenter);
     setBody(body);

@@ -21,7 +21,7 @@ lab_presets::lab_presets(QWidget* parent)
     , _reportFiles(labReportFiles()) {
     setObjectName("lab_presets");
     setTitle(QStringLiteral("Lab Reports"));
-    auto* background = new GlassMenuBody;
+    auto* background = new GlassMenuBody(this); // built from the page down: each widget styled once
     background->setObjectName("labReportsBody");
     auto* bl = new QVBoxLayout(background);
     bl->setContentsMargins(0, 0, 0, 0);
@@ -34,6 +34,7 @@ lab_presets::lab_presets(QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     auto* grid = new QWidget;
     _grid = new QGridLayout(grid);
+    scroll->setWidget(grid); // while empty, so that its tiles are made in place
     _grid->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
     _grid->setSpacing(Spacing::l);
     for (const QString& path : std::as_const(_reportFiles)) {
@@ -42,7 +43,6 @@ lab_presets::lab_presets(QWidget* parent)
         connect(tile, &GlassMenuTile::tapped, this, [this, path] { _showJsonContent(path); });
         _tiles << tile;
     }
-    scroll->setWidget(grid);
     bl->addWidget(scroll);
     setBody(background);
     _layTiles(2);

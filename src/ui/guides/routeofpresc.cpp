@@ -13,13 +13,13 @@ route_presc_all::route_presc_all(Services& services, QWidget* parent)
     , _services(services) {
     setObjectName("route_presc_all");
     setTitle(QStringLiteral("Prescription Type"));
-    auto* body = new GlassMenuBody;
+    auto* body = new GlassMenuBody(this); // built from the page down: each widget styled once
     body->setObjectName("prescriptionMenuBody");
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
     grid->setSpacing(Spacing::l);
-    GlassMenuTile* egypt = _createMenuItem(QStringLiteral("GP EGYPT"), "gpEgyptTile");
-    GlassMenuTile* saudi = _createMenuItem(QStringLiteral("GP Saudi Arabia"), "gpSaudiTile");
+    GlassMenuTile* egypt = _createMenuItem(QStringLiteral("GP EGYPT"), "gpEgyptTile", body);
+    GlassMenuTile* saudi = _createMenuItem(QStringLiteral("GP Saudi Arabia"), "gpSaudiTile", body);
     connect(egypt, &GlassMenuTile::tapped, this, [this] {
         if (Navigator* nav = Navigator::of(this))
             nav->push(new PrescriptionsPage(_services));
@@ -38,8 +38,8 @@ route_presc_all::route_presc_all(Services& services, QWidget* parent)
 
 route_presc_all::~route_presc_all() = default;
 
-GlassMenuTile* route_presc_all::_createMenuItem(const QString& label, const char* name) {
-    auto* tile = new GlassMenuTile(label);
+GlassMenuTile* route_presc_all::_createMenuItem(const QString& label, const char* name, QWidget* parent) {
+    auto* tile = new GlassMenuTile(label, parent);
     tile->setObjectName(QLatin1String(name));
     return tile;
 }

@@ -19,7 +19,7 @@ public:
     ~route_presc_all() override;
 
 private:
-    GlassMenuTile* _createMenuItem(const QString& label, const char* name);
+    GlassMenuTile* _createMenuItem(const QString& label, const char* name, QWidget* parent);
 
     Services& _services;
 };

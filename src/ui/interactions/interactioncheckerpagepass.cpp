@@ -5,6 +5,7 @@
 #include "core/interactions/interactiondatabase.h"
 #include "ui/interactions/drugsbucketsheet.h"
 #include "ui/interactions/severitystyle.h"
+#include "ui/kit/appbar.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/flowlayout.h"
 #include "ui/kit/icons.h"
@@ -91,7 +92,7 @@ InteractionCheckerPagePass::InteractionCheckerPagePass(QStringList activeIngredi
                         [this] { _showAutoMatchedComponentsDialog(); });
     _reviewButton->setObjectName("reviewMatchesButton");
     if (!_activeIngredients.isEmpty()) {
-        auto* show = new QPushButton(QStringLiteral("Show Drugs"));
+        auto* show = new QPushButton(QStringLiteral("Show Drugs"), appBar());
         show->setObjectName("showDrugsButton");
         show->setProperty("variant", "raised");
         show->setCursor(Qt::PointingHandCursor);
@@ -110,8 +111,10 @@ InteractionCheckerPagePass::InteractionCheckerPagePass(QStringList activeIngredi
 
 InteractionCheckerPagePass::~InteractionCheckerPagePass() = default;
 
+// Built from the page down, each widget made where it stays: a subtree moved in later would be styled
+// again, widget by widget.
 void InteractionCheckerPagePass::_buildBody() {
-    auto* body = new QWidget;
+    auto* body = new QWidget(this);
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -143,6 +146,7 @@ void InteractionCheckerPagePass::_buildBody() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* lower = new QWidget;
     auto* ll = new QVBoxLayout(lower);
+    scroll->setWidget(lower); // while empty, so that what it holds is made in place
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(0);
 
@@ -191,7 +195,6 @@ void InteractionCheckerPagePass::_buildBody() {
     _emptyText->setContentsMargins(8, 8, 8, 8);
     ll->addWidget(_emptyText);
     ll->addStretch(1);
-    scroll->setWidget(lower);
     lay->addWidget(scroll, 1);
 
     setBody(body);

@@ -59,7 +59,8 @@ void AppBar::setTitleWidget(QWidget* widget) {
         _titleWidget->deleteLater();
     _titleWidget = widget;
     if (widget) {
-        widget->setParent(this);
+        if (widget->parentWidget() != this) // one made in the bar is styled once
+            widget->setParent(this);
         widget->show();
     }
     _title->setVisible(!widget);
@@ -73,7 +74,8 @@ void AppBar::setLeading(QAbstractButton* button) {
         _leading->hide();
     _leading = button;
     if (button) {
-        button->setParent(this);
+        if (button->parentWidget() != this) // one made in the bar is styled once
+            button->setParent(this);
         button->show();
     }
     _applyColors();
@@ -81,7 +83,8 @@ void AppBar::setLeading(QAbstractButton* button) {
 }
 
 void AppBar::addButton(QAbstractButton* button) {
-    button->setParent(this);
+    if (button->parentWidget() != this) // one made in the bar is styled once
+        button->setParent(this);
     button->show();
     // An action shown or hidden later moves the others and the title.
     button->installEventFilter(this);

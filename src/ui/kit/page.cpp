@@ -96,7 +96,7 @@ void Page::addAppBarButton(QAbstractButton* button) {
 }
 
 QToolButton* Page::addActionButton(const QIcon& icon, const QString& toolTip, std::function<void()> onClick) {
-    QToolButton* button = AppBar::makeIconButton(icon, toolTip);
+    QToolButton* button = AppBar::makeIconButton(icon, toolTip, _appBar);
     if (onClick)
         connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
     _appBar->addButton(button);
@@ -108,7 +108,7 @@ QToolButton* Page::addHelpButton(const QString& toolTip, std::function<void()> o
 }
 
 QToolButton* Page::addTextButton(const QString& text, std::function<void()> onClick) {
-    auto* button = new QToolButton(this);
+    auto* button = new QToolButton(_appBar);
     button->setText(text);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
@@ -152,7 +152,8 @@ void Page::_updateLeading() {
         return;
     }
     if (!_backButton) {
-        _backButton = AppBar::makeIconButton(AppBar::backArrowIcon(Theme::current().onPrimary), tr("Back"));
+        _backButton =
+            AppBar::makeIconButton(AppBar::backArrowIcon(Theme::current().onPrimary), tr("Back"), _appBar);
         _backButton->setObjectName("backButton");
         connect(_backButton, &QAbstractButton::clicked, this, [this] {
             if (Navigator* nav = Navigator::of(this))

@@ -91,7 +91,9 @@ UniqueMindmapSearchPage::UniqueMindmapSearchPage(HttpClient& http, QWidget* pare
         _showMindMapSearchHelpDialog();
     })->setObjectName("helpButton");
 
-    _body = new QWidget;
+    // Built from the page down, each widget made where it stays (a subtree moved in later would be
+    // styled again).
+    _body = new QWidget(this);
     auto* lay = new QVBoxLayout(_body);
     lay->setContentsMargins(16, 8, 16, 0);
     const TitleSearch search = makeTitleSearch(_body, QStringLiteral("mindMapSearch"),
@@ -120,12 +122,12 @@ UniqueMindmapSearchPage::~UniqueMindmapSearchPage() {
 }
 
 QWidget* UniqueMindmapSearchPage::_buildViewerArea() {
-    auto* area = new QWidget;
+    auto* area = new QWidget(_body);
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 8, 0, 0);
 
     _stack = new QStackedWidget(area);
-    auto* placeholder = new QWidget;
+    auto* placeholder = new QWidget(_stack);
     placeholder->setObjectName("placeholder");
     auto* pl = new QVBoxLayout(placeholder);
     pl->addStretch(1);
@@ -150,7 +152,7 @@ QWidget* UniqueMindmapSearchPage::_buildViewerArea() {
     text->setWordWrap(true);
     pl->addWidget(text);
     pl->addStretch(1);
-    _viewer = new ZoomPanViewer;
+    _viewer = new ZoomPanViewer(_stack);
     _stack->addWidget(placeholder);
     _stack->addWidget(_viewer);
     grid->addWidget(_stack, 0, 0);

@@ -150,6 +150,7 @@ DesktopTabStrip::DesktopTabStrip(QWidget* parent)
     setVariant(this, Variant::transparent);
     _row = new QWidget;
     auto* lay = new QHBoxLayout(_row);
+    setWidget(_row); // while empty, so that its buttons are made in place
     lay->setContentsMargins(Spacing::s, Spacing::xs, Spacing::s, Spacing::xs);
     lay->setSpacing(Spacing::xs);
     _add = iconButton(QStringLiteral("add"), Theme::current().text, 20, QStringLiteral("Add new tab"), _row);
@@ -157,7 +158,6 @@ DesktopTabStrip::DesktopTabStrip(QWidget* parent)
     connect(_add, &QToolButton::clicked, this, &DesktopTabStrip::addRequested);
     lay->addWidget(_add);
     lay->addStretch(1);
-    setWidget(_row);
 }
 
 DesktopTabStrip::~DesktopTabStrip() = default;

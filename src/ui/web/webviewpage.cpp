@@ -86,7 +86,9 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
     , _tabs(services.clock()) {
     setObjectName("WebViewPage");
 
-    _urlField = new QLineEdit;
+    // Built from the page down, each widget made where it stays (a subtree moved in later would be
+    // styled again).
+    _urlField = new QLineEdit(appBar());
     _urlField->setObjectName("urlField");
     _urlField->setAccessibleName(QStringLiteral("URL input field"));
     _urlField->setPlaceholderText(QStringLiteral("Enter URL or search term"));
@@ -122,11 +124,11 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
         });
     _menuButton->setObjectName("menuButton");
 
-    auto* body = new QWidget;
+    auto* body = new QWidget(this);
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(_buildTabBars());
+    lay->addWidget(_buildTabBars(body));
     auto* area = new QWidget(body);
     area->setObjectName("tabArea");
     _viewStack = new QStackedLayout(area);
@@ -135,7 +137,7 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
     // and has its preview; only the current one takes input (_showCurrentView).
     _viewStack->setStackingMode(QStackedLayout::StackAll);
     lay->addWidget(area, 1);
-    QWidget* toolbar = _buildToolbar();
+    QWidget* toolbar = _buildToolbar(body);
     lay->addWidget(toolbar);
     setBody(body);
 
@@ -205,12 +207,12 @@ WebViewPage::~WebViewPage() {
     _profile.reset();
 }
 
-QWidget* WebViewPage::_buildTabBars() {
-    _tabBars = new QStackedWidget;
+QWidget* WebViewPage::_buildTabBars(QWidget* parent) {
+    _tabBars = new QStackedWidget(parent);
     _tabBars->setObjectName("tabBars");
     _tabBars->setFixedHeight(DesktopTabStrip::barHeight);
-    _strip = new DesktopTabStrip;
-    _compactBar = new CompactTabBar;
+    _strip = new DesktopTabStrip(_tabBars);
+    _compactBar = new CompactTabBar(_tabBars);
     _tabBars->addWidget(_compactBar);
     _tabBars->addWidget(_strip);
     connect(_strip, &DesktopTabStrip::switchRequested, this, &WebViewPage::switchTab);
@@ -220,8 +222,8 @@ QWidget* WebViewPage::_buildTabBars() {
     return _tabBars;
 }
 
-QWidget* WebViewPage::_buildToolbar() {
-    auto* scroll = new QScrollArea;
+QWidget* WebViewPage::_buildToolbar(QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
     scroll->setObjectName("browserToolbar");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true); // at least as wide as the page; scrolls when narrower
@@ -230,6 +232,7 @@ QWidget* WebViewPage::_buildToolbar() {
     setVariant(scroll, Variant::transparent);
     _toolbar = new BlackBar;
     auto* row = new QHBoxLayout(_toolbar);
+    scroll->setWidget(_toolbar); // while empty, so that its buttons are made in place
     row->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
     row->setSpacing(0);
     struct Button {
@@ -262,7 +265,6 @@ QWidget* WebViewPage::_buildToolbar() {
         row->addWidget(button);
         row->addStretch(1);
     }
-    scroll->setWidget(_toolbar);
     scroll->setFixedHeight(_toolbar->sizeHint().height());
     return scroll;
 }

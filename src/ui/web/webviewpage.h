@@ -120,8 +120,8 @@ private:
     void _showCurrentView();
     void _refresh();
     QList<TabLook> _looks() const;
-    QWidget* _buildToolbar();
-    QWidget* _buildTabBars();
+    QWidget* _buildToolbar(QWidget* parent);
+    QWidget* _buildTabBars(QWidget* parent);
     bool _isCurrent(const QString& tabId) const;
     void _confirm(std::function<void()> onYes);
 

@@ -13,6 +13,7 @@
 #include "ui/shell/myapp.h"
 #include "ui/web/browsertabbar.h"
 #include "ui/web/webviewpage.h"
+#include "core/workspaces/catalogue.h"
 #include "ui/workspaces/productivemode.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void startsWithTheWindowValues();
     void showsTheEightCardsInTwoOrFourColumns();
     void opensEveryRoute();
+    void pagesOpenWithoutStylingAnyWidgetTwice();
     void startupTheme_data();
     void startupTheme();
     void closingWithASheetOpenEndsQuietly_data();
@@ -112,6 +114,65 @@ void TestSmoke::opensEveryRoute() {
     QVERIFY(!nav->pushNamed("/no_such_page"));
     QVERIFY(!nav->pushNamed("/"));
     QCOMPARE(nav->depth(), 1);
+}
+
+namespace {
+// The widgets under the application that were styled more than once while it ran: a widget made in its
+// place is styled once, as it is made; one built apart and then moved in is styled again, and its whole
+// tree with it, which a page opening pays for widget by widget.
+struct RestyledWidgets : QObject {
+    QHash<const QObject*, int> styled;
+    QHash<const QObject*, QString> names;
+    RestyledWidgets() { qApp->installEventFilter(this); }
+    ~RestyledWidgets() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::StyleChange && watched->isWidgetType() && ++styled[watched] == 2) {
+            const QObject* up = watched->parent();
+            names[watched] = QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('#') +
+                             watched->objectName() + QStringLiteral(" in ") +
+                             (up ? QString::fromLatin1(up->metaObject()->className()) + QLatin1Char('#') + up->objectName()
+                                 : QStringLiteral("nothing"));
+        }
+        return false;
+    }
+    QStringList restyled() const {
+        QStringList list = names.values();
+        list.sort();
+        return list;
+    }
+};
+} // namespace
+
+// Every route and every workspace page opens with each of its widgets styled once: built in place, from
+// the page down, none is moved into a tree after it was made (the move styles it and all it holds again).
+void TestSmoke::pagesOpenWithoutStylingAnyWidgetTwice() {
+    auto app = MyApp::start(_env->services());
+    app->show();
+    Navigator* nav = app->navigator();
+    for (const QString& route : nav->routeNames()) {
+        QStringList restyled;
+        {
+            RestyledWidgets watch;
+            QVERIFY(nav->pushNamed(route));
+            restyled = watch.restyled();
+        }
+        QVERIFY2(restyled.isEmpty(), qPrintable(route + QStringLiteral(": ") + restyled.join(QStringLiteral(", "))));
+        nav->pop();
+        QTRY_COMPARE(nav->depth(), 1);
+    }
+    auto* mode = new ProductiveMode(_env->services());
+    nav->push(mode);
+    for (const CatalogueEntry& entry : productiveCatalogue()) {
+        QStringList restyled;
+        {
+            RestyledWidgets watch;
+            mode->_addPage(entry.label, PageCatalogue::factory(entry.page, _env->services()));
+            mode->setCurrentIndex(mode->tabCount() - 1);
+            restyled = watch.restyled();
+        }
+        QVERIFY2(restyled.isEmpty(),
+                 qPrintable(entry.label + QStringLiteral(": ") + restyled.join(QStringLiteral(", "))));
+    }
 }
 
 void TestSmoke::startupTheme_data() {
