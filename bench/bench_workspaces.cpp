@@ -492,11 +492,11 @@ void BM_FrameGapStartUp(benchmark::State& state) {
     }
 }
 
-// Each page of the workspace catalogue opened for the first time, as a tab of the productive mode,
-// shown for 1.5 s (its loads end), then closed. "gap_ms" counts from the moment the tab is asked for;
-// the mode has been open for 1.5 s by then, so that its own first tab (a web view whose renderer starts
-// as the mode opens) is not counted here: "mode_gap_ms" is that opening of the mode, from its push
-// until it has settled.
+// Each page of the workspace catalogue opened for the first time, as a tab of the productive mode (added
+// from the picker, then its tab tapped), shown for 1.5 s (its loads end), then closed. "gap_ms" counts
+// from the moment the tab is asked for; the mode has been open for 1.5 s by then, so that its own first
+// tab (a web view whose renderer starts as the mode opens) is not counted here: "mode_gap_ms" is that
+// opening of the mode, from its push until it has settled.
 void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
     Services& s = gProgram->services.services();
     Navigator* root = gProgram->window->navigator();
@@ -510,8 +510,11 @@ void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
             modeGap = probe.longestMs();
             modeBusy = probe.longestBusyMs();
         }
+        // As a user opens it: chosen in the picker, which adds its tab behind the shown one, then its tab
+        // tapped. The two are separate inputs, each with the turns that follow it.
         GapProbe probe;
         mode->_addPage(entry.label, PageCatalogue::factory(entry.page, s));
+        settle(300);
         mode->setCurrentIndex(mode->tabCount() - 1);
         settle(1500);
         state.counters["gap_ms"] = probe.longestMs();
