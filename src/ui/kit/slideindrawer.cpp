@@ -71,7 +71,8 @@ void SlideInDrawer::setMainWidget(QWidget* widget) {
     delete _main;
     _main = widget;
     if (_main) {
-        _main->setParent(this);
+        if (_main->parentWidget() != this) // one made in the drawer is styled once
+            _main->setParent(this);
         _main->show();
         _closer->raise();
     }
@@ -84,7 +85,8 @@ void SlideInDrawer::setPanel(QWidget* panel) {
     delete _panel;
     _panel = panel;
     if (_panel) {
-        _panel->setParent(_panelHost);
+        if (_panel->parentWidget() != _panelHost)
+            _panel->setParent(_panelHost);
         _panel->setGeometry(_panelHost->rect());
         _panel->show();
     }

@@ -163,10 +163,11 @@ InfoListView::InfoListView(Services& services, QWidget* parent)
          }},
     };
 
-    auto* body = new QWidget;
+    // Built from the page down, each widget made where it stays.
+    auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(8, 8, 8, 8);
-    _list = new QListWidget;
+    _list = new QListWidget(body);
     _list->setObjectName(QStringLiteral("drawerEntries"));
     setVariant(_list, Variant::glassList);
     for (const Entry& e : _entries)
@@ -175,11 +176,11 @@ InfoListView::InfoListView(Services& services, QWidget* parent)
             [this](QListWidgetItem* item) { openEntry(_list->row(item)); });
     column->addWidget(_list, 1);
 
-    auto* newsBox = new NewsBox;
+    auto* newsBox = new NewsBox(body);
     _newsBox = newsBox;
     auto* newsLayout = new QVBoxLayout(newsBox);
     newsLayout->setContentsMargins(12, 12, 12, 12);
-    _news = new QLabel(_shown);
+    _news = new QLabel(_shown, newsBox);
     _news->setObjectName(QStringLiteral("newsText"));
     _news->setTextFormat(Qt::PlainText); // outside text: never interpreted as markup
     _news->setWordWrap(true);
@@ -357,6 +358,7 @@ void launchContactEmail(QWidget* context, Services& services) {
                 QUrl(QStringLiteral("mailto:") + services.config().contactEmail));
 }
 
+// Each widget is made in the panel where it stays: one moved in after it was made is styled again.
 void buildDrawerPanel(QWidget* panel, Services& services) {
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(12, 12, 12, 12);
@@ -364,36 +366,36 @@ void buildDrawerPanel(QWidget* panel, Services& services) {
 
     auto* community = new QHBoxLayout;
     community->addStretch();
-    auto* brand = new QLabel;
+    auto* brand = new QLabel(panel);
     brand->setPixmap(Icons::fontAwesomePixmap(FaBrands, 0xF2C6, 22, OnDark::text));
     community->addWidget(brand);
-    auto* go = new QLabel(QStringLiteral("Go to Community"));
+    auto* go = new QLabel(QStringLiteral("Go to Community"), panel);
     setVariant(go, Variant::onDark);
     community->addWidget(go);
-    community->addWidget(new GlowingIconButton(services));
+    community->addWidget(new GlowingIconButton(services, panel));
     community->addStretch();
     column->addLayout(community);
 
-    auto* frame = new PanelFrame;
+    auto* frame = new PanelFrame(panel);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
-    frameLayout->addWidget(new InfoListView(services));
+    frameLayout->addWidget(new InfoListView(services, frame));
     column->addWidget(frame, 1);
 
-    auto* heading = new QLabel(QStringLiteral("Contact Us"));
+    auto* heading = new QLabel(QStringLiteral("Contact Us"), panel);
     heading->setAlignment(Qt::AlignCenter);
     setVariant(heading, Variant::onDark);
     column->addWidget(heading);
     auto* contact = new QHBoxLayout;
     contact->addStretch();
-    auto* row = new ContactRow([panel, &services] { launchContactEmail(panel, services); });
+    auto* row = new ContactRow([panel, &services] { launchContactEmail(panel, services); }, panel);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
     rowLayout->setSpacing(Spacing::s);
-    auto* envelope = new QLabel;
+    auto* envelope = new QLabel(row);
     envelope->setPixmap(Icons::fontAwesomePixmap(FaRegular, 0xF0E0, 18, OnDark::text));
     rowLayout->addWidget(envelope);
-    auto* email = new EmailCopyWidget(services.config().contactEmail);
+    auto* email = new EmailCopyWidget(services.config().contactEmail, row);
     QObject::connect(email, &EmailCopyWidget::tapped, panel,
                      [email, &services] { launchContactEmail(email, services); });
     rowLayout->addWidget(email);

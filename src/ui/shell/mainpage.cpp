@@ -90,30 +90,31 @@ void MainPage::_buildContent() {
     if (const Status font = finishProgramFontLoad(); !font)
         qWarning("%s", qPrintable(font.error()));
 
-    _home = new Page;
+    // Built from the page down, each widget made where it stays: a subtree moved in later would be
+    // styled again, widget by widget.
+    _drawerController = new SlideInDrawer(this);
+    setBody(_drawerController);
+    _home = new Page(_drawerController);
     _home->setObjectName(QStringLiteral("mainPageHome"));
+    _drawerController->setMainWidget(_home);
     _home->setTitle(QStringLiteral("Tolvanex"));
     _home->setCenterTitle(true);
     QToolButton* menu = AppBar::makeIconButton(
-        Icons::material(QStringLiteral("menu"), Theme::current().onPrimary), tr("Menu"));
+        Icons::material(QStringLiteral("menu"), Theme::current().onPrimary), tr("Menu"), _home->appBar());
     menu->setObjectName(QStringLiteral("drawerButton"));
     _home->setLeading(menu);
     QToolButton* palette =
         _home->addActionButton(Icons::material(QStringLiteral("color_lens"), Theme::current().onPrimary),
                                tr("Select a theme"), [this] { showThemeDialog(this); });
     palette->setObjectName(QStringLiteral("themeButton"));
-    _home->setBody(_buildGrid());
+    _home->setBody(_buildGrid(_home));
 
     // The panel's content is built by the drawer list; until then it is an empty area.
     _drawerPanel = new QWidget;
     _drawerPanel->setObjectName(QStringLiteral("drawerPanel"));
-
-    _drawerController = new SlideInDrawer;
-    _drawerController->setMainWidget(_home);
     _drawerController->setPanel(_drawerPanel);
     connect(menu, &QToolButton::clicked, _drawerController, &SlideInDrawer::open);
     connect(_drawerController, &SlideInDrawer::panelShowing, this, &MainPage::_buildDrawerContent);
-    setBody(_drawerController);
     if (_drawerContent)
         _home->installEventFilter(this); // its first frame goes out without the drawer's content
 }
@@ -158,8 +159,8 @@ void MainPage::_buildDrawerContent() {
     std::exchange(_drawerContent, {})(_drawerPanel);
 }
 
-QWidget* MainPage::_buildGrid() {
-    auto* frame = new GridFrame;
+QWidget* MainPage::_buildGrid(QWidget* parent) {
+    auto* frame = new GridFrame(parent);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(1, 1, 1, 0);
     _scroll = new QScrollArea(frame);
@@ -171,9 +172,9 @@ QWidget* MainPage::_buildGrid() {
     _grid = new QWidget;
     _grid->setObjectName(QStringLiteral("mainGridCells"));
     _grid->setAutoFillBackground(false);
+    _scroll->setWidget(_grid); // while empty, so that the cards are made in place
     for (const CardEntry& card : kCards)
         _cards.append(_buildMenuItem(QString::fromUtf8(card.label), QString::fromUtf8(card.route)));
-    _scroll->setWidget(_grid);
     _scroll->viewport()->installEventFilter(this);
     layout->addWidget(_scroll);
     return frame;

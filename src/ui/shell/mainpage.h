@@ -60,7 +60,7 @@ protected:
 private:
     FeatureCard* _buildMenuItem(const QString& label, const QString& route);
     int _getCrossAxisCount(const QWidget* context) const;
-    QWidget* _buildGrid();
+    QWidget* _buildGrid(QWidget* parent);
     void _layoutGrid();
     void _setupUpdateListeners();
     void _checkForDownloadedUpdate();

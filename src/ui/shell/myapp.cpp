@@ -25,9 +25,12 @@ MyApp::MyApp(const Theme& theme, Services& services, QWidget* parent)
     _navigator->setObjectName(QStringLiteral("rootNavigator"));
     _navigator->setRoutes(boundRoutes(namedRoutes(), services));
     layout->addWidget(_navigator);
-    _home = new MainPage(services.updater());
-    _home->setDrawerContent([&services](QWidget* panel) { buildDrawerPanel(panel, services); });
-    _navigator->push(_home);
+    // Built inside the navigator that shows it, so that it is styled once.
+    _navigator->pushBuilt([this, &services] {
+        _home = new MainPage(services.updater());
+        _home->setDrawerContent([&services](QWidget* panel) { buildDrawerPanel(panel, services); });
+        return _home;
+    });
 }
 
 MyApp::~MyApp() = default;

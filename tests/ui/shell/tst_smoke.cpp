@@ -143,11 +143,19 @@ struct RestyledWidgets : QObject {
 };
 } // namespace
 
-// Every route and every workspace page opens with each of its widgets styled once: built in place, from
+// The program starts, and every route and every workspace page opens, with each of its widgets styled once: built in place, from
 // the page down, none is moved into a tree after it was made (the move styles it and all it holds again).
 void TestSmoke::pagesOpenWithoutStylingAnyWidgetTwice() {
-    auto app = MyApp::start(_env->services());
-    app->show();
+    std::unique_ptr<MyApp> app;
+    {
+        // The window as the program starts it, the main page with its content and its drawer's.
+        RestyledWidgets watch;
+        app = MyApp::start(_env->services());
+        app->show();
+        QVERIFY(!app->homePage()->cards().isEmpty());
+        QVERIFY(app->homePage()->drawerPanel());
+        QVERIFY2(watch.restyled().isEmpty(), qPrintable(watch.restyled().join(QStringLiteral(", "))));
+    }
     Navigator* nav = app->navigator();
     for (const QString& route : nav->routeNames()) {
         QStringList restyled;
