@@ -363,12 +363,16 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     outer->addWidget(barScroll);
 
     // The page is usable while the lists are read: what is typed meanwhile is searched once they are in.
+    // The rows come in a turn of their own after the lists: lists read while the page was built would
+    // otherwise be laid out and painted in the frame that opens it.
     _load.start(
         PageLoadShows::Page, [] { return Result<Json>(dose::MultiDrugList::readAll()); },
         [this](Json all) {
-            _list.setAllDrugs(std::move(all));
-            _loaded = true;
-            _showSuggestions();
+            QTimer::singleShot(0, this, [this, all = std::move(all)]() mutable {
+                _list.setAllDrugs(std::move(all));
+                _loaded = true;
+                _showSuggestions();
+            });
         },
         [](const QString&) {});
 }

@@ -121,30 +121,16 @@ namespace {
 
 // A shadow cut into nine pieces: it is painted once, around a box just large enough to hold its
 // corners, and put together around any larger box from its corners, one column and one row stretched
-// along its edges (every layer's edges run straight there), and its middle. Laying the layers one over
-// another fills every pixel of the box six to twelve times; the pieces cover each once.
+// along its edges (every layer's edges run straight there, so each pixel of the column or row stands
+// for all of its edge), and its middle pixel stretched over the rest. Laying the layers one over
+// another fills every pixel of the box six to twelve times; the pieces cover each once, in nine draws.
 struct ShadowPieces {
     QImage image;          // the shadow around a box at (boxLeft, boxTop), boxWidth x boxHeight
-    QImage top, bottom;    // the middle column's top and bottom piece, repeated across kShadowStrip columns
-    QImage left, right;    // the middle row's left and right piece, repeated down kShadowStrip rows
-    QImage middle;         // the middle pixel, kShadowStrip x kShadowStrip
     int boxLeft = 0, boxTop = 0, boxWidth = 0, boxHeight = 0;
     int side = 0;          // how far into the box a left or right corner piece reaches
     int topInside = 0;     // how far into the box the top pieces reach
     int bottomInside = 0;  // how far up into the box the bottom pieces reach
 };
-
-constexpr int kShadowStrip = 128;
-
-QImage repeatedPiece(const QImage& piece, int columns, int rows) {
-    QImage out(piece.width() * columns, piece.height() * rows, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x)
-            p.drawImage(x * piece.width(), y * piece.height(), piece);
-    return out;
-}
 
 ShadowPieces makePieces(qreal radius, int level, qreal opacity) {
     const int layers = layersOf(level);
@@ -165,14 +151,6 @@ ShadowPieces makePieces(qreal radius, int level, qreal opacity) {
         QPainter p(&s.image);
         paintLayers(p, QRectF(s.boxLeft, s.boxTop, s.boxWidth, s.boxHeight), radius, level, opacity);
     }
-    const int midX = s.boxLeft + s.side;
-    const int midY = s.boxTop + s.topInside;
-    const int below = height - (midY + 1);
-    s.top = repeatedPiece(s.image.copy(midX, 0, 1, midY), kShadowStrip, 1);
-    s.bottom = repeatedPiece(s.image.copy(midX, midY + 1, 1, below), kShadowStrip, 1);
-    s.left = repeatedPiece(s.image.copy(0, midY, midX, 1), 1, kShadowStrip);
-    s.right = repeatedPiece(s.image.copy(midX + 1, midY, width - (midX + 1), 1), 1, kShadowStrip);
-    s.middle = repeatedPiece(s.image.copy(midX, midY, 1, 1), kShadowStrip, kShadowStrip);
     return s;
 }
 
@@ -194,16 +172,6 @@ const ShadowPieces& piecesFor(qreal radius, int level, qreal opacity) {
         kept.erase(kept.begin());
     kept.push_back({radius, level, opacity, makePieces(radius, level, opacity)});
     return kept.back().pieces;
-}
-
-// Fills target with piece, repeated from the target's top left, cut at its right and bottom edges.
-void shadowTile(QPainter& painter, const QRect& target, const QImage& piece) {
-    for (int y = target.top(); y <= target.bottom(); y += piece.height())
-        for (int x = target.left(); x <= target.right(); x += piece.width()) {
-            const int w = std::min(piece.width(), target.right() + 1 - x);
-            const int h = std::min(piece.height(), target.bottom() + 1 - y);
-            painter.drawImage(QRect(x, y, w, h), piece, QRect(0, 0, w, h));
-        }
 }
 
 } // namespace
@@ -235,12 +203,17 @@ void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal 
     const int rightFrom = s.boxLeft + s.boxWidth - s.side; // where the right pieces begin in the image
     const int topHeight = s.boxTop + s.topInside;
     const int bottomFrom = s.boxTop + s.boxHeight - s.bottomInside;
+    const int midX = leftWidth, midY = topHeight;    // the column and row the edges are stretched from
     // Where the image's box corner lands for each side of the target.
     const int x0 = b.left() - s.boxLeft, y0 = b.top() - s.boxTop;
     const int xRight = b.right() + 1 - s.side, yBottom = b.bottom() + 1 - s.bottomInside;
     const int midLeft = b.left() + s.side, midTop = b.top() + s.topInside;
     const int midWidth = xRight - midLeft, midHeight = yBottom - midTop;
     const int rightWidth = imageWidth - rightFrom, bottomHeight = imageHeight - bottomFrom;
+    // A stretched pixel is that pixel repeated only while the painter picks the nearest one.
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (smooth)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(x0, y0, leftWidth, topHeight), s.image, QRect(0, 0, leftWidth, topHeight));
     painter.drawImage(QRect(xRight, y0, rightWidth, topHeight), s.image,
                       QRect(rightFrom, 0, rightWidth, topHeight));
@@ -249,15 +222,19 @@ void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal 
     painter.drawImage(QRect(xRight, yBottom, rightWidth, bottomHeight), s.image,
                       QRect(rightFrom, bottomFrom, rightWidth, bottomHeight));
     if (midWidth > 0) {
-        shadowTile(painter, QRect(midLeft, y0, midWidth, topHeight), s.top);
-        shadowTile(painter, QRect(midLeft, yBottom, midWidth, bottomHeight), s.bottom);
+        painter.drawImage(QRect(midLeft, y0, midWidth, topHeight), s.image, QRect(midX, 0, 1, topHeight));
+        painter.drawImage(QRect(midLeft, yBottom, midWidth, bottomHeight), s.image,
+                          QRect(midX, bottomFrom, 1, bottomHeight));
     }
     if (midHeight > 0) {
-        shadowTile(painter, QRect(x0, midTop, leftWidth, midHeight), s.left);
-        shadowTile(painter, QRect(xRight, midTop, rightWidth, midHeight), s.right);
+        painter.drawImage(QRect(x0, midTop, leftWidth, midHeight), s.image, QRect(0, midY, leftWidth, 1));
+        painter.drawImage(QRect(xRight, midTop, rightWidth, midHeight), s.image,
+                          QRect(rightFrom, midY, rightWidth, 1));
     }
     if (midWidth > 0 && midHeight > 0)
-        shadowTile(painter, QRect(midLeft, midTop, midWidth, midHeight), s.middle);
+        painter.drawImage(QRect(midLeft, midTop, midWidth, midHeight), s.image, QRect(midX, midY, 1, 1));
+    if (smooth)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
 QMarginsF extent(int level) {

@@ -74,6 +74,25 @@ QString ownDrugOf(const Json& all, const char* list) {
     return {};
 }
 
+// Calls a function whenever the widget paints.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> painted)
+        : _painted(std::move(painted)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            _painted();
+        return false;
+    }
+
+private:
+    std::function<void()> _painted;
+};
+
 std::vector<MultiDrug> mixedDrugs() {
     return {drugOf("all syrup names without vitamins.json", 5.0), drugOf("oraldrops.json", std::nullopt),
             MultiDrug{"Nothing", "Nodrugatall", 10.0, calcNamesPath("allvials.json")},
@@ -380,6 +399,23 @@ private Q_SLOTS:
         auto* checker = qobject_cast<InteractionCheckerPagePass*>(_w.nav->top());
         QVERIFY(checker);
         QCOMPARE(checker->activeIngredients().size(), 2);
+    }
+
+    // The frame that opens the page is out before its suggestions are laid out and painted, even when the
+    // name lists were read before it: the rows come in a turn of their own.
+    void multiDrugRowsAfterTheOpeningFrame() {
+        auto* page =
+            qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
+        workerPool().waitForDone(); // the lists are read; their delivery waits for the event loop
+        int rowsAtFirstPaint = -1;
+        PaintWatch watch(page->suggestionList()->viewport(), [&] {
+            if (rowsAtFirstPaint < 0)
+                rowsAtFirstPaint = page->suggestions()->rowCount();
+        });
+        _w.nav->push(page);
+        QTRY_VERIFY(page->loaded());
+        QCOMPARE(rowsAtFirstPaint, 0);
+        QCOMPARE(page->suggestions()->rowCount(), int(page->list().allDrugs().size()));
     }
 
     // The hearts read all seven form files and change the drug's own; the dialog's "+" adds a favourite.

@@ -897,13 +897,15 @@ void TestKitVisual::shadowPiecesMatchTheLayers_data() {
     QTest::addColumn<int>("level");
     QTest::addColumn<qreal>("opacity");
     QTest::addColumn<QPoint>("moved");
-    QTest::newRow("card") << QRectF(20, 30, 600, 90) << 15.0 << 4 << 1.0 << QPoint();
-    QTest::newRow("small button") << QRectF(21, 33, 400, 57) << 12.0 << 2 << 1.0 << QPoint(3, 7);
-    QTest::newRow("dialog") << QRectF(10, 10, 300, 300) << 8.0 << 8 << 1.0 << QPoint();
-    QTest::newRow("fading") << QRectF(40, 40, 200, 80) << 16.0 << 4 << 0.37 << QPoint();
-    QTest::newRow("square corners") << QRectF(30, 30, 500, 64) << 0.0 << 4 << 1.0 << QPoint();
-    QTest::newRow("smaller than the pieces") << QRectF(5, 5, 100, 40) << 20.0 << 1 << 0.5 << QPoint();
-    QTest::newRow("off whole pixels") << QRectF(5.5, 5.25, 300, 90) << 10.0 << 4 << 1.0 << QPoint();
+    QTest::addColumn<bool>("smooth"); // a painter that scales pictures smoothly (and antialiases)
+    QTest::newRow("card") << QRectF(20, 30, 600, 90) << 15.0 << 4 << 1.0 << QPoint() << false;
+    QTest::newRow("small button") << QRectF(21, 33, 400, 57) << 12.0 << 2 << 1.0 << QPoint(3, 7) << false;
+    QTest::newRow("dialog") << QRectF(10, 10, 300, 300) << 8.0 << 8 << 1.0 << QPoint() << false;
+    QTest::newRow("fading") << QRectF(40, 40, 200, 80) << 16.0 << 4 << 0.37 << QPoint() << false;
+    QTest::newRow("square corners") << QRectF(30, 30, 500, 64) << 0.0 << 4 << 1.0 << QPoint() << false;
+    QTest::newRow("smaller than the pieces") << QRectF(5, 5, 100, 40) << 20.0 << 1 << 0.5 << QPoint() << false;
+    QTest::newRow("smooth painter") << QRectF(20, 30, 600, 90) << 15.0 << 4 << 1.0 << QPoint(2, 1) << true;
+    QTest::newRow("off whole pixels") << QRectF(5.5, 5.25, 300, 90) << 10.0 << 4 << 1.0 << QPoint() << false;
 }
 
 void TestKitVisual::shadowPiecesMatchTheLayers() {
@@ -912,6 +914,9 @@ void TestKitVisual::shadowPiecesMatchTheLayers() {
     QFETCH(int, level);
     QFETCH(qreal, opacity);
     QFETCH(QPoint, moved);
+    QFETCH(bool, smooth);
+    const QPainter::RenderHints hints =
+        smooth ? QPainter::Antialiasing | QPainter::SmoothPixmapTransform : QPainter::RenderHints();
     for (const QColor ground : {QColor(Qt::transparent), QColor(40, 90, 200)}) {
         QImage layered(720, 420, QImage::Format_ARGB32_Premultiplied);
         layered.fill(ground);
@@ -925,8 +930,11 @@ void TestKitVisual::shadowPiecesMatchTheLayers() {
             QImage again = pieced;
             {
                 QPainter p(&again);
+                p.setRenderHints(hints);
+                const QPainter::RenderHints before = p.renderHints();
                 p.translate(moved);
                 Elevation::paint(p, box, radius, level, opacity);
+                QCOMPARE(p.renderHints(), before); // the painter is left as it was
             }
             int worst = 0;
             for (int y = 0; y < layered.height(); ++y)
