@@ -152,29 +152,29 @@ void settle(int ms) {
     QCoreApplication::processEvents();
 }
 
-// Watches for the first frame in which `page` is painted: the page's paint event marks the frame, and the
-// window's update request that carried it is handled here, so that the time is taken once the whole
-// frame has been painted and flushed.
+// Watches for the first frame in which `page` is painted: a paint event of the page or of a widget in it
+// marks the frame, and the window's update request that carried it is handled here, so that the time is
+// taken once the whole frame has been painted and flushed.
 class FrameProbe : public QObject {
 public:
     FrameProbe(QWidget* page, QElapsedTimer& clock)
         : _page(page)
         , _clock(clock) {
-        page->installEventFilter(this);
+        qApp->installEventFilter(this); // the page or any widget of it: children may cover it whole
         page->window()->installEventFilter(this);
         _window = page->window();
     }
     ~FrameProbe() override {
         if (_window)
             _window->removeEventFilter(this);
-        if (_page)
-            _page->removeEventFilter(this);
+        qApp->removeEventFilter(this);
     }
     double ms = -1; // set once the frame is out
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _page && event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && _page && watched->isWidgetType() &&
+            (watched == _page || _page->isAncestorOf(static_cast<QWidget*>(watched))))
             _painting = true;
         if (watched == _window && event->type() == QEvent::UpdateRequest && ms < 0) {
             _window->removeEventFilter(this);
@@ -541,8 +541,9 @@ double msToFrame(QWidget* painted, const std::function<void()>& change) {
     return probe.ms;
 }
 
-// The Multi Drug Calculator on the root navigator: "build_ms" its constructor (the eight name lists are
-// then read on a worker), "open_ms" from the push until its first frame is out, "search_ms"
+// The Multi Drug Calculator on the root navigator, built there as the workspaces build it: "build_ms" its
+// constructor (the eight name lists are then read on a worker), "open_ms" from the push until its first
+// frame is out, "search_ms"
 // one letter typed into its search field until the frame with the new suggestions is out, "gap_ms" the
 // longest the UI thread was busy in one go over all of it ("busy_ms" its own processor time then). The first round is also given on its own
 // ("first_*"): it is what the user meets.
@@ -553,11 +554,22 @@ void BM_MultiDrugCalculator(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         GapProbe probe;
+        // Built in the navigator that shows it, as the workspaces build every catalogue page.
         QElapsedTimer clock;
         clock.start();
-        Page* page = createMultiDrugCalculatorPage(s);
-        const double buildMs = double(clock.nsecsElapsed()) / 1e6;
-        const double openMs = msToFrame(page, [&] { root->push(page); });
+        Page* page = nullptr;
+        double buildMs = 0;
+        root->pushBuilt([&] {
+            page = createMultiDrugCalculatorPage(s);
+            buildMs = double(clock.nsecsElapsed()) / 1e6;
+            return page;
+        });
+        double openMs = -1;
+        {
+            FrameProbe frame(page, clock);
+            waitFor([&frame] { return frame.ms >= 0; }, 2000);
+            openMs = frame.ms < 0 ? -1 : frame.ms - buildMs;
+        }
         settle(300);
         auto* field = page->findChild<QLineEdit*>(QStringLiteral("searchField"));
         auto* list = page->findChild<QAbstractItemView*>(QStringLiteral("drugSuggestions"));
