@@ -132,6 +132,7 @@ DrugDataSetPtr DrugSearchPage::shownDataSet() const {
 }
 
 void DrugSearchPage::startLoad(std::function<void()> done) {
+    _loadBegun = true;
     startDrugDataSetLoad(_country, this, [this, done = std::move(done)](const DrugDataSetLoad& load) {
         if (!load.ok())
             SnackBar::showMessage(this, kErrorLoadingDataText, kErrorLoadingDataMs);

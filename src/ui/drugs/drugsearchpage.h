@@ -37,6 +37,9 @@ public:
     SpeedDial* speedDial() const { return _dial; }
     QPushButton* managerButton() const { return _manager; }
 
+    // The country's load has been started (see startLoad).
+    bool loadBegun() const { return _loadBegun; }
+
     // The data set the shown rows point into; null before any result.
     DrugDataSetPtr shownDataSet() const;
 
@@ -98,6 +101,7 @@ private:
     QPushButton* _manager = nullptr;
     QWidget* _bodyWidget = nullptr;
     std::vector<Json> _customDrugSet;
+    bool _loadBegun = false;
 };
 
 } // namespace tolvanex
