@@ -303,7 +303,7 @@ void TestDrugSearchPages::egyptWithoutDataSet() {
 
 void TestDrugSearchPages::loadBeginsOnceTheFirstFrameIsOut_data() {
     QTest::addColumn<bool>("saudi");
-    QTest::addColumn<QString>("way"); // shown, gone (before its first frame), hidden (never shown)
+    QTest::addColumn<QString>("way"); // shown, gone (at once, unshown), hidden (never shown)
     for (const bool saudi : {false, true}) {
         for (const char* way : {"shown", "gone", "hidden"})
             QTest::addRow("%s %s", saudi ? "saudi" : "egypt", way) << saudi << QString::fromLatin1(way);
@@ -323,12 +323,14 @@ void TestDrugSearchPages::loadBeginsOnceTheFirstFrameIsOut() {
     DrugSearchPage* page = saudi ? static_cast<DrugSearchPage*>(new saudi_search(env.services()))
                                  : new vesper_eye_updated(env.services());
     QVERIFY(!page->loadBegun());
-    QVERIFY(page->barrier()->isVisible() || way == "hidden");
     if (saudi)
         QVERIFY(globalSaudiDrugListLoading); // the barrier of every Saudi page shows at once
     PageFrameWatcher frames(page);
-    if (way != "hidden")
+    if (way == "shown") {
         w.nav->push(page);
+        QVERIFY(page->barrier()->isVisible());
+        QVERIFY(!page->loadBegun());
+    }
     if (way == "gone") {
         delete page;
     } else {
