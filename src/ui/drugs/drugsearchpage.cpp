@@ -153,12 +153,13 @@ void DrugSearchPage::_beginLoad() {
         return;
     _loadBegun = true;
     removeEventFilter(this);
-    startDrugDataSetLoad(_country, this, [this, done = std::exchange(_loadDone, {})](const DrugDataSetLoad& load) {
-        if (!load.ok())
-            SnackBar::showMessage(this, kErrorLoadingDataText, kErrorLoadingDataMs);
-        if (done)
-            done();
-    });
+    startDrugDataSetLoad(_country, this,
+                         [this, done = std::exchange(_loadDone, {})](const DrugDataSetLoad& load) {
+                             if (!load.ok())
+                                 SnackBar::showMessage(this, kErrorLoadingDataText, kErrorLoadingDataMs);
+                             if (done)
+                                 done();
+                         });
 }
 
 bool DrugSearchPage::eventFilter(QObject* watched, QEvent* event) {
