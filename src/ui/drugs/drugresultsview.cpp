@@ -238,9 +238,12 @@ DrugResultsView::DrugResultsView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
-    // A large result lays out a batch at a time, so typing never waits for the last row.
+    // A large result lays out a batch at a time, so typing never waits for the last row. A row's
+    // height wraps its title and second line (30-60 us a row), and the view may run two batches in one
+    // turn (the delayed layout's and the next batch's timer): a batch of 100 keeps that turn well
+    // inside a frame, where 200 took 13-18 ms.
     setLayoutMode(QListView::Batched);
-    setBatchSize(200);
+    setBatchSize(100);
     setVariant(this, Variant::transparent);
     viewport()->setAutoFillBackground(false);
     _hold.setSingleShot(true);

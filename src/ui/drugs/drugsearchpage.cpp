@@ -21,6 +21,8 @@
 #include "ui/kit/style.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,11 +91,15 @@ DrugSearchPage::DrugSearchPage(Services& services, DrugCountry country, QWidget*
                     [this] { showFilesInDialog(); });
     _barrier = new LoadingBarrier(_bodyWidget);
 
-    // The notice waits for the first frame, as the load does not.
+    // The notice waits for the first frame, as the load does.
     QTimer::singleShot(0, this, &DrugSearchPage::_checkNewVersion);
 }
 
-DrugSearchPage::~DrugSearchPage() = default;
+DrugSearchPage::~DrugSearchPage() {
+    // A page that goes before its load began still leaves the list loaded (and the Saudi flag down).
+    if (_loadAsked && !_loadBegun && !QCoreApplication::closingDown())
+        startDrugDataSetLoad(_country);
+}
 
 void DrugSearchPage::_buildAppBar() {
     _manager = new QPushButton(QStringLiteral("Manager"), appBar());
@@ -134,12 +140,36 @@ DrugDataSetPtr DrugSearchPage::shownDataSet() const {
 }
 
 void DrugSearchPage::startLoad(std::function<void()> done) {
-    startDrugDataSetLoad(_country, this, [this, done = std::move(done)](const DrugDataSetLoad& load) {
-        if (!load.ok())
-            SnackBar::showMessage(this, kErrorLoadingDataText, kErrorLoadingDataMs);
-        if (done)
-            done();
-    });
+    // A large set is read on every processor the program may use: begun in the turn that builds and
+    // first draws the page, its threads would take the processor from that turn.
+    _loadAsked = true;
+    _loadDone = std::move(done);
+    if (_country == DrugCountry::Saudi)
+        setSaudiDrugListLoading(true); // every Saudi page's barrier shows from now
+    installEventFilter(this);
+    QTimer::singleShot(kLoadStartLatestMs, this, &DrugSearchPage::_beginLoad); // should no frame come
+}
+
+void DrugSearchPage::_beginLoad() {
+    if (!_loadAsked || _loadBegun)
+        return;
+    _loadBegun = true;
+    removeEventFilter(this);
+    startDrugDataSetLoad(_country, this,
+                         [this, done = std::exchange(_loadDone, {})](const DrugDataSetLoad& load) {
+                             if (!load.ok())
+                                 SnackBar::showMessage(this, kErrorLoadingDataText, kErrorLoadingDataMs);
+                             if (done)
+                                 done();
+                         });
+}
+
+bool DrugSearchPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::Paint && !_loadBegun) {
+        // After this frame is out, on a later turn: a timer of 0 ms would run within this one.
+        QTimer::singleShot(1, this, &DrugSearchPage::_beginLoad);
+    }
+    return Page::eventFilter(watched, event);
 }
 
 void DrugSearchPage::showResult(DrugSearchResult result) {

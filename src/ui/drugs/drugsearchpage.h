@@ -37,6 +37,11 @@ public:
     SpeedDial* speedDial() const { return _dial; }
     QPushButton* managerButton() const { return _manager; }
 
+    // The country's load has begun (startLoad asks for it; it begins once the first frame is out).
+    bool loadBegun() const { return _loadBegun; }
+    // Should no frame come, the load begins this long after it was asked for.
+    static constexpr int kLoadStartLatestMs = 100;
+
     // The data set the shown rows point into; null before any result.
     DrugDataSetPtr shownDataSet() const;
 
@@ -75,14 +80,18 @@ protected:
     void showNotLoaded();
     void setBarrierVisible(bool visible);
     void setSpeedDialVisible(bool visible);
-    // Starts the country's load; done runs when it has been applied, while the page lives.
+    // Asks for the country's load: it begins once the page's first frame is out (at the latest
+    // kLoadStartLatestMs from now, and at once should the page go before); done runs when it has been
+    // applied, while the page lives. The Saudi loading flag goes up now.
     void startLoad(std::function<void()> done);
 
     Services& services() const { return _services; }
 
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void _beginLoad();
     void _buildAppBar();
     void _checkNewVersion();
     void _placeSpeedDial();
@@ -98,6 +107,9 @@ private:
     QPushButton* _manager = nullptr;
     QWidget* _bodyWidget = nullptr;
     std::vector<Json> _customDrugSet;
+    bool _loadAsked = false;
+    bool _loadBegun = false;
+    std::function<void()> _loadDone;
 };
 
 } // namespace tolvanex

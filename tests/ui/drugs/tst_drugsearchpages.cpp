@@ -76,6 +76,27 @@ void setGeneralSearch(DrugSearchPage* page, bool on) {
         sw->click();
 }
 
+// Counts the paint events that reach a page and whether its load had begun at the first.
+class PageFrameWatcher : public QObject {
+public:
+    explicit PageFrameWatcher(DrugSearchPage* page)
+        : _page(page) {
+        page->installEventFilter(this);
+    }
+    int frames = 0;
+    bool begunAtFirstFrame = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _page && event->type() == QEvent::Paint && frames++ == 0)
+            begunAtFirstFrame = _page->loadBegun();
+        return false;
+    }
+
+private:
+    DrugSearchPage* _page;
+};
+
 int debounceWaits(TestEnv& env) {
     return int(env.fakes().clock.waits.count(kSearchDebounceMs));
 }
@@ -92,6 +113,8 @@ private Q_SLOTS:
     void egyptWaitsAndSearchesOnceForTheLastQuery();
     void egyptDropsResultsThatAreNoLongerCurrent();
     void egyptWithoutDataSet();
+    void loadBeginsOnceTheFirstFrameIsOut_data();
+    void loadBeginsOnceTheFirstFrameIsOut();
     void egyptRowsFollowTheChooser();
     void rowsOpenAndCopy();
     void rowsReplacedUnderAPressOpenNothing();
@@ -276,6 +299,49 @@ void TestDrugSearchPages::egyptWithoutDataSet() {
     QTRY_VERIFY(page->speedDial()->isVisible());
     page->searchField()->setText("amox");
     QTRY_COMPARE(page->results()->rowCount(), 2);
+}
+
+void TestDrugSearchPages::loadBeginsOnceTheFirstFrameIsOut_data() {
+    QTest::addColumn<bool>("saudi");
+    QTest::addColumn<QString>("way"); // shown, gone (at once, unshown), hidden (never shown)
+    for (const bool saudi : {false, true}) {
+        for (const char* way : {"shown", "gone", "hidden"})
+            QTest::addRow("%s %s", saudi ? "saudi" : "egypt", way) << saudi << QString::fromLatin1(way);
+    }
+}
+
+// The load's threads would take the processor from the turn that builds and draws the page, so the load
+// begins once the page's first frame is out; a page that is never drawn loads all the same, and one
+// that goes before its first frame still leaves its list loaded and the loading flag down.
+void TestDrugSearchPages::loadBeginsOnceTheFirstFrameIsOut() {
+    QFETCH(bool, saudi);
+    QFETCH(QString, way);
+    TestEnv env;
+    TestWindow w = makeTestWindow();
+    putEgyptSet();
+    putSaudiSet();
+    DrugSearchPage* page = saudi ? static_cast<DrugSearchPage*>(new saudi_search(env.services()))
+                                 : new vesper_eye_updated(env.services());
+    QVERIFY(!page->loadBegun());
+    if (saudi)
+        QVERIFY(globalSaudiDrugListLoading); // the barrier of every Saudi page shows at once
+    PageFrameWatcher frames(page);
+    if (way == "shown") {
+        w.nav->push(page);
+        QVERIFY(page->barrier()->isVisible());
+        QVERIFY(!page->loadBegun());
+    }
+    if (way == "gone") {
+        delete page;
+    } else {
+        QTRY_VERIFY(page->loadBegun());
+        QCOMPARE(frames.frames > 0, way == "shown");
+        QVERIFY(!frames.begunAtFirstFrame);
+    }
+    QTRY_VERIFY(saudi ? globalSaudiDrugListLoaded : globalUpdatedDrugListLoaded);
+    QTRY_VERIFY(!globalSaudiDrugListLoading);
+    if (way == "hidden")
+        delete page;
 }
 
 void TestDrugSearchPages::egyptRowsFollowTheChooser() {
