@@ -79,22 +79,28 @@ void setGeneralSearch(DrugSearchPage* page, bool on) {
 // Counts the paint events that reach a page and whether its load had begun at the first.
 class PageFrameWatcher : public QObject {
 public:
+    // Any widget of the page painted counts: a page its children cover whole gets no paint of its own.
     explicit PageFrameWatcher(DrugSearchPage* page)
         : _page(page) {
-        page->installEventFilter(this);
+        qApp->installEventFilter(this);
     }
+    ~PageFrameWatcher() override { qApp->removeEventFilter(this); }
     int frames = 0;
     bool begunAtFirstFrame = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _page && event->type() == QEvent::Paint && frames++ == 0)
+        if (event->type() != QEvent::Paint || !_page || !watched->isWidgetType())
+            return false;
+        if (watched != _page && !_page->isAncestorOf(static_cast<QWidget*>(watched)))
+            return false;
+        if (frames++ == 0)
             begunAtFirstFrame = _page->loadBegun();
         return false;
     }
 
 private:
-    DrugSearchPage* _page;
+    QPointer<DrugSearchPage> _page;
 };
 
 int debounceWaits(TestEnv& env) {
@@ -303,9 +309,11 @@ void TestDrugSearchPages::egyptWithoutDataSet() {
 
 void TestDrugSearchPages::loadBeginsOnceTheFirstFrameIsOut_data() {
     QTest::addColumn<bool>("saudi");
-    QTest::addColumn<QString>("way"); // shown, gone (at once, unshown), hidden (never shown)
+    // shown (pushed), built (in its navigator, as the workspaces build it), gone (at once, unshown), hidden
+    // (never shown)
+    QTest::addColumn<QString>("way");
     for (const bool saudi : {false, true}) {
-        for (const char* way : {"shown", "gone", "hidden"})
+        for (const char* way : {"shown", "built", "gone", "hidden"})
             QTest::addRow("%s %s", saudi ? "saudi" : "egypt", way) << saudi << QString::fromLatin1(way);
     }
 }
@@ -320,14 +328,20 @@ void TestDrugSearchPages::loadBeginsOnceTheFirstFrameIsOut() {
     TestWindow w = makeTestWindow();
     putEgyptSet();
     putSaudiSet();
-    DrugSearchPage* page = saudi ? static_cast<DrugSearchPage*>(new saudi_search(env.services()))
-                                 : new vesper_eye_updated(env.services());
+    const auto make = [&]() -> DrugSearchPage* {
+        if (saudi)
+            return new saudi_search(env.services());
+        return new vesper_eye_updated(env.services());
+    };
+    DrugSearchPage* page = way == "built" ? static_cast<DrugSearchPage*>(w.nav->pushBuilt(make)) : make();
     QVERIFY(!page->loadBegun());
     if (saudi)
         QVERIFY(globalSaudiDrugListLoading); // the barrier of every Saudi page shows at once
     PageFrameWatcher frames(page);
-    if (way == "shown") {
+    if (way == "shown")
         w.nav->push(page);
+    const bool drawn = way == "shown" || way == "built";
+    if (drawn) {
         QVERIFY(page->barrier()->isVisible());
         QVERIFY(!page->loadBegun());
     }
@@ -335,7 +349,7 @@ void TestDrugSearchPages::loadBeginsOnceTheFirstFrameIsOut() {
         delete page;
     } else {
         QTRY_VERIFY(page->loadBegun());
-        QCOMPARE(frames.frames > 0, way == "shown");
+        QCOMPARE(frames.frames > 0, drawn);
         QVERIFY(!frames.begunAtFirstFrame);
     }
     QTRY_VERIFY(saudi ? globalSaudiDrugListLoaded : globalUpdatedDrugListLoaded);
