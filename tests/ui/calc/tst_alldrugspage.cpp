@@ -424,10 +424,10 @@ private Q_SLOTS:
             qobject_cast<PediatricDosageCalculatorAll*>(createMultiDrugCalculatorPage(_env->services()));
         QTRY_VERIFY(page->loaded());
         _w.nav->push(page);
-        // The first heart shown sets up the folder with seven empty files.
-        QTRY_COMPARE(favouritesText("fav_calc_supp.json"), QByteArray("{}"));
+        // The first heart shown sets up the folder with seven empty files (made one after another on a
+        // worker: each is waited for).
         for (const QString& file : multiDrugFavouriteFiles())
-            QCOMPARE(favouritesText(file), QByteArray("{}"));
+            QTRY_COMPARE(favouritesText(file), QByteArray("{}"));
         QCOMPARE(favouritesText("fav_calc_iinjections.json"), QByteArray("missing"));
 
         const Json& all = page->list().allDrugs();
