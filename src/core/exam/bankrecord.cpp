@@ -5,22 +5,21 @@
 #include "core/storage/statefile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <mutex>
+#include <algorithm>
 #include <unordered_set>
 
 namespace tolvanex {
 
 namespace {
 
-std::optional<BankRecord> readRecord(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+std::optional<BankRecord> recordFromJson(const Json& document) {
+    if (!document.is_object())
         return std::nullopt;
     try {
-        const Json document = json::parse(file.readAll());
         BankRecord record;
         record.fingerprint = json::text(document, "fingerprint");
         const Json& hashes = json::requireArray(json::member(document, "questions"), "questions");
@@ -34,6 +33,11 @@ std::optional<BankRecord> readRecord(const QString& path) {
     } catch (const JsonError&) {
         return std::nullopt;
     }
+}
+
+std::optional<BankRecord> readRecord(const QString& path) {
+    const std::optional<Json> document = examstate::readJsonFile(path);
+    return document ? recordFromJson(*document) : std::nullopt;
 }
 
 Json recordJson(const BankRecord& record);
@@ -60,6 +64,11 @@ BankRecord bankRecordOf(const QuestionBank& bank) {
     }
     record.fingerprint = QString::fromLatin1(all.result().toHex());
     return record;
+}
+
+const QString& QuestionBank::fingerprint() const {
+    std::call_once(_fingerprintOnce, [this] { _fingerprint = bankRecordOf(*this).fingerprint; });
+    return _fingerprint;
 }
 
 PositionMap mapPositions(const BankRecord& from, const BankRecord& to) {
@@ -157,64 +166,107 @@ private:
     int _step = 0;
 };
 
+// Whether a document is a change file as applyChange writes it: the new record and, for state files
+// that store positions only, contents of the shape of that file.
+bool isChangeDocument(const Json& change) {
+    if (!change.is_object() || change.size() != 2 || !change.contains("files") || !change.contains("record"))
+        return false;
+    const std::optional<BankRecord> record = recordFromJson(change["record"]);
+    const Json& files = change["files"];
+    if (!record || !files.is_object())
+        return false;
+    PositionMap same(record->questionHashes.size());
+    for (size_t p = 0; p < same.size(); ++p)
+        same[p] = static_cast<int>(p);
+    for (const auto& [name, content] : files.items()) {
+        const auto& known = storedPositionsFiles();
+        const auto file = std::find_if(known.begin(), known.end(), [&name](const StoredPositionsFile& f) {
+            return f.fileName == json::toQString(name);
+        });
+        if (file == known.end() || !file->remap(content, same))
+            return false;
+    }
+    return true;
+}
+
 // Writes what a change file holds: every state file's new content, then the record, then removes the
 // change file. Each write is whole, so doing it again after a stop gives the same files. False when a
 // step failed or the seam stopped it; the change file then stays for the next load.
 bool applyChange(const QString& folder, const Json& change, ChangeSteps& steps) {
-    const QString changePath = examstate::pathOf(kBankChangeFile, folder);
-    const auto files = change.find("files");
-    const auto record = change.find("record");
-    if (files == change.end() || !files->is_object() || record == change.end() || !record->is_object()) {
-        QFile::remove(changePath); // not one of ours: there is nothing to finish
-        return true;
-    }
+    const Json& files = change["files"];
     for (const StoredPositionsFile& file : storedPositionsFiles()) {
-        const auto content = files->find(json::toStd(file.fileName));
-        if (content == files->end())
+        const auto content = files.find(json::toStd(file.fileName));
+        if (content == files.end())
             continue;
         if (!steps.next() || !statefile::writeJson(examstate::pathOf(file.fileName, folder), *content))
             return false;
     }
-    if (!steps.next() || !statefile::writeJson(examstate::pathOf(kBankRecordFile, folder), *record))
+    if (!steps.next() || !statefile::writeJson(examstate::pathOf(kBankRecordFile, folder), change["record"]))
         return false;
-    if (!steps.next())
-        return false;
-    QFile::remove(changePath);
-    return true;
+    return steps.next() && QFile::remove(examstate::pathOf(kBankChangeFile, folder));
 }
 
-// A change that an earlier load began and did not end. False while it still cannot be finished.
+// A change file that could not be read and was kept aside: until someone resolves it, which files it had
+// moved is not known.
+bool damagedChangeKept(const QString& folder) {
+    const QFileInfo change(examstate::pathOf(kBankChangeFile, folder));
+    return !change.dir()
+                .entryList({change.fileName() + QStringLiteral(".unreadable*")},
+                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
+// Ends a change that an earlier load began. False while one is still not ended: a change file that
+// cannot be finished yet, one that cannot be read (kept aside here), or one kept aside before.
 bool finishPendingChange(const QString& folder, ChangeSteps& steps) {
+    if (damagedChangeKept(folder))
+        return false;
     const QString changePath = examstate::pathOf(kBankChangeFile, folder);
-    if (!QFileInfo::exists(changePath))
+    QFile file(changePath);
+    if (!file.exists())
         return true;
-    const std::optional<Json> change = examstate::readJsonFile(changePath);
-    if (!change || !change->is_object()) {
-        QFile::remove(changePath);
-        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // there, but not to be read now: it waits for the next load
+    std::optional<Json> change;
+    try {
+        change = json::parse(file.readAll());
+    } catch (const JsonError&) {
+    }
+    file.close();
+    if (!change || !isChangeDocument(*change)) {
+        // Kept aside, or where it could not be moved left in place: either way nothing moves now.
+        static_cast<void>(statefile::keepAside(changePath));
+        return false;
     }
     return applyChange(folder, *change, steps);
+}
+
+bool storesPositions(const QString& fileName) {
+    const auto& files = storedPositionsFiles();
+    return std::any_of(files.begin(), files.end(),
+                       [&fileName](const StoredPositionsFile& f) { return f.fileName == fileName; });
 }
 
 } // namespace
 
 BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder,
                                     const BankChangeSeam& seam) {
-    // Every exam page loads on a worker of its own: two pages opened together must not both find the
-    // old record and move the same positions twice. One reconciliation at a time.
-    static std::mutex reconciling;
-    const std::lock_guard guard(reconciling);
+    // Every exam page loads on a worker of its own, and another program may load from the same folder:
+    // two loads must never both find the old record and move the same positions twice.
+    const examstate::ExamStateLock lock(folder);
+    if (!lock.isLocked())
+        return BankChange::Unfinished;
     ChangeSteps steps(seam);
     if (!finishPendingChange(folder, steps))
-        return BankChange::Kept; // the files still belong to the bank of the old record
+        return BankChange::Unfinished; // the files still belong to the bank of the old record
     // A bank that holds no question cannot be what the positions belong to: they wait for a real one.
     if (questionBankKindError(bank))
         return BankChange::Kept;
     const QString recordPath = examstate::pathOf(kBankRecordFile, folder);
-    const BankRecord current = bankRecordOf(bank);
     const std::optional<BankRecord> stored = readRecord(recordPath);
-    if (stored && stored->fingerprint == current.fingerprint)
+    if (stored && stored->fingerprint == bank.fingerprint())
         return BankChange::Same;
+    const BankRecord current = bankRecordOf(bank);
     if (!stored) {
         if (steps.next())
             writeRecord(recordPath, current);
@@ -237,15 +289,33 @@ BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& fol
     // Nothing is moved before the whole change is on disk: should this write fail, the next load
     // begins again from the old record and the untouched files.
     if (!steps.next() || !statefile::writeJson(examstate::pathOf(kBankChangeFile, folder), change))
-        return BankChange::Replaced;
-    applyChange(folder, change, steps);
-    return BankChange::Replaced;
+        return BankChange::Unfinished;
+    return applyChange(folder, change, steps) ? BankChange::Replaced : BankChange::Unfinished;
+}
+
+StateWrite writeExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
+                          const std::function<bool(const QString& path)>& write) {
+    const examstate::ExamStateLock lock(folder);
+    if (!lock.isLocked())
+        return StateWrite::Failed;
+    if (storesPositions(fileName)) {
+        // A change under way (or one that could not be read) is the one writer of positions until it
+        // ends; after it, only pages of the recorded bank write them.
+        if (QFileInfo::exists(examstate::pathOf(kBankChangeFile, folder)))
+            return StateWrite::Stale;
+        const std::optional<BankRecord> record = readRecord(examstate::pathOf(kBankRecordFile, folder));
+        if (record && record->fingerprint != bank.fingerprint())
+            return StateWrite::Stale;
+    }
+    return write(examstate::pathOf(fileName, folder)) ? StateWrite::Written : StateWrite::Failed;
 }
 
 QuestionBankLoad loadExamQuestions(const QString& path, const QString& folder) {
     QuestionBankLoad load = loadQuestionBank(path);
-    if (load.ok())
+    if (load.ok()) {
+        load.bank->fingerprint(); // made here, off the UI thread, for the pages' writes
         reconcileStoredPositions(*load.bank, folder);
+    }
     return load;
 }
 

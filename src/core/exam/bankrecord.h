@@ -10,6 +10,14 @@
 // change file (exam_bank_change.json); then each state file is replaced, then the record, and last the
 // change file is removed. Whatever stops the work, the next load finds the change file and writes the
 // same contents again, so the record never names the new bank while a file still names the old one.
+// A change file that cannot be read as one is kept aside (exam_bank_change.json.unreadable), and while
+// such a file lies there no change moves anything: what it had moved already is not known, and moving
+// from the old record again would move those files twice.
+//
+// The pages write the state files through writeExamState only: a page still open on a bank that is no
+// longer the recorded one drops its write rather than put old positions over moved ones. Bank changes
+// and writes hold the folder's ExamStateLock, so that two programs on one documents folder never both
+// move the files.
 
 #include "core/exam/questionbank.h"
 
@@ -52,10 +60,12 @@ inline const QString kBankRecordFile = QStringLiteral("exam_bank.json");
 inline const QString kBankChangeFile = QStringLiteral("exam_bank_change.json");
 
 enum class BankChange {
-    Same,      // the state files already refer to this bank
-    FirstSeen, // no readable record: the state files are taken to refer to this bank
-    Replaced,  // another bank: the stored positions were carried over
-    Kept,      // an empty bank, or one that holds no question: nothing is moved or recorded
+    Same,       // the state files already refer to this bank
+    FirstSeen,  // no readable record: the state files are taken to refer to this bank
+    Replaced,   // another bank: the stored positions were carried over
+    Kept,       // an empty bank, or one that holds no question: nothing is moved or recorded
+    Unfinished, // a change could not be made or ended (a failed write, the lock not had, a damaged change
+                // file kept aside): the record still names the bank the files belonged to before
 };
 
 // Called before each step of a bank change that writes or removes a file, with the step's number from
@@ -66,6 +76,18 @@ using BankChangeSeam = std::function<bool(int step)>;
 // after finishing a change that an earlier load left half-done. Safe on a worker.
 BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder = QString(),
                                     const BankChangeSeam& seam = {});
+
+enum class StateWrite {
+    Written,
+    Failed, // the write failed or the lock was not had: the file is as it was
+    Stale,  // the file stores positions and the record names another bank (or a change is under way)
+};
+
+// Writes a state file of folder for a page that holds bank: write(path) does the writing, under the
+// folder's ExamStateLock. A file that stores positions is written only while no change file is there and
+// the record names bank or there is none; statistics files are written whatever the bank.
+StateWrite writeExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
+                          const std::function<bool(const QString& path)>& write);
 
 // The exam page's load on its worker: the stored bank, and the state files brought in line with it
 // before any page reads them.

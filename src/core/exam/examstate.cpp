@@ -3,7 +3,10 @@
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QtNumeric>
 #include <algorithm>
 #include <limits>
@@ -92,6 +95,52 @@ bool applyFlag(std::vector<int>& flagged, int position, bool flag) {
         return false;
     flagged.erase(it);
     return true;
+}
+
+namespace {
+
+std::timed_mutex& examStateThreads() {
+    static std::timed_mutex threads;
+    return threads;
+}
+
+std::function<void()>& contendedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+ExamStateLock::ExamStateLock(const QString& folder, std::chrono::milliseconds wait)
+    : _threads(examStateThreads(), std::defer_lock) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    if (!_threads.try_lock_until(until))
+        return;
+    const QString path = pathOf(kLockFile, folder);
+    QDir().mkpath(QFileInfo(path).path()); // as the state writer makes the folder of a file it writes
+    auto file = std::make_unique<QLockFile>(path);
+    // The default stale time (30 s) is far beyond any holder's work and lets a lock file that holds no
+    // owner (a program killed while making it) be taken over too.
+    if (!file->tryLock(0)) {
+        if (file->error() != QLockFile::LockFailedError)
+            return;
+        if (contendedHook())
+            contendedHook()();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (!file->tryLock(std::max<std::chrono::milliseconds>(left, std::chrono::milliseconds(0))))
+            return;
+    }
+    _file = std::move(file);
+}
+
+ExamStateLock::~ExamStateLock() {
+    if (_file)
+        _file->unlock();
+}
+
+void ExamStateLock::setContendedHook(std::function<void()> hook) {
+    contendedHook() = std::move(hook);
 }
 
 } // namespace tolvanex::examstate

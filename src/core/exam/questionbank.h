@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,13 @@ struct QuestionBank {
     // Whether it contains the needle (an empty needle is in every text).
     bool searchTextContains(int position, const SearchNeedle& needle) const;
 
+    // The fingerprint of its question texts that the exam state record names (see bankRecordOf), made
+    // on first use and kept. Safe from any thread.
+    const QString& fingerprint() const;
+
 private:
+    mutable std::once_flag _fingerprintOnce;
+    mutable QString _fingerprint;
     friend std::shared_ptr<const QuestionBank> questionBankOf(QuestionRecords records);
     // Search texts of ASCII characters only are read from the records where they are, a letter at a
     // time in lower case; the others are kept in lower case, one after the other, in one buffer.

@@ -1,5 +1,6 @@
 #include "core/exam/quizengine.h"
 
+#include "core/exam/bankrecord.h"
 #include "core/exam/examstate.h"
 #include "core/exam/quizstats.h"
 #include "core/storage/statefile.h"
@@ -507,16 +508,25 @@ void QuizEngine::showQuizResults() {
 
 void QuizEngine::_saveStats() {
     // Each file on its own, so a failure on one does not hold back the other.
-    statefile::writeJson(_path(examstate::kQuizStatsFile), _quizStats);
-    statefile::writeJson(_path(examstate::kTimedStatsFile), _timedStats);
+    for (const auto& [file, stats] : {std::pair{examstate::kQuizStatsFile, &_quizStats},
+                                      std::pair{examstate::kTimedStatsFile, &_timedStats}})
+        writeExamState(*_questions, file, _folder,
+                       [stats](const QString& path) { return statefile::writeJson(path, *stats); });
+}
+
+void QuizEngine::_savePositions(const QString& fileName, const std::vector<int>& positions) {
+    // Dropped when another load has moved the stored positions to another bank meanwhile.
+    writeExamState(*_questions, fileName, _folder, [&positions](const QString& path) {
+        return examstate::writePositionList(path, positions);
+    });
 }
 
 void QuizEngine::_saveIncorrectQuestions() {
-    examstate::writePositionList(_path(examstate::kIncorrectFile), _incorrectQuestions);
+    _savePositions(examstate::kIncorrectFile, _incorrectQuestions);
 }
 
 void QuizEngine::_saveMarkedForReview() {
-    examstate::writePositionList(_path(examstate::kMarkedFile), _markedForReview);
+    _savePositions(examstate::kMarkedFile, _markedForReview);
 }
 
 } // namespace tolvanex

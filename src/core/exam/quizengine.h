@@ -143,6 +143,7 @@ private:
     void _finishBreak();
     void showQuizResults();
     void _saveStats();
+    void _savePositions(const QString& fileName, const std::vector<int>& positions);
     void _saveIncorrectQuestions();
     void _saveMarkedForReview();
     int _activePosition(int index) const;

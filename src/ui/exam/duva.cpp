@@ -119,7 +119,12 @@ void Duva::_loadFlaggedQuestions() {
 }
 
 void Duva::_saveFlaggedQuestions() {
-    examstate::writePositionList(flaggedPath(), _flaggedQuestions);
+    // Dropped when another load has moved the stored positions to another bank meanwhile.
+    if (!_questions)
+        return; // nothing loaded: no bank the positions could name
+    writeExamState(*_questions, examstate::kFlaggedFile, QString(), [this](const QString& path) {
+        return examstate::writePositionList(path, _flaggedQuestions);
+    });
 }
 
 void Duva::onFlagToggle(int position, bool flag) {

@@ -1,5 +1,6 @@
 #include "ui/exam/readingpage.h"
 
+#include "core/exam/bankrecord.h"
 #include "core/exam/examstate.h"
 #include "core/exam/readinglistmodel.h"
 #include "ui/exam/bookmarksdrawer.h"
@@ -228,12 +229,16 @@ ReadingPage::~ReadingPage() {
 }
 
 void ReadingPage::_saveReadingProgress() {
-    writeReadingProgress(examstate::pathOf(kReadingProgressFile, _folder), _currentIndex,
-                         QDateTime::currentDateTime());
+    // Both saves are dropped when another load has moved the stored positions to another bank meanwhile.
+    writeExamState(*_questions, kReadingProgressFile, _folder, [this](const QString& path) {
+        return writeReadingProgress(path, _currentIndex, QDateTime::currentDateTime());
+    });
 }
 
 void ReadingPage::_saveBookmarks() {
-    _bookmarks.save(examstate::pathOf(kReadingBookmarksFile, _folder), QDateTime::currentDateTime());
+    writeExamState(*_questions, kReadingBookmarksFile, _folder, [this](const QString& path) {
+        return _bookmarks.save(path, QDateTime::currentDateTime());
+    });
 }
 
 // --- the list ---

@@ -5,9 +5,14 @@
 #include "testenv.h"
 #include "tst_exam.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
 #include <latch>
 #include <map>
 #include <thread>
@@ -220,4 +225,217 @@ void TestBankRecord::emptyOrForeignBankKeepsPositions() {
     // The real bank comes back: everything is where it was.
     QCOMPARE(reconcileStoredPositions(*bank), BankChange::Same);
     QCOMPARE(examFiles(), before);
+}
+
+void TestBankRecord::aPageOfAReplacedBankWritesNoPositions() {
+    // One page opened the old bank; another load then moved every stored position to the new one.
+    TestEnv env;
+    const auto oldBank = bankOfTexts({"Q0 sepsis", "Q1 asthma", "Q2 gout", "Q3 anaemia", "Q4 angina"});
+    const auto newBank = bankOfTexts({"Q4 angina", "Q3 anaemia", "Q2 gout", "Q1 asthma", "Q0 sepsis"});
+    reconcileStoredPositions(*oldBank);
+    storeOldProgress();
+    QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Replaced);
+    const auto moved = examFiles();
+    const auto writeList = [](const QString& path) {
+        return statefile::write(path, "[0]");
+    };
+
+    // Every file that stores positions refuses the old page's write and stays as the change left it.
+    for (const StoredPositionsFile& file : storedPositionsFiles())
+        QCOMPARE(writeExamState(*oldBank, file.fileName, QString(), writeList), StateWrite::Stale);
+    QCOMPARE(examFiles(), moved);
+    // Counts name no position: the old page's answers still count.
+    QCOMPARE(
+        writeExamState(*oldBank, examstate::kQuizStatsFile, QString(),
+                       [](const QString& path) { return statefile::write(path, R"({"totalQuestions":1})"); }),
+        StateWrite::Written);
+    QCOMPARE(readFile(examstate::pathOf(examstate::kQuizStatsFile)), QByteArray(R"({"totalQuestions":1})"));
+
+    // The pages of the recorded bank write, except while a change is under way.
+    QCOMPARE(writeExamState(*newBank, examstate::kFlaggedFile, QString(), writeList), StateWrite::Written);
+    QCOMPARE(listIn(examstate::kFlaggedFile), std::vector<int>{0});
+    store(kBankChangeFile, "{}");
+    QCOMPARE(writeExamState(*newBank, examstate::kMarkedFile, QString(), writeList), StateWrite::Stale);
+    QCOMPARE(readFile(examstate::pathOf(examstate::kMarkedFile)), moved.at(examstate::kMarkedFile));
+
+    // Without a record the positions are taken to belong to whichever bank loads next: any page writes.
+    QVERIFY(QFile::remove(examstate::pathOf(kBankChangeFile)) &&
+            QFile::remove(examstate::pathOf(kBankRecordFile)));
+    QCOMPARE(writeExamState(*oldBank, examstate::kMarkedFile, QString(), writeList), StateWrite::Written);
+}
+
+namespace {
+
+const auto& changeTestBanks() {
+    static const std::pair<QuestionBankPtr, QuestionBankPtr> banks{
+        bankOfTexts({"Q0 sepsis", "Q1 asthma", "Q2 gout", "Q3 anaemia", "Q4 angina"}),
+        bankOfTexts({"New stroke", "Q4 angina", "Q1 asthma", "Q3 anaemia"})};
+    return banks;
+}
+
+// The files after the change between the two banks that nothing stopped.
+std::map<QString, QByteArray> finishedChange() {
+    TestEnv env;
+    reconcileStoredPositions(*changeTestBanks().first);
+    storeOldProgress();
+    reconcileStoredPositions(*changeTestBanks().second);
+    return examFiles();
+}
+
+} // namespace
+
+void TestBankRecord::aDamagedChangeFileIsKeptAndNothingMoves() {
+    // A change file that cannot be read says nothing of which files had moved: it is kept aside, and
+    // no load moves anything from the old record again, whichever bank it brings.
+    const auto& [oldBank, newBank] = changeTestBanks();
+    QByteArray whole;
+    {
+        TestEnv env;
+        reconcileStoredPositions(*oldBank);
+        storeOldProgress();
+        reconcileStoredPositions(*newBank, QString(), [](int step) { return step < 1; });
+        whole = readFile(examstate::pathOf(kBankChangeFile));
+        QVERIFY(whole.contains("files"));
+    }
+    Json shaped = json::parse(whole);
+    shaped["files"][json::toStd(examstate::kFlaggedFile)] = "[1,2]"; // a text where a list belongs
+    const QByteArray wrongShape = json::dump(shaped);
+    const std::pair<const char*, QByteArray> damages[] = {
+        {"cut", whole.left(whole.size() / 2)},
+        {"garbage", QByteArray("\x7f\x01garbage\xff", 11)},
+        {"empty object", "{}"},
+        {"empty", ""},
+        {"no record", R"({"files":{"flagged_questions.json":[1]},"record":{}})"},
+        {"a file of the wrong shape", wrongShape},
+    };
+    for (const auto& [kind, bytes] : damages) {
+        for (int stop = 0; stop < 8;
+             ++stop) { // before the change file is written, up to before it is removed
+            TestEnv env;
+            reconcileStoredPositions(*oldBank);
+            storeOldProgress();
+            reconcileStoredPositions(*newBank, QString(), [stop](int step) { return step < stop; });
+            store(kBankChangeFile, bytes);
+            auto torn = examFiles();
+            torn[kBankChangeFile] = "(none)";
+            for (const auto& bank : {newBank, oldBank, newBank}) {
+                QVERIFY2(reconcileStoredPositions(*bank) == BankChange::Unfinished,
+                         qPrintable(QStringLiteral("%1 at step %2").arg(kind).arg(stop)));
+                QVERIFY2(examFiles() == torn,
+                         qPrintable(QStringLiteral("%1 at step %2").arg(kind).arg(stop)));
+            }
+            QCOMPARE(readFile(examstate::pathOf(kBankChangeFile + QStringLiteral(".unreadable"))), bytes);
+        }
+    }
+}
+
+void TestBankRecord::aFailedWriteIsNotReportedAsDone() {
+    // A folder in the place of the file a step writes makes that write fail, as a full disk would.
+    const auto& [oldBank, newBank] = changeTestBanks();
+    const auto finished = finishedChange();
+    const QString newFingerprint = bankRecordOf(*newBank).fingerprint;
+    const QString written[] = {kBankChangeFile,        examstate::kFlaggedFile, examstate::kIncorrectFile,
+                               examstate::kMarkedFile, kReadingBookmarksFile,   kReadingProgressFile,
+                               kBankRecordFile};
+    for (int failing = 0; failing < 7; ++failing) {
+        TestEnv env;
+        reconcileStoredPositions(*oldBank);
+        storeOldProgress();
+        const QString blocked = examstate::pathOf(written[failing]);
+        const BankChange change = reconcileStoredPositions(*newBank, QString(), [&](int step) {
+            if (step == failing) {
+                QFile::remove(blocked);
+                QDir().mkpath(blocked + QStringLiteral("/in the way"));
+            }
+            return true;
+        });
+        QVERIFY2(change == BankChange::Unfinished, qPrintable(written[failing]));
+        QVERIFY(!readFile(examstate::pathOf(kBankRecordFile)).contains(newFingerprint.toLatin1()));
+        // Once the disk takes writes again, the next load ends the change.
+        QVERIFY(QDir(blocked).removeRecursively());
+        QCOMPARE(reconcileStoredPositions(*newBank), failing == 0 ? BankChange::Replaced : BankChange::Same);
+        QCOMPARE(examFiles(), finished);
+    }
+}
+
+namespace {
+
+// Two banks of the same fifty texts, the second in reverse order: moving twice brings every position
+// back where it was.
+QuestionBankPtr fiftyQuestions(bool reversed) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 50; ++i)
+        texts.push_back("Question " + std::to_string(i));
+    if (reversed)
+        std::reverse(texts.begin(), texts.end());
+    return bankOfTexts(texts);
+}
+
+QByteArray reconcileChildLine(QProcess& child) {
+    while (!child.canReadLine())
+        if (!child.waitForReadyRead(60000))
+            return "(nothing)";
+    return child.readLine().trimmed();
+}
+
+} // namespace
+
+int runExamReconcileChild(const QString& folder) {
+    // Says when another program holds the exam state, and stops before its first write until told to go on.
+    examstate::ExamStateLock::setContendedHook([] {
+        std::fputs("waiting\n", stdout);
+        std::fflush(stdout);
+    });
+    const BankChange change = reconcileStoredPositions(*fiftyQuestions(true), folder, [](int step) {
+        if (step == 0) {
+            std::fputs("step0\n", stdout);
+            std::fflush(stdout);
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                return true;
+        }
+        return true;
+    });
+    std::printf("result %d\n", static_cast<int>(change));
+    std::fflush(stdout);
+    return 0;
+}
+
+void TestBankRecord::twoProgramsMoveThePositionsOnce() {
+    // Two programs on one documents folder load the new bank at once. The first is held after it has read
+    // the old record and before it writes anything; the second, left to itself, would read the same
+    // old record and move the positions a second time. It must wait for the first or leave the files.
+    const QTemporaryDir folder;
+    QCOMPARE(reconcileStoredPositions(*fiftyQuestions(false), folder.path()), BankChange::FirstSeen);
+    writeFile(examstate::pathOf(examstate::kFlaggedFile, folder.path()), "[0,1]");
+
+    QProcess programs[2];
+    for (QProcess& p : programs) {
+        p.setProgram(QCoreApplication::applicationFilePath());
+        p.setArguments({QStringLiteral("--reconcile"), folder.path()});
+    }
+    programs[0].start();
+    QCOMPARE(reconcileChildLine(programs[0]), QByteArray("step0"));
+    programs[1].start();
+    const QByteArray second = reconcileChildLine(programs[1]);
+    QVERIFY2(second == "waiting" || second == "step0", second.constData());
+    std::vector<QByteArray> results;
+    for (QProcess& p : programs) {
+        p.write("go\n");
+        p.closeWriteChannel();
+    }
+    for (QProcess& p : programs) {
+        QByteArray line;
+        do
+            line = reconcileChildLine(p);
+        while (line != "(nothing)" && !line.startsWith("result"));
+        results.push_back(line);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+    const QByteArray replaced = "result " + QByteArray::number(static_cast<int>(BankChange::Replaced));
+    QCOMPARE(results[0], replaced);
+    QVERIFY2(results[1] != replaced, "both programs moved the positions");
+    QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile, folder.path())),
+             (std::vector<int>{49, 48}));
 }

@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 #include <QTest>
 
+// Several test classes in one executable; "--reconcile <folder>" runs the bank change test's child.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--reconcile"))
+        return runExamReconcileChild(args.at(2));
     TestQuestionBank bank;
     TestBankRecord record;
     TestQuizEngine engine;

@@ -30,7 +30,14 @@ private Q_SLOTS:
     void pagesLoadingAtOnceMoveOnce();
     void aStopAtAnyStepIsFinishedByTheNextLoad();
     void emptyOrForeignBankKeepsPositions();
+    void aPageOfAReplacedBankWritesNoPositions();
+    void aDamagedChangeFileIsKeptAndNothingMoves();
+    void aFailedWriteIsNotReportedAsDone();
+    void twoProgramsMoveThePositionsOnce();
 };
+
+// The child process of twoProgramsMoveThePositionsOnce: "--reconcile <folder>".
+int runExamReconcileChild(const QString& folder);
 
 class TestQuizEngine : public QObject {
     Q_OBJECT
@@ -55,6 +62,7 @@ private Q_SLOTS:
     void feedbackTintsOnlyOutsideTimedQuizzes();
     void resetProgressKeepsStoredLists();
     void statisticsResets();
+    void aQuizOfAReplacedBankStoresNoPositions();
     void results_data();
     void results();
     void remainingTimeText_data();

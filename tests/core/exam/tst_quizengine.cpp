@@ -1,9 +1,11 @@
+#include "core/exam/bankrecord.h"
 #include "core/exam/examstate.h"
 #include "core/exam/quizengine.h"
 #include "examtestdata.h"
 #include "testenv.h"
 #include "tst_exam.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <set>
@@ -543,4 +545,29 @@ void TestQuizEngine::remainingTimeText() {
     QFETCH(int, seconds);
     QFETCH(QString, text);
     QCOMPARE(formatRemainingTime(seconds), text);
+}
+
+void TestQuizEngine::aQuizOfAReplacedBankStoresNoPositions() {
+    // The quiz was opened on the old bank; another page then loaded a new bank, which moved the lists.
+    TestEnv env;
+    const auto oldBank = bankOfTexts({"Q0", "Q1", "Q2", "Q3"});
+    QCOMPARE(reconcileStoredPositions(*oldBank), BankChange::FirstSeen);
+    writeFile(examstate::pathOf(examstate::kMarkedFile), "[3]");
+    ManualClock clock;
+    ScriptedRandom random;
+    QuizEngine engine(oldBank, random, clock);
+    engine._initializeQuiz(); // on Q0, with Q3 marked
+    QCOMPARE(reconcileStoredPositions(*bankOfTexts({"Q3", "Q2", "Q1", "Q0"})), BankChange::Replaced);
+    const QByteArray marked = readFile(examstate::pathOf(examstate::kMarkedFile));
+    QCOMPARE(marked, QByteArray("[0]"));
+
+    engine._toggleMarkForReview();
+    engine.selectAnswer(QStringLiteral("B")); // wrong
+    engine.goToNextQuestion();
+    QCOMPARE(readFile(examstate::pathOf(examstate::kMarkedFile)), marked);
+    QVERIFY(!QFileInfo::exists(examstate::pathOf(examstate::kIncorrectFile)));
+    // The answer still counts: the statistics name no question.
+    QCOMPARE(examstate::counter(json::parse(readFile(examstate::pathOf(examstate::kQuizStatsFile))),
+                                "incorrectAnswers"),
+             1);
 }

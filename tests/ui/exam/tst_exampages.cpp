@@ -4,6 +4,7 @@
 #include "core/exam/examstate.h"
 #include "core/exam/questionlistmodel.h"
 #include "core/exam/quizengine.h"
+#include "core/exam/reading.h"
 #include "core/storage/statefile.h"
 #include "drugtestdata.h"
 #include "testenv.h"
@@ -11,12 +12,14 @@
 #include "ui/exam/enhancedquestionslist.h"
 #include "ui/exam/questiondetailspage.h"
 #include "ui/exam/quizpage.h"
+#include "ui/exam/readingpage.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/snackbar.h"
 #include "uitesthelpers.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,16 +46,20 @@ private Q_SLOTS:
     void emptyBankSaysSoAndKeepsTheWayBack();
     void questionsWithoutOptionsCanBePassed();
     void leavingIsConfirmed();
+    void aPageOnTheOldBankLeavesMovedPositions();
 };
 
 namespace {
 
-void storeBank(int n) {
+// Reversed: the same questions, the last first.
+void storeBank(int n, bool reversed = false) {
     Json bank = Json::array();
-    for (int i = 0; i < n; ++i)
+    for (int k = 0; k < n; ++k) {
+        const int i = reversed ? n - 1 - k : k;
         bank.push_back({{"question_text", "Question " + std::to_string(i) + (i % 2 ? " about aspirin" : "")},
                         {"choices", {{"A", "yes"}, {"B", "no"}}},
                         {"correct_answer", "A"}});
+    }
     QVERIFY(statefile::write(questionFilePath(), testdata::encipher(json::dump(bank))));
 }
 
@@ -371,3 +378,38 @@ void TestExamPages::leavingIsConfirmed() {
 
 QTEST_MAIN(TestExamPages)
 #include "tst_exampages.moc"
+
+void TestExamPages::aPageOnTheOldBankLeavesMovedPositions() {
+    // Two exam pages, as two tabs: the first opened the old bank; the second opens once a new bank has
+    // come, which moves every stored position. What the first page does afterwards never writes its
+    // old positions over the moved ones.
+    TestEnv env;
+    storeBank(6);
+    const QString flagged = examstate::pathOf(examstate::kFlaggedFile);
+    QVERIFY(statefile::write(flagged, "[1]"));
+    TestWindow first = makeTestWindow();
+    auto* oldPage = new Duva(env.services().network());
+    first.nav->push(oldPage);
+    QTRY_VERIFY(oldPage->questionsLoaded());
+
+    storeBank(6, true);
+    TestWindow second = makeTestWindow();
+    auto* newPage = new Duva(env.services().network());
+    second.nav->push(newPage);
+    QTRY_VERIFY(newPage->questionsLoaded());
+    QCOMPARE(newPage->flaggedQuestions(), std::vector<int>{4});
+    const QByteArray moved = testdata::readFile(flagged);
+
+    oldPage->onFlagToggle(2, true);
+    QCOMPARE(testdata::readFile(flagged), moved);
+    oldPage->toggleReadingMode();
+    QVERIFY(oldPage->readingPage());
+    oldPage->readingPage()->_toggleBookmark(3);
+    oldPage->readingPage()->_updateCurrentQuestionIndex(5);
+    QVERIFY(!QFileInfo::exists(examstate::pathOf(kReadingBookmarksFile)));
+    QVERIFY(!QFileInfo::exists(examstate::pathOf(kReadingProgressFile)));
+
+    // The page of the new bank goes on saving.
+    newPage->onFlagToggle(0, true);
+    QCOMPARE(examstate::readPositionList(flagged), (std::vector<int>{4, 0}));
+}
