@@ -7,29 +7,38 @@ namespace tolvanex::dose {
 
 namespace {
 
-constexpr std::array<std::pair<int, double>, 24> kTable{{
-    {0, 3.3},   {1, 4.5},   {2, 5.5},   {3, 6.4},   {4, 7.0},    {5, 7.5},    {6, 8.0},    {7, 8.3},
-    {8, 8.6},   {9, 8.9},   {10, 9.2},  {11, 9.4},  {12, 9.6},   {24, 12.0},  {36, 14.0},  {48, 16.0},
-    {60, 18.0}, {72, 20.0}, {84, 22.0}, {96, 24.0}, {108, 26.0}, {120, 28.0}, {132, 30.0}, {144, 32.0},
+// Months to tenths of a kilogram.
+constexpr std::array<std::pair<int, int>, 24> kTable{{
+    {0, 33},   {1, 45},   {2, 55},   {3, 64},   {4, 70},    {5, 75},    {6, 80},    {7, 83},
+    {8, 86},   {9, 89},   {10, 92},  {11, 94},  {12, 96},   {24, 120},  {36, 140},  {48, 160},
+    {60, 180}, {72, 200}, {84, 220}, {96, 240}, {108, 260}, {120, 280}, {132, 300}, {144, 320},
 }};
 
 } // namespace
 
-double weightForAgeMonths(int n) {
+ExactNumber exactWeightForAgeMonths(int n) {
+    const auto kg = [](int tenths) { return ExactNumber::fraction(tenths, 10); };
     if (n <= kTable.front().first)
-        return kTable.front().second;
+        return kg(kTable.front().second);
     if (n >= kTable.back().first)
-        return kTable.back().second;
+        return kg(kTable.back().second);
     for (size_t i = 1; i < kTable.size(); ++i) {
         const auto [hiAge, hiKg] = kTable[i];
         if (n > hiAge)
             continue;
         if (n == hiAge)
-            return hiKg;
+            return kg(hiKg);
         const auto [loAge, loKg] = kTable[i - 1];
-        return loKg + (hiKg - loKg) * (n - loAge) / (hiAge - loAge);
+        // lo + (hi - lo) x (n - loAge) / (hiAge - loAge), in tenths: one fraction, exactly.
+        return ExactNumber::fraction(
+            static_cast<long long>(loKg) * (hiAge - loAge) + static_cast<long long>(hiKg - loKg) * (n - loAge),
+            10LL * (hiAge - loAge));
     }
-    return kTable.back().second;
+    return kg(kTable.back().second);
+}
+
+double weightForAgeMonths(int n) {
+    return exactWeightForAgeMonths(n).toDouble();
 }
 
 std::optional<AgeSelection> selectAge(std::optional<int> years, std::optional<int> months) {
@@ -38,7 +47,7 @@ std::optional<AgeSelection> selectAge(std::optional<int> years, std::optional<in
     AgeSelection s;
     s.years = years.value_or(0);
     s.months = months.value_or(0);
-    s.weight = weightForAgeMonths(s.years * 12 + s.months);
+    s.weight = exactWeightForAgeMonths(s.years * 12 + s.months);
     return s;
 }
 

@@ -95,9 +95,9 @@ bool showsSolventField(const MultiDrug& drug, const Json* record) {
     return form && record && amountFieldsFor(*form, *record).solvent;
 }
 
-bool showsDrugAmountField(const MultiDrug& drug) {
+bool showsDrugAmountField(const MultiDrug& drug, const Json* record) {
     const auto form = formOfNameList(drug.sourceFile);
-    return form && amountFieldsFor(*form, Json::object()).drugAmount;
+    return form && record && amountFieldsFor(*form, *record).drugAmount;
 }
 
 DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const AllDrugsInputs& inputs,
@@ -120,7 +120,7 @@ DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const A
     // The amounts of a card that shows no such field stay as the page form has them: not typed.
     if (showsSolventField(drug, &record) && amounts.solvent > 0)
         in.solventAmount = amounts.solvent;
-    if (showsDrugAmountField(drug) && amounts.drugAmount > 0)
+    if (showsDrugAmountField(drug, &record) && amounts.drugAmount > 0)
         in.drugAmount = amounts.drugAmount;
     out.result = spec->rule(record, in, DoseMode::AllDrugs).text;
     auto info = [&](const char* key, const char* none) {

@@ -37,7 +37,7 @@ Result<Json> fetchAllDrugsRecord(const MultiDrug& drug);
 
 // The inputs a pass reads for every card (weight, years, months as typed) and per card (amounts).
 struct AllDrugsInputs {
-    double weight = 0;
+    ExactNumber weight; // as typed, or as the age table gives it
     std::optional<int> years;  // empty field: nothing
     std::optional<int> months; // empty field: nothing
 };
@@ -65,10 +65,10 @@ DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const A
 // "is_vial" of a record ("no" when it has none).
 QString isVialOf(const Json& record);
 // Whether a drug's card asks for the solvent and the drug amount: exactly as the drug's own page does
-// (amountFieldsFor), so a vial or infusion whose "is_vial" is "no" has no solvent field; `record` is
-// null when the drug's dose record did not load.
+// (amountFieldsFor), so a vial or infusion whose "is_vial" is "no" has no solvent field and an undiluted
+// infusion no drug amount either; `record` is null when the drug's dose record did not load.
 bool showsSolventField(const MultiDrug& drug, const Json* record);
-bool showsDrugAmountField(const MultiDrug& drug);
+bool showsDrugAmountField(const MultiDrug& drug, const Json* record);
 
 inline constexpr char kDropsAgeAlertTitle[] = "Attention";
 // What the card did without an age: every dose of the drops that is answered by the age shows an error

@@ -8,8 +8,8 @@ AmountFields amountFieldsFor(CalcForm form, const Json& record) {
     switch (form) {
     case CalcForm::Injection:
         return {false, takesSolvent(record)};
-    case CalcForm::Infusion:
-        return {true, takesSolvent(record)};
+    case CalcForm::Infusion: // undiluted, it runs at the drug's own strength: no amount is read
+        return {takesSolvent(record), takesSolvent(record)};
     default:
         return {};
     }

@@ -14,8 +14,8 @@ struct AmountFields {
     bool solvent = false;    // "Enter Solvent amount in ml"
 };
 
-// The record decides the solvent: an ampoule or an undiluted infusion ("is_vial" "no") has none. Before
-// the record has loaded, or after a failed load, the solvent field shows.
+// The record decides: an ampoule has no solvent, and an undiluted infusion ("is_vial" "no") neither a
+// solvent nor a drug amount. Before the record has loaded, or after a failed load, the fields show.
 AmountFields amountFieldsFor(CalcForm form, const Json& record);
 bool hasAmountFields(CalcForm form);
 

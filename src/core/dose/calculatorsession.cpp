@@ -1,7 +1,6 @@
 #include "core/dose/calculatorsession.h"
 
 #include "core/dose/dosetext.h"
-#include "core/text/numberformat.h"
 
 #include <QRegularExpression>
 
@@ -27,7 +26,7 @@ QString CalculatorSession::filterWeightText(const QString& text) {
 
 QString CalculatorSession::typeWeight(const QString& text) {
     _weightText = filterWeightText(text);
-    _weight = readDecimal(_weightText).value_or(0.0);
+    _weight = ExactNumber::fromDecimalText(_weightText).value_or(ExactNumber());
     _weightEstimated = false;
     return _weightText;
 }
@@ -65,7 +64,7 @@ QString CalculatorSession::typeMonths(const QString& text) {
 
 void CalculatorSession::applyAgeSelection(const AgeSelection& selection) {
     _weight = selection.weight;
-    _weightText = formatFixed(selection.weight, 1);
+    _weightText = selection.weight.fixed(1);
     _weightEstimated = true;
     if (_spec->age != AgeUse::WeightOnly) {
         _years = selection.years;
@@ -98,7 +97,7 @@ CalculatorSession::Step CalculatorSession::pressDose() {
         step.newCalculation = true;
         return step;
     }
-    if (!(_weight > 0)) {
+    if (!_weight.isPositive()) {
         // The page that calculates once spends its one calculation on a missing weight too.
         _calculated = _spec->age == AgeUse::Fields;
         step.alerts << QString::fromLatin1(kInvalidWeight);
@@ -126,7 +125,7 @@ CalculatorSession::Step CalculatorSession::continueDose(const std::optional<AgeS
     _ageGiven = true;
     if (_weightEstimated) {
         _weight = selection->weight;
-        _weightText = formatFixed(selection->weight, 1);
+        _weightText = selection->weight.fixed(1);
     }
     return _run();
 }

@@ -30,7 +30,7 @@ public:
     // two more digits; the weight is that text as a number, 0 when it is empty or ".".
     static QString filterWeightText(const QString& text);
     QString typeWeight(const QString& text); // returns the text the field keeps
-    double weight() const { return _weight; }
+    double weight() const { return _weight.toDouble(); }
     QString weightText() const { return _weightText; }
 
     // The years and months fields of a form that has them: at most two digits each; a field holding a
@@ -79,7 +79,7 @@ private:
     SelectedDrug _drug;
     Json _record = Json::object();
     bool _loaded = false;
-    double _weight = 0;
+    ExactNumber _weight; // as typed, or exactly as the age table gives it
     QString _weightText;
     bool _weightEstimated = false; // the weight came from the age selector, not from typing
     int _years = 0;

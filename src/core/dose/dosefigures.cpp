@@ -1,25 +1,42 @@
 #include "core/dose/dosefigures.h"
 
-#include "core/text/numberformat.h"
-
-#include <cmath>
+#include <QStringList>
 
 namespace tolvanex::dose {
 
 namespace {
 
-DoseFigures figureOf(double value, int decimals) {
-    if (!std::isfinite(value) || value < 0 || value >= kLargestShownDose)
+DoseFigures figureOf(const ExactNumber& value, int decimals) {
+    if (!value.isNumber() || value < ExactNumber())
         return {QString(), FigureFault::NoDose};
-    const QString text = formatFixed(value, decimals);
-    if (text.count(QLatin1Char('0')) + text.count(QLatin1Char('.')) == text.size())
+    if (value >= ExactNumber(double(kLargestShownDose)))
+        return {QString(), FigureFault::TooLarge};
+    const ExactNumber shown = value.rounded(decimals);
+    if (!shown.isPositive())
         return {QString(), FigureFault::BelowSmallest};
-    return {text, FigureFault::None};
+    return {shown.fixed(decimals), FigureFault::None};
+}
+
+// "the weight", "the weight and the drug's strength", "the weight, the solvent amount and ...".
+QString whatToCheck(unsigned sources) {
+    QStringList parts;
+    if (sources & FromWeight)
+        parts << QStringLiteral("the weight");
+    if (sources & FromDrugAmount)
+        parts << QStringLiteral("the drug amount");
+    if (sources & FromSolvent)
+        parts << QStringLiteral("the solvent amount");
+    if (sources & FromStrength)
+        parts << QStringLiteral("the drug's strength");
+    if (parts.isEmpty())
+        return QStringLiteral("the entry's dose");
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 } // namespace
 
-DoseFigures doseFigures(double low, double high, bool span, int decimals) {
+DoseFigures doseFigures(const ExactNumber& low, const ExactNumber& high, bool span, int decimals) {
     const DoseFigures a = figureOf(low, decimals);
     if (!span || !a.ok())
         return a;
@@ -29,13 +46,19 @@ DoseFigures doseFigures(double low, double high, bool span, int decimals) {
     return {a.text + QStringLiteral(" to ") + b.text, FigureFault::None};
 }
 
-QString figureFaultLine(const QString& key, FigureFault fault, int decimals, const QString& word) {
+QString figureFaultLine(const QString& key, FigureFault fault, int decimals, const QString& word,
+                        unsigned sources) {
+    const QString check = QStringLiteral(", check ") + whatToCheck(sources) + QStringLiteral(".");
     if (fault == FigureFault::BelowSmallest) {
-        const QString smallest = decimals > 0 ? formatFixed(std::pow(10.0, -decimals), decimals)
+        const QString smallest = decimals > 0 ? QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) +
+                                                    QLatin1Char('1')
                                               : QStringLiteral("one");
         return key + QStringLiteral(": Error: This dose works out below ") + smallest + QLatin1Char(' ') +
-               word + QStringLiteral(", check the weight.");
+               word + check;
     }
+    if (fault == FigureFault::TooLarge)
+        return key + QStringLiteral(": Error: This dose works out at ") + QString::number(kLargestShownDose) +
+               QLatin1Char(' ') + word + QStringLiteral(" or more") + check;
     return key + QStringLiteral(": Error: The dose data of this entry give no usable dose, dose not "
                                 "calculated.");
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 // The one gate every computed dose passes before a result line shows it, for every dosage form: the
-// value (or both ends of a span) written with the form's decimals, or the reason the line cannot show
-// it. A dose that reads 0 at those decimals is no dose to give; a negative, infinite or not-a-number
-// value, or one longer than a result line can show, comes from data that hold no dose at all.
+// value (or both ends of a span) rounded exactly once, to the form's decimals, from the exact value the
+// inputs describe (exactnumber.h), or the reason the line cannot show it. A dose that reads 0 at those
+// decimals is no dose to give; one of kLargestShownDose or more comes from data that hold no dose a line
+// can show.
+
+#include "core/dose/exactnumber.h"
 
 #include <QString>
 
@@ -12,7 +15,8 @@ namespace tolvanex::dose {
 enum class FigureFault {
     None,
     BelowSmallest, // reads 0 at the form's decimals: too small to measure as written
-    NoDose,        // negative, not finite, or too long to show
+    TooLarge,      // kLargestShownDose or more: longer than a result line shows
+    NoDose,        // negative, or no number at all
 };
 
 struct DoseFigures {
@@ -22,17 +26,30 @@ struct DoseFigures {
 };
 
 // The largest value a result line shows; anything from here up is no dose (and would not fit the line).
-inline constexpr double kLargestShownDose = 100000;
+inline constexpr int kLargestShownDose = 100000;
 
 // One value, or a span's two ends, each written with `decimals` (a fault in either end fails both).
-DoseFigures doseFigures(double low, double high, bool span, int decimals);
-inline DoseFigures doseFigure(double value, int decimals) {
+DoseFigures doseFigures(const ExactNumber& low, const ExactNumber& high, bool span, int decimals);
+inline DoseFigures doseFigure(const ExactNumber& value, int decimals) {
     return doseFigures(value, value, false, decimals);
 }
+// A dose worked out in doubles would round a hair beside its halves: every rule works exactly.
+DoseFigures doseFigures(double, double, bool, int) = delete;
+DoseFigures doseFigure(double, int) = delete;
 
-// The line in place of a dose that cannot be shown, naming the entry: "K: Error: ...". `word` names the
-// unit as the line shows it: "ml" (below 0.1 ml), "sachets", or "drop" when the
-// form counts whole units (below one drop).
-QString figureFaultLine(const QString& key, FigureFault fault, int decimals, const QString& word);
+// What a dose was worked out from besides the entry's own dose, so that a refusal says what to check.
+enum DoseSource : unsigned {
+    FromEntryOnly = 0,
+    FromWeight = 1,
+    FromDrugAmount = 2,
+    FromSolvent = 4,
+    FromStrength = 8, // the drug's concentration
+};
+
+// The line in place of a dose that cannot be shown, naming the entry and what to check: "K: Error: This
+// dose works out below 0.1 ml, check the weight and the drug's strength." `word` names the unit as the
+// line shows it ("ml", "sachets", "drop" where the form counts whole units).
+QString figureFaultLine(const QString& key, FigureFault fault, int decimals, const QString& word,
+                        unsigned sources);
 
 } // namespace tolvanex::dose

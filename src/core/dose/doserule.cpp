@@ -18,7 +18,7 @@ bool usableConcentration(const std::optional<double>& concentration) {
 }
 
 std::optional<DoseResult> checkWeight(const DoseInputs& inputs, DoseMode mode) {
-    if (std::isfinite(inputs.weight) && inputs.weight > 0)
+    if (inputs.weight.isPositive())
         return std::nullopt;
     DoseResult r;
     if (mode == DoseMode::Page) {

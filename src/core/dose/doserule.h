@@ -4,6 +4,7 @@
 // single-drug calculator page (DoseMode::Page) and the all-drugs calculator (DoseMode::AllDrugs); the two
 // modes differ in how messages reach the user, never in the dose values.
 
+#include "core/dose/exactnumber.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ enum class DoseMode {
 };
 
 struct DoseInputs {
-    double weight = 0; // kilograms; a rule requires more than 0
+    ExactNumber weight; // kilograms, as typed or as the age table gives it; a rule requires more than 0
     int years = 0;     // the child's age; 0 and 0 mean no age was given
     int months = 0;
     bool ageGiven = false; // a years or months field holds a number (a typed 0 counts as given)

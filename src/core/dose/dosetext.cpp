@@ -19,8 +19,11 @@ std::optional<double> readDecimal(const QString& text) {
 
 namespace {
 
-double pieceValue(const QString& piece) {
-    return readDecimal(piece).value_or(0.0);
+// A piece as the decimal it writes; 0 for one that is no number (or that no double could hold).
+ExactNumber pieceValue(const QString& piece) {
+    if (!readDecimal(piece))
+        return ExactNumber();
+    return ExactNumber::fromDecimalText(piece).value_or(ExactNumber());
 }
 
 } // namespace
@@ -28,7 +31,7 @@ double pieceValue(const QString& piece) {
 DoseText parseSingleDose(const QString& text) {
     DoseText d;
     d.low = d.high = pieceValue(text);
-    d.valid = d.low > 0.0; // a dose of 0, or below it, is no dose
+    d.valid = d.low.isPositive(); // a dose of 0, or below it, is no dose
     return d;
 }
 
@@ -41,7 +44,7 @@ DoseText parseDoseText(const QString& text) {
     const QStringList pieces = text.split(separators);
     d.valid = true;
     for (const QString& piece : pieces) {
-        if (!(pieceValue(piece) > 0.0))
+        if (!pieceValue(piece).isPositive())
             d.valid = false;
     }
     d.low = pieceValue(pieces.first());

@@ -3,6 +3,7 @@
 // The pieces every dose rule reads the same way: dose texts (one number or a span), the age spans of
 // range tables, the age note of an age-limited entry and the walk over a record's dosing entries.
 
+#include "core/dose/exactnumber.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>
@@ -22,8 +23,10 @@ std::optional<double> readDecimal(const QString& text);
 // invalid.
 struct DoseText {
     bool span = false;
-    double low = 0;  // the one number, or the first piece of a span
-    double high = 0; // the last piece of a span (equal to low for one number)
+    // The one number, or the first piece of a span, and the last piece (equal to low for one number),
+    // each the decimal its text writes.
+    ExactNumber low;
+    ExactNumber high;
     bool valid = false;
 };
 DoseText parseDoseText(const QString& text);

@@ -31,9 +31,9 @@ void EntryWriter::dose(const QString& key, const QString& value, const QString& 
 }
 
 void EntryWriter::figures(const QString& key, const DoseFigures& values, int decimals, const QString& word,
-                          const QString& notes, const Json& entry, bool lowerCase) {
+                          const QString& notes, const Json& entry, unsigned sources, bool lowerCase) {
     if (!values.ok())
-        line(figureFaultLine(key, values.fault, decimals, word), entry);
+        line(figureFaultLine(key, values.fault, decimals, word, sources), entry);
     else
         dose(key, values.text, word, notes, entry, lowerCase);
 }
@@ -42,7 +42,8 @@ void EntryWriter::withoutLine(const Json& entry) {
     _result.text += ageNote(entry, lineEnd()) + QStringLiteral("\n\n");
 }
 
-DoseFigures doseValues(const DoseText& d, const std::function<double(double)>& value, int decimals) {
+DoseFigures doseValues(const DoseText& d, const std::function<ExactNumber(const ExactNumber&)>& value,
+                       int decimals) {
     return doseFigures(value(d.low), value(d.high), d.span, decimals);
 }
 

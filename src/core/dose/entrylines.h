@@ -27,9 +27,10 @@ public:
     void dose(const QString& key, const QString& value, const QString& word, const QString& notes,
               const Json& entry, bool lowerCase = false);
     // The same with the values as the gate for shown doses let them through, or, where it did not, the
-    // line naming the entry in their place; decimals and word as that gate takes them.
+    // line naming the entry and what to check in their place; decimals, word and sources as that gate
+    // takes them.
     void figures(const QString& key, const DoseFigures& values, int decimals, const QString& word,
-                 const QString& notes, const Json& entry, bool lowerCase = false);
+                 const QString& notes, const Json& entry, unsigned sources, bool lowerCase = false);
     // An entry that shows no dose line but still its age note and the blank line.
     void withoutLine(const Json& entry);
 
@@ -43,7 +44,8 @@ private:
 };
 
 // A dose's one value, or its span's two ends, each worked out by value, through the gate for shown doses.
-DoseFigures doseValues(const DoseText& d, const std::function<double(double)>& value, int decimals);
+DoseFigures doseValues(const DoseText& d, const std::function<ExactNumber(const ExactNumber&)>& value,
+                       int decimals);
 
 // A check that stops a rule before any entry: a snack bar on the page, which keeps its result box; the
 // whole result text in the all-drugs form.

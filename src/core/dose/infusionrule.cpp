@@ -8,14 +8,16 @@ namespace tolvanex::dose {
 DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs, DoseMode mode) {
     if (auto stop = checkWeight(inputs, mode))
         return *stop;
+    // Given undiluted ("is_vial" "no") the infusion runs at the drug's own strength: neither amount is
+    // read, and neither is asked for.
     const bool diluted = takesSolvent(record);
     if (diluted && !positiveAmount(inputs.solventAmount))
         return stopRule(QStringLiteral("Error: Please enter a valid solvent amount."), mode);
-    if (!positiveAmount(inputs.drugAmount))
+    if (diluted && !positiveAmount(inputs.drugAmount))
         return stopRule(QStringLiteral("Error: Please enter a valid drug amount."), mode);
-    const double w = inputs.weight;
-    const double a = *inputs.drugAmount;
-    const double s = diluted ? *inputs.solventAmount : 0.0;
+    const ExactNumber& w = inputs.weight;
+    const unsigned sources = diluted ? FromWeight | FromDrugAmount | FromSolvent | FromStrength
+                                     : FromWeight | FromStrength;
 
     EntryWriter out(mode);
     for (const DosingEntry& e : dosingObjects(record, {"is_vial"})) {
@@ -35,9 +37,14 @@ DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs
             out.line(invalidConcentrationLine(key), entry);
             continue;
         }
-        const double mixture = a * *inputs.concentration / (s + a);
-        out.figures(key, doseValues(d, [&](double dose) { return w * dose / mixture; }, 2), 2, unit,
-                    notesOf(entry), entry);
+        // The mixture's strength: A ml of the drug at C in S + A ml.
+        const ExactNumber c(*inputs.concentration);
+        const ExactNumber mixture =
+            diluted ? ExactNumber(*inputs.drugAmount) * c / (ExactNumber(*inputs.solventAmount) +
+                                                             ExactNumber(*inputs.drugAmount))
+                    : c;
+        out.figures(key, doseValues(d, [&](const ExactNumber& dose) { return w * dose / mixture; }, 2), 2,
+                    unit, notesOf(entry), entry, sources);
     }
     return out.take();
 }

@@ -5,7 +5,6 @@
 #include "core/dose/entrylines.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tolvanex::dose {
 
@@ -43,8 +42,8 @@ const InhalerUnit* knownUnit(const QString& unit) {
 DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs, DoseMode mode) {
     if (auto stop = checkWeight(inputs, mode))
         return *stop;
-    const std::optional<double> max = recordMax(record);
-    const double w = inputs.weight;
+    const std::optional<ExactNumber> max = recordMax(record);
+    const ExactNumber& w = inputs.weight;
     EntryWriter out(mode);
     for (const DosingEntry& e : dosingObjects(record, {"Max"})) {
         const Json& entry = *e.value;
@@ -60,24 +59,35 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
             continue;
         }
         const QString notes = notesOf(entry);
-        const double factor = unit && unit->perKg ? w : 1.0;
+        const bool perKg = unit && unit->perKg;
+        const ExactNumber factor = perKg ? w : ExactNumber::fraction(1, 1);
+        const unsigned sources = perKg ? FromWeight : FromEntryOnly;
         const QString word = QLatin1String(unit ? unit->word : "inhalations");
         if (d.span) {
-            out.figures(key, doseValues(d, [&](double dose) { return std::min(factor * dose, *max); }, 2), 2,
-                        word, notes, entry, unit->spanLowerCase);
+            out.figures(key,
+                        doseFigures(std::min(factor * d.low, *max), std::min(factor * d.high, *max), true, 2),
+                        2, word, notes, entry, sources, unit->spanLowerCase);
             continue;
         }
         // A volume is what was worked out, up to Max. For a count one unit is the smallest single dose;
-        // where Max is below it, no dose can be shown.
-        const std::optional<double> limited = unit && unit->volume
-                                                  ? std::optional<double>(std::min(factor * d.low, *max))
-                                                  : limitSingleDose(factor * d.low, *max);
+        // where Max is below it, no dose can be shown, and a dose raised to it says so.
+        const ExactNumber exact = factor * d.low;
+        const std::optional<LimitedDose> limited = unit && unit->volume
+                                                       ? std::optional(LimitedDose{std::min(exact, *max), false})
+                                                       : limitSingleDose(exact, *max);
         if (!limited) {
             out.line(maxBelowOneUnitLine(key, *max, QLatin1String(unit ? unit->one : "inhalation")), entry);
             continue;
         }
         // A known unit's single dose reads "dose"/"notes", the one read as inhalations "Dose"/"Notes".
-        out.figures(key, doseFigure(*limited, 2), 2, word, notes, entry, unit != nullptr);
+        const DoseFigures f = doseFigure(limited->value, 2);
+        if (limited->raised && f.ok())
+            out.dose(key, f.text,
+                     word + raisedToOneNote(exact, exact, false, word,
+                                            QLatin1String(unit ? unit->one : "inhalation")),
+                     notes, entry, unit != nullptr);
+        else
+            out.figures(key, f, 2, word, notes, entry, sources, unit != nullptr);
     }
     return out.take();
 }

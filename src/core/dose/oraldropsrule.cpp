@@ -43,7 +43,7 @@ void addRangeLines(const std::vector<DosingEntry>& entries, int age, const QStri
 }
 
 // The dose line of one of the four named units, or nothing for an invalid dose.
-std::optional<QString> doseLine(const QString& key, const Json& entry, double weight) {
+std::optional<QString> doseLine(const QString& key, const Json& entry, const ExactNumber& weight) {
     const QString unit = unitOf(entry);
     const DoseText d = parseDoseText(doseTextOf(entry));
     if (!d.valid)
@@ -52,11 +52,11 @@ std::optional<QString> doseLine(const QString& key, const Json& entry, double we
     const bool drops = unit.startsWith(QLatin1String("drops"));
     // Whole drops for "drops/kg"; one decimal otherwise, "ml/kg" included (never a rounded whole ml).
     const int decimals = perKg && drops ? 0 : 1;
-    const double factor = perKg ? weight : 1.0;
+    const ExactNumber factor = perKg ? weight : ExactNumber::fraction(1, 1);
     const DoseFigures f = doseFigures(factor * d.low, factor * d.high, d.span, decimals);
     if (!f.ok())
-        return figureFaultLine(key, f.fault, drops ? 0 : 1,
-                               drops ? QStringLiteral("drop") : QStringLiteral("ml"));
+        return figureFaultLine(key, f.fault, decimals, drops ? QStringLiteral("drop") : QStringLiteral("ml"),
+                               perKg ? FromWeight : FromEntryOnly);
     const QString unitText = drops ? QStringLiteral(" drops") : QStringLiteral(" ml");
     const QString notes = notesOf(entry);
     if (d.span)

@@ -5,7 +5,6 @@
 #include "core/dose/dosetext.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace tolvanex::dose {
@@ -18,19 +17,19 @@ struct EntryPart {
     QString part;
 };
 
-using EntryRule = std::function<EntryPart(const QString& key, const Json& entry, double max)>;
+using EntryRule = std::function<EntryPart(const QString& key, const Json& entry, const ExactNumber& max)>;
 
 // The walk both rules share: weight first, "Max" out of the entries, an invalid dose as a snack bar on
 // the page or a line of its own in the all-drugs form, then the age note and a blank line per entry.
 DoseResult runUnitRule(const Json& record, const DoseInputs& inputs, DoseMode mode, const EntryRule& rule) {
     if (auto stop = checkWeight(inputs, mode))
         return *stop;
-    const std::optional<double> max = recordMax(record);
+    const std::optional<ExactNumber> max = recordMax(record);
     const QString lineEnd = mode == DoseMode::AllDrugs ? QStringLiteral("\n") : QString();
     DoseResult result;
     for (const DosingEntry& e : dosingObjects(record, {"Max"})) {
         // Without a usable "Max" the part is worked out against 0 and then replaced by the error line.
-        EntryPart out = rule(e.key, *e.value, max.value_or(0));
+        EntryPart out = rule(e.key, *e.value, max.value_or(ExactNumber()));
         if (out.invalid) {
             if (mode == DoseMode::Page)
                 result.alerts << invalidDoseMessage(e.key);
@@ -47,7 +46,7 @@ DoseResult runUnitRule(const Json& record, const DoseInputs& inputs, DoseMode mo
     return result;
 }
 
-EntryPart sachetEntry(const QString& key, const Json& entry, double max, const DoseInputs& in) {
+EntryPart sachetEntry(const QString& key, const Json& entry, const ExactNumber& max, const DoseInputs& in) {
     const QString unit = unitOf(entry);
     const bool perKg = unit == QLatin1String("sachets/kg");
     const bool perSachet = unit == QLatin1String("sachets");
@@ -59,71 +58,85 @@ EntryPart sachetEntry(const QString& key, const Json& entry, double max, const D
     if (!perKg && !usableConcentration(in.concentration))
         return {false, invalidConcentrationLine(key)};
     // "sachets": w x d / C sachets, the same for every piece of a range as for a single dose.
-    const auto value = [&](double dose) {
+    const auto value = [&](const ExactNumber& dose) {
         if (perKg)
             return in.weight * dose;
         if (perSachet)
-            return in.weight * dose / *in.concentration;
-        return dose / *in.concentration;
+            return in.weight * dose / ExactNumber(*in.concentration);
+        return dose / ExactNumber(*in.concentration);
     };
+    const unsigned sources = perKg ? FromWeight : perSachet ? FromWeight | FromStrength : FromStrength;
     const QString notes = notesOf(entry);
     const bool lower = perKg || (perSachet && !d.span);
     const QString head = key + (lower ? QStringLiteral(": dose: ") : QStringLiteral(": Dose: "));
-    const QString tail =
-        (lower ? QStringLiteral(" sachets, notes: ") : QStringLiteral(" sachets, Notes: ")) + notes;
+    QString word = QStringLiteral(" sachets");
     DoseFigures f;
     if (d.span) {
         f = doseFigures(std::min(value(d.low), max), std::min(value(d.high), max), true, 2);
     } else {
-        const std::optional<double> v = limitSingleDose(value(d.low), max);
+        const ExactNumber exact = value(d.low);
+        const std::optional<LimitedDose> v = limitSingleDose(exact, max);
         if (!v)
             return {false, maxBelowOneUnitLine(key, max, QStringLiteral("sachet"))};
-        f = doseFigure(*v, 2);
+        f = doseFigure(v->value, 2);
+        if (v->raised)
+            word += raisedToOneNote(exact, exact, false, QStringLiteral("sachets"), QStringLiteral("sachet"));
     }
     if (!f.ok())
-        return {false, figureFaultLine(key, f.fault, 2, QStringLiteral("sachets"))};
-    return {false, head + f.text + tail};
+        return {false, figureFaultLine(key, f.fault, 2, QStringLiteral("sachets"), sources)};
+    return {false, head + f.text + word +
+                       (lower ? QStringLiteral(", notes: ") : QStringLiteral(", Notes: ")) + notes};
 }
 
-// Whole suppositories: rounded, at least one, and never above "Max" (the largest whole number not
-// above it). Nothing when "Max" is below one suppository.
-std::optional<double> wholeSuppositories(double exact, double max) {
-    const double v = std::max(std::round(exact), 1.0);
+// Whole suppositories: rounded (a half up), at least one, and never above "Max" (the largest whole number
+// not above it). Nothing when "Max" is below one suppository.
+std::optional<LimitedDose> wholeSuppositories(const ExactNumber& exact, const ExactNumber& max) {
+    const ExactNumber one = ExactNumber::fraction(1, 1);
+    const ExactNumber whole = exact.rounded(0);
+    const bool raised = whole < one;
+    const ExactNumber v = raised ? one : whole;
     if (v <= max)
-        return v;
-    const double limited = std::floor(max);
-    if (limited < 1)
+        return LimitedDose{v, raised};
+    // The largest whole number not above Max: a half below it, rounded up at the half.
+    const ExactNumber limited = (max + ExactNumber::fraction(-1, 2)).rounded(0);
+    if (limited < one)
         return std::nullopt;
-    return limited;
+    return LimitedDose{limited, false};
 }
 
-EntryPart suppEntry(const QString& key, const Json& entry, double max, const DoseInputs& in) {
+EntryPart suppEntry(const QString& key, const Json& entry, const ExactNumber& max, const DoseInputs& in) {
     if (unitOf(entry) != QLatin1String("supp/kg"))
         return {}; // no dose line and no message: the age note and the blank line still follow
     const DoseText d = parseDoseText(doseTextOf(entry));
     if (!d.valid)
         return {true, QString()};
-    const auto low = wholeSuppositories(in.weight * d.low, max);
-    const auto high = wholeSuppositories(in.weight * d.high, max);
+    const ExactNumber exactLow = in.weight * d.low;
+    const ExactNumber exactHigh = in.weight * d.high;
+    const auto low = wholeSuppositories(exactLow, max);
+    const auto high = wholeSuppositories(exactHigh, max);
     if (!low || !high)
         return {false, maxBelowOneUnitLine(key, max, QStringLiteral("suppository"))};
-    const DoseFigures f = doseFigures(*low, *high, d.span, 0);
+    const DoseFigures f = doseFigures(low->value, high->value, d.span, 0);
     if (!f.ok())
-        return {false, figureFaultLine(key, f.fault, 0, QStringLiteral("suppository"))};
-    return {false,
-            key + QStringLiteral(": dose: ") + f.text + QStringLiteral(" supp, notes: ") + notesOf(entry)};
+        return {false, figureFaultLine(key, f.fault, 0, QStringLiteral("suppository"), FromWeight)};
+    const bool raised = low->raised || (d.span && high->raised);
+    const QString note = raised ? raisedToOneNote(exactLow, exactHigh, d.span, QStringLiteral("supp"),
+                                                  QStringLiteral("suppository"))
+                                : QString();
+    return {false, key + QStringLiteral(": dose: ") + f.text + QStringLiteral(" supp") + note +
+                       QStringLiteral(", notes: ") + notesOf(entry)};
 }
 
 } // namespace
 
 DoseResult calculateDosageSachets(const Json& record, const DoseInputs& inputs, DoseMode mode) {
-    return runUnitRule(record, inputs, mode, [&](const QString& key, const Json& entry, double max) {
+    return runUnitRule(record, inputs, mode, [&](const QString& key, const Json& entry, const ExactNumber& max) {
         return sachetEntry(key, entry, max, inputs);
     });
 }
 
 DoseResult calculateDosageSupp(const Json& record, const DoseInputs& inputs, DoseMode mode) {
-    return runUnitRule(record, inputs, mode, [&](const QString& key, const Json& entry, double max) {
+    return runUnitRule(record, inputs, mode, [&](const QString& key, const Json& entry, const ExactNumber& max) {
         return suppEntry(key, entry, max, inputs);
     });
 }

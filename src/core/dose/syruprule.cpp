@@ -42,11 +42,13 @@ QString doseLine(const QString& key, bool lower, const QString& value, const QSt
            (lower ? QStringLiteral(" ml, notes: ") : QStringLiteral(" ml, Notes: ")) + notes;
 }
 
-// The dose line of a volume (one number, or a span's two ends), or the line in place of one it cannot show.
-QString volumeLine(const QString& key, bool lower, double low, double high, bool span, const QString& notes) {
+// The dose line of a volume (one number, or a span's two ends), or the line in place of one it cannot show,
+// naming what the volume was worked out from.
+QString volumeLine(const QString& key, bool lower, const ExactNumber& low, const ExactNumber& high, bool span,
+                   const QString& notes, unsigned sources) {
     const DoseFigures f = doseFigures(low, high, span, 1);
     if (!f.ok())
-        return figureFaultLine(key, f.fault, 1, QStringLiteral("ml"));
+        return figureFaultLine(key, f.fault, 1, QStringLiteral("ml"), sources);
     return doseLine(key, lower, f.text, notes);
 }
 
@@ -59,7 +61,7 @@ EntryOutcome entryLine(const QString& key, const Json& entry, const DoseInputs& 
                        const SyrupStyle& style) {
     const QString unit = unitOf(entry);
     const QString notes = notesOf(entry);
-    const double w = in.weight;
+    const ExactNumber& w = in.weight;
     auto invalid = [&]() -> EntryOutcome {
         const QString message = invalidDoseMessage(key);
         if (mode == DoseMode::Page)
@@ -81,19 +83,21 @@ EntryOutcome entryLine(const QString& key, const Json& entry, const DoseInputs& 
         if (!usableConcentration(in.concentration))
             part = invalidConcentrationLine(key);
         else
-            part = volumeLine(key, false, d.low / *in.concentration, 0, false, notes);
+            part = volumeLine(key, false, d.low / ExactNumber(*in.concentration), d.low, false, notes,
+                              FromStrength);
     } else {
         const DoseText d = parseDoseText(doseTextOf(entry));
         if (!d.valid)
             return invalid();
         if (unit == QLatin1String("ml/kg")) {
-            part = volumeLine(key, d.span || style.lowerMlKgSingle, w * d.low, w * d.high, d.span, notes);
+            part = volumeLine(key, d.span || style.lowerMlKgSingle, w * d.low, w * d.high, d.span, notes,
+                              FromWeight);
         } else if (!usableConcentration(in.concentration)) {
             part = invalidConcentrationLine(key);
         } else {
-            const double c = *in.concentration;
+            const ExactNumber c(*in.concentration);
             part = volumeLine(key, !d.span || style.lowerOtherSpan, w * d.low / c, w * d.high / c, d.span,
-                              notes);
+                              notes, FromWeight | FromStrength);
         }
     }
     const bool ownBreaks = style.ownLineBreaks && mode == DoseMode::AllDrugs;

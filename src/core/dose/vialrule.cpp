@@ -18,9 +18,10 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
         return stopRule(page ? QStringLiteral("Error: Please enter a valid global concentration.")
                              : QStringLiteral("Error: Please enter a valid concentration."),
                         mode);
-    const double w = inputs.weight;
-    const double c = *inputs.concentration;
-    const double s = vial ? *inputs.solventAmount : 1.0;
+    const ExactNumber& w = inputs.weight;
+    const ExactNumber c(*inputs.concentration);
+    const ExactNumber s = vial ? ExactNumber(*inputs.solventAmount) : ExactNumber::fraction(1, 1);
+    const unsigned solvent = vial ? FromSolvent : FromEntryOnly;
 
     EntryWriter out(mode);
     for (const DosingEntry& e : dosingObjects(record, {"is_vial"})) {
@@ -34,7 +35,8 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
                 out.invalidDose(key);
                 continue;
             }
-            out.figures(key, doseFigure(d.low / c * s, 1), 1, QStringLiteral("ml"), notes, entry, true);
+            out.figures(key, doseFigure(d.low / c * s, 1), 1, QStringLiteral("ml"), notes, entry,
+                        FromStrength | solvent, true);
             continue;
         }
         const DoseText d = parseDoseText(doseTextOf(entry));
@@ -43,11 +45,13 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
             continue;
         }
         const bool perMl = unit == QLatin1String("ml/kg");
-        auto volume = [&](double dose) {
+        auto volume = [&](const ExactNumber& dose) {
             return perMl ? w * dose : w * dose / c * s;
         };
+        const unsigned sources = perMl ? unsigned(FromWeight) : FromWeight | FromStrength | solvent;
         // A single dose in ml per kilogram reads "dose"/"notes"; every other line "Dose"/"Notes".
-        out.figures(key, doseValues(d, volume, 1), 1, QStringLiteral("ml"), notes, entry, perMl && !d.span);
+        out.figures(key, doseValues(d, volume, 1), 1, QStringLiteral("ml"), notes, entry, sources,
+                    perMl && !d.span);
     }
     return out.take();
 }

@@ -81,8 +81,9 @@ AgeSelectorDialog::AgeSelectorDialog(QWidget* anyWidgetInWindow, Done done)
             _done(std::nullopt);
             return;
         }
+        // The weight again from the age, exactly as the table gives it.
         const QVariantList v = result.toList();
-        _done(dose::AgeSelection{v.value(0).toDouble(), v.value(1).toInt(), v.value(2).toInt()});
+        _done(dose::selectAge(v.value(1).toInt(), v.value(2).toInt()));
     });
 }
 
@@ -94,7 +95,7 @@ void AgeSelectorDialog::accept() {
         SnackBar::showMessage(this, QStringLiteral("Please select age"), 4000);
         return;
     }
-    done(QVariantList{selection->weight, selection->years, selection->months});
+    done(QVariantList{selection->weight.toDouble(), selection->years, selection->months});
 }
 
 AgeSelectorDialog* showAgeSelectorDialog(QWidget* context, AgeSelectorDialog::Done done) {

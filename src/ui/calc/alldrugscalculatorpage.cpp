@@ -2,7 +2,6 @@
 
 #include "core/dose/calculatorsession.h"
 #include "core/dose/dosetext.h"
-#include "core/text/numberformat.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/formicon.h"
 #include "ui/calc/scrollingcolumn.h"
@@ -104,7 +103,7 @@ QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
     keepFiltered(_weight, &dose::CalculatorSession::filterWeightText);
     // A weight typed over the baby button's is the typed one.
     connect(_weight, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (_selectedWeight && text != formatFixed(*_selectedWeight, 1))
+        if (_selectedWeight && text != _selectedWeight->fixed(1))
             _selectedWeight.reset();
     });
     weightRow->addLayout(weightColumn, 1);
@@ -136,8 +135,9 @@ QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
     setVariant(_calculate, Variant::filled);
     connect(_calculate, &QPushButton::clicked, this,
             &PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs);
-    // Enter in the weight field calculates, as the button does.
-    connect(_weight, &QLineEdit::returnPressed, _calculate, &QPushButton::click);
+    // Enter in any field calculates, as the button does (the cards' amount fields too).
+    for (QLineEdit* field : {_weight, _years, _months})
+        connect(field, &QLineEdit::returnPressed, _calculate, &QPushButton::click);
     column->addWidget(_calculate);
     column->addStretch(1);
 
@@ -204,11 +204,12 @@ void PedActualDoseCalculationAllDrugs::_buildCards(const std::vector<Result<Json
         auto amountField = [&](const QString& caption, const char* name) {
             auto* field = captionedField(caption, QString::fromLatin1(name), layout, true);
             keepFiltered(field, &dose::filterAmountText);
+            connect(field, &QLineEdit::returnPressed, _calculate, &QPushButton::click);
             return field;
         };
         if (dose::showsSolventField(drug, record ? &record.value() : nullptr))
             card->solvent = amountField(QStringLiteral("Amount of Solvent (ml)"), "solventField");
-        if (dose::showsDrugAmountField(drug))
+        if (dose::showsDrugAmountField(drug, record ? &record.value() : nullptr))
             card->drugAmount =
                 amountField(QStringLiteral("Amount of Drug Added to Solvent (ml)"), "drugAmountField");
 
@@ -285,7 +286,8 @@ void PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs() {
     // The baby button's weight as the selector worked it out (the field shows it with one decimal), as
     // every single page uses it; else the typed text, empty or "." read as 0.
     dose::AllDrugsInputs inputs;
-    inputs.weight = _selectedWeight ? *_selectedWeight : dose::readDecimal(_weight->text()).value_or(0.0);
+    inputs.weight = _selectedWeight ? *_selectedWeight
+                                    : dose::ExactNumber::fromDecimalText(_weight->text()).value_or(dose::ExactNumber());
     inputs.years = ageOf(_years);
     inputs.months = ageOf(_months);
     std::vector<dose::CardAmounts> amounts;
@@ -336,7 +338,7 @@ void PedActualDoseCalculationAllDrugs::_openAgeSelector() {
         if (!self || !selection)
             return;
         self->_selectedWeight = selection->weight;
-        self->_weight->setText(formatFixed(selection->weight, 1));
+        self->_weight->setText(selection->weight.fixed(1));
         self->_years->setText(QString::number(selection->years));
         self->_months->setText(QString::number(selection->months));
     });

@@ -82,7 +82,7 @@ private:
     std::vector<dose::MultiDrug> _drugs;
     std::vector<std::unique_ptr<Card>> _cards;
     bool _loaded = false;
-    std::optional<double> _selectedWeight; // the age selector's weight, until a weight is typed
+    std::optional<dose::ExactNumber> _selectedWeight; // the age selector's weight, until a weight is typed
     // A new press drops the pass still running: only the latest writes the cards.
     PageLoad<std::vector<Result<Json>>> _recordsLoad{this};
     PageLoad<std::vector<dose::DrugOutcome>> _passLoad{this};

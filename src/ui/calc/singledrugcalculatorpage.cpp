@@ -69,7 +69,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     _weight->setToolTip(QStringLiteral("Patient weight in Kg"));
     _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(_weight, &QLineEdit::textEdited, this, &SingleDrugCalculatorPage::_typed);
-    // Enter in the field calculates, as "Dose" does.
+    // Enter in the field calculates, as "Dose" does (so does Enter in every other field below).
     connect(_weight, &QLineEdit::returnPressed, this, &SingleDrugCalculatorPage::_dose);
     // The field's label stays above it once a weight is typed.
     auto* weightColumn = new QVBoxLayout;
@@ -91,6 +91,9 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     if (dose::hasAmountFields(_session->spec().form)) {
         _amounts = new CalcAmountFields(*_session);
         column->addWidget(_amounts);
+        // Enter in any field calculates from every field, as "Dose" does.
+        for (QLineEdit* field : {_amounts->drugAmountField(), _amounts->solventField()})
+            connect(field, &QLineEdit::returnPressed, this, &SingleDrugCalculatorPage::_dose);
     }
     if (_session->spec().age == dose::AgeUse::Fields) {
         auto* ageRow = new QHBoxLayout;
@@ -107,6 +110,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
                 _months->setText(kept);
         });
         for (QLineEdit* field : {_years, _months}) {
+            connect(field, &QLineEdit::returnPressed, this, &SingleDrugCalculatorPage::_dose);
             auto* fieldColumn = new QVBoxLayout;
             fieldColumn->setSpacing(Spacing::xxs);
             fieldColumn->addWidget(new QLabel(field->placeholderText()));

@@ -103,9 +103,9 @@ private Q_SLOTS:
                                      QString::number(age) + QStringLiteral(" months: ");
                 QVERIFY2(own.alerts.isEmpty(), qPrintable(what + own.alerts.join('|')));
                 const MultiDrug drug = multiDrugFrom(nameRecord, list);
-                const AllDrugsInputs inputs{weightForAgeMonths(age), age / 12, age % 12};
+                const AllDrugsInputs inputs{exactWeightForAgeMonths(age), age / 12, age % 12};
                 const CardAmounts amounts{showsSolventField(drug, &own.record) ? 10.0 : 0.0,
-                                          showsDrugAmountField(drug) ? 2.0 : 0.0};
+                                          showsDrugAmountField(drug, &own.record) ? 2.0 : 0.0};
                 const DrugOutcome card = calculateDrug(drug, inputs, amounts);
                 QVERIFY2(!own.text.contains(QLatin1String("Error")) && !card.hasError,
                          qPrintable(what + own.text + " | " + card.result));
@@ -120,7 +120,7 @@ private Q_SLOTS:
                     for (auto it = value.globalMatch(own.text); it.hasNext();) {
                         const auto m = it.next();
                         for (int i = 1; i <= m.lastCapturedIndex(); ++i)
-                            QVERIFY2(m.captured(i).toDouble() <= *max + 0.5, qPrintable(what + own.text));
+                            QVERIFY2(m.captured(i).toDouble() <= max->toDouble() + 0.5, qPrintable(what + own.text));
                     }
                 }
             }
@@ -162,7 +162,7 @@ private Q_SLOTS:
                 QVERIFY2(record.ok(), qPrintable(record.error()));
                 const AmountFields page = amountFieldsFor(*formOfNameList(list), record.value());
                 QCOMPARE(showsSolventField(drug, &record.value()), page.solvent);
-                QCOMPARE(showsDrugAmountField(drug), page.drugAmount);
+                QCOMPARE(showsDrugAmountField(drug, &record.value()), page.drugAmount);
                 const AllDrugsInputs inputs{14, 2, 0};
                 const double a = page.drugAmount ? 2 : 0;
                 if (page.solvent) {

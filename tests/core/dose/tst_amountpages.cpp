@@ -88,7 +88,7 @@ void TestAmountPages::amountFieldsFollowTheRecord() {
         {CalcForm::Injection, R"({"is_vial":"no"})", false, false},
         {CalcForm::Infusion, nullptr, true, true},
         {CalcForm::Infusion, R"({"is_vial":"yes"})", true, true},
-        {CalcForm::Infusion, R"({"is_vial":"no"})", true, false},
+        {CalcForm::Infusion, R"({"is_vial":"no"})", false, false},
         {CalcForm::Inhaler, R"({"K":{}})", false, false},
         {CalcForm::AllSyrup, R"({"is_vial":"yes"})", false, false},
     };

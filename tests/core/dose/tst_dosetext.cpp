@@ -40,8 +40,8 @@ void TestDoseText::doseTexts() {
     const DoseText d = parseDoseText(text);
     QCOMPARE(d.span, span);
     QCOMPARE(d.valid, valid);
-    QCOMPARE(d.low, low);
-    QCOMPARE(d.high, high);
+    QCOMPARE(d.low.toDouble(), low);
+    QCOMPARE(d.high.toDouble(), high);
 }
 
 void TestDoseText::spans_data() {
@@ -124,7 +124,7 @@ void TestDoseText::ageToWeight() {
     QFETCH(double, kg);
     const auto s = selectAge(years, months);
     QVERIFY(s);
-    QVERIFY2(qAbs(s->weight - kg) < 1e-9, qPrintable(QString::number(s->weight, 'g', 17)));
+    QVERIFY2(qAbs(s->weight.toDouble() - kg) < 1e-9, qPrintable(s->weight.fixed(17)));
     QCOMPARE(s->years, years);
     QCOMPARE(s->months, months);
 }
@@ -133,11 +133,11 @@ void TestDoseText::selectorNeedsAPicker() {
     QVERIFY(!selectAge(std::nullopt, std::nullopt));
     const auto monthsOnly = selectAge(std::nullopt, 7);
     QVERIFY(monthsOnly);
-    QCOMPARE(monthsOnly->weight, 8.3);
+    QCOMPARE(monthsOnly->weight.toDouble(), 8.3);
     QCOMPARE(monthsOnly->years, 0);
     const auto yearsOnly = selectAge(3, std::nullopt);
     QVERIFY(yearsOnly);
-    QCOMPARE(yearsOnly->weight, 14.0);
+    QCOMPARE(yearsOnly->weight.toDouble(), 14.0);
     QCOMPARE(yearsOnly->months, 0);
     // Both pickers at 0 is an answer, not "nothing chosen".
     QVERIFY(selectAge(0, 0));

@@ -254,12 +254,14 @@ void TestFormRules::sachets_data() {
     const QString perKg = R"("unit":"sachets/kg","dose":"0.1")";
     both("per kg at 10 kg", withMax(perKg, "2.0"), 10, kNone, "K: dose: 1.00 sachets, notes: N");
     both("per kg limited to Max", withMax(perKg, "2.0"), 30, kNone, "K: dose: 2.00 sachets, notes: N");
-    both("per kg raised to one", withMax(perKg, "2.0"), 5, kNone, "K: dose: 1.00 sachets, notes: N");
+    // A dose raised to one whole sachet says so, naming the dose it works out at.
+    both("per kg raised to one", withMax(perKg, "2.0"), 5, kNone,
+         "K: dose: 1.00 sachets (the dose works out at 0.50 sachets; raised to one whole sachet), notes: N");
     both("Max written as a whole number", withMax(perKg, "2"), 30, kNone, "K: dose: 2.00 sachets, notes: N");
     both("two decimals, half up", withMax(R"("unit":"sachets/kg","dose":"0.1875")", "4.0"), 10, kNone,
          "K: dose: 1.88 sachets, notes: N");
     // Mended: below one sachet Max cannot be raised to one (was 1.00).
-    both("Max below one sachet", withMax(perKg, "0.5"), 10, kNone, maxBelowOneUnitLine("K", 0.5, "sachet"));
+    both("Max below one sachet", withMax(perKg, "0.5"), 10, kNone, maxBelowOneUnitLine("K", 0.5, QStringLiteral("sachet")));
     both("per kg span", withMax(R"("unit":"sachets/kg","dose":"0.1-0.2")", "4.0"), 10, kNone,
          "K: dose: 1.00 to 2.00 sachets, notes: N");
     // Mended: Max limits both ends of a range (was 2.00 to 4.00).
@@ -278,7 +280,8 @@ void TestFormRules::sachets_data() {
          "K: Dose: 1.00 to 1.50 sachets, Notes: N");
     both("another unit", withMax(R"("unit":"mg","dose":"500")", "4.0"), 10, 250,
          "K: Dose: 2.00 sachets, Notes: N");
-    both("absent unit", withMax(R"("dose":"100")", "4.0"), 10, 250, "K: Dose: 1.00 sachets, Notes: N");
+    both("absent unit", withMax(R"("dose":"100")", "4.0"), 10, 250,
+         "K: Dose: 1.00 sachets (the dose works out at 0.40 sachets; raised to one whole sachet), Notes: N");
     addInvalid(r, "another unit is never a span", withMax(R"("unit":"mg","dose":"250-500")", "4.0"), 10, 250);
     for (const char* dose : {"0", "abc"})
         addInvalid(
@@ -331,14 +334,15 @@ void TestFormRules::suppositories_data() {
     };
     const QString perKg = R"("unit":"supp/kg","dose":"0.1")";
     both("rounded down", withMax(perKg, "2.0"), 12, "K: dose: 1 supp, notes: N");
-    both("0 raised to one", withMax(perKg, "2.0"), 4, "K: dose: 1 supp, notes: N");
+    both("0 raised to one", withMax(perKg, "2.0"), 4,
+         "K: dose: 1 supp (the dose works out at 0.40 supp; raised to one whole suppository), notes: N");
     both("half rounds up", withMax(perKg, "2.0"), 15, "K: dose: 2 supp, notes: N");
     both("limited to Max", withMax(perKg, "2.0"), 26, "K: dose: 2 supp, notes: N");
     // Mended: the largest whole number not above Max (was 2 and 3).
     both("Max 1.6", withMax(perKg, "1.6"), 30, "K: dose: 1 supp, notes: N");
     both("Max 2.5", withMax(perKg, "2.5"), 30, "K: dose: 2 supp, notes: N");
     // Mended: raising to one never lifts a dose above Max.
-    both("Max below one suppository", withMax(perKg, "0.5"), 4, maxBelowOneUnitLine("K", 0.5, "suppository"));
+    both("Max below one suppository", withMax(perKg, "0.5"), 4, maxBelowOneUnitLine("K", 0.5, QStringLiteral("suppository")));
     both("span", withMax(R"("unit":"supp/kg","dose":"0.1-0.2")", "2.0"), 10,
          "K: dose: 1 to 2 supp, notes: N");
     both("span limited at both ends", withMax(R"("unit":"supp/kg","dose":"0.1-0.2")", "2.0"), 30,

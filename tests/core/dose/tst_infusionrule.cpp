@@ -45,10 +45,10 @@ void TestInfusionRule::rule_data() {
          "K: Dose: 3.00 to 9.00 mcg/kg/min, Notes: N");
     line("no is_vial is diluted", recordWithIsVial(members("mcg/kg/min", "0.1"), nullptr), kMixture,
          "K: Dose: 0.30 mcg/kg/min, Notes: N");
-    // "is_vial" "no": given undiluted, S = 0 on both forms, so M = C whatever solvent was typed.
-    line("undiluted", recordWithIsVial(members("mg/kg", "2"), "no"), {20, kNone, 4, 50},
+    // "is_vial" "no": given undiluted, M = C on both forms; neither amount is read or asked for.
+    line("undiluted", recordWithIsVial(members("mg/kg", "2"), "no"), {20, kNone, kNone, 50},
          "K: Dose: 0.80 mg/kg, Notes: N");
-    line("undiluted ignores a typed solvent", recordWithIsVial(members("mg/kg", "2"), "no"), {20, 1, 4, 50},
+    line("undiluted ignores typed amounts", recordWithIsVial(members("mg/kg", "2"), "no"), {20, 1, 4, 50},
          "K: Dose: 0.80 mg/kg, Notes: N");
 
     // "mg" entries: no line and no dose check, but the age note and the blank line.
@@ -75,8 +75,7 @@ void TestInfusionRule::rule_data() {
     stop("no is_vial needs a solvent", recordWithIsVial(members("mcg/kg/min", "0.1"), nullptr),
          {12, kNone, 1, 200}, "Error: Please enter a valid solvent amount.");
     stop("drug amount 0", entry, {12, 49, 0, 200}, "Error: Please enter a valid drug amount.");
-    stop("undiluted still needs the drug amount", recordWithIsVial(members("mg/kg", "2"), "no"),
-         {20, kNone, kNone, 50}, "Error: Please enter a valid drug amount.");
+    stop("no drug amount", entry, {12, 49, kNone, 200}, "Error: Please enter a valid drug amount.");
 
     const QStringList invalidK{QStringLiteral("Error: Invalid dose value for K.")};
     const QString invalidLine = QStringLiteral("Error: Invalid dose value for K.\n");

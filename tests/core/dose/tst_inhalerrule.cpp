@@ -37,7 +37,8 @@ void TestInhalerRule::rule_data() {
     line("inhalations/kg capped at Max", inhaler(members("inhalations/kg", "0.5")), 20,
          "K: dose: 4.00 inhalations, notes: N");
     line("inhalations/kg raised to one", inhaler(members("inhalations/kg", "0.1")), 5,
-         "K: dose: 1.00 inhalations, notes: N");
+         "K: dose: 1.00 inhalations (the dose works out at 0.50 inhalations; raised to one whole "
+         "inhalation), notes: N");
     // Max caps both ends of a span; a span is never raised to one.
     line("inhalations/kg span, upper end capped", inhaler(members("inhalations/kg", "0.1-0.3")), 20,
          "K: dose: 2.00 to 4.00 inhalations, notes: N");
@@ -45,7 +46,8 @@ void TestInhalerRule::rule_data() {
          "K: Dose: 4.00 to 4.00 puffs, Notes: N");
     line("puffs", inhaler(members("puffs", "2")), 3, "K: dose: 2.00 puffs, notes: N");
     line("puffs capped", inhaler(members("puffs", "6")), 3, "K: dose: 4.00 puffs, notes: N");
-    line("puffs raised", inhaler(members("puffs", "0.5")), 3, "K: dose: 1.00 puffs, notes: N");
+    line("puffs raised", inhaler(members("puffs", "0.5")), 3,
+         "K: dose: 1.00 puffs (the dose works out at 0.50 puffs; raised to one whole puff), notes: N");
     line("puffs span", inhaler(members("puffs", "1-2")), 3, "K: Dose: 1.00 to 2.00 puffs, Notes: N");
     line("ml/kg at 20 kg", inhaler(members("ml/kg", "0.05"), "2.5"), 20, "K: dose: 1.00 ml, notes: N");
     line("ml/kg at 40 kg", inhaler(members("ml/kg", "0.05"), "2.5"), 40, "K: dose: 2.00 ml, notes: N");
@@ -82,7 +84,8 @@ void TestInhalerRule::rule_data() {
     line("Max below one, other unit", inhaler(members("vials", "2"), "0.5"), 20, belowOne.arg("inhalation"));
     line("Max below one, span", inhaler(members("ml/kg", "0.01-0.05"), "0.5"), 20,
          "K: Dose: 0.20 to 0.50 ml, Notes: N");
-    line("Max exactly one", inhaler(members("puffs", "0.5"), "1"), 20, "K: dose: 1.00 puffs, notes: N");
+    line("Max exactly one", inhaler(members("puffs", "0.5"), "1"), 20,
+         "K: dose: 1.00 puffs (the dose works out at 0.50 puffs; raised to one whole puff), notes: N");
 
     // Without a usable Max no dose is shown.
     const QString noMax =

@@ -3,6 +3,7 @@
 // number longer than the line. Each such dose is an error line naming its entry, on the page and on the
 // all-drugs card.
 
+#include "core/dose/agetoweight.h"
 #include "core/dose/inhalerrule.h"
 #include "core/dose/infusionrule.h"
 #include "core/dose/oraldropsrule.h"
@@ -33,11 +34,29 @@ DoseRule ruleNamed(const QString& name) {
     return nullptr;
 }
 
-const QString kBelowTenth = QStringLiteral("K: Error: This dose works out below 0.1 ml, check the weight.");
-const QString kBelowHundredthMl =
-    QStringLiteral("K: Error: This dose works out below 0.01 ml, check the weight.");
-const QString kNoDose =
-    QStringLiteral("K: Error: The dose data of this entry give no usable dose, dose not calculated.");
+// The refusal of a dose below the smallest amount a line shows, naming what to check.
+QString belowLine(const char* smallest, const char* check) {
+    return QStringLiteral("K: Error: This dose works out below %1, check %2.")
+        .arg(QLatin1String(smallest), QLatin1String(check));
+}
+const QString kBelowTenth = belowLine("0.1 ml", "the weight");
+const QString kBelowHundredthMl = belowLine("0.01 ml", "the weight");
+QString tooLargeLine(const char* word, const char* check) {
+    return QStringLiteral("K: Error: This dose works out at 100000 %1 or more, check %2.")
+        .arg(QLatin1String(word), QLatin1String(check));
+}
+
+// A row's inputs: an amount of 0 is one not typed.
+DoseInputs figureInputs(const ExactNumber& weight, double conc, double solvent, double drug) {
+    DoseInputs in;
+    in.weight = weight;
+    in.concentration = conc;
+    if (solvent > 0)
+        in.solventAmount = solvent;
+    if (drug > 0)
+        in.drugAmount = drug;
+    return in;
+}
 
 } // namespace
 
@@ -61,9 +80,9 @@ private Q_SLOTS:
         row("syrup ml/kg span at 0.04 kg", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5-1")"), 0.04,
             24, kBelowTenth);
         row("syrup mg/kg span at 0.1 kg", "syrup", oneEntryRecord(R"("unit":"mg/kg","dose":"0.1-0.15")"),
-            0.1, 0.8, kBelowTenth);
+            0.1, 0.8, belowLine("0.1 ml", "the weight and the drug's strength"));
         row("syrup mg below 0.1 ml", "syrup", oneEntryRecord(R"("unit":"mg","dose":"1")"), 10, 50,
-            kBelowTenth);
+            belowLine("0.1 ml", "the drug's strength"));
         row("category ml/kg at 0.04 kg", "category", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")"), 0.04,
             24, kBelowTenth);
         row("vitamins ml/kg span end", "vitamins", oneEntryRecord(R"("unit":"ml/kg","dose":"1-5")"), 0.04,
@@ -76,25 +95,30 @@ private Q_SLOTS:
             3, 1, kBelowHundredthMl);
         row("ampoule 0.01 mg/kg at 3 kg", "vial",
             oneEntryRecord(R"("unit":"mg/kg","dose":"0.01")", QStringLiteral(R"("is_vial":"no")")), 3, 1,
-            kBelowTenth);
+            belowLine("0.1 ml", "the weight and the drug's strength"));
         row("vial 750 mg, weight 1, solvent 1", "vial",
             oneEntryRecord(R"("unit":"mg/kg","dose":"25-50")", QStringLiteral(R"("is_vial":"yes")")), 1, 750,
-            kBelowTenth, 1);
+            belowLine("0.1 ml", "the weight, the solvent amount and the drug's strength"), 1);
         row("infusion at 0.04 kg", "infusion",
             oneEntryRecord(R"("unit":"ml/hr","dose":"0.01")", QStringLiteral(R"("is_vial":"yes")")), 0.04,
-            200, QStringLiteral("K: Error: This dose works out below 0.01 ml/hr, check the weight."), 49, 1);
+            200,
+            belowLine("0.01 ml/hr", "the weight, the drug amount, the solvent amount and the drug's strength"),
+            49, 1);
         // Numbers that are no dose: infinite after a denormal concentration, longer than the line.
         row("syrup subnormal concentration", "syrup", oneEntryRecord(R"("unit":"mg/kg","dose":"10")"), 10,
             1e-310, QStringLiteral("K: Error: No valid concentration for this drug, dose not calculated."));
         row("syrup tiny concentration", "syrup", oneEntryRecord(R"("unit":"mg/kg","dose":"10")"), 10, 1e-300,
-            kNoDose);
-        row("syrup 1e308 dose", "syrup", oneEntryRecord(R"("unit":"mg","dose":"1e308")"), 10, 1, kNoDose);
-        row("vial huge dose", "vial", oneEntryRecord(R"("unit":"mg","dose":"1e300")"), 10, 1, kNoDose, 5);
+            tooLargeLine("ml", "the weight and the drug's strength"));
+        row("syrup 1e308 dose", "syrup", oneEntryRecord(R"("unit":"mg","dose":"1e308")"), 10, 1,
+            tooLargeLine("ml", "the drug's strength"));
+        row("vial huge dose", "vial", oneEntryRecord(R"("unit":"mg","dose":"1e300")"), 10, 1,
+            tooLargeLine("ml", "the solvent amount and the drug's strength"), 5);
         row("infusion huge dose", "infusion",
             oneEntryRecord(R"("unit":"ml/hr","dose":"1e300")", QStringLiteral(R"("is_vial":"yes")")), 10, 200,
-            kNoDose, 49, 1);
+            tooLargeLine("ml/hr", "the weight, the drug amount, the solvent amount and the drug's strength"), 49,
+            1);
         row("supp huge Max", "supp", oneEntryRecord(R"("unit":"supp/kg","dose":"1e300")", "\"Max\":1e300"),
-            10, 1, kNoDose);
+            10, 1, tooLargeLine("suppository", "the weight"));
     }
     void faultLines() {
         QFETCH(QString, rule);
@@ -104,21 +128,156 @@ private Q_SLOTS:
         QFETCH(double, solvent);
         QFETCH(double, drug);
         QFETCH(QString, line);
-        DoseInputs in;
-        in.weight = weight;
+        DoseInputs in = figureInputs(weight, conc, solvent, drug);
         in.years = 2;
         in.ageGiven = true;
-        in.concentration = conc;
-        if (solvent > 0)
-            in.solventAmount = solvent;
-        if (drug > 0)
-            in.drugAmount = drug;
         for (const DoseMode mode : {DoseMode::Page, DoseMode::AllDrugs}) {
             const DoseResult r = ruleNamed(rule)(J(record), in, mode);
             QVERIFY2(r.text.contains(line), qPrintable(r.text));
             QVERIFY2(r.alerts.isEmpty(), qPrintable(r.alerts.join('|')));
             verifyShowable(r.text);
         }
+    }
+
+    // Each form rounds the exact value its decimal inputs describe: a true half goes up (where doubles
+    // land a hair below it), and a value a hair below a half stays below. Page and card alike.
+    void exactHalves_data() {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("weight"); // as typed, or "age N" for the age table's weight at N months
+        QTest::addColumn<double>("conc");
+        QTest::addColumn<double>("solvent"); // 0: none typed
+        QTest::addColumn<double>("drug");
+        QTest::addColumn<QString>("line");
+        auto row = [](const char* name, const char* rule, const QString& record, const char* w, double c,
+                      const QString& line, double s = 0, double a = 0) {
+            QTest::newRow(name) << rule << record << w << c << s << a << line;
+        };
+        const QString vial = QStringLiteral(R"("is_vial":"yes")");
+        const QString max = QStringLiteral(R"("Max":4.0)");
+        // One decimal.
+        row("syrup ml/kg 0.45", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")"), "0.9", 1,
+            "K: Dose: 0.5 ml, Notes: N");
+        row("syrup ml/kg 0.95", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")"), "1.9", 1,
+            "K: Dose: 1.0 ml, Notes: N");
+        row("syrup per kg 0.05", "syrup", oneEntryRecord(R"("unit":"mg/kg","dose":"15")"), "0.08", 24,
+            "K: dose: 0.1 ml, notes: N");
+        row("syrup mg 1.15", "syrup", oneEntryRecord(R"("unit":"mg","dose":"11.5")"), "10", 10,
+            "K: Dose: 1.2 ml, Notes: N");
+        row("syrup at an age weight 5.45", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.3")"), "age 61",
+            1, "K: Dose: 5.5 ml, Notes: N");
+        row("category ml/kg 1.15", "category", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")"), "2.3", 1,
+            "K: Dose: 1.2 ml, Notes: N");
+        row("vitamins per kg span 0.45", "vitamins", oneEntryRecord(R"("unit":"mg/kg","dose":"5-10")"), "0.9",
+            10, "K: dose: 0.5 to 0.9 ml, notes: N");
+        row("drops ml/kg 0.35", "drops", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")"), "0.7", 1,
+            "K: dose: 0.4 ml, notes: N");
+        row("vial 0.45", "vial", oneEntryRecord(R"("unit":"mg/kg","dose":"50")", vial), "0.9", 500,
+            "K: Dose: 0.5 ml, Notes: N", 5);
+        row("vial 0.95", "vial", oneEntryRecord(R"("unit":"mg/kg","dose":"50")", vial), "1.9", 500,
+            "K: Dose: 1.0 ml, Notes: N", 5);
+        row("ampoule mg 0.45", "vial",
+            oneEntryRecord(R"("unit":"mg","dose":"45")", QStringLiteral(R"("is_vial":"no")")), "10", 100,
+            "K: dose: 0.5 ml, notes: N");
+        // Whole numbers, halves away from zero.
+        row("drops/kg 3.5", "drops", oneEntryRecord(R"("unit":"drops/kg","dose":"5")"), "0.7", 1,
+            "K: dose: 4 drops, notes: N");
+        row("supp 3.5", "supp", oneEntryRecord(R"("unit":"supp/kg","dose":"5")", max), "0.7", 1,
+            "K: dose: 4 supp, notes: N");
+        // Two decimals.
+        row("sachets/kg 1.005", "sachets", oneEntryRecord(R"("unit":"sachets/kg","dose":"0.15")", max), "6.7",
+            1, "K: dose: 1.01 sachets, notes: N");
+        row("sachets 1.005", "sachets", oneEntryRecord(R"("unit":"sachets","dose":"15")", max), "6.7", 100,
+            "K: dose: 1.01 sachets, notes: N");
+        row("sachets another unit 1.125", "sachets", oneEntryRecord(R"("unit":"mg","dose":"112.5")", max),
+            "10", 100, "K: Dose: 1.13 sachets, Notes: N");
+        row("inhaler ml/kg 1.005", "inhaler", oneEntryRecord(R"("unit":"ml/kg","dose":"0.15")", max), "6.7",
+            1, "K: dose: 1.01 ml, notes: N");
+        row("inhaler inhalations/kg span 0.045", "inhaler",
+            oneEntryRecord(R"("unit":"inhalations/kg","dose":"0.005-0.15")", max), "9", 1,
+            "K: dose: 0.05 to 1.35 inhalations, notes: N");
+        row("infusion 0.045", "infusion", oneEntryRecord(R"("unit":"ml/hr","dose":"0.5")", vial), "0.9", 100,
+            "K: Dose: 0.05 ml/hr, Notes: N", 9, 1);
+        row("infusion undiluted 0.125", "infusion",
+            oneEntryRecord(R"("unit":"ml/hr","dose":"1.25")", QStringLiteral(R"("is_vial":"no")")), "1", 10,
+            "K: Dose: 0.13 ml/hr, Notes: N");
+        // A hair below a half is below it: never rounded up.
+        row("syrup just below 0.45", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.04499999999999999")"),
+            "10", 1, "K: Dose: 0.4 ml, Notes: N");
+        row("sachets just below 1.005", "sachets",
+            oneEntryRecord(R"("unit":"sachets/kg","dose":"0.1004999999999999")", max), "10", 1,
+            "K: dose: 1.00 sachets, notes: N");
+        row("supp just below 3.5", "supp",
+            oneEntryRecord(R"("unit":"supp/kg","dose":"0.3499999999999999")", max), "10", 1,
+            "K: dose: 3 supp, notes: N");
+        // The gate reads both ends of a span, and refuses from 100000 up.
+        row("span high end too large", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5-20000")"), "10",
+            1, tooLargeLine("ml", "the weight"));
+        row("span high end below 0.1", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5-0.001")"), "10",
+            1, kBelowTenth);
+        row("100000 ml is refused", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"10000")"), "10", 1,
+            tooLargeLine("ml", "the weight"));
+        row("99999.9 ml is shown", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"9999.99")"), "10", 1,
+            "K: Dose: 99999.9 ml, Notes: N");
+        row("99999.99 sachets are shown", "sachets",
+            oneEntryRecord(R"("unit":"sachets/kg","dose":"9999.999")", QStringLiteral(R"("Max":200000.0)")),
+            "10", 1, "K: dose: 99999.99 sachets, notes: N");
+    }
+    void exactHalves() {
+        QFETCH(QString, rule);
+        QFETCH(QString, record);
+        QFETCH(QString, weight);
+        QFETCH(double, conc);
+        QFETCH(double, solvent);
+        QFETCH(double, drug);
+        QFETCH(QString, line);
+        const DoseInputs in = figureInputs(weight.startsWith(QLatin1String("age "))
+                                               ? exactWeightForAgeMonths(weight.mid(4).toInt())
+                                               : ExactNumber::fromDecimalText(weight).value(),
+                                           conc, solvent, drug);
+        for (const DoseMode mode : {DoseMode::Page, DoseMode::AllDrugs}) {
+            const DoseResult r = ruleNamed(rule)(J(record), in, mode);
+            QVERIFY2(r.text.startsWith(line + (mode == DoseMode::Page ? "\n\n" : "\n")), qPrintable(r.text));
+            QVERIFY2(r.alerts.isEmpty(), qPrintable(r.alerts.join('|')));
+        }
+    }
+
+    // A count raised to one whole unit says what the dose works out at, so it never doubles silently.
+    void raisedToOneIsNamed_data() {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<double>("weight");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("suppository at 0.495") << "supp" << R"("unit":"supp/kg","dose":"0.15")" << 3.3
+                                              << "K: dose: 1 supp (the dose works out at 0.50 supp; raised to "
+                                                 "one whole suppository), notes: N";
+        QTest::newRow("suppository span, low end raised")
+            << "supp" << R"("unit":"supp/kg","dose":"0.1-0.2")" << 4.0
+            << "K: dose: 1 to 1 supp (the dose works out at 0.40 to 0.80 supp; raised to one whole "
+               "suppository), notes: N";
+        QTest::newRow("suppository at a half is no raise") << "supp" << R"("unit":"supp/kg","dose":"0.1")" << 5.0
+                                                           << "K: dose: 1 supp, notes: N";
+        QTest::newRow("sachet far below one") << "sachets" << R"("unit":"sachets/kg","dose":"0.001")" << 2.0
+                                              << "K: dose: 1.00 sachets (the dose works out below 0.01 "
+                                                 "sachets; raised to one whole sachet), notes: N";
+        QTest::newRow("actuation") << "inhaler" << R"("unit":"actuation","dose":"0.25")" << 10.0
+                                   << "K: dose: 1.00 actuation (the dose works out at 0.25 actuation; raised "
+                                      "to one whole actuation), notes: N";
+        QTest::newRow("other unit read as inhalations")
+            << "inhaler" << R"("unit":"u","dose":"0.5")" << 10.0
+            << "K: Dose: 1.00 inhalations (the dose works out at 0.50 inhalations; raised to one whole "
+               "inhalation), Notes: N";
+    }
+    void raisedToOneIsNamed() {
+        QFETCH(QString, rule);
+        QFETCH(QString, entry);
+        QFETCH(double, weight);
+        QFETCH(QString, line);
+        DoseInputs in;
+        in.weight = weight;
+        const Json record = J(oneEntryRecord(entry, QStringLiteral(R"("Max":2.0)")));
+        QCOMPARE(ruleNamed(rule)(record, in, DoseMode::Page).text, line + QStringLiteral("\n\n"));
+        QCOMPARE(ruleNamed(rule)(record, in, DoseMode::AllDrugs).text, line + QStringLiteral("\n\n\n"));
     }
 
     // A negative dose is no dose: the entry's invalid-dose message, never a negative volume.
@@ -155,10 +314,13 @@ private Q_SLOTS:
         QTest::newRow("0.5 ml") << R"("unit":"ml","dose":"0.5")" << 3.0 << "K: dose: 0.50 ml, notes: N";
         QTest::newRow("ml/kg still capped") << R"("unit":"ml/kg","dose":"0.05")" << 60.0
                                             << "K: dose: 2.50 ml, notes: N";
-        QTest::newRow("puffs start at one") << R"("unit":"puffs","dose":"0.5")" << 3.0
-                                            << "K: dose: 1.00 puffs, notes: N";
-        QTest::newRow("inhalations/kg start at one") << R"("unit":"inhalations/kg","dose":"0.1")" << 5.0
-                                                     << "K: dose: 1.00 inhalations, notes: N";
+        QTest::newRow("puffs start at one")
+            << R"("unit":"puffs","dose":"0.5")" << 3.0
+            << "K: dose: 1.00 puffs (the dose works out at 0.50 puffs; raised to one whole puff), notes: N";
+        QTest::newRow("inhalations/kg start at one")
+            << R"("unit":"inhalations/kg","dose":"0.1")" << 5.0
+            << "K: dose: 1.00 inhalations (the dose works out at 0.50 inhalations; raised to one whole "
+               "inhalation), notes: N";
     }
     void inhalerVolumesAreNeverRaised() {
         QFETCH(QString, entry);

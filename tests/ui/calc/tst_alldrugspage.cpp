@@ -25,6 +25,7 @@
 #include "uitesthelpers.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -160,17 +161,16 @@ private Q_SLOTS:
     }
 
     // A card shows the amount fields its drug's rule reads, as the drug's own page does: an infusion
-    // given undiluted ("is_vial" "no") has no solvent field, and every field shown changes the dose.
+    // given undiluted ("is_vial" "no") has neither amount field, and every field shown changes the dose.
     void cardFieldsFollowTheRecord() {
         const MultiDrug undiluted = drugOf("all infusions.json", 10.0, "no");
         const MultiDrug diluted = drugOf("all infusions.json", 40.0, "yes");
         const MultiDrug ampoule = drugOf("allvials.json", 40.0, "no");
         auto* page = open({undiluted, diluted, ampoule});
-        QVERIFY(!page->solventField(0) && page->drugAmountField(0));
+        QVERIFY(!page->solventField(0) && !page->drugAmountField(0));
         QVERIFY(page->solventField(1) && page->drugAmountField(1));
         QVERIFY(!page->solventField(2) && !page->drugAmountField(2));
         QTest::keyClicks(page->weightField(), QStringLiteral("14"));
-        QTest::keyClicks(page->drugAmountField(0), QStringLiteral("2"));
         QTest::keyClicks(page->drugAmountField(1), QStringLiteral("5"));
         QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
         QStringList seen;
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
         page->calculateDosageForAllDrugs();
         QVERIFY(finished.wait());
-        const QString exact = calculateDrug(dopamine, {weightForAgeMonths(25), 2, 1}, {45, 5}).result;
+        const QString exact = calculateDrug(dopamine, {exactWeightForAgeMonths(25), 2, 1}, {45, 5}).result;
         QVERIFY(exact != calculateDrug(dopamine, {12.2, 2, 1}, {45, 5}).result);
         QCOMPARE(page->resultText(0), exact);
         // A weight typed over it is the typed weight.
@@ -213,6 +213,35 @@ private Q_SLOTS:
         page->calculateDosageForAllDrugs();
         QVERIFY(finished.wait());
         QCOMPARE(page->resultText(0), calculateDrug(dopamine, {12.2, 2, 1}, {45, 5}).result);
+    }
+
+    // A vial or infusion card with a weight and no amount says which amount is missing, and Enter in any
+    // field of the page or of a card calculates every card.
+    void missingSecondValueOnACard() {
+        const MultiDrug vial = drugOf("allvials.json", 500.0, "yes");
+        const MultiDrug infusion = drugOf("all infusions.json", 40.0, "yes");
+        auto* page = open({vial, infusion});
+        QTest::keyClicks(page->weightField(), QStringLiteral("10"));
+        QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
+        const QList<QLineEdit*> fields{page->weightField(), page->yearsField(), page->monthsField(),
+                                       page->solventField(0), page->solventField(1), page->drugAmountField(1)};
+        for (QLineEdit* field : fields) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            QVERIFY(finished.wait());
+            QCOMPARE(page->resultText(0), QStringLiteral("Error: Please enter a valid solvent amount."));
+            QCOMPARE(page->resultText(1), QStringLiteral("Error: Please enter a valid solvent amount."));
+            QVERIFY(page->hasError(0) && page->hasError(1));
+        }
+        QTest::keyClicks(page->solventField(1), QStringLiteral("45"));
+        QTest::keyClick(page->solventField(1), Qt::Key_Return);
+        QVERIFY(finished.wait());
+        QCOMPARE(page->resultText(1), QStringLiteral("Error: Please enter a valid drug amount."));
+        QTest::keyClicks(page->drugAmountField(1), QStringLiteral("5"));
+        QTest::keyClicks(page->solventField(0), QStringLiteral("5"));
+        QTest::keyClick(page->drugAmountField(1), Qt::Key_Return);
+        QVERIFY(finished.wait());
+        QVERIFY2(!page->hasError(0) && !page->hasError(1), qPrintable(page->resultText(0) + page->resultText(1)));
     }
 
     // Empty age fields are no age: a dose answered by the age asks for it on the card; a typed 0 is an age.
@@ -391,7 +420,9 @@ private Q_SLOTS:
         QSignalSpy loaded(calc, &PedActualDoseCalculationAllDrugs::drugResultsLoaded);
         QVERIFY(loaded.wait());
         QCOMPARE(calc->cardCount(), 2);
-        QVERIFY(calc->drugAmountField(1)); // the infusion, still in second place
+        // The infusion, still in second place.
+        QCOMPARE(calc->card(1)->findChild<QLabel*>(QStringLiteral("tradeName"))->text(),
+                 json::displayText(all[size_t(rows[2])]["Trade_Name"]));
 
         _w.nav->pop();
         QTRY_COMPARE(_w.nav->top(), page);

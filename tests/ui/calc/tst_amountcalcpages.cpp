@@ -23,6 +23,8 @@ private Q_SLOTS:
     void doseOnEachPage_data();
     void doseOnEachPage();
     void amountFieldsTakeDigitsOnly();
+    void missingSecondValue_data();
+    void missingSecondValue();
 
 private:
     std::unique_ptr<TestEnv> _env;
@@ -87,10 +89,11 @@ void TestAmountCalcPages::doseOnEachPage_data() {
                               << "45"
                               << "Inotrope: Dose: 0.75 to 3.00 ml/hr, Notes: 5 to 20 mcg/kg/min (0.3 to 1.2 "
                                  "mg/kg an hour), titrate to response\n\n";
+    // Given undiluted: neither amount is read, so neither field shows.
     QTest::newRow("infusion undiluted")
         << int(S::Infusions) << "Perfalgan 10 mg/ml"
-        << "ped_calc_infusion" << 1000 << true << false << "20"
-        << "4"
+        << "ped_calc_infusion" << 1000 << false << false << "20"
+        << ""
         << ""
         << "Fever: Dose: 30.00 ml, Notes: 15 mg/kg over 15 minutes, every 6 hours, at most 60 mg/kg a "
            "day\n\n\n\n";
@@ -145,6 +148,54 @@ void TestAmountCalcPages::amountFieldsTakeDigitsOnly() {
     solvent->selectAll();
     solvent->insert(QStringLiteral("3.5"));
     QCOMPARE(solvent->text(), QStringLiteral("49"));
+}
+
+// A vial or infusion page with a weight and no amount says which amount is missing, and Enter in any
+// field calculates from every field, as "Dose" does.
+void TestAmountCalcPages::missingSecondValue_data() {
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<QString>("trade");
+    QTest::addColumn<QString>("drugAmount"); // typed before the press; "" leaves it empty
+    QTest::addColumn<QString>("message");
+    using S = dose::SelectionPage;
+    QTest::newRow("vial without solvent")
+        << int(S::Injections) << "Ceftriaxone 500 mg Vial" << "" << "Error: Please enter a solvent amount.";
+    QTest::newRow("infusion without amounts")
+        << int(S::Infusions) << "Dopamine 200 mg/5 ml" << "" << "Error: Please enter a valid solvent amount.";
+    QTest::newRow("infusion without solvent")
+        << int(S::Infusions) << "Dopamine 200 mg/5 ml" << "5" << "Error: Please enter a valid solvent amount.";
+}
+
+void TestAmountCalcPages::missingSecondValue() {
+    QFETCH(int, selection);
+    QFETCH(QString, trade);
+    QFETCH(QString, drugAmount);
+    QFETCH(QString, message);
+    SingleDrugCalculatorPage* page = openCalculator(_w, dose::SelectionPage(selection), trade);
+    QVERIFY(page);
+    typeInto(page->weightField(), QStringLiteral("10"));
+    CalcAmountFields* amounts = page->amountFields();
+    if (!drugAmount.isEmpty())
+        typeInto(amounts->drugAmountField(), drugAmount);
+    const QString before = page->session().resultText();
+    QList<QLineEdit*> fields{page->weightField(), amounts->solventField()};
+    if (amounts->drugAmountField()->isVisibleTo(page))
+        fields << amounts->drugAmountField();
+    for (QLineEdit* field : fields) {
+        SnackBar::clear(page);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(SnackBar::history(page), QStringList{message});
+        QCOMPARE(page->session().resultText(), before);
+    }
+    // With the missing amount typed, Enter in it gives the doses.
+    typeInto(amounts->solventField(), QStringLiteral("45"));
+    if (amounts->drugAmountField()->isVisibleTo(page) && drugAmount.isEmpty())
+        typeInto(amounts->drugAmountField(), QStringLiteral("5"));
+    SnackBar::clear(page);
+    QTest::keyClick(amounts->solventField(), Qt::Key_Return);
+    QCOMPARE(SnackBar::history(page), QStringList());
+    QVERIFY2(page->session().resultText().contains(QLatin1String(" ml")), qPrintable(page->session().resultText()));
 }
 
 QTEST_MAIN(TestAmountCalcPages)
