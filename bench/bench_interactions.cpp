@@ -1,15 +1,21 @@
 // The interaction checker at the size of a full commercial database: 20,000 names and 200,000 pairs
-// (and 40,000 / 400,000 to see how loading grows). Loading reads the JSON text into the index; a
-// check cleans up, resolves and pairs 10 handed-over drugs, one of them a misspelling that is matched
-// automatically; the auto-match alone scores one unknown name against every database name.
+// (and 40,000 / 400,000 to see how loading grows), written as the shipped asset is (one blank of indent
+// per level). Loading is the page's whole load from the file on disk (readInteractionDatabase: file
+// read, parse, names, pair index, bigram profiles), then the freeing; the same from the text already in
+// memory shows the read's share. A check cleans up, resolves and pairs 10 handed-over drugs, one of them
+// a misspelling that is matched automatically; the auto-match alone scores one unknown name against
+// every database name.
 
 #include "core/interactions/interactionchecker.h"
 #include "core/interactions/interactiondatabase.h"
+#include "measure.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
@@ -46,6 +52,7 @@ std::vector<std::string> generatedNames(int count, std::mt19937& rng) {
 
 struct Generated {
     QByteArray text;
+    QString path; // the text as a file
     std::vector<std::string> names;
 };
 
@@ -68,30 +75,54 @@ const Generated& generatedDatabase(int names) {
             b = (a + 1) % names;
         partners[size_t(a)].push_back(b);
     }
-    std::string out = "{";
+    // As the asset is written: every member on a line of its own, one blank of indent per level.
+    std::string out = "{\n";
     for (int i = 0; i < names; ++i) {
         if (i)
-            out += ",";
-        out += "\"" + g.names[size_t(i)] + "\":{\"detailed_interactions\":{";
+            out += ",\n";
+        out += " \"" + g.names[size_t(i)] + "\": {\n  \"detailed_interactions\": {";
         bool first = true;
         for (int b : partners[size_t(i)]) {
-            if (!first)
-                out += ",";
+            out += first ? "\n" : ",\n";
             first = false;
-            out += "\"" + g.names[size_t(b)] + "\":[{\"severity\":\"" + severities[severity(rng)] +
-                   "\",\"description\":\"" + g.names[size_t(i)] + " raises the levels of " +
-                   g.names[size_t(b)] + "; watch for toxicity and adjust the dose.\"}]";
+            out += "   \"" + g.names[size_t(b)] + "\": [\n    {\n     \"severity\": \"" + severities[severity(rng)] +
+                   "\",\n     \"description\": \"" + g.names[size_t(i)] + " raises the levels of " +
+                   g.names[size_t(b)] + "; watch for toxicity and adjust the dose.\"\n    }\n   ]";
         }
-        out += "}}";
+        out += first ? "}\n }" : "\n  }\n }";
     }
-    out += "}";
+    out += "\n}\n";
     g.text = QByteArray::fromStdString(out);
+    static QTemporaryDir dir;
+    g.path = dir.filePath(QStringLiteral("drug_interactions_%1.json").arg(names));
+    QFile file(g.path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(g.text) != g.text.size())
+        g.path.clear();
     return cache[names] = std::move(g);
 }
 
-// The whole load as a worker runs it, the freeing of the database included (a page lets go of it on a
-// worker, but the machine does the work all the same).
+// The whole load as the page's worker runs it, from the file (in the page cache, as after an earlier
+// run), the freeing of the database included (a page lets go of it on a worker, but the machine does the
+// work all the same).
 void loadDatabase(benchmark::State& state) {
+    const Generated& g = generatedDatabase(int(state.range(0)));
+    const long faultsBefore = bench::pageFaults();
+    for (auto _ : state) {
+        const Result<InteractionDatabasePtr> db = readInteractionDatabase(g.path);
+        if (!db) {
+            state.SkipWithError("the database file could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(db.value()->names().size());
+    } // freed here
+    state.SetBytesProcessed(int64_t(state.iterations()) * g.text.size());
+    state.counters["file_MB"] = double(g.text.size()) / 1e6;
+    state.counters["page_faults"] = double(bench::pageFaults() - faultsBefore) / double(state.iterations());
+    state.SetLabel("file read + parse + names, pair index, bigram profiles, then free");
+}
+
+// The same from the text already in memory: the parse and index alone, then the freeing.
+void parseDatabaseText(benchmark::State& state) {
     const Generated& g = generatedDatabase(int(state.range(0)));
     for (auto _ : state) {
         InteractionDatabasePtr db = _parseJsonInBackground(g.text);
@@ -99,7 +130,7 @@ void loadDatabase(benchmark::State& state) {
         db.reset();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * g.text.size());
-    state.SetLabel("JSON text → names, pair index, records, bigram profiles, then free");
+    state.SetLabel("text in memory → parse + names, pair index, bigram profiles, then free");
 }
 
 // The freeing's share of that.
@@ -146,6 +177,7 @@ void autoMatchOne(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(loadDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseDatabaseText)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(freeDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenDrugs)->Unit(benchmark::kMillisecond);
 BENCHMARK(autoMatchOne)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,11 @@
 // Loading a drug data set: read the encrypted file, decode, decipher, parse and index it, as the loader
 // does (compact records straight from the parser), against the general JSON document the loader used to
 // build and against the plain Qt route (Qt's Base64 decoder, QJsonDocument and a QVariantList) doing the
-// same deciphering. Side by side in one run.
+// same deciphering. Side by side in one run. Apart from them, the first load of a fresh process (what a
+// user meets once per run), each in a process of its own started for it.
 
 #include "core/common/largebuffer.h"
+#include "core/common/workerpool.h"
 #include "core/config/appconfig.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/crypto/encrypteddatafile.h"
@@ -16,7 +18,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QJsonDocument>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QVariant>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -65,13 +70,6 @@ void returnFreedMemory() {
 // UI thread when a newer set replaces it (free_ms). The benchmark's time is both. What the loaded set
 // holds is measured while it is alive: heap growth (B_per_record) and resident growth
 // (resident_B_per_record) per record, each load starting from a trimmed heap.
-// The page faults the process has taken so far (every fresh page a load touches is one).
-double pageFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_minflt) + double(usage.ru_majflt);
-}
-
 template <class Load> void loadAndFree(benchmark::State& state, const Load& load) {
     const int n = int(state.range(0));
     const QString path = bench::encryptedDataSetFile(n);
@@ -82,12 +80,12 @@ template <class Load> void loadAndFree(benchmark::State& state, const Load& load
         const double heapBefore = heapBytes();
         const double residentBefore = bench::residentBytes();
         state.ResumeTiming();
-        const double faultsBefore = pageFaults();
+        const double faultsBefore = double(bench::pageFaults());
         QElapsedTimer clock;
         clock.start();
         auto loaded = load(path);
         loadNs += double(clock.nsecsElapsed());
-        faults += pageFaults() - faultsBefore;
+        faults += double(bench::pageFaults()) - faultsBefore;
         state.PauseTiming();
         heap += heapBytes() - heapBefore;
         resident += bench::residentBytes() - residentBefore;
@@ -179,10 +177,96 @@ void loadNaiveQt(benchmark::State& state) {
     state.SetLabel("read + QByteArray::fromBase64 + decrypt + QJsonDocument + toVariantList, then free");
 }
 
+// The first load of a fresh process, against the loads after it in the same process. Each round starts
+// this program again (pinned as it is) to run firstLoadInThisProcess alone, which loads the set as the
+// program does, on a thread of the worker pool (readDrugDataSetFile: file read, decode, decipher,
+// records, index), first once, then kLaterLoads times, freeing each, and writes the times into a file.
+// With 1 as its second argument the child first does what the program's start begins on the workers
+// (the cipher library's set-up) and waits for it, as a page that loads a set opens after the start.
+constexpr char kFirstLoadFile[] = "TOLVANEX_BENCH_FIRST_LOAD_FILE";
+constexpr char kFirstLoadOut[] = "TOLVANEX_BENCH_FIRST_LOAD_OUT";
+constexpr char kFirstLoadAfterStart[] = "TOLVANEX_BENCH_FIRST_LOAD_AFTER_START";
+constexpr int kLaterLoads = 5;
+
+void firstLoadInThisProcess(benchmark::State& state) {
+    const QString path = qEnvironmentVariable(kFirstLoadFile);
+    if (qEnvironmentVariableIntValue(kFirstLoadAfterStart)) {
+        // What the program's start begins on the workers, ended before a page loads a set.
+        crypto::startCipherSetUp();
+        workerPool().waitForDone();
+    }
+    QByteArray times;
+    for (auto _ : state) {
+        for (int i = 0; i <= kLaterLoads; ++i) {
+            if (i > 0)
+                returnFreedMemory();
+            // On a thread of the worker pool, as the program loads it.
+            const double ms = QtConcurrent::run(&workerPool(), [&path] {
+                                  QElapsedTimer clock;
+                                  clock.start();
+                                  DrugDataSetPtr set = readDrugDataSetFile(DrugCountry::Egypt, path);
+                                  benchmark::DoNotOptimize(set->index->recordCount());
+                                  set.reset();
+                                  return double(clock.nsecsElapsed()) / 1e6;
+                              }).result();
+            times += QByteArray::number(ms) + ' ';
+        }
+    }
+    QFile out(qEnvironmentVariable(kFirstLoadOut));
+    if (!out.open(QIODevice::WriteOnly) || out.write(times) != times.size())
+        state.SkipWithError("the times could not be written");
+}
+
+void firstLoadFreshProcess(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QString file = bench::encryptedDataSetFile(n); // the child reads it from the page cache
+    QTemporaryDir scratch;
+    const QString outPath = scratch.filePath(QStringLiteral("times"));
+    double first = 0, later = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kFirstLoadFile), file);
+        env.insert(QString::fromLatin1(kFirstLoadOut), outPath);
+        env.insert(QString::fromLatin1(kFirstLoadAfterStart), QString::number(state.range(1)));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setStandardOutputFile(QProcess::nullDevice());
+        QFile::remove(outPath);
+        child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^firstLoadInThisProcess/")});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the child process failed");
+            return;
+        }
+        QFile in(outPath);
+        const QList<QByteArray> times = in.open(QIODevice::ReadOnly) ? in.readAll().trimmed().split(' ') : QList<QByteArray>();
+        if (times.size() != kLaterLoads + 1) {
+            state.SkipWithError("the child process wrote no times");
+            return;
+        }
+        first += times[0].toDouble();
+        for (int i = 1; i <= kLaterLoads; ++i)
+            later += times[i].toDouble() / kLaterLoads;
+        state.SetIterationTime(times[0].toDouble() / 1000);
+        ++rounds;
+    }
+    state.counters["first_load_ms"] = first / rounds;
+    state.counters["later_load_ms"] = later / rounds;
+    state.counters["first_extra_ms"] = (first - later) / rounds;
+    state.SetLabel(state.range(1) ? "fresh process after the program's start-up work: file read + strict decode + "
+                                    "decrypt + records + index, then free"
+                                  : "fresh process, nothing before: file read + strict decode + decrypt + records + "
+                                    "index, then free");
+}
+
 } // namespace
 
 BENCHMARK(loadCompact)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(loadDocument)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(loadNaiveQt)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
-
-
+BENCHMARK(firstLoadFreshProcess)->ArgsProduct({{2500, 25000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+// The child's part, there only in the processes firstLoadFreshProcess starts.
+[[maybe_unused]] const bool firstLoadChildRegistered =
+    qEnvironmentVariableIsSet(kFirstLoadOut) &&
+    benchmark::RegisterBenchmark("firstLoadInThisProcess", firstLoadInThisProcess)->Iterations(1) != nullptr;

@@ -3,7 +3,8 @@
 //   the first frame showing it has been painted, against one frame at 60 Hz ("frames" = mean time /
 //   16.7 ms, "worst_ms" the slowest opening);
 // - the longest gap between the ticks of a 1 ms timer on the UI thread (a frame the user would see
-//   late; "busy_ms" the most processor time the UI thread spent between two ticks) at start-up, while each
+//   late; "gap_cpu_ms" the UI thread's own processor time in that gap, "busy_ms" the most processor
+//   time the UI thread spent between two ticks) at start-up, while each
 //   named route and each workspace page opens for the first time and shows for a while (and the
 //   productive mode that page opens in, with its first tab), while the Multi
 //   Drug Calculator is built, opened and searched, while the word-parts page opens with 20,000 entries
@@ -14,7 +15,9 @@
 // - the resident set of the whole process tree (the web engine's helper processes too) after start,
 //   with both drug data sets of 25,000 records loaded, and with ten tabs whose pages are alive.
 // The waits sleep while no event is due, as the program's event loop does.
-// Pin it to one core for stable figures: taskset -c 2 build/bench/bench/tolvanex_bench_workspaces
+// Pin it to one core for stable figures: taskset -c 2 build/bench/bench/tolvanex_bench_workspaces.
+// bench/frame-gaps runs the gap benchmarks offscreen and under Xvfb with the xcb platform (what a user
+// meets: the window system's own round trips, uploads of the backing store) and prints them side by side.
 
 #include "core/config/services.h"
 #include "core/drugs/drugdataset.h"
@@ -94,6 +97,7 @@ public:
             const long faults = uiThreadFaults();
             if (now - _last > _longest) {
                 _longest = now - _last;
+                _longestCpu = cpu - _lastCpu;
                 _longestFaults = faults - _lastFaults;
             }
             _longestBusy = std::max(_longestBusy, cpu - _lastCpu);
@@ -105,6 +109,8 @@ public:
     }
     double longestMs() const { return double(_longest) / 1e6; }
     double longestBusyMs() const { return double(_longestBusy) / 1e6; }
+    // The UI thread's own processor time in the longest gap (the rest of it other threads' turns).
+    double longestGapCpuMs() const { return double(_longestCpu) / 1e6; }
     // The page faults the UI thread took in the longest gap.
     double longestGapFaults() const { return double(_longestFaults); }
 
@@ -115,6 +121,7 @@ private:
     qint64 _longest = 0;
     qint64 _lastCpu = 0;
     qint64 _longestBusy = 0;
+    qint64 _longestCpu = 0;
     long _lastFaults = 0;
     long _longestFaults = 0;
 };
@@ -130,7 +137,8 @@ struct Program {
 };
 Program* gProgram = nullptr;
 double gStartUpGapMs = -1; // from before the window is built until it has settled
-double gStartUpBusyMs = -1; // the UI thread's own part of it
+double gStartUpBusyMs = -1; // the UI thread's most processor time between two ticks
+double gStartUpGapCpuMs = -1; // the UI thread's own part of the longest gap
 double gStartUpResidentMiB = -1; // the process tree's resident set then
 
 // Runs events until `done` holds or `ms` have passed; whether it held. The UI thread sleeps while no
@@ -363,6 +371,7 @@ void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
         root->pushNamed(route);
         settle(1500);
         state.counters["gap_ms"] = probe.longestMs();
+        state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
         state.counters["busy_ms"] = probe.longestBusyMs();
         state.counters["gap_faults"] = probe.longestGapFaults();
         root->popToFirst();
@@ -378,7 +387,7 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
     Navigator* root = gProgram->window->navigator();
     const QString file = bench::encryptedWordPartsFile();
     for (auto _ : state) {
-        double openGap = 0, openBusy = 0;
+        double openGap = 0, openBusy = 0, openCpu = 0;
         auto* page = new dict_rps(nullptr, file);
         {
             GapProbe probe;
@@ -389,9 +398,10 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
             settle(300);
             openGap = probe.longestMs();
             openBusy = probe.longestBusyMs();
+            openCpu = probe.longestGapCpuMs();
         }
         TypeAheadField* field = page->searchField();
-        double fillGap = 0, fillBusy = 0;
+        double fillGap = 0, fillBusy = 0, fillCpu = 0;
         {
             GapProbe probe;
             field->setFocus();
@@ -399,6 +409,7 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
             settle(300);
             fillGap = probe.longestMs();
             fillBusy = probe.longestBusyMs();
+            fillCpu = probe.longestGapCpuMs();
         }
         GapProbe probe;
         for (int i = 0; i < 10; ++i) { // Page Down through the rows
@@ -407,6 +418,9 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
             settle(30);
         }
         state.counters["gap_ms"] = std::max({openGap, fillGap, probe.longestMs()});
+        state.counters["gap_cpu_ms"] = openGap >= fillGap && openGap >= probe.longestMs() ? openCpu
+                                       : fillGap >= probe.longestMs()                   ? fillCpu
+                                                                                         : probe.longestGapCpuMs();
         state.counters["busy_ms"] = std::max({openBusy, fillBusy, probe.longestBusyMs()});
         state.counters["open_gap_ms"] = openGap;
         state.counters["fill_gap_ms"] = fillGap;
@@ -487,6 +501,7 @@ void BM_FrameGapReopenSearch250k(benchmark::State& state) {
 void BM_FrameGapStartUp(benchmark::State& state) {
     for (auto _ : state) {
         state.counters["gap_ms"] = gStartUpGapMs;
+        state.counters["gap_cpu_ms"] = gStartUpGapCpuMs;
         state.counters["busy_ms"] = gStartUpBusyMs;
         state.counters["rss_tree_MiB"] = gStartUpResidentMiB;
     }
@@ -518,6 +533,7 @@ void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
         mode->setCurrentIndex(mode->tabCount() - 1);
         settle(1500);
         state.counters["gap_ms"] = probe.longestMs();
+        state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
         state.counters["busy_ms"] = probe.longestBusyMs();
         state.counters["gap_faults"] = probe.longestGapFaults();
         state.counters["mode_gap_ms"] = modeGap;
@@ -550,7 +566,7 @@ double msToFrame(QWidget* painted, const std::function<void()>& change) {
 void BM_MultiDrugCalculator(benchmark::State& state) {
     Services& s = gProgram->services.services();
     Navigator* root = gProgram->window->navigator();
-    double build = 0, open = 0, search = 0, gap = 0, busy = 0;
+    double build = 0, open = 0, search = 0, gap = 0, gapCpu = 0, busy = 0;
     int round = 0;
     for (auto _ : state) {
         GapProbe probe;
@@ -592,7 +608,10 @@ void BM_MultiDrugCalculator(benchmark::State& state) {
         build += buildMs;
         open += openMs;
         search += searchMs;
-        gap = std::max(gap, gapMs);
+        if (gapMs > gap) {
+            gap = gapMs;
+            gapCpu = probe.longestGapCpuMs();
+        }
         root->popToFirst();
         settle(100);
     }
@@ -601,6 +620,7 @@ void BM_MultiDrugCalculator(benchmark::State& state) {
         state.counters["open_ms"] = open / round;
         state.counters["search_ms"] = search / round;
         state.counters["gap_ms"] = gap;
+        state.counters["gap_cpu_ms"] = gapCpu;
         state.counters["busy_ms"] = busy;
     }
 }
@@ -625,6 +645,7 @@ int main(int argc, char** argv) {
         settle(1500);
         gStartUpGapMs = startUp.longestMs();
         gStartUpBusyMs = startUp.longestBusyMs();
+        gStartUpGapCpuMs = startUp.longestGapCpuMs();
         gStartUpResidentMiB = residentMiB();
 
         // The first opens come first, before any other benchmark has opened the same page.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QList>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace tolvanex::bench {
@@ -24,6 +25,14 @@ inline double threadCpuNs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// The page faults this process has taken so far (on a virtual machine a fresh 4 KB page costs about
+// 13 µs: a load that copies its file into fresh memory spends much of its time here).
+inline long pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 // Splits this thread's CPU time into steps: each lap adds the time since the last one to its step.

@@ -1,8 +1,12 @@
 #include "core/crypto/aes256ctr.h"
 
+#include "core/common/workerpool.h"
+
+#include <QThreadPool>
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <openssl/evp.h>
 
 namespace tolvanex::crypto {
@@ -44,6 +48,18 @@ KeystreamResult applyAes256CtrFrom(char* data, size_t size, QByteArrayView key32
         done += n;
     }
     return KeystreamResult::Ok;
+}
+
+void startCipherSetUp() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        workerPool().start([] {
+            char block[16] = {};
+            const char key[32] = {};
+            const char iv[16] = {};
+            (void)applyAes256Ctr(block, sizeof block, QByteArrayView(key, sizeof key), QByteArrayView(iv, sizeof iv));
+        });
+    });
 }
 
 } // namespace tolvanex::crypto

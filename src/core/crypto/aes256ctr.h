@@ -22,4 +22,9 @@ enum class KeystreamResult { Ok, InitFailed, CipherFailed };
 [[nodiscard]] KeystreamResult applyAes256CtrFrom(char* data, size_t size, QByteArrayView key32, QByteArrayView iv16,
                                                  uint64_t firstBlock);
 
+// The cipher library's set-up of a process (its configuration and providers, 3 to 7 ms on the first
+// keystream of a run), begun on the worker pool so that the first data file a page loads does not pay
+// it. Returns at once; safe to call more than once.
+void startCipherSetUp();
+
 } // namespace tolvanex::crypto

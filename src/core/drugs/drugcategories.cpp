@@ -69,7 +69,14 @@ CategoryDataSetPtr parseCategoryRecords(QByteArrayView jsonText) {
 
 Result<CategoryDataSetPtr> loadCategoryAsset(const QString& assetPath) {
     try {
-        return parseCategoryRecords(_decryptJsonBytes(json::readBytes(resourcePath(assetPath))));
+        // Read straight into memory of its own and deciphered in place, as the drug data sets are; the
+        // deciphered text is gone before the index is built.
+        CategoryDataSetPtr set;
+        {
+            const LargeBuffer plain = readLargeDataFile(resourcePath(assetPath));
+            set = parseCategoryRecords(plain.bytes());
+        }
+        return set;
     } catch (const DecryptError& e) {
         return Failure{e.message()};
     } catch (const std::exception& e) {

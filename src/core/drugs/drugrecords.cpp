@@ -454,6 +454,71 @@ const char* plainTextEnd(const char* p, const char* stop, const char* readable, 
     return p < stop && *p == '"' ? p : nullptr;
 }
 
+// A text opening before p whose escapes are decoded into `out` as the parser decodes them: the place of
+// its closing quote, or nullptr for what is left to the parser (a control character, an escape that is
+// not JSON's, \u0000, a surrogate's escape, malformed UTF-8, no closing quote before `stop`).
+const char* escapedTextEnd(const char* p, const char* stop, std::string& out) {
+    out.clear();
+    const auto hexDigit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    bool nonAscii = false;
+    while (p < stop) {
+        const char* const start = p;
+        while (p < stop && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) {
+            nonAscii |= static_cast<unsigned char>(*p) >= 0x80;
+            ++p;
+        }
+        out.append(start, p);
+        if (p == stop || *p != '\\') {
+            if (p == stop || *p != '"' || (nonAscii && !utf8::isValid(out.data(), out.size())))
+                return nullptr;
+            return p;
+        }
+        if (++p == stop)
+            return nullptr;
+        switch (*p) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+            if (stop - p < 5)
+                return nullptr;
+            unsigned code = 0;
+            for (int i = 1; i <= 4; ++i) {
+                const int digit = hexDigit(p[i]);
+                if (digit < 0)
+                    return nullptr;
+                code = code * 16 + unsigned(digit);
+            }
+            if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
+                return nullptr;
+            if (code < 0x80) {
+                out += char(code);
+            } else if (code < 0x800) {
+                out += char(0xC0 | (code >> 6));
+                out += char(0x80 | (code & 0x3F));
+            } else {
+                out += char(0xE0 | (code >> 12));
+                out += char(0x80 | ((code >> 6) & 0x3F));
+                out += char(0x80 | (code & 0x3F));
+            }
+            p += 4;
+            break;
+        }
+        default:
+            return nullptr;
+        }
+        ++p;
+    }
+    return nullptr;
+}
+
 constexpr std::string_view kTrueKey = "\xFF" "true";
 constexpr std::string_view kFalseKey = "\xFF" "false";
 
@@ -559,8 +624,18 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
                     return left;
                 const char c = *p;
                 if (c == '"') {
-                    if (!plainText(pending.value))
-                        return left;
+                    if (!plainText(pending.value)) {
+                        // A text with escapes (a leaflet's path, quotes): decoded into the member's own
+                        // string, which lives until the record is added.
+                        while (nonTextKeys.size() <= m)
+                            nonTextKeys.emplace_back();
+                        std::string& decoded = nonTextKeys[m];
+                        const char* const close = escapedTextEnd(p + 1, end, decoded);
+                        if (!close)
+                            return left;
+                        pending.value = decoded;
+                        p = close + 1;
+                    }
                 } else if (c == 't' || c == 'f' || c == 'n') {
                     const std::string_view word = c == 't' ? "true" : c == 'f' ? "false" : "null";
                     if (size_t(end - p) < word.size() || std::string_view(p, word.size()) != word)

@@ -4,6 +4,7 @@
 #include "core/json/jsondom.h"
 #include "core/text/lowercase.h"
 
+#include <QFile>
 #include <QtGlobal>
 #include <algorithm>
 #include <limits>
@@ -216,8 +217,20 @@ private:
 };
 
 std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(const QByteArray& text) {
-    const auto read = [](const QByteArray& source) -> std::shared_ptr<InteractionDatabase> {
+    return _read(text, nullptr);
+}
+
+std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(std::shared_ptr<const LargeBuffer> text) {
+    const QByteArray view = QByteArray::fromRawData(text->data(), qsizetype(text->size()));
+    return _read(view, std::move(text));
+}
+
+std::shared_ptr<const InteractionDatabase> InteractionDatabase::_read(const QByteArray& text,
+                                                                      std::shared_ptr<const LargeBuffer> buffer) {
+    const auto read = [](const QByteArray& source,
+                         std::shared_ptr<const LargeBuffer> memory) -> std::shared_ptr<InteractionDatabase> {
         auto db = makeSharedFreedOffUiThread<InteractionDatabase>();
+        db->_sourceBuffer = std::move(memory);
         db->_source = source;
         db->_records = std::make_unique<RecordReader>();
         Reader reader(*db);
@@ -227,7 +240,7 @@ std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(const Q
         return db;
     };
     try {
-        if (auto db = read(text))
+        if (auto db = read(text, buffer))
             return db;
     } catch (const JsonError&) { // too many names: the whole parse's verdict comes first
     }
@@ -236,7 +249,7 @@ std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(const Q
     const json::Dom dom(utf8View(text));
     if (!json::isObject(dom.root()))
         throw JsonError(QStringLiteral("the interaction data is not a JSON object"));
-    if (auto db = read(QByteArray(dom.text().data(), qsizetype(dom.text().size()))))
+    if (auto db = read(QByteArray(dom.text().data(), qsizetype(dom.text().size())), nullptr))
         return db;
     throw JsonError(std::string("Invalid JSON"));
 }
@@ -365,7 +378,11 @@ InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text) {
 
 Result<InteractionDatabasePtr> readInteractionDatabase(const QString& path) {
     try {
-        return _parseJsonInBackground(json::readBytes(path));
+        QFile file(path);
+        auto text = std::make_shared<LargeBuffer>();
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, *text))
+            throw JsonError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        return InteractionDatabase::fromText(std::shared_ptr<const LargeBuffer>(std::move(text)));
     } catch (const JsonError& e) {
         return Failure{e.message()};
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 // similarity matching, each kind in one buffer. The index keeps the text: a record (severity and
 // description) is read from its entry's listing when it is asked for, so loading copies no description.
 
+#include "core/common/largebuffer.h"
 #include "core/common/result.h"
 #include "core/json/jsonutil.h"
 #include "core/text/stringsimilarity.h"
@@ -42,6 +43,9 @@ public:
     // another shape than expected are skipped, never an error. A name or a pair listed twice reads as
     // its last listing, in the first one's place. The database shares the text (no copy).
     static std::shared_ptr<const InteractionDatabase> fromText(const QByteArray& text);
+    // The same for a text read into a large buffer (a file's, readRestOfFile), which the database keeps
+    // as its text.
+    static std::shared_ptr<const InteractionDatabase> fromText(std::shared_ptr<const LargeBuffer> text);
 
     // The database names in document order (the page's search list offers them in this order).
     const QStringList& names() const { return _names; }
@@ -98,7 +102,10 @@ private:
     int _entryOf(const QString& name) const;
     std::vector<DiceScore> _scores(const QString& text) const;
     std::optional<InteractionRecord> _record(const Entry& entry, std::string_view second) const;
+    static std::shared_ptr<const InteractionDatabase> _read(const QByteArray& text,
+                                                            std::shared_ptr<const LargeBuffer> buffer);
 
+    std::shared_ptr<const LargeBuffer> _sourceBuffer; // the memory _source views, when it is a file's
     QByteArray _source; // the text read (or the parser's own writing of it)
     QStringList _names;
     QString _lowerNames; // the names lower-cased, back to back
@@ -120,8 +127,9 @@ InteractionDatabasePtr _parseJsonInBackground(const QByteArray& text);
 // The asset that ships with the program.
 inline constexpr const char* interactionAssetPath = ":/assets/drug_interactions.json";
 
-// A page's whole load, for a worker: reads the file or resource and indexes it; a failure carries a
-// message fit to show after "Failed to load data: ".
+// A page's whole load, for a worker: reads the file or resource straight into a large buffer (one
+// fault per 2 MB, no copy) and indexes it; a failure carries a message fit to show after "Failed to load
+// data: ".
 Result<InteractionDatabasePtr>
 readInteractionDatabase(const QString& path = QString::fromLatin1(interactionAssetPath));
 

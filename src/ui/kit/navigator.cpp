@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace tolvanex {
@@ -76,15 +78,21 @@ void installBackButtonFilter() {
 }
 
 // Material's fade-upwards page transition, played over the navigator from two snapshots so that the
-// real pages are in place at once.
+// real pages are in place at once. It starts from the snapshot taken before the stack changed (the page
+// left, which is all its first frame shows) and takes the other on the turn after, so that a page's
+// first painting is not added to the turn that builds it. It covers the navigator whole: the pages
+// under it are not painted while it plays.
 class PageTransition : public QWidget {
 public:
-    PageTransition(QWidget* parent, QPixmap below, QPixmap moving, bool entering)
+    // below: what lies under the moving page (the page left, on entering); moving: the page that fades
+    // in or out (the page left, on leaving). Whichever is null is `page`'s snapshot, taken a turn later.
+    PageTransition(QWidget* parent, QPixmap below, QPixmap moving, bool entering, QWidget* page)
         : QWidget(parent)
         , _below(std::move(below))
         , _moving(std::move(moving))
         , _entering(entering) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(parent->rect());
         auto* anim = new QVariantAnimation(this);
         anim->setDuration(motion::pageTransitionMs);
@@ -98,12 +106,20 @@ public:
         connect(anim, &QVariantAnimation::finished, this, &QObject::deleteLater);
         show();
         raise();
-        anim->start();
+        QTimer::singleShot(0, this, [this, anim, shown = QPointer<QWidget>(page)] {
+            if (!shown) {
+                deleteLater();
+                return;
+            }
+            (_below.isNull() ? _below : _moving) = shown->grab();
+            anim->start();
+        });
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        p.fillRect(rect(), palette().window());
         p.drawPixmap(0, 0, _below);
         const qreal shown = _entering ? _t : 1 - _t;
         p.setOpacity(shown);
@@ -381,11 +397,10 @@ void Navigator::_animate(const QPixmap& from, bool forward) {
     Page* page = top();
     if (!page)
         return;
-    const QPixmap to = page->grab();
     if (forward)
-        new PageTransition(this, from, to, true);
+        new PageTransition(this, from, QPixmap(), true, page);
     else
-        new PageTransition(this, to, from, false);
+        new PageTransition(this, QPixmap(), from, false, page);
 }
 
 void Navigator::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #include "ui/shell/myapp.h"
 
 #include "core/config/services.h"
+#include "core/crypto/aes256ctr.h"
 #include "core/shell/settingsfile.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/style.h"
@@ -57,6 +58,8 @@ Theme MyApp::startupTheme() {
 std::unique_ptr<MyApp> MyApp::start(Services& services) {
     // Off the UI thread while the window is built; the main page waits for it before its first text.
     startProgramFontLoad();
+    // The cipher library's set-up too, which the first data file a page loads would otherwise pay.
+    crypto::startCipherSetUp();
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const Theme theme = startupTheme();

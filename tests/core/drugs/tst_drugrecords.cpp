@@ -98,6 +98,21 @@ QByteArray plainList(int count, int k = -1, const QByteArray& insert = {}, bool 
     return text + "]";
 }
 
+// A long list of records written as the category assets are (indented, a leaflet path with
+// backslashes in most), with text before element k.
+QByteArray leafletList(int count, int k = -1, const QByteArray& insert = {}) {
+    QByteArray text = "[\n";
+    for (int i = 0; i < count; ++i) {
+        if (i == k)
+            text += insert;
+        text += " {\n  \"Trade Name\": \"Drug " + QByteArray::number(i) + "\",\n  \"Pack Size\": " +
+                QByteArray::number(i % 40) + (i % 7 ? ",\n  \"PDF Path\": \"D:\\\\EDA\\\\Drug " + QByteArray::number(i) + ".pdf\"" : "") +
+                "\n }";
+        text += i + 1 < count ? ",\n" : "\n";
+    }
+    return text + "]";
+}
+
 // A long list whose first record has a key written with an escape ("a\"b"), the others a plain key,
 // with text before element k.
 QByteArray escapedKeyList(int count, int k = -1, const QByteArray& insert = {}) {
@@ -125,6 +140,9 @@ void TestDrugRecords::sameAsFullParse_data() {
     QTest::newRow("many plain runs, a stray comma deep inside") << plainList(6000, 4500, ",");
     QTest::newRow("many plain runs, cut short") << plainList(6000).chopped(1);
     // A key met with an escape is never taken for the bytes it reads as.
+    QTest::newRow("many runs of records with escaped paths") << leafletList(6000);
+    QTest::newRow("many runs of records with escaped paths, a bad escape deep inside")
+        << leafletList(6000, 4500, "{\"a\": \"\\ud800\"},");
     QTest::newRow("a key with an escape, then plain runs") << escapedKeyList(8000);
     QTest::newRow("a key with an escape, then its bytes unescaped deep inside")
         << escapedKeyList(8000, 6000, R"({"a"b": 1, "x": 2},{"a"b": 3, "x": 4},)"); // quotes in pairs again
@@ -163,6 +181,15 @@ void TestDrugRecords::sameAsFullParse_data() {
     // Records read straight from the text, and what they must leave to the parser's verdict.
     QTest::newRow("plain records around one with an escape")
         << QByteArray(R"([{"a": "x"}, {"a": "\"q\""}, {"a": "y", "b": 2}])");
+    QTest::newRow("escapes of every kind in plain records")
+        << QByteArray(R"([{"a": "D:\\EDA\\x.pdf", "b": "\"q\" \/ \b\f\n\r\t", "c": "\u00e9\u00C9\u0041\u20ac"},)"
+                      R"( {"a": "x\\", "b": "\\"}, {"a": "\ud83d\ude00"}, {"a": "\u0000"}])");
+    QTest::newRow("escape not JSON's") << QByteArray(R"([{"a": "x\qy"}])");
+    QTest::newRow("bad \\u escape") << QByteArray(R"([{"a": "x"}, {"a": "\u12G4"}])");
+    QTest::newRow("\\u escape cut short") << QByteArray(R"([{"a": "x"}, {"a": "\u12"}])");
+    QTest::newRow("lone surrogate escape") << QByteArray(R"([{"a": "x"}, {"a": "\ud83d"}])");
+    QTest::newRow("escape beside malformed UTF-8") << QByteArray("[{\"a\": \"\xc3\\n\"}]");
+    QTest::newRow("escaped text cut short") << QByteArray(R"([{"a": "x\"y)");
     QTest::newRow("blanks everywhere") << QByteArray("[ \n\t{ \"a\" :\r\n 1 , \"b\":\"x\" } ,\n{ }\n]");
     QTest::newRow("DEL and non-ASCII in plain texts") << QByteArray("[{\"a\": \"\x7f\xd8\xb1\", \"\xd8\xb1\": 1}]");
     QTest::newRow("numbers of every form")
@@ -234,7 +261,8 @@ void TestDrugRecords::sameAsFullParse() {
 // character, a non-ASCII letter, malformed UTF-8 or DEL at every place: taken or refused as the full
 // parse takes or refuses them, value for value.
 void TestDrugRecords::textsOfEveryLengthReadAsFullParse() {
-    const QByteArray specials[] = {"\\\"", "\t", "\xc3\xa9", "\xc3\x28", "\x7f", "\\u0041", "\xe2\x82"};
+    const QByteArray specials[] = {"\\\"", "\t", "\xc3\xa9", "\xc3\x28", "\x7f", "\\u0041", "\xe2\x82",
+                                   "\\\\",  "\\n", "\\u00e9", "\\ud83d\\ude00", "\\q", "\\u12"};
     for (int n = 0; n <= 40; ++n) {
         for (const QByteArray& special : specials) {
             for (int k = 0; k <= n; ++k) {

@@ -3,6 +3,8 @@
 #include "core/interactions/interactiondatabase.h"
 #include "core/text/stringsimilarity.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <optional>
@@ -569,6 +571,13 @@ void TestInteractions::databaseAnswersAsTheDocument() {
         for (auto it = document.begin(); it != document.end(); ++it)
             entries.append(QString::fromStdString(it.key()));
         QCOMPARE(db->names(), entries);
+        // The same text read from a file keeps the file's memory for its records.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("drug_interactions.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(g.text) == g.text.size());
+        file.close();
+        const InteractionDatabasePtr fromFile = readInteractionDatabase(file.fileName()).value();
+        QCOMPARE(fromFile->names(), entries);
         int found = 0;
         for (const QString& first : g.names) {
             QCOMPARE(db->contains(first), entries.contains(first));
@@ -579,6 +588,9 @@ void TestInteractions::databaseAnswersAsTheDocument() {
                 if (expected) {
                     QCOMPARE(actual->severity, expected->severity);
                     QCOMPARE(actual->description, expected->description);
+                    const auto read = fromFile->find(first, second);
+                    QVERIFY(read);
+                    QCOMPARE(read->description, expected->description);
                     ++found;
                 }
             }
@@ -659,6 +671,19 @@ void TestInteractions::databaseVerdictsAreTheParsers() {
         databaseSays = e.message();
     }
     QCOMPARE(databaseSays, parserSays);
+
+    // Read from a file, the same verdict or the same database.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("drug_interactions.json")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    const Result<InteractionDatabasePtr> read = readInteractionDatabase(file.fileName());
+    QCOMPARE(read ? QString() : read.error(), parserSays);
+    if (read) {
+        QCOMPARE(read.value()->names(), names);
+        if (names.contains("warfarin"))
+            QCOMPARE(read.value()->find("warfarin", "aspirin")->severity, QStringLiteral("minor"));
+    }
 }
 
 void TestInteractions::pairingOrder_data() {

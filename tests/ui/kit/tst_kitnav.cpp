@@ -46,6 +46,11 @@ public:
         lay->addWidget(button);
     }
     void pageShown() override { ++shownCount; }
+    void paintEvent(QPaintEvent* event) override {
+        ++paintCount;
+        Page::paintEvent(event);
+    }
+    int paintCount = 0;
     void requestLeave(std::function<void(bool)> decide) override {
         ++guardAsked;
         if (guard == Guard::Allow)
@@ -463,6 +468,14 @@ void TestKitNav::animatedTransitionsKeepTheStackExact() {
     QCOMPARE(w.nav->top(), home);
     QCOMPARE(results, 1);
     QVERIFY(home->isVisible());
+    // A page pushed is first painted (its snapshot for the transition) a turn after the one that
+    // built it, never in the same turn.
+    auto* later = new ProbePage("later");
+    w.nav->push(later);
+    QCOMPARE(later->paintCount, 0);
+    QTRY_VERIFY(later->paintCount > 0);
+    w.nav->pop();
+    QCOMPARE(w.nav->top(), home);
     auto* sheet = new BottomSheet(w.nav);
     sheet->setContent(new QLabel("sheet"));
     bool closed = false;
