@@ -9,6 +9,9 @@ namespace tolvanex {
 
 namespace {
 
+// Every pattern of the clean-up reads \s, \d and \w as Unicode defines them.
+constexpr auto cleanupUnicodeClasses = QRegularExpression::UseUnicodePropertiesOption;
+
 #define TOLVANEX_UNIT "(?:mg|mcg|g|gm|ml|m\\.i\\.u|i\\.u\\.|iu|units|unit|vial|dose|igg|%)"
 // A unit ends where no letter follows ("g" is no unit in "gentamicin").
 #define TOLVANEX_UNIT_END TOLVANEX_UNIT "(?!\\p{L})"
@@ -21,9 +24,10 @@ namespace {
 // word with a unit joined to it ("paracetamol500mg"), optionally followed by "/", a second number and
 // unit.
 const QRegularExpression& trailingStrength() {
-    static const QRegularExpression re(QStringLiteral(
-        "\\s*(?:" TOLVANEX_OWN_NUMBER "\\s*" TOLVANEX_UNIT "?|(?<=\\p{L})\\d*\\.?\\d+" TOLVANEX_UNIT
-        ")\\s*\\/?\\s*\\d*\\.?\\d*\\s*" TOLVANEX_UNIT "?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("\\s*(?:" TOLVANEX_OWN_NUMBER "\\s*" TOLVANEX_UNIT "?|(?<=\\p{L})\\d*\\.?\\d+" TOLVANEX_UNIT
+                       ")\\s*\\/?\\s*\\d*\\.?\\d*\\s*" TOLVANEX_UNIT "?\\s*$"),
+        cleanupUnicodeClasses);
     return re;
 }
 
@@ -31,10 +35,11 @@ const QRegularExpression& trailingStrength() {
 // "/" and a second number or unit ("40 mg/ml", "100 unit/ml", "120mg/5ml", "70/30"). A number joined to a
 // letter counts only with a unit joined to it, so "b12", "d3" and "b12 vial" stay.
 const QRegularExpression& strengthAnywhere() {
-    static const QRegularExpression re(QStringLiteral(
-        "(?:" TOLVANEX_OWN_NUMBER "\\s*|(?<=\\p{L})\\d*\\.?\\d+)(?:" TOLVANEX_UNIT_END
-        "(?:\\s*\\/\\s*(?:\\d*\\.?\\d+\\s*)?" TOLVANEX_UNIT_END ")?"
-        "|(?:" TOLVANEX_UNIT_END "\\s*)?\\/\\s*\\d*\\.?\\d+\\s*(?:" TOLVANEX_UNIT_END ")?)"));
+    static const QRegularExpression re(
+        QStringLiteral("(?:" TOLVANEX_OWN_NUMBER "\\s*|(?<=\\p{L})\\d*\\.?\\d+)(?:" TOLVANEX_UNIT_END
+                       "(?:\\s*\\/\\s*(?:\\d*\\.?\\d+\\s*)?" TOLVANEX_UNIT_END ")?"
+                       "|(?:" TOLVANEX_UNIT_END "\\s*)?\\/\\s*\\d*\\.?\\d+\\s*(?:" TOLVANEX_UNIT_END ")?)"),
+        cleanupUnicodeClasses);
     return re;
 }
 
@@ -44,33 +49,33 @@ const QRegularExpression& strengthAnywhere() {
 
 // Blanks and hyphens left at either end of a piece ("5ml-", "levothyroxine-").
 const QRegularExpression& looseEnds() {
-    static const QRegularExpression re(QStringLiteral("^[\\s-]+|[\\s-]+$"));
+    static const QRegularExpression re(QStringLiteral("^[\\s-]+|[\\s-]+$"), cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& anyLetter() {
-    static const QRegularExpression re(QStringLiteral("\\p{L}"));
+    static const QRegularExpression re(QStringLiteral("\\p{L}"), cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& blanks() {
-    static const QRegularExpression re(QStringLiteral("\\s+"));
+    static const QRegularExpression re(QStringLiteral("\\s+"), cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& packStrength() {
     static const QRegularExpression re(
-        QStringLiteral("\\s*\\d+\\s*(?:g|gm|mg|mcg|ml)\\s*(?:vial|ampoule|dose|unit)\\s*"));
+        QStringLiteral("\\s*\\d+\\s*(?:g|gm|mg|mcg|ml)\\s*(?:vial|ampoule|dose|unit)\\s*"), cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& slash() {
-    static const QRegularExpression re(QStringLiteral("\\s*\\/\\s*"));
+    static const QRegularExpression re(QStringLiteral("\\s*\\/\\s*"), cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& ingredientSeparator() {
-    static const QRegularExpression re(QStringLiteral("\\s*[&+,/]\\s*"));
+    static const QRegularExpression re(QStringLiteral("\\s*[&+,/]\\s*"), cleanupUnicodeClasses);
     return re;
 }
 

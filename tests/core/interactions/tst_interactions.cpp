@@ -448,6 +448,11 @@ void TestInteractions::openingCleanUp_data() {
         << QStringList{"gentamicin", "insulin glargine", "salbutamol", "ceftriaxone", "insulin"};
     QTest::newRow("pieces ending in a hyphen")
         << QStringList{"Levohyroxine500mg-", "Paracetamol 5ml-"} << QStringList{"levohyroxine", "paracetamol"};
+    QTest::newRow("Unicode blanks and digits are blanks and digits")
+        << QStringList{QString::fromUtf8("Losartan Potassium\u00a050mg"), QString::fromUtf8("Paracetamol \u0665\u0660\u0660\u2009mg")}
+        << QStringList{"losartan potassium", "paracetamol"};
+    QTest::newRow("a vitamin's digits stay before a pack word or after a hyphen")
+        << QStringList{"Vitamin B12 1000mcg/ml vial", "Vitamin B-12 500mcg"} << QStringList{"vitamin b12 vial", "vitamin b-12"};
     QTest::newRow("no name at all") << QStringList{".", "", " - "} << QStringList{};
     QTest::newRow("nothing") << QStringList{} << QStringList{};
 }
