@@ -1202,7 +1202,7 @@ void TestInteractions::corpusTextPairs() {
             }
         }
     }
-    qInfo("%lld texts, %lld pairs checked, %lld cards, %lld related-drug similarity matches listed apart, %lld faults",
+    qInfo("%lld texts, %lld pairs checked, %lld cards, %lld similarity matches listed apart, %lld faults",
           qlonglong(corpus.size()), qlonglong(pairs), qlonglong(cards), qlonglong(similar), qlonglong(faults.size()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
 }
