@@ -117,6 +117,15 @@ void freeDatabase(benchmark::State& state) {
     state.SetLabel("freeing a loaded database");
 }
 
+// What a page's worker builds after the load so that a check is cheap: the vocabulary of names and
+// synonyms and the bigram index.
+void prepareLookup(benchmark::State& state) {
+    const InteractionDatabasePtr db = _parseJsonInBackground(generatedDatabase(int(state.range(0))).text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(prepareInteractionLookup(db).vocabulary.get());
+    state.SetLabel("vocabulary trie + bigram index, built and freed, on the loading worker");
+}
+
 // One check of the handed-over texts per iteration, on a page as it is once its load is in.
 void checkRepeatedly(benchmark::State& state, const InteractionLookup& lookup, const QStringList& handedOver) {
     for (auto _ : state) {
@@ -181,6 +190,7 @@ void autoMatchOne(benchmark::State& state) {
 
 BENCHMARK(loadDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(freeDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(prepareLookup)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenDrugs)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenUnknownTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(autoMatchOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

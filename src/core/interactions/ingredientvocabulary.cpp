@@ -201,11 +201,11 @@ void IngredientVocabulary::_add(const QString& key, const QStringList& names) {
         _next.insert(edge, created);
         node = created;
     }
-    Key& key_ = _keys[size_t(node)];
-    if (key_.target >= 0)
+    Key& slot = _keys[size_t(node)];
+    if (slot.target >= 0)
         return;
-    key_.target = int(_targets.size());
-    key_.lone = vocabularyIsLoneKey(words);
+    slot.target = int(_targets.size());
+    slot.lone = vocabularyIsLoneKey(words);
     _targets.append(names);
 }
 
@@ -264,7 +264,7 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
         IngredientReading::Part part;
     };
     QList<Placed> placed;
-    const auto words_ = [&](qsizetype from, qsizetype to) {
+    const auto joined = [&](qsizetype from, qsizetype to) {
         return QStringList(words.begin() + from, words.begin() + to).join(QLatin1Char(' '));
     };
 
@@ -325,7 +325,7 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
         begin = end + 1;
     }
     for (const Found& f : found)
-        placed.append({f.from, {IngredientReading::Kind::Known, _targets.at(f.target), words_(f.from, f.to)}});
+        placed.append({f.from, {IngredientReading::Kind::Known, _targets.at(f.target), joined(f.from, f.to)}});
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.at < b.at; });
     for (Placed& p : placed)
         out.parts.append(std::move(p.part));
