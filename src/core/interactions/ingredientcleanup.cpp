@@ -63,6 +63,12 @@ const QRegularExpression& blanks() {
     return re;
 }
 
+// Blanks a strength left inside brackets, and brackets it left empty: "( elemental iron)", "()".
+const QRegularExpression& bracketBlanks() {
+    static const QRegularExpression re(QStringLiteral("(?<=\\()\\s+|\\s+(?=\\))|\\s*\\(\\s*\\)"), cleanupUnicodeClasses);
+    return re;
+}
+
 const QRegularExpression& packStrength() {
     static const QRegularExpression re(
         QStringLiteral("\\s*\\d+\\s*(?:g|gm|mg|mcg|ml)\\s*(?:vial|ampoule|dose|unit)\\s*"), cleanupUnicodeClasses);
@@ -104,6 +110,7 @@ QString removeConcentration(const QString& text) {
     out.replace(slash(), QStringLiteral(" + "));
     out.remove(looseEnds());
     out.replace(blanks(), QStringLiteral(" "));
+    out.remove(bracketBlanks());
     // What holds no letter at all (".", "-", "2 x") names no drug.
     if (!out.contains(anyLetter()))
         out.clear();

@@ -453,6 +453,9 @@ void TestInteractions::openingCleanUp_data() {
         << QStringList{"losartan potassium", "paracetamol"};
     QTest::newRow("a vitamin's digits stay before a pack word or after a hyphen")
         << QStringList{"Vitamin B12 1000mcg/ml vial", "Vitamin B-12 500mcg"} << QStringList{"vitamin b12 vial", "vitamin b-12"};
+    QTest::newRow("a strength in brackets leaves no blank or empty brackets")
+        << QStringList{"Ferrous Sulfate 325 mg (65 mg elemental iron)", "Amoxicillin (500mg) capsules"}
+        << QStringList{"ferrous sulfate (elemental iron)", "amoxicillin capsules"};
     QTest::newRow("no name at all") << QStringList{".", "", " - "} << QStringList{};
     QTest::newRow("nothing") << QStringList{} << QStringList{};
 }
