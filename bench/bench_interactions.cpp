@@ -3,11 +3,13 @@
 // per level). Loading is the page's whole load from the file on disk (readInteractionDatabase: file
 // read, parse, names, pair index, bigram profiles), then the freeing; the same from the text already in
 // memory shows the read's share. A check cleans up, resolves and pairs 10 handed-over drugs, one of them
-// a misspelling that is matched automatically; the auto-match alone scores one unknown name against
-// every database name.
+// a misspelling that is matched automatically; a check of ten texts the database does not know matches
+// each by similarity, on the UI thread, with the vocabulary and bigram index a page's worker builds; the
+// auto-match alone scores one unknown name, by the bigram index and by every database name.
 
 #include "core/interactions/interactionchecker.h"
 #include "core/interactions/interactiondatabase.h"
+#include "core/interactions/namebigramindex.h"
 #include "measure.h"
 
 #include <QByteArray>
@@ -145,6 +147,26 @@ void freeDatabase(benchmark::State& state) {
     state.SetLabel("freeing a loaded database");
 }
 
+// What a page's worker builds after the load so that a check is cheap: the vocabulary of names and
+// synonyms and the bigram index.
+void prepareLookup(benchmark::State& state) {
+    const InteractionDatabasePtr db = _parseJsonInBackground(generatedDatabase(int(state.range(0))).text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(prepareInteractionLookup(db).vocabulary.get());
+    state.SetLabel("vocabulary trie + bigram index, built and freed, on the loading worker");
+}
+
+// One check of the handed-over texts per iteration, on a page as it is once its load is in.
+void checkRepeatedly(benchmark::State& state, const InteractionLookup& lookup, const QStringList& handedOver) {
+    for (auto _ : state) {
+        InteractionMemory memory;
+        InteractionChecker checker(handedOver, memory);
+        checker.setDatabase(lookup);
+        checker.checkInteractions();
+        benchmark::DoNotOptimize(checker.interactionResults().size());
+    }
+}
+
 void checkTenDrugs(benchmark::State& state) {
     const Generated& g = generatedDatabase(20000);
     const InteractionDatabasePtr db = _parseJsonInBackground(g.text);
@@ -155,23 +177,43 @@ void checkTenDrugs(benchmark::State& state) {
     QString misspelt = QString::fromStdString(g.names[12345]);
     misspelt.insert(2, misspelt.at(2));
     handedOver.append(misspelt);
-    for (auto _ : state) {
-        InteractionMemory memory;
-        InteractionChecker checker(handedOver, memory);
-        checker.setDatabase(db);
-        checker.checkInteractions();
-        benchmark::DoNotOptimize(checker.interactionResults().size());
-    }
+    const InteractionLookup lookup = prepareInteractionLookup(db);
+    checkRepeatedly(state, lookup, handedOver);
     state.SetLabel("clean-up + resolution + one auto-match + pairing");
+}
+
+// Ten product texts none of whose names the database knows as written: misspellings with salts, forms
+// and strengths, and two names it does not hold at all. Each goes to similarity matching.
+void checkTenUnknownTexts(benchmark::State& state) {
+    const Generated& g = generatedDatabase(20000);
+    const InteractionLookup lookup = prepareInteractionLookup(_parseJsonInBackground(g.text));
+    static const char* dressing[] = {" Hydrochloride 500mg", " Sodium 50 mg tablets", " 250mg/5ml oral suspension",
+                                     " (as sulfate) 80 mg/2 ml", " 1 g vial"};
+    QStringList handedOver;
+    for (int i = 0; i < 8; ++i) {
+        QString misspelt = QString::fromStdString(g.names[size_t(1000 + i * 2113)]);
+        misspelt.insert(misspelt.size() / 2, misspelt.at(misspelt.size() / 2));
+        handedOver.append(misspelt + QLatin1String(dressing[i % 5]));
+    }
+    handedOver << QStringLiteral("Zyxoprine Hydrochloride 10mg") << QStringLiteral("Qwertamab 40 mg/0.4 ml pen");
+    checkRepeatedly(state, lookup, handedOver);
+    state.SetLabel("ten unknown texts on 20,000 names: clean-up + ten similarity matches + pairing");
 }
 
 void autoMatchOne(benchmark::State& state) {
     const Generated& g = generatedDatabase(20000);
     const InteractionDatabasePtr db = _parseJsonInBackground(g.text);
     const QString unknown = QStringLiteral("amoxiclavulanate");
+    if (state.range(0) == 0) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(db->bestMatch(unknown));
+        state.SetLabel("Dice score against every one of 20,000 names");
+        return;
+    }
+    const NameBigramIndex index(db->names());
     for (auto _ : state)
-        benchmark::DoNotOptimize(db->bestMatch(unknown));
-    state.SetLabel("Dice score against 20,000 names");
+        benchmark::DoNotOptimize(index.bestMatch(unknown));
+    state.SetLabel("Dice score against the names sharing a bigram, of 20,000");
 }
 
 } // namespace
@@ -179,5 +221,7 @@ void autoMatchOne(benchmark::State& state) {
 BENCHMARK(loadDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseDatabaseText)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(freeDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(prepareLookup)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenDrugs)->Unit(benchmark::kMillisecond);
-BENCHMARK(autoMatchOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(checkTenUnknownTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(autoMatchOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,5 @@
 #include "core/interactions/ingredientcleanup.h"
 
-#include "core/json/jsonutil.h"
-#include "tolvanex/ingredientwords.h"
-
 #include <QRegularExpression>
 #include <QSet>
 #include <initializer_list>
@@ -12,87 +9,79 @@ namespace tolvanex {
 
 namespace {
 
+// Every pattern of the clean-up reads \s, \d and \w as Unicode defines them.
+constexpr auto cleanupUnicodeClasses = QRegularExpression::UseUnicodePropertiesOption;
+
 #define TOLVANEX_UNIT "(?:mg|mcg|g|gm|ml|m\\.i\\.u|i\\.u\\.|iu|units|unit|vial|dose|igg|%)"
 // A unit ends where no letter follows ("g" is no unit in "gentamicin").
 #define TOLVANEX_UNIT_END TOLVANEX_UNIT "(?!\\p{L})"
 
+// A number standing on its own: not joined to a letter or another number, nor to a lone letter by a
+// hyphen (the "12" of "b-12" is the vitamin's).
+#define TOLVANEX_OWN_NUMBER "(?<![\\p{L}\\d.])(?<!(?<!\\p{L})\\p{L}-)\\d*\\.?\\d+"
+
 // A strength at the end: a number standing on its own with an optional unit, or a number joined to a
-// word with a unit ("paracetamol500mg"), optionally followed by "/", a second number and unit.
+// word with a unit joined to it ("paracetamol500mg"), optionally followed by "/", a second number and
+// unit.
 const QRegularExpression& trailingStrength() {
-    static const QRegularExpression re(QStringLiteral(
-        "\\s*(?:(?<![\\p{L}\\d.])\\d*\\.?\\d+\\s*" TOLVANEX_UNIT "?|(?<=\\p{L})\\d*\\.?\\d+\\s*" TOLVANEX_UNIT
-        ")\\s*\\/?\\s*\\d*\\.?\\d*\\s*" TOLVANEX_UNIT "?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("\\s*(?:" TOLVANEX_OWN_NUMBER "\\s*" TOLVANEX_UNIT "?|(?<=\\p{L})\\d*\\.?\\d+" TOLVANEX_UNIT
+                       ")\\s*\\/?\\s*\\d*\\.?\\d*\\s*" TOLVANEX_UNIT "?\\s*$"),
+        cleanupUnicodeClasses);
     return re;
 }
 
 // A strength anywhere in a text, before it is split at "/": a number with a unit, or a number followed by
 // "/" and a second number or unit ("40 mg/ml", "100 unit/ml", "120mg/5ml", "70/30"). A number joined to a
-// letter counts only with a unit, so "b12" and "d3" stay.
+// letter counts only with a unit joined to it, so "b12", "d3" and "b12 vial" stay.
 const QRegularExpression& strengthAnywhere() {
-    static const QRegularExpression re(QStringLiteral(
-        "(?:(?<![\\p{L}\\d.])|(?<=\\p{L}))\\d*\\.?\\d+\\s*(?:" TOLVANEX_UNIT_END
-        "(?:\\s*\\/\\s*(?:\\d*\\.?\\d+\\s*)?" TOLVANEX_UNIT_END ")?"
-        "|(?:" TOLVANEX_UNIT_END "\\s*)?\\/\\s*\\d*\\.?\\d+\\s*(?:" TOLVANEX_UNIT_END ")?)"));
+    static const QRegularExpression re(
+        QStringLiteral("(?:" TOLVANEX_OWN_NUMBER "\\s*|(?<=\\p{L})\\d*\\.?\\d+)(?:" TOLVANEX_UNIT_END
+                       "(?:\\s*\\/\\s*(?:\\d*\\.?\\d+\\s*)?" TOLVANEX_UNIT_END ")?"
+                       "|(?:" TOLVANEX_UNIT_END "\\s*)?\\/\\s*\\d*\\.?\\d+\\s*(?:" TOLVANEX_UNIT_END ")?)"),
+        cleanupUnicodeClasses);
     return re;
 }
 
+#undef TOLVANEX_OWN_NUMBER
 #undef TOLVANEX_UNIT_END
 #undef TOLVANEX_UNIT
 
 // Blanks and hyphens left at either end of a piece ("5ml-", "levothyroxine-").
 const QRegularExpression& looseEnds() {
-    static const QRegularExpression re(QStringLiteral("^[\\s-]+|[\\s-]+$"));
+    static const QRegularExpression re(QStringLiteral("^[\\s-]+|[\\s-]+$"), cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& anyLetter() {
-    static const QRegularExpression re(QStringLiteral("\\p{L}"));
+    static const QRegularExpression re(QStringLiteral("\\p{L}"), cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& blanks() {
-    static const QRegularExpression re(QStringLiteral("\\s+"));
+    static const QRegularExpression re(QStringLiteral("\\s+"), cleanupUnicodeClasses);
     return re;
 }
 
-struct IngredientWords {
-    QSet<QString> saltWords;
-    QHash<QString, QString> synonyms;
-};
-
-const IngredientWords& ingredientWords() {
-    static const IngredientWords words = [] {
-        IngredientWords out;
-        const Json document = json::parse(std::string_view(ingredientwords::json));
-        for (const Json& group : json::member(document, "saltWords")) {
-            for (const Json& word : json::member(group, "words"))
-                out.saltWords.insert(QString::fromStdString(word.get<std::string>()));
-        }
-        for (const Json& synonym : json::member(document, "synonyms"))
-            out.synonyms.insert(json::text(synonym, "name"), json::text(synonym, "means"));
-        return out;
-    }();
-    return words;
+// Blanks a strength left inside brackets, and brackets it left empty: "( elemental iron)", "()".
+const QRegularExpression& bracketBlanks() {
+    static const QRegularExpression re(QStringLiteral("(?<=\\()\\s+|\\s+(?=\\))|\\s*\\(\\s*\\)"), cleanupUnicodeClasses);
+    return re;
 }
 
 const QRegularExpression& packStrength() {
     static const QRegularExpression re(
-        QStringLiteral("\\s*\\d+\\s*(?:g|gm|mg|mcg|ml)\\s*(?:vial|ampoule|dose|unit)\\s*"));
+        QStringLiteral("\\s*\\d+\\s*(?:g|gm|mg|mcg|ml)\\s*(?:vial|ampoule|dose|unit)\\s*"), cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& slash() {
-    static const QRegularExpression re(QStringLiteral("\\s*\\/\\s*"));
+    static const QRegularExpression re(QStringLiteral("\\s*\\/\\s*"), cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& ingredientSeparator() {
-    static const QRegularExpression re(QStringLiteral("\\s*[&+,/]\\s*"));
-    return re;
-}
-
-const QRegularExpression& wordSeparator() {
-    static const QRegularExpression re(QStringLiteral("\\s*[\\s-]\\s*"));
+    static const QRegularExpression re(QStringLiteral("\\s*[&+,/]\\s*"), cleanupUnicodeClasses);
     return re;
 }
 
@@ -120,6 +109,8 @@ QString removeConcentration(const QString& text) {
     out.replace(packStrength(), QStringLiteral(" "));
     out.replace(slash(), QStringLiteral(" + "));
     out.remove(looseEnds());
+    out.replace(blanks(), QStringLiteral(" "));
+    out.remove(bracketBlanks());
     // What holds no letter at all (".", "-", "2 x") names no drug.
     if (!out.contains(anyLetter()))
         out.clear();
@@ -129,28 +120,6 @@ QString removeConcentration(const QString& text) {
 QString removeStrengths(const QString& text) {
     QString out = text;
     return out.replace(strengthAnywhere(), QStringLiteral(" "));
-}
-
-const QSet<QString>& saltWords() {
-    return ingredientWords().saltWords;
-}
-
-const QHash<QString, QString>& ingredientSynonyms() {
-    return ingredientWords().synonyms;
-}
-
-QString withoutSaltWords(const QString& name) {
-    const QStringList words = name.split(blanks(), Qt::SkipEmptyParts);
-    QStringList kept;
-    bool drugBefore = false;
-    for (const QString& word : words) {
-        const bool salt = saltWords().contains(word);
-        if (salt && drugBefore)
-            continue;
-        drugBefore = drugBefore || (!salt && word.size() > 1);
-        kept.append(word);
-    }
-    return kept.size() == words.size() ? name : kept.join(QLatin1Char(' '));
 }
 
 const QHash<QString, QString>& paracetamolSynonyms() {
@@ -190,11 +159,6 @@ const QHash<QString, QString>& vitaminSynonyms() {
     return t;
 }
 
-bool isSynonymKey(const QString& lowerName) {
-    return paracetamolSynonyms().contains(lowerName) || vitaminSynonyms().contains(lowerName) ||
-           ingredientSynonyms().contains(lowerName);
-}
-
 QString vitaminLabel(const QString& entry) {
     QString key = entry;
     key.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
@@ -217,8 +181,8 @@ QStringList withoutRepeats(const QStringList& texts) {
 QStringList splitIngredients(const QString& text) {
     QStringList out;
     // Strengths go first: their "/" ("40 mg/ml") joins no two ingredients.
-    for (const QString& piece : removeStrengths(normalizeString(text)).split(ingredientSeparator())) {
-        const QString name = removeConcentration(normalizeString(piece));
+    for (const QString& piece : removeStrengths(normalizeIngredientText(text)).split(ingredientSeparator())) {
+        const QString name = removeConcentration(piece);
         if (!name.isEmpty())
             out.append(name);
     }
@@ -254,18 +218,18 @@ QString replaceDrugName(const QString& name, InteractionMemory& memory) {
         r = *p;
     else if (const auto v = vitaminSynonyms().constFind(t); v != vitaminSynonyms().constEnd())
         r = *v;
-    else if (const auto i = ingredientSynonyms().constFind(t); i != ingredientSynonyms().constEnd())
-        r = *i;
+    else if (const auto i = ingredientSynonyms().constFind(t);
+             i != ingredientSynonyms().constEnd() && i->size() == 1)
+        r = i->front();
     else
         return name;
     memory.originalPureActiveNames.insert(r, name);
     return r;
 }
 
-QStringList checkTimeCleanUp(const QStringList& selection, const InteractionDatabase& database,
-                             InteractionMemory& memory, ProductsOfNames* products) {
+QStringList checkTimeCleanUp(const QStringList& selection, const IngredientVocabulary& vocabulary,
+                             InteractionMemory& memory, ProductsOfNames* products, QSet<QString>* rests) {
     const QSet<QString>& picked = memory.drugsAddedFromListView;
-    const auto known = [&](const QString& name) { return database.contains(name) || isSynonymKey(name); };
     QStringList out;
     const auto put = [&](const QString& name, const QString& from) {
         out.append(name);
@@ -285,49 +249,28 @@ QStringList checkTimeCleanUp(const QStringList& selection, const InteractionData
             continue;
         }
         for (const QString& ingredient : splitIngredients(cleaned)) {
-            if (known(ingredient)) {
-                put(picked.contains(ingredient) ? ingredient : replaceDrugName(ingredient, memory), entry);
+            if (picked.contains(ingredient)) {
+                put(ingredient, entry);
                 continue;
             }
-            // A salt or form word after a drug's name names no drug of its own ("losartan potassium").
-            const QString base = withoutSaltWords(ingredient);
-            // A text of several words the data does not know is split into its words when one of them is
-            // a drug ("paracetamol caffeine"). The words that are not drugs stay together as one rest
-            // ("vitamin oily drops" of "vitamin d3 oily drops"), so that no fragment alone is taken for a
-            // drug by similarity; a lone letter left by the split is no vitamin and no drug.
-            QStringList words;
-            bool anyKnown = false;
-            if (!known(base)) {
-                qsizetype restAt = -1;
-                QStringList rest;
-                for (const QString& w : base.split(wordSeparator(), Qt::SkipEmptyParts)) {
-                    const QString word = removeConcentration(w);
-                    if (word.size() < 2)
-                        continue;
-                    if (known(word)) {
-                        anyKnown = true;
-                        words.append(word);
-                        continue;
-                    }
-                    if (restAt < 0)
-                        restAt = words.size();
-                    rest.append(word);
-                }
-                if (!rest.isEmpty())
-                    words.insert(restAt, rest.join(QLatin1Char(' ')));
-            }
-            if (!anyKnown)
-                words = QStringList{base};
-            for (const QString& word : words) {
-                if (picked.contains(word)) {
-                    put(word, entry);
+            const IngredientReading reading = vocabulary.read(ingredient);
+            // A name that is the whole ingredient reads on the cards as the ingredient was handed over
+            // ("losartan potassium"); one of several as its own words ("paracetamol" of "paracetamol
+            // caffeine").
+            const bool whole = reading.parts.size() == 1 && reading.parts.front().names.size() == 1;
+            for (const IngredientReading::Part& part : reading.parts) {
+                if (part.kind != IngredientReading::Kind::Known) {
+                    memory.originalPureActiveNames.insert(part.text, part.text);
+                    if (part.kind == IngredientReading::Kind::Rest && rests && !picked.contains(part.text))
+                        rests->insert(part.text);
+                    put(part.text, entry);
                     continue;
                 }
-                const QString name = replaceDrugName(word, memory);
-                // Stripped of its salt, the name still reads as it was handed over.
-                if (words.size() == 1 && base != ingredient)
-                    memory.originalPureActiveNames.insert(name, ingredient);
-                put(name, entry);
+                for (const QString& name : part.names) {
+                    if (!picked.contains(name))
+                        memory.originalPureActiveNames.insert(name, whole ? ingredient : part.text);
+                    put(name, entry);
+                }
             }
         }
     }

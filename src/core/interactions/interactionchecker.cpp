@@ -107,9 +107,29 @@ QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
     return out;
 }
 
+InteractionLookup prepareInteractionLookup(InteractionDatabasePtr database) {
+    InteractionLookup out;
+    out.database = database ? std::move(database) : std::make_shared<InteractionDatabase>();
+    out.vocabulary = std::make_shared<IngredientVocabulary>(*out.database);
+    out.similarity = std::make_shared<NameBigramIndex>(out.database->names());
+    return out;
+}
+
+namespace {
+
+// What a page works with until its load is in: no names, the synonym tables only.
+const InteractionLookup& emptyInteractionLookup() {
+    static const InteractionLookup empty = prepareInteractionLookup(nullptr);
+    return empty;
+}
+
+} // namespace
+
 InteractionChecker::InteractionChecker(const QStringList& activeIngredients, InteractionMemory& memory)
     : _memory(memory)
-    , _database(std::make_shared<InteractionDatabase>())
+    , _database(emptyInteractionLookup().database)
+    , _vocabulary(emptyInteractionLookup().vocabulary)
+    , _similarity(emptyInteractionLookup().similarity)
     , _nextProduct(int(activeIngredients.size()))
     , _drugsToCheck(openingCleanUp(activeIngredients, memory, &_products)) {}
 
@@ -117,13 +137,23 @@ void InteractionChecker::setLoading() {
     _state = DatabaseState::Loading;
 }
 
-void InteractionChecker::setDatabase(InteractionDatabasePtr database) {
-    _database = database ? std::move(database) : std::make_shared<InteractionDatabase>();
+void InteractionChecker::setDatabase(InteractionLookup lookup) {
+    if (!lookup.database || !lookup.vocabulary || !lookup.similarity)
+        lookup = prepareInteractionLookup(std::move(lookup.database));
+    _database = std::move(lookup.database);
+    _vocabulary = std::move(lookup.vocabulary);
+    _similarity = std::move(lookup.similarity);
     _state = DatabaseState::Loaded;
 }
 
+void InteractionChecker::setDatabase(InteractionDatabasePtr database) {
+    setDatabase(prepareInteractionLookup(std::move(database)));
+}
+
 void InteractionChecker::setLoadFailed() {
-    _database = std::make_shared<InteractionDatabase>();
+    _database = emptyInteractionLookup().database;
+    _vocabulary = emptyInteractionLookup().vocabulary;
+    _similarity = emptyInteractionLookup().similarity;
     _state = DatabaseState::Failed;
 }
 
@@ -206,7 +236,8 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
     if (_state == DatabaseState::Failed)
         return CheckOutcome::DatabaseFailed;
 
-    _drugsToCheck = checkTimeCleanUp(_drugsToCheck, *_database, _memory, &_products);
+    _rests.clear();
+    _drugsToCheck = checkTimeCleanUp(_drugsToCheck, *_vocabulary, _memory, &_products, &_rests);
 
     QList<QList<Component>> components;
     QList<std::pair<int, QString>> pending;
@@ -215,7 +246,7 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
     for (const auto& [index, c] : pending) {
         if (_memory.drugsAddedFromListView.contains(c)) {
             components[index].append({c, c, false});
-        } else if (const auto m = _database->bestMatch(c)) {
+        } else if (const auto m = _rests.contains(c) ? _similarity->bestMatch(c) : std::nullopt) {
             _memory.originalPureActiveNames.insert(*m, c);
             _memory.finalizedMatches.insert(c, *m);
             components[index].append({c, *m, true});
@@ -371,7 +402,7 @@ QString InteractionChecker::displayName(const QString& databaseName) const {
 }
 
 QStringList InteractionChecker::findSimilarDrugs(const QString& text) const {
-    return _database->mostSimilar(text, 10);
+    return _similarity->mostSimilar(text, 10);
 }
 
 QStringList InteractionChecker::reviewKeys(const QString& filter) const {

@@ -6,8 +6,10 @@
 // given outlives it.
 
 #include "core/interactions/ingredientcleanup.h"
+#include "core/interactions/ingredientvocabulary.h"
 #include "core/interactions/interactiondatabase.h"
 #include "core/interactions/interactionmemory.h"
+#include "core/interactions/namebigramindex.h"
 
 #include <QHash>
 #include <QList>
@@ -70,12 +72,24 @@ QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
                                           const InteractionDatabase& database,
                                           const QList<QSet<int>>& products = {});
 
+// A loaded database with what a check reads it by: the vocabulary its clean-up recognises names with
+// and the bigram index its similarity matching scores with. Built once, on the worker that loads it.
+struct InteractionLookup {
+    InteractionDatabasePtr database;
+    IngredientVocabularyPtr vocabulary;
+    NameBigramIndexPtr similarity;
+};
+// Builds the vocabulary and the index of a database (an empty one for none).
+InteractionLookup prepareInteractionLookup(InteractionDatabasePtr database);
+
 class InteractionChecker {
 public:
     InteractionChecker(const QStringList& activeIngredients, InteractionMemory& memory);
 
     enum class DatabaseState { NotLoaded, Loading, Loaded, Failed };
     void setLoading();
+    void setDatabase(InteractionLookup lookup);
+    // Builds the lookup here; a page builds it on its loading worker.
     void setDatabase(InteractionDatabasePtr database);
     void setLoadFailed();
     DatabaseState databaseState() const { return _state; }
@@ -137,6 +151,10 @@ private:
 
     InteractionMemory& _memory;
     InteractionDatabasePtr _database;
+    IngredientVocabularyPtr _vocabulary;
+    NameBigramIndexPtr _similarity;
+    // The rests of the last clean-up: the only names a check may match by similarity.
+    QSet<QString> _rests;
     DatabaseState _state = DatabaseState::NotLoaded;
     // Which products each name of the selection (or unresolved component) comes from; a name picked
     // from the list is a product of its own.

@@ -133,8 +133,12 @@ void InteractionCheckerPagePass::_buildBody() {
     _namesList->setObjectName("databaseNamesList");
     _namesList->setFrameShape(QFrame::NoFrame);
     _namesList->setUniformItemSizes(true);
-    connect(_namesList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { _addDrug(item->text()); });
+    connect(_namesList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // A pick ends the search: the field is emptied for the next name, which lists every name again.
+        // The list is refilled once its click is over, not under the item it is still handling.
+        QMetaObject::invokeMethod(_search, &QLineEdit::clear, Qt::QueuedConnection);
+        _addDrug(item->text());
+    });
     ul->addWidget(_search);
     ul->addWidget(_namesList, 1);
     lay->addWidget(upper, 1);
@@ -206,8 +210,15 @@ void InteractionCheckerPagePass::_loadDrugData() {
     _checker.setLoading();
     _barrier->show();
     _rebuild();
-    _load.run([path = _databasePath] { return readInteractionDatabase(path); },
-              [this](Result<InteractionDatabasePtr> loaded) {
+    // The worker also builds what a check reads the database by, so the UI thread never does.
+    _load.run(
+        [path = _databasePath]() -> Result<InteractionLookup> {
+            Result<InteractionDatabasePtr> read = readInteractionDatabase(path);
+            if (!read)
+                return Failure{read.error()};
+            return prepareInteractionLookup(read.value());
+        },
+        [this](Result<InteractionLookup> loaded) {
                   if (loaded) {
                       _checker.setDatabase(loaded.value());
                   } else {

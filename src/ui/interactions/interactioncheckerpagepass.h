@@ -80,7 +80,7 @@ private:
     InteractionChecker _checker;
     const QString _dataSource;
     QString _databasePath;
-    LatestResult<Result<InteractionDatabasePtr>> _load;
+    LatestResult<Result<InteractionLookup>> _load;
     bool _isLoading = false;
     QStringList _filteredNames;
     bool _listShown = false;

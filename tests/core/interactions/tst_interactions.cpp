@@ -1,4 +1,5 @@
 #include "core/interactions/ingredientcleanup.h"
+#include "core/interactions/ingredientvocabulary.h"
 #include "core/interactions/interactionchecker.h"
 #include "core/interactions/interactiondatabase.h"
 #include "core/text/stringsimilarity.h"
@@ -46,6 +47,12 @@ InteractionDatabasePtr shippedData() {
     return db;
 }
 
+// The shipped data with its vocabulary and index, built once as a page's worker builds them.
+const InteractionLookup& shippedLookup() {
+    static const InteractionLookup lookup = prepareInteractionLookup(shippedData());
+    return lookup;
+}
+
 // Every ingredient text of the two sample drug data sets, as their records hold them.
 QStringList sampleIngredientTexts() {
     QStringList out;
@@ -61,6 +68,84 @@ QStringList sampleIngredientTexts() {
     };
     walk("ds/ds_3.json", "Active_Ingredient");
     walk("sds/sds_2.json", "Scientific Name");
+    return out;
+}
+
+// The corpus of ingredient texts as real products write them, each with the database names it holds,
+// what of it no database name stands for, and the similarity matches the check makes for a related
+// drug it does not know (listed apart: the check takes the named drug).
+struct CorpusText {
+    QString text;
+    QStringList names;
+    QStringList unresolved;
+    QHash<QString, QString> similar;
+};
+
+const QList<CorpusText>& ingredientCorpus() {
+    static const QList<CorpusText> corpus = [] {
+        QList<CorpusText> out;
+        const Json rows = json::readFile(QStringLiteral(TOLVANEX_SOURCE_DIR "/tests/fixtures/ingredient_texts.json"));
+        for (const Json& row : rows) {
+            CorpusText t;
+            t.text = json::text(row, "text");
+            for (const Json& name : json::member(row, "names"))
+                t.names.append(QString::fromStdString(name.get<std::string>()));
+            if (json::has(row, "unresolved")) {
+                for (const Json& name : json::member(row, "unresolved"))
+                    t.unresolved.append(QString::fromStdString(name.get<std::string>()));
+            }
+            if (json::has(row, "similar")) {
+                const Json& similar = json::member(row, "similar");
+                for (auto it = similar.begin(); it != similar.end(); ++it)
+                    t.similar.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+            }
+            out.append(t);
+        }
+        return out;
+    }();
+    return corpus;
+}
+
+// What a check of some handed-over texts ends with: the database names under check, the unresolved
+// components, the pairs its cards name (each as "a | b", a before b) and the similarity matches made.
+struct CorpusCheck {
+    QSet<QString> names;
+    QSet<QString> unresolved;
+    QSet<QString> cards;
+    QHash<QString, QString> matched;
+};
+
+QString corpusPair(const QString& a, const QString& b) {
+    return a < b ? a + QStringLiteral(" | ") + b : b + QStringLiteral(" | ") + a;
+}
+
+CorpusCheck checkCorpusTexts(const QStringList& texts) {
+    InteractionMemory memory;
+    InteractionChecker checker(texts, memory);
+    checker.setDatabase(shippedLookup());
+    // A text alone still needs a second entry to be checked: a name picked from the list that the
+    // database does not know, so that it meets nothing.
+    const QString other = QStringLiteral("picked name");
+    checker.addDrug(other);
+    checker.checkInteractions();
+    CorpusCheck out;
+    for (const QString& name : checker.drugsToCheck()) {
+        if (name != other)
+            out.names.insert(name);
+    }
+    out.unresolved = QSet<QString>(checker.unresolvedComponents().begin(), checker.unresolvedComponents().end());
+    for (const InteractionResult& r : checker.interactionResults())
+        out.cards.insert(corpusPair(r.drug1, r.drug2));
+    for (const QString& key : memory.finalizedMatches.keys())
+        out.matched.insert(key, memory.finalizedMatches.value(key));
+    return out;
+}
+
+// The names a text's check must end with: its own and those of its related-drug matches.
+QSet<QString> corpusNames(const CorpusText& t) {
+    QSet<QString> out(t.names.begin(), t.names.end());
+    for (const QString& m : t.similar)
+        out.insert(m);
     return out;
 }
 
@@ -95,8 +180,10 @@ private Q_SLOTS:
 
     void removeConcentration_data();
     void removeConcentration();
-    void saltWords_data();
-    void saltWords();
+    void words_data();
+    void words();
+    void reading_data();
+    void reading();
     void ingredientWordsData();
     void openingCleanUp_data();
     void openingCleanUp();
@@ -116,6 +203,7 @@ private Q_SLOTS:
     void pairingOrder();
     void similarNames();
 
+    void bigramIndexScoresAsEveryName();
     void autoMatchShowsWhatWasTyped();
     void scoreOfExactlyPointSixStaysUnresolved();
     void checkWithoutDatabaseChangesNothing();
@@ -127,6 +215,9 @@ private Q_SLOTS:
     void tooFewDrugs();
     void realProductTexts_data();
     void realProductTexts();
+    void corpusTextAlone_data();
+    void corpusTextAlone();
+    void corpusTextPairs();
     void tradeLabelByHandedOverName();
     void productPiecesNeverPair();
     void sampleSetNamesResolve();
@@ -227,58 +318,108 @@ void TestInteractions::removeConcentration_data() {
                                << "";
 }
 
-void TestInteractions::saltWords_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("base");
-    QTest::newRow("metal after the drug") << "losartan potassium"
-                                          << "losartan";
-    QTest::newRow("acid salt") << "metformin hydrochloride"
-                               << "metformin";
-    QTest::newRow("salt and hydrate") << "formoterol fumarate dihydrate"
-                                      << "formoterol";
-    QTest::newRow("two salt words") << "dexamethasone sodium phosphate"
-                                    << "dexamethasone";
-    QTest::newRow("ester") << "vitamin a palmitate"
-                           << "vitamin a";
-    QTest::newRow("a whole salt stays") << "potassium chloride"
-                                        << "potassium chloride";
-    QTest::newRow("salt word first stays") << "sodium valproate"
-                                           << "sodium valproate";
-    QTest::newRow("a drug of its own") << "hyoscine butylbromide"
-                                       << "hyoscine butylbromide";
-    QTest::newRow("a lone letter is no drug before it") << "l arginine"
-                                                        << "l arginine";
-    QTest::newRow("no salt") << "folic acid"
-                             << "folic acid";
+void TestInteractions::words_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("no-break and thin spaces are blanks")
+        << QString::fromUtf8("Losartan\u00a0Potassium\u200950mg") << QStringList{"losartan", "potassium", "50", "mg"};
+    QTest::newRow("dashes are hyphens, hyphens part words")
+        << QString::fromUtf8("Co\u2013amoxiclav \u2014 625") << QStringList{"co", "amoxiclav", "625"};
+    QTest::newRow("compatibility forms folded") << QString::fromUtf8("\uff21spirin 75\u00b5g")
+                                                << QStringList{"aspirin", "75", "μg"};
+    QTest::newRow("a vitamin's digit stays on its letter") << "vitamin b12 1000mcg/ml"
+                                                           << QStringList{"vitamin", "b12", "1000", "mcg", "ml"};
+    QTest::newRow("a letter, a hyphen and its digits") << "vitamin b-12 d3"
+                                                       << QStringList{"vitamin", "b12", "d3"};
+    QTest::newRow("a strength joined to a name") << "paracetamol500mg"
+                                                 << QStringList{"paracetamol", "500", "mg"};
+    QTest::newRow("a number after a hyphen is its own") << "isosorbide-5-mononitrate"
+                                                        << QStringList{"isosorbide", "5", "mononitrate"};
+    QTest::newRow("brackets, points and percentages part words") << "gentamicin (as sulfate) 0.9%"
+                                                                 << QStringList{"gentamicin", "as", "sulfate", "0", "9"};
+    QTest::newRow("British spelling") << "ferrous sulphate" << QStringList{"ferrous", "sulfate"};
 }
 
-void TestInteractions::saltWords() {
-    QFETCH(QString, name);
-    QFETCH(QString, base);
-    QCOMPARE(withoutSaltWords(name), base);
+void TestInteractions::words() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QCOMPARE(ingredientWords(normalizeIngredientText(text)), words);
+}
+
+void TestInteractions::reading_data() {
+    // One piece read by the shipped data's vocabulary: K a known part (its names), R a rest that may go
+    // to similarity matching, U salt or group words alone, which stay unresolved.
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("salt after the drug") << "losartan potassium" << QStringList{"K losartan"};
+    QTest::newRow("salt before the drug") << "potassium clavulanate" << QStringList{"K clavulanic acid"};
+    QTest::newRow("a whole database salt wins over its pieces") << "potassium chloride"
+                                                                << QStringList{"K potassium chloride"};
+    QTest::newRow("hydrate after a database salt") << "zinc sulfate monohydrate" << QStringList{"K zinc sulfate"};
+    QTest::newRow("two salt words and an ester") << "dexamethasone sodium phosphate"
+                                                 << QStringList{"K dexamethasone"};
+    QTest::newRow("a salt the database does not know") << "sodium chloride" << QStringList{"U sodium chloride"};
+    QTest::newRow("a leftover salt word is no drug") << "thiamine mononitrate" << QStringList{"K vitamin b1"};
+    QTest::newRow("(as ...) in brackets") << "gentamicin (as sulfate)" << QStringList{"K gentamicin"};
+    QTest::newRow("forms and packs vanish") << "vitamin c effervescent tablets" << QStringList{"K vitamin c"};
+    QTest::newRow("a synonym in brackets") << "ascorbic acid (vitamin c)"
+                                           << QStringList{"K vitamin c", "K vitamin c"};
+    QTest::newRow("one word, two drugs") << "co-amoxiclav" << QStringList{"K amoxicillin,clavulanic acid"};
+    QTest::newRow("joiners part ingredients")
+        << "sodium chloride and potassium chloride" << QStringList{"U sodium chloride", "K potassium chloride"};
+    QTest::newRow("a word of its own is the whole rest")
+        << "zyxoprine ciprofloxacin hydrochloride forte" << QStringList{"R zyxoprine", "K ciprofloxacin"};
+    QTest::newRow("a vaccine's letter is no vitamin") << "hepatitis a vaccine" << QStringList{"R hepatitis a vaccine"};
+    QTest::newRow("a lone letter on its own is") << "d" << QStringList{"K vitamin d"};
+    QTest::newRow("a group word alone stays unresolved") << "multivitamin drops" << QStringList{"U multivitamin"};
+    QTest::newRow("only list words") << "oral suspension 5 ml" << QStringList{};
+    QTest::newRow("isosorbide only when said") << "isosorbide 5 mononitrate"
+                                               << QStringList{"K isosorbide mononitrate"};
+}
+
+void TestInteractions::reading() {
+    QFETCH(QString, piece);
+    QFETCH(QStringList, parts);
+    static const IngredientVocabulary vocabulary(*shippedData());
+    QStringList read;
+    for (const IngredientReading::Part& part : vocabulary.read(normalizeIngredientText(piece)).parts) {
+        switch (part.kind) {
+        case IngredientReading::Kind::Known:
+            read.append(QStringLiteral("K ") + part.names.join(QLatin1Char(',')));
+            break;
+        case IngredientReading::Kind::Rest:
+            read.append(QStringLiteral("R ") + part.text);
+            break;
+        case IngredientReading::Kind::Unnamed:
+            read.append(QStringLiteral("U ") + part.text);
+            break;
+        }
+    }
+    QCOMPARE(read, parts);
 }
 
 void TestInteractions::ingredientWordsData() {
-    // Each salt word is a word and no drug of the interaction data; each synonym names a drug of it.
+    // No never-drug word is a drug of the interaction data, and each synonym names drugs of it.
     const InteractionDatabasePtr db = shippedData();
-    QVERIFY(tolvanex::saltWords().size() > 20);
-    for (const QString& word : tolvanex::saltWords()) {
-        QVERIFY2(!word.isEmpty() && word == word.toLower() && !word.contains(QLatin1Char(' ')), qPrintable(word));
-        QVERIFY2(!db->contains(word), qPrintable(word));
+    for (auto it = neverDrugWords().cbegin(); it != neverDrugWords().cend(); ++it) {
+        QVERIFY2(!it.key().isEmpty() && it.key() == it.key().toLower() && !it.key().contains(QLatin1Char(' ')),
+                 qPrintable(it.key()));
+        QVERIFY2(!db->contains(it.key()), qPrintable(it.key()));
     }
     for (const char* drug : {"lithium", "zinc", "ferrous", "butylbromide"})
-        QVERIFY2(!tolvanex::saltWords().contains(QString::fromLatin1(drug)), drug);
+        QVERIFY2(!neverDrugWords().contains(QString::fromLatin1(drug)), drug);
     QVERIFY(!ingredientSynonyms().isEmpty());
     for (auto it = ingredientSynonyms().cbegin(); it != ingredientSynonyms().cend(); ++it) {
         QCOMPARE(it.key(), it.key().toLower());
-        QVERIFY2(db->contains(it.value()), qPrintable(it.value()));
+        for (const QString& name : it.value())
+            QVERIFY2(db->contains(name), qPrintable(it.key() + QStringLiteral(" → ") + name));
     }
     // Every group says why its words are there.
     const Json document = json::readFile(QStringLiteral(TOLVANEX_SOURCE_DIR "/src/core/interactions/ingredientwords.json"));
-    for (const Json& group : json::member(document, "saltWords"))
-        QVERIFY(json::text(group, "reason").size() > 20);
-    for (const Json& synonym : json::member(document, "synonyms"))
-        QVERIFY(!json::text(synonym, "reason").isEmpty());
+    for (const char* list : {"neverDrugs", "spellings", "synonyms"}) {
+        for (const Json& group : json::member(document, list))
+            QVERIFY2(json::text(group, "reason").size() > 20, list);
+    }
 }
 
 void TestInteractions::removeConcentration() {
@@ -309,6 +450,14 @@ void TestInteractions::openingCleanUp_data() {
         << QStringList{"gentamicin", "insulin glargine", "salbutamol", "ceftriaxone", "insulin"};
     QTest::newRow("pieces ending in a hyphen")
         << QStringList{"Levohyroxine500mg-", "Paracetamol 5ml-"} << QStringList{"levohyroxine", "paracetamol"};
+    QTest::newRow("Unicode blanks and digits are blanks and digits")
+        << QStringList{QString::fromUtf8("Losartan Potassium\u00a050mg"), QString::fromUtf8("Paracetamol \u0665\u0660\u0660\u2009mg")}
+        << QStringList{"losartan potassium", "paracetamol"};
+    QTest::newRow("a vitamin's digits stay before a pack word or after a hyphen")
+        << QStringList{"Vitamin B12 1000mcg/ml vial", "Vitamin B-12 500mcg"} << QStringList{"vitamin b12 vial", "vitamin b-12"};
+    QTest::newRow("a strength in brackets leaves no blank or empty brackets")
+        << QStringList{"Ferrous Sulfate 325 mg (65 mg elemental iron)", "Amoxicillin (500mg) capsules"}
+        << QStringList{"ferrous sulfate (elemental iron)", "amoxicillin capsules"};
     QTest::newRow("no name at all") << QStringList{".", "", " - "} << QStringList{};
     QTest::newRow("nothing") << QStringList{} << QStringList{};
 }
@@ -345,7 +494,7 @@ void TestInteractions::checkTimeCleanUp() {
     QFETCH(QStringList, cleaned);
     InteractionMemory memory;
     memory.drugsAddedFromListView.insert(QStringLiteral("Picked Name 5"));
-    QCOMPARE(tolvanex::checkTimeCleanUp(selection, *fixtureDatabase(), memory), cleaned);
+    QCOMPARE(tolvanex::checkTimeCleanUp(selection, IngredientVocabulary(*fixtureDatabase()), memory), cleaned);
     if (selection.contains(QStringLiteral("paracetamol")))
         QCOMPARE(memory.originalPureActiveNames.value(QStringLiteral("acetaminophen")),
                  QStringLiteral("paracetamol"));
@@ -728,6 +877,32 @@ void TestInteractions::similarNames() {
     QCOMPARE(_parseJsonInBackground(R"({"abcdxy": {}})")->bestMatch("abcdef"), std::nullopt);
 }
 
+void TestInteractions::bigramIndexScoresAsEveryName() {
+    // The index answers as scoring every name does (the database's own full scan): the same best match,
+    // the same ten names in the same order, equal scores in document order; also for repeated bigrams,
+    // texts under two characters and names sharing no bigram with the text.
+    QStringList names = generatedInteractions(2, 700).names;
+    names += QStringList{"a", "A", "aa", "aaaa", "abab", "ab ab", "x", "prednisone", "prednisolone", "أسـol", "i̇"};
+    QByteArray text = "{";
+    for (const QString& name : names)
+        text += (text.size() > 1 ? ", " : "") + QByteArray::fromStdString(Json(name.toStdString()).dump()) + ": {}";
+    const InteractionDatabasePtr db = _parseJsonInBackground(text + "}");
+    QCOMPARE(db->names(), names);
+    const NameBigramIndex index(names);
+    QStringList queries{"", "a", "x y", "aa", "aaa", "abab ab", "prednisolne", "PREDNI sone", "zzzz", "أسـ", "i̇"};
+    for (int i = 0; i < int(names.size()); i += 37) {
+        QString misspelt = names.at(i);
+        queries.append(misspelt.insert(misspelt.size() / 2, QLatin1Char('e')));
+    }
+    for (const QString& query : queries) {
+        QCOMPARE(index.mostSimilar(query, 10), db->mostSimilar(query, 10));
+        QCOMPARE(index.bestMatch(query), db->bestMatch(query));
+    }
+    QCOMPARE(index.mostSimilar("a", int(names.size()) + 5), db->mostSimilar("a", int(names.size()) + 5));
+    QCOMPARE(NameBigramIndex().bestMatch("warfarin"), std::nullopt);
+    QVERIFY(NameBigramIndex().mostSimilar("warfarin", 10).isEmpty());
+}
+
 void TestInteractions::autoMatchShowsWhatWasTyped() {
     InteractionMemory memory;
     Page page(memory, {"Prednisolone 5mg", "Warfarin"});
@@ -960,10 +1135,10 @@ void TestInteractions::realProductTexts_data() {
         << QStringList{"paracetamol caffeine", "zyxoprine ciprofloxacin"}
         << QStringList{"acetaminophen", "caffeine", "ciprofloxacin"} << QStringList{"zyxoprine"}
         << QStringList{"caffeine | ciprofloxacin | minor"};
-    QTest::newRow("the other words stay together, no fragment taken for a drug")
+    QTest::newRow("form words beside a vitamin leave nothing to match")
         << QStringList{"Vitamin D3 Oily Drops", "Hydrochlorothiazide 25mg"}
         << QStringList{"vitamin d3 oily drops", "hydrochlorothiazide"}
-        << QStringList{"vitamin d3", "hydrochlorothiazide"} << QStringList{"vitamin oily drops"}
+        << QStringList{"vitamin d3", "hydrochlorothiazide"} << QStringList{}
         << QStringList{"vitamin d3 | hydrochlorothiazide | monitor"};
 }
 
@@ -989,6 +1164,75 @@ void TestInteractions::realProductTexts() {
         QCOMPARE(checker.displayName(QStringLiteral("aspirin")), QStringLiteral("acetylsalicylic acid"));
     if (handedOver.contains(QStringLiteral("Losartan Potassium 50mg")))
         QCOMPARE(checker.displayName(QStringLiteral("losartan")), QStringLiteral("losartan potassium"));
+}
+
+void TestInteractions::corpusTextAlone_data() {
+    QTest::addColumn<int>("row");
+    const QList<CorpusText>& corpus = ingredientCorpus();
+    for (int i = 0; i < int(corpus.size()); ++i)
+        QTest::newRow(qPrintable(QString::number(i + 1) + QStringLiteral(": ") + corpus.at(i).text)) << i;
+}
+
+void TestInteractions::corpusTextAlone() {
+    // Each text alone: exactly its names, exactly its unresolved rests, no card between its own drugs,
+    // and a similarity match only where the corpus lists one.
+    QFETCH(int, row);
+    const CorpusText& t = ingredientCorpus().at(row);
+    const CorpusCheck checked = checkCorpusTexts({t.text});
+    QCOMPARE(checked.names, corpusNames(t));
+    QCOMPARE(checked.unresolved, QSet<QString>(t.unresolved.begin(), t.unresolved.end()));
+    QVERIFY(checked.cards.isEmpty());
+    QCOMPARE(checked.matched, t.similar);
+}
+
+void TestInteractions::corpusTextPairs() {
+    // Every pair of texts, as a page gets them handed over: the names of both and no other, and a card
+    // for exactly the listed pairs between a drug of one and a drug of the other (a drug both hold
+    // belongs to a product of each, and pieces of one product never pair).
+    const QList<CorpusText>& corpus = ingredientCorpus();
+    QVERIFY(corpus.size() >= 300);
+    const InteractionDatabase& db = *shippedData();
+    QStringList faults;
+    qsizetype pairs = 0;
+    qsizetype cards = 0;
+    qsizetype similar = 0;
+    for (const CorpusText& t : corpus)
+        similar += t.similar.size();
+    for (qsizetype i = 0; i < corpus.size(); ++i) {
+        const CorpusText& a = corpus.at(i);
+        const QSet<QString> namesA = corpusNames(a);
+        for (qsizetype j = i + 1; j < corpus.size(); ++j) {
+            const CorpusText& b = corpus.at(j);
+            const QSet<QString> namesB = corpusNames(b);
+            const CorpusCheck checked = checkCorpusTexts({a.text, b.text});
+            ++pairs;
+            QSet<QString> expectedCards;
+            for (const QString& x : namesA - namesB) {
+                for (const QString& y : namesB - namesA) {
+                    if (db.find(x, y) || db.find(y, x))
+                        expectedCards.insert(corpusPair(x, y));
+                }
+            }
+            cards += checked.cards.size();
+            const QString where = a.text + QStringLiteral(" & ") + b.text + QStringLiteral(": ");
+            if (const QSet<QString> all = namesA | namesB; checked.names != all) {
+                const QSet<QString> invented = checked.names - all;
+                const QSet<QString> missed = all - checked.names;
+                faults.append(where + QStringLiteral("invented ") + QStringList(invented.begin(), invented.end()).join(", ") +
+                              QStringLiteral("; missed ") + QStringList(missed.begin(), missed.end()).join(", "));
+            }
+            if (checked.cards != expectedCards) {
+                const QSet<QString> invented = checked.cards - expectedCards;
+                const QSet<QString> missed = expectedCards - checked.cards;
+                faults.append(where + QStringLiteral("cards invented ") +
+                              QStringList(invented.begin(), invented.end()).join(", ") + QStringLiteral("; missed ") +
+                              QStringList(missed.begin(), missed.end()).join(", "));
+            }
+        }
+    }
+    qInfo("%lld texts, %lld pairs checked, %lld cards, %lld similarity matches listed apart, %lld faults",
+          qlonglong(corpus.size()), qlonglong(pairs), qlonglong(cards), qlonglong(similar), qlonglong(faults.size()));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
 }
 
 void TestInteractions::tradeLabelByHandedOverName() {
@@ -1034,7 +1278,7 @@ void TestInteractions::productPiecesNeverPair() {
     for (const QString& product : products) {
         InteractionMemory fresh;
         InteractionChecker checker({product}, fresh);
-        checker.setDatabase(db);
+        checker.setDatabase(shippedLookup());
         checker.checkInteractions();
         QVERIFY2(checker.interactionResults().isEmpty(), qPrintable(product));
     }
@@ -1047,7 +1291,8 @@ void TestInteractions::sampleSetNamesResolve() {
     QVERIFY(texts.size() > 100);
     const InteractionDatabasePtr db = shippedData();
     InteractionMemory memory;
-    const QStringList names = tolvanex::checkTimeCleanUp(tolvanex::openingCleanUp(texts, memory), *db, memory);
+    const QStringList names =
+        tolvanex::checkTimeCleanUp(tolvanex::openingCleanUp(texts, memory), IngredientVocabulary(*db), memory);
     for (const QString& name : names)
         QVERIFY2(db->contains(name), qPrintable(name));
     InteractionChecker checker(texts, memory);

@@ -250,14 +250,24 @@ void TestInteractionsPage::pickingFromTheList() {
     auto* page = _open({});
     QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
     QVERIFY(loaded.wait());
-    page->findChild<QLineEdit*>(QStringLiteral("searchDrugField"))->setText(QStringLiteral("warfarin"));
+    auto* search = page->findChild<QLineEdit*>(QStringLiteral("searchDrugField"));
     auto* list = page->findChild<QListWidget*>(QStringLiteral("databaseNamesList"));
-    QCOMPARE(list->count(), 1);
-    Q_EMIT list->itemClicked(list->item(0));
+    // A pick empties the field, so the next name is typed afresh ("warf" then "aspi", never "warfaspi").
+    const auto pick = [&](const QString& typed) {
+        QTest::keyClicks(search, typed);
+        QCOMPARE(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(list->count(), int(page->checker().database().names().size()));
+    };
+    pick(QStringLiteral("warf"));
     QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Added: warfarin"));
-    Q_EMIT list->itemClicked(list->item(0));
+    pick(QStringLiteral("aspi"));
+    QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Added: aspirin"));
+    pick(QStringLiteral("warf"));
     QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Drug \"warfarin\" is already selected."));
-    QCOMPARE(chipLabels(page), QStringList{"warfarin"});
+    QCOMPARE(chipLabels(page), (QStringList{"warfarin", "aspirin"}));
 }
 
 void TestInteractionsPage::handedOverTextsArePlainText() {
