@@ -166,7 +166,10 @@ void FileDownloader::cancel() {
 void FileDownloader::_onReadyRead() {
     if (!_accepted && !_acceptResponse())
         return;
-    _drain();
+    // Written on the timer's turn, however many deliveries of the body Qt hands over in one pass of
+    // the event loop: each pass writes one share at most.
+    if (!_nextTurn->isActive())
+        _nextTurn->start();
 }
 
 void FileDownloader::_onFinished() {
