@@ -13,9 +13,6 @@ namespace tolvanex {
 
 namespace {
 
-// What a reply holds unread before it stops reading from the connection.
-constexpr qint64 kReplyBufferBytes = 4 * 1024 * 1024;
-
 // Failures that mean the machine could not reach the server at all.
 bool isConnectionFailure(QNetworkReply::NetworkError error) {
     switch (error) {
@@ -84,8 +81,6 @@ void LeafletLoader::_attempt(const QUrl& url) {
         return;
     }
     _reply = _http.sendStreamed(HttpClient::request(url));
-    // A body that comes faster than it is taken waits in the connection, not in memory.
-    _reply->setReadBufferSize(kReplyBufferBytes);
     connect(_reply, &QNetworkReply::metaDataChanged, this, &LeafletLoader::_onMetaData);
     connect(_reply, &QNetworkReply::readyRead, this, &LeafletLoader::_onReadyRead);
     connect(_reply, &QNetworkReply::finished, this, &LeafletLoader::_onFinished);

@@ -24,8 +24,6 @@ namespace {
 // faster than the disk takes it is written a few milliseconds at a time, so the window keeps painting.
 constexpr qint64 kReadBytes = 256 * 1024;
 constexpr qint64 kTurnBytes = 1024 * 1024;
-// What the reply holds unread before it stops reading from the connection.
-constexpr qint64 kReplyBufferBytes = 4 * 1024 * 1024;
 
 struct ContentRange {
     qint64 first = -1;
@@ -151,8 +149,6 @@ bool FileDownloader::start(const DownloadRequest& request) {
             networkRequest.setRawHeader("If-Range", _request.ifRange);
     }
     _reply = _http->sendStreamed(networkRequest);
-    // A body that comes faster than it is written waits in the connection, not in memory.
-    _reply->setReadBufferSize(kReplyBufferBytes);
     connect(_reply, &QNetworkReply::readyRead, this, &FileDownloader::_onReadyRead);
     connect(_reply, &QNetworkReply::finished, this, &FileDownloader::_onFinished);
     return true;
