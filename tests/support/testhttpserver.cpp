@@ -179,6 +179,8 @@ std::optional<TestHttpServer::Resource> TestHttpServer::_find(const QString& pat
 
 void TestHttpServer::_onNewConnection() {
     while (QTcpSocket* socket = _server->nextPendingConnection()) {
+        ++_open;
+        connect(socket, &QTcpSocket::disconnected, this, [this] { --_open; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _onReadyRead(socket); });
         connect(socket, &QObject::destroyed, this, [this, socket] { _pending.remove(socket); });
@@ -262,7 +264,10 @@ void TestHttpServer::_answer(QTcpSocket* socket, const Request& request) {
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     head += "Content-Type: " + contentType + "\r\n";
-    const bool withLength = isHead ? !behaviour.headWithoutLength : !behaviour.omitContentLength;
+    const bool endless = behaviour.endless && !isHead;
+    const bool withLength = isHead ? !behaviour.headWithoutLength : !behaviour.omitContentLength && !endless;
+    if (endless)
+        head += "Transfer-Encoding: chunked\r\n";
     if (withLength)
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     if (!behaviour.etag.isEmpty())
@@ -273,6 +278,8 @@ void TestHttpServer::_answer(QTcpSocket* socket, const Request& request) {
         socket->disconnectFromHost();
         return;
     }
+    if (endless)
+        return _sendEndless(socket, body.isEmpty() ? QByteArray(64 * 1024, 'x') : body);
     if (behaviour.cutAfterBytes >= 0)
         body.truncate(behaviour.cutAfterBytes);
     _sendBody(socket, body, behaviour);
@@ -300,6 +307,17 @@ void TestHttpServer::_sendNextChunk(QTcpSocket* socket, QByteArray rest, Behavio
         if (alive && alive->state() == QAbstractSocket::ConnectedState)
             _sendNextChunk(alive, rest, behaviour);
     });
+}
+
+void TestHttpServer::_sendEndless(QTcpSocket* socket, const QByteArray& body) {
+    const QByteArray chunk = QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n";
+    // Kept a few chunks ahead of what the connection has taken, until the client hangs up.
+    const auto refill = [socket, chunk] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+            socket->write(chunk);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+    refill();
 }
 
 } // namespace tolvanex

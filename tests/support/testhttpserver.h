@@ -36,6 +36,9 @@ public:
         QByteArray etag = {};
         // Non-empty, with a 3xx status: answers carry "Location: <location>" (a redirect).
         QByteArray location = {};
+        // GET answers with a chunked body that never ends: the body repeated for as long as the client
+        // reads, each repetition one chunk, as fast as the connection takes it.
+        bool endless = false;
     };
 
     struct Request {
@@ -65,6 +68,8 @@ public:
 
     QList<Request> requests() const { return _requests; }
     int requestCount(const QString& path) const;
+    // Connections whose client has not hung up yet.
+    int openConnections() const { return _open; }
     void clearRequests() { _requests.clear(); }
 
 Q_SIGNALS:
@@ -82,6 +87,7 @@ private:
     std::optional<Resource> _find(const QString& path) const;
     void _sendBody(QTcpSocket* socket, const QByteArray& body, const Behaviour& behaviour);
     void _sendNextChunk(QTcpSocket* socket, QByteArray rest, Behaviour behaviour);
+    void _sendEndless(QTcpSocket* socket, const QByteArray& body);
 
     QTcpServer* _server;
     QHash<QString, Resource> _bodies;
@@ -89,6 +95,7 @@ private:
     QHash<QString, Behaviour> _behaviours;
     QList<Request> _requests;
     QHash<QTcpSocket*, QByteArray> _pending; // request bytes read so far
+    int _open = 0;
 };
 
 } // namespace tolvanex

@@ -134,6 +134,7 @@ DataFileDownload::~DataFileDownload() {
 void DataFileDownload::_start() {
     if (_ended)
         return;
+    _started = true;
     if (!_request.validator && !_request.convert) {
         DataFileDownloadResult refused;
         refused.error = QStringLiteral("No check for the downloaded file");
@@ -166,7 +167,22 @@ void DataFileDownload::cancel() {
     _end(cancelled);
 }
 
+void DataFileDownload::restart() {
+    if (_ended || _checking || !_started)
+        return; // not begun yet: it begins afresh anyway
+    if (_downloader->isRunning()) {
+        _restarting = true;
+        _downloader->cancel();
+        _restarting = false;
+    }
+    _progress = 0;
+    Q_EMIT progressChanged(_progress);
+    _start();
+}
+
 void DataFileDownload::_onTransferred(const DownloadOutcome& outcome) {
+    if (_restarting)
+        return;
     if (!outcome.ok()) {
         DataFileDownloadResult failed;
         failed.cancelled = outcome.status == DownloadOutcome::Status::Cancelled;

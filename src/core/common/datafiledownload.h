@@ -75,6 +75,10 @@ public:
     // Ends the transfer as cancelled. Once the body is complete and being checked, the download
     // finishes on its own and this does nothing.
     void cancel();
+    // Begins the transfer again from its first byte (the way out of a body that has stalled), as the
+    // same download: every page that follows it follows the new transfer and hears how that ends.
+    // Once the body is complete and being checked, this does nothing.
+    void restart();
 
 Q_SIGNALS:
     void progressChanged(double fraction);
@@ -95,6 +99,8 @@ private:
     HttpClient* _http;
     FileDownloader* _downloader;
     double _progress = 0;
+    bool _started = false;
+    bool _restarting = false; // the transfer that ends now is replaced, not the download
     bool _checking = false;
     bool _ended = false;
 };

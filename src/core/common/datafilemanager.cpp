@@ -55,8 +55,12 @@ void DataFileManager::_onDownloadEnded(const DataFileDownloadResult& result) {
 }
 
 void DataFileManager::retryDownload() {
-    if (canRestart())
-        cancelDownload(); // ends the action at once: the manager is idle again
+    if (canRestart()) {
+        // Begun again as the same download, so the page that started it shows how the new transfer
+        // ends instead of a cancel.
+        _download->restart();
+        return;
+    }
     _retry();
 }
 

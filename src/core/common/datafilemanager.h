@@ -59,7 +59,7 @@ public:
     // The buttons. Each does nothing while the manager is busy.
     virtual void download() = 0;
     // "Retry Download". A running download that this page joined (an earlier page started it, and it
-    // may have stalled) is cancelled first, so that the retry always begins afresh.
+    // may have stalled) begins again from its first byte, for every page that shows it.
     void retryDownload();
     virtual void deleteFiles() = 0; // after the user confirmed
 

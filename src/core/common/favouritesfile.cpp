@@ -4,9 +4,7 @@
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -28,13 +26,13 @@ bool holdsNoNames(const QByteArray& text) {
     }
 }
 
-// What each favourites file held when it was last read or written here, with what the file system said
-// of it then. A page asks for its family's favourites on every row and heart; the file is read again only
-// when it is no longer the one seen (another program, or a test, rewrote it).
+// What each favourites file held when it was last read or written here: its bytes and what they decode
+// to. A page asks for its family's favourites on every row and heart; the file is read each time (it
+// is small), but decoded again only when its bytes are not the ones seen. The bytes are the key because
+// nothing else is sure: a file another program rewrites with other names of the same length, within one
+// tick of the file system's clock, keeps its size and its times.
 struct Seen {
-    qint64 size = -1;
-    QDateTime modified;
-    QDateTime changed;
+    QByteArray bytes;
     FavouritesFile::Contents contents;
 };
 
@@ -46,11 +44,6 @@ struct SeenFiles {
 SeenFiles& seenFiles() {
     static SeenFiles seen;
     return seen;
-}
-
-Seen stamp(const QString& path, FavouritesFile::Contents contents) {
-    const QFileInfo info(path);
-    return {info.size(), info.lastModified(), info.metadataChangeTime(), std::move(contents)};
 }
 
 } // namespace
@@ -77,39 +70,42 @@ QString FavouritesFile::path() const {
 
 FavouritesFile::Contents FavouritesFile::load() const {
     const QString file = path();
-    const QFileInfo info(file);
+    Contents c;
+    QFile reader(file);
     SeenFiles& seen = seenFiles();
-    if (info.exists()) {
+    if (!reader.exists()) {
+        const QMutexLocker locked(&seen.lock);
+        seen.files.remove(file);
+        return c;
+    }
+    c.state = State::Unreadable;
+    if (!reader.open(QIODevice::ReadOnly)) {
+        c.error = reader.errorString();
+        return c;
+    }
+    const QByteArray text = reader.readAll();
+    {
         const QMutexLocker locked(&seen.lock);
         const auto it = seen.files.constFind(file);
-        if (it != seen.files.constEnd() && it->size == info.size() && it->modified == info.lastModified() &&
-            it->changed == info.metadataChangeTime())
+        if (it != seen.files.constEnd() && it->bytes == text)
             return it->contents;
     }
-    Contents c = _read();
+    c = _decode(text);
     const QMutexLocker locked(&seen.lock);
     if (c.state == State::Ok)
-        seen.files.insert(file, stamp(file, c));
+        seen.files.insert(file, Seen{text, c});
     else
         seen.files.remove(file);
     return c;
 }
 
-FavouritesFile::Contents FavouritesFile::_read() const {
+FavouritesFile::Contents FavouritesFile::_decode(const QByteArray& text) {
     Contents c;
-    QFile file(path());
-    if (!file.exists())
-        return c;
-    c.state = State::Unreadable;
-    if (!file.open(QIODevice::ReadOnly)) {
-        c.error = file.errorString();
-        return c;
-    }
-    const QByteArray text = file.readAll();
     if (holdsNoNames(text)) {
         c.state = State::Ok; // nothing to lose: the next change replaces it
         return c;
     }
+    c.state = State::Unreadable;
     try {
         Json doc = json::parse(text);
         json::requireObject(doc, "the favourites file");
@@ -164,14 +160,16 @@ FavouritesFile::SaveResult FavouritesFile::_change(const QString& name, Op op) c
     } else {
         c.object.erase(key);
     }
-    r.ok = statefile::writeJson(path(), c.object, &r.error);
+    const QByteArray text = json::dump(c.object);
+    r.ok = statefile::write(path(), text, &r.error);
     if (r.ok) {
-        // Our own write: what the file holds now is known without reading it back.
+        // Our own write: what these bytes decode to is known without decoding them. Should another
+        // writer have replaced them meanwhile, the next load sees other bytes.
         c.state = State::Ok;
         c.error.clear();
         SeenFiles& seen = seenFiles();
         const QMutexLocker locked(&seen.lock);
-        seen.files.insert(path(), stamp(path(), std::move(c)));
+        seen.files.insert(path(), Seen{text, std::move(c)});
     }
     return r;
 }

@@ -46,8 +46,8 @@ public:
     QString path() const;
     QString fileName() const { return _fileName; }
 
-    // Never creates anything and never throws. The file is read once and kept while it stays as it was
-    // (its size and times), so asking again costs no read.
+    // Never creates anything and never throws. The file is decoded once and kept while its bytes stay
+    // the same, so asking again costs one read of the small file and no parse.
     Contents load() const;
     bool contains(const QString& name) const { return load().contains(name); }
 
@@ -66,7 +66,7 @@ public:
 private:
     enum class Op { Add, Remove, Toggle };
     SaveResult _change(const QString& name, Op op) const;
-    Contents _read() const;
+    static Contents _decode(const QByteArray& text);
 
     QString _fileName;
     Values _values;

@@ -69,6 +69,7 @@ void LeafletLoader::load(const QString& leafletAddress) {
 
 void LeafletLoader::_attempt(const QUrl& url) {
     _accepted = false;
+    _refused = false;
     _body.clear();
     _received = 0;
     _announced = 0;
@@ -86,15 +87,25 @@ void LeafletLoader::_attempt(const QUrl& url) {
 }
 
 void LeafletLoader::_onMetaData() {
-    if (!_reply || _accepted)
+    if (!_reply || _accepted || _refused)
         return;
     const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300 && status < 400 &&
         _reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
         return; // followed by the client; the final answer decides
     if (status != 200) {
-        _drop(false); // the short error body ends by itself
-        _attemptFailed(false);
+        // Its body, however long, is not read. The reply is let go on the next turn: inside this signal
+        // Qt is still setting the answer's error, and an abort here would not end the transfer.
+        _refused = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, refused = _reply.data()] {
+                if (_reply != refused)
+                    return;
+                _drop();
+                _attemptFailed(false);
+            },
+            Qt::QueuedConnection);
         return;
     }
     const HttpResponse head = HttpClient::responseOf(_reply);
@@ -121,7 +132,7 @@ void LeafletLoader::_onMetaData() {
 }
 
 void LeafletLoader::_onReadyRead() {
-    if (!_reply)
+    if (!_reply || _refused)
         return;
     if (!_accepted)
         _onMetaData();
@@ -156,7 +167,7 @@ bool LeafletLoader::isPdfDocument(const QByteArray& bytes) {
 }
 
 void LeafletLoader::_onFinished() {
-    if (!_reply)
+    if (!_reply || _refused)
         return;
     if (!_accepted && _reply->error() == QNetworkReply::NoError)
         _onMetaData();
@@ -196,19 +207,17 @@ void LeafletLoader::_attemptFailed(bool noConnection, bool tooLarge) {
     Q_EMIT finished(false);
 }
 
-void LeafletLoader::_drop(bool abort) {
+// Every answer left unfinished is hung up on: a body that never ends must not go on filling memory, nor
+// hold its connection.
+void LeafletLoader::_drop() {
     if (!_reply)
         return;
     QNetworkReply* reply = _reply;
     _reply = nullptr;
     reply->disconnect(this);
-    if (reply->isFinished()) {
-        reply->deleteLater();
-        return;
-    }
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    if (abort)
+    if (!reply->isFinished())
         reply->abort();
+    reply->deleteLater();
 }
 
 QString LeafletLoader::viewerErrorText(const QString& description) {

@@ -74,7 +74,7 @@ private:
     void _onReadyRead();
     void _onFinished();
     void _attemptFailed(bool noConnection, bool tooLarge = false);
-    void _drop(bool abort = true);
+    void _drop();
     bool _take();
     static qint64 _maxBytes();
 
@@ -84,6 +84,7 @@ private:
     bool _onFallback = false;
     QPointer<QNetworkReply> _reply;
     bool _accepted = false;
+    bool _refused = false; // an answer other than 200, let go on the next turn
     bool _loading = false;
     QString _status = kConnectingText;
     qint64 _received = 0;

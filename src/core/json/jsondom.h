@@ -58,6 +58,13 @@ private:
 using RunVisit = std::function<bool(DomElement run, std::span<const std::string_view> items)>;
 bool forEachRun(std::string_view text, char open, const RunVisit& visit);
 
+// parser.parse(data, size, copyForPadding) under the nesting rule of every reader (maxDepth lists and
+// objects, whatever lies at the bottom): simdjson's own count takes one level less when the innermost
+// list or object holds a value, so such a text is read again by a parser one level deeper, which the
+// parser then keeps; a text nested deeper than maxDepth gives DEPTH_ERROR.
+simdjson::error_code parseWithinDepth(simdjson::dom::parser& parser, const char* data, size_t size,
+                                      bool copyForPadding, DomElement& root);
+
 // The value as parse() builds it (members in file order, a repeated key in its first place with its last
 // value, non-negative integers unsigned).
 Json toJson(DomElement value);

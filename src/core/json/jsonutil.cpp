@@ -27,8 +27,11 @@ std::string tooDeepMessage() {
 // parser itself keeps its nesting on the heap; only what comes after it recurses.
 class BoundedDocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
-    explicit BoundedDocumentBuilder(Json& root)
-        : json_sax_dom_parser(root, true) {}
+    // outerDepth: the lists and objects around the value this builds (an element of a walked list has
+    // its list around it), which count towards the limit too.
+    explicit BoundedDocumentBuilder(Json& root, int outerDepth = 0)
+        : json_sax_dom_parser(root, true)
+        , _depth(outerDepth) {}
 
     bool start_object(std::size_t n) { return _open() && json_sax_dom_parser::start_object(n); }
     bool end_object() {
@@ -51,7 +54,7 @@ private:
         return false;
     }
 
-    int _depth = 0;
+    int _depth;
     bool _tooDeep = false;
 };
 
@@ -131,7 +134,7 @@ private:
     template <typename F> bool _open(F f) {
         if (_depth == 1) {
             _element = Json();
-            _builder.emplace(_element);
+            _builder.emplace(_element, 1);
         }
         ++_depth;
         return f(*_builder);
@@ -151,7 +154,7 @@ private:
         if (_depth > 1)
             return f(*_builder);
         _element = Json();
-        _builder.emplace(_element);
+        _builder.emplace(_element, 1);
         const bool ok = f(*_builder);
         _done();
         return ok;
@@ -208,6 +211,45 @@ QString exactText(std::string_view s) {
     return decoder.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
 }
 
+namespace {
+
+// Whether value nests no deeper than levels (a list or object counts one level, a value inside it none).
+bool nestsWithin(DomElement value, int levels) {
+    if (value.type() == DomType::ARRAY) {
+        if (levels == 0)
+            return false;
+        for (const DomElement element : arrayOf(value))
+            if (!nestsWithin(element, levels - 1))
+                return false;
+    } else if (value.type() == DomType::OBJECT) {
+        if (levels == 0)
+            return false;
+        for (const simdjson::dom::key_value_pair member : objectOf(value))
+            if (!nestsWithin(member.value, levels - 1))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+simdjson::error_code parseWithinDepth(simdjson::dom::parser& parser, const char* data, size_t size,
+                                      bool copyForPadding, DomElement& root) {
+    simdjson::error_code error = parser.parse(data, size, copyForPadding).get(root);
+    if (error == simdjson::DEPTH_ERROR && parser.max_depth() <= size_t(maxDepth)) {
+        // simdjson counts the value at the bottom of the innermost list or object as a level of its own,
+        // so a text at the limit that ends in a value needs a parser one level deeper.
+        error = parser.allocate(std::max(parser.capacity(), size), size_t(maxDepth) + 1);
+        if (error == simdjson::SUCCESS)
+            error = parser.parse(data, size, copyForPadding).get(root);
+    }
+    // One level deeper, simdjson also takes a text one list or object past the limit when its innermost
+    // one is empty; the walk, bounded by the limit, holds the rule.
+    if (error == simdjson::SUCCESS && parser.max_depth() > size_t(maxDepth) && !nestsWithin(root, maxDepth))
+        error = simdjson::DEPTH_ERROR;
+    return error;
+}
+
 // simdjson reads the text; what it accepts, the library's parser accepts with the same values (it
 // checks UTF-8 and the grammar as strictly). Whatever simdjson refuses (errors, but also a byte-order
 // mark or an integer too large for 64 bits, which the library reads) goes through the library's parser,
@@ -218,7 +260,7 @@ Dom::Dom(std::string_view text) {
     // library's.
     if (text.find('\0') == std::string_view::npos &&
         _parser.allocate(text.size(), size_t(maxDepth)) == simdjson::SUCCESS &&
-        _parser.parse(text.data(), text.size()).get(_root) == simdjson::SUCCESS) {
+        parseWithinDepth(_parser, text.data(), text.size(), true, _root) == simdjson::SUCCESS) {
         _text = text;
         return;
     }
@@ -226,7 +268,7 @@ Dom::Dom(std::string_view text) {
     _libraryText = read.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
     _text = _libraryText;
     if (_parser.allocate(_libraryText.size(), size_t(maxDepth)) != simdjson::SUCCESS ||
-        _parser.parse(_libraryText.data(), _libraryText.size()).get(_root) != simdjson::SUCCESS)
+        parseWithinDepth(_parser, _libraryText.data(), _libraryText.size(), true, _root) != simdjson::SUCCESS)
         throw JsonError(std::string("Invalid JSON"));
 }
 
@@ -277,7 +319,7 @@ bool forEachRun(std::string_view text, char open, const RunVisit& visit) {
         piece.push_back(close);
         piece.reserve(piece.size() + simdjson::SIMDJSON_PADDING);
         DomElement root;
-        if (parser.parse(piece.data(), piece.size(), false).get(root) != simdjson::SUCCESS)
+        if (parseWithinDepth(parser, piece.data(), piece.size(), false, root) != simdjson::SUCCESS)
             return false;
         const size_t count = open == '[' ? arrayOf(root).size() : objectOf(root).size();
         if (count != run.size() || !visit(root, run))

@@ -29,7 +29,9 @@ public:
 namespace json {
 
 // Documents nested deeper than this are refused: the writer, comparisons and the programs that walk a
-// document recurse, and a crafted file must not be able to exhaust the stack.
+// document recurse, and a crafted file must not be able to exhaust the stack. A list or an object is a
+// level, a value inside it is none ("[[1]]" is 2 deep); every reader (parse, the Dom, the run and
+// element walkers) holds the same limit with the same message.
 inline constexpr int maxDepth = 256;
 
 // Parses a whole document; invalid UTF-8, syntax errors and nesting deeper than maxDepth throw

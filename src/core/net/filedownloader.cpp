@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <optional>
 
 #ifndef Q_OS_WIN
@@ -18,6 +19,11 @@
 namespace tolvanex {
 
 namespace {
+
+// One read from the reply, and the most that one turn of the event loop writes: a body that arrives
+// faster than the disk takes it is written a few milliseconds at a time, so the window keeps painting.
+constexpr qint64 kReadBytes = 256 * 1024;
+constexpr qint64 kTurnBytes = 1024 * 1024;
 
 struct ContentRange {
     qint64 first = -1;
@@ -63,7 +69,8 @@ bool openForAppendNoFollow(QFile& file, const QString& path) {
         return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        !file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
@@ -88,7 +95,12 @@ QString tooLargeText(qint64 maxBytes) {
 
 FileDownloader::FileDownloader(HttpClient* http, QObject* parent)
     : QObject(parent)
-    , _http(http) {}
+    , _http(http)
+    , _nextTurn(new QTimer(this)) {
+    _nextTurn->setSingleShot(true);
+    _nextTurn->setInterval(0);
+    connect(_nextTurn, &QTimer::timeout, this, &FileDownloader::_drain);
+}
 
 FileDownloader::~FileDownloader() {
     if (!isRunning())
@@ -121,6 +133,7 @@ bool FileDownloader::start(const DownloadRequest& request) {
     _status = 0;
     _received = 0;
     _total = -1;
+    _replyFinished = false;
     // A partial file shorter than the resume point has lost bytes: continuing it would leave a hole.
     // Only a plain file of our own is continued: a link or anything else starts afresh.
     if (_request.resumeFrom > 0 &&
@@ -149,15 +162,37 @@ void FileDownloader::cancel() {
 void FileDownloader::_onReadyRead() {
     if (!_accepted && !_acceptResponse())
         return;
-    _writeAvailable();
+    // Written on the timer's turn, however many deliveries of the body Qt hands over in one pass of
+    // the event loop: each pass writes one share at most.
+    if (!_nextTurn->isActive())
+        _nextTurn->start();
 }
 
 void FileDownloader::_onFinished() {
     if (!_accepted && !_acceptResponse())
         return;
+    _replyFinished = true;
+    _drain();
+}
+
+// One turn's share of what has arrived, then the end of the download once the reply has finished and
+// everything it holds is written.
+void FileDownloader::_drain() {
+    if (!_reply)
+        return;
     QNetworkReply* reply = _reply;
     if (!_writeAvailable() || _reply != reply)
         return;
+    if (reply->bytesAvailable() > 0) {
+        _nextTurn->start(); // the rest on a later turn, after the events that waited meanwhile
+        return;
+    }
+    if (_replyFinished)
+        _complete();
+}
+
+void FileDownloader::_complete() {
+    QNetworkReply* reply = _reply;
     if (reply->error() != QNetworkReply::NoError) {
         _fail(DownloadOutcome::Status::NetworkError, reply->errorString());
         return;
@@ -232,11 +267,20 @@ bool FileDownloader::_openPartial() {
     QDir().mkpath(QFileInfo(partial).absolutePath());
     QDir().mkpath(QFileInfo(_request.targetPath).absolutePath());
     _file.setFileName(partial);
+    // A folder in the partial file's place (left by hand or by another program) is never ours to fill:
+    // an empty one goes, one that holds anything stays and the download says why it cannot begin.
+    const QFileInfo standing(partial);
+    if (standing.isDir() && !standing.isSymLink() && !QDir().rmdir(partial)) {
+        _fail(DownloadOutcome::Status::FileError,
+              QStringLiteral("Cannot write %1: a folder of that name is in the way").arg(partial));
+        return false;
+    }
     bool opened = false;
     if (_resumed) {
         // Bytes past the resume point are not part of the file the server continues.
 #ifdef Q_OS_WIN
-        opened = isPlainFile(partial) && _file.open(QIODevice::WriteOnly | QIODevice::Append);
+        opened = isPlainFile(partial) &&
+                 _file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
 #else
         opened = openForAppendNoFollow(_file, partial);
 #endif
@@ -245,7 +289,7 @@ bool FileDownloader::_openPartial() {
         // Whatever stands at the path goes (a link itself, not what it names), and the file is made
         // new: creating it exclusively never writes through a link planted in between.
         QFile::remove(partial);
-        opened = _file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        opened = _file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
     }
     if (!opened) {
         _fail(DownloadOutcome::Status::FileError,
@@ -255,11 +299,13 @@ bool FileDownloader::_openPartial() {
     return true;
 }
 
-// Moves what has arrived to disk and reports it. False when the download ended meanwhile.
+// Moves up to one turn's share of what has arrived to disk and reports it. False when the download
+// ended meanwhile.
 bool FileDownloader::_writeAvailable() {
     QNetworkReply* reply = _reply;
-    while (_reply == reply && reply->bytesAvailable() > 0) {
-        const QByteArray chunk = reply->read(256 * 1024);
+    qint64 written = 0;
+    while (_reply == reply && written < kTurnBytes && reply->bytesAvailable() > 0) {
+        const QByteArray chunk = reply->read(qMin(kReadBytes, kTurnBytes - written));
         if (_request.maxBytes > 0 && _received + chunk.size() > _request.maxBytes) {
             _fail(DownloadOutcome::Status::TooLarge, tooLargeText(_request.maxBytes));
             return false;
@@ -269,11 +315,13 @@ bool FileDownloader::_writeAvailable() {
                   QStringLiteral("The server sent more than %1 bytes").arg(_total));
             return false;
         }
-        if (_file.write(chunk) != chunk.size() || !_file.flush()) {
+        QString reason;
+        if (!writeWhole(_file, chunk, &reason)) {
             _fail(DownloadOutcome::Status::FileError,
-                  QStringLiteral("Cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
+                  QStringLiteral("Cannot write %1: %2").arg(_file.fileName(), reason));
             return false;
         }
+        written += chunk.size();
         _received += chunk.size();
         Q_EMIT chunkWritten(_received, _total);
         if (_reply != reply)
@@ -286,8 +334,8 @@ bool FileDownloader::_writeAvailable() {
 bool FileDownloader::_commit(QString* error) {
     // On the disk before it is renamed into place: after a power cut the old file or the whole new
     // one is there, never a renamed file whose bytes were still in the cache.
-    const bool flushed = syncToDisk(_file);
-    const QString writeError = _file.errorString();
+    QString writeError;
+    const bool flushed = syncToDisk(_file, &writeError);
     _file.close();
     if (!flushed) {
         *error = QStringLiteral("Cannot write %1: %2").arg(_file.fileName(), writeError);
@@ -300,7 +348,9 @@ bool FileDownloader::_commit(QString* error) {
 }
 
 void FileDownloader::_fail(DownloadOutcome::Status status, const QString& error) {
-    _dropReply(status == DownloadOutcome::Status::Cancelled);
+    // A download that ends before its body does hangs up at once, so nothing more is read.
+    _dropReply(status == DownloadOutcome::Status::Cancelled || status == DownloadOutcome::Status::TooLarge ||
+               status == DownloadOutcome::Status::FileError);
     _file.close();
     if (!_request.keepPartialOnFailure)
         QFile::remove(_partialPath());
@@ -321,13 +371,14 @@ void FileDownloader::_end(DownloadOutcome outcome) {
 }
 
 void FileDownloader::_dropReply(bool abort) {
+    _nextTurn->stop();
     if (!_reply)
         return;
     QNetworkReply* reply = _reply;
     _reply = nullptr;
     reply->disconnect(this);
-    // Only a cancel aborts: inside the reply's own signals Qt may still be setting its error, and
-    // deleting the reply closes its connection anyway.
+    // A body that is still coming is hung up on at once (a finished reply has nothing more to read, and
+    // deleting it closes its connection).
     if (abort && !reply->isFinished())
         reply->abort();
     reply->deleteLater();

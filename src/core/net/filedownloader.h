@@ -16,6 +16,8 @@
 #include <QString>
 #include <QUrl>
 
+class QTimer;
+
 namespace tolvanex {
 
 class HttpClient;
@@ -86,6 +88,8 @@ Q_SIGNALS:
 private:
     void _onReadyRead();
     void _onFinished();
+    void _drain();
+    void _complete();
     bool _acceptResponse();
     bool _openPartial();
     bool _writeAvailable();
@@ -99,7 +103,9 @@ private:
     DownloadRequest _request;
     QPointer<QNetworkReply> _reply;
     QFile _file;
+    QTimer* _nextTurn; // the rest of what has arrived, on a later turn of the event loop
     bool _accepted = false;
+    bool _replyFinished = false; // the reply has all of the body; what it holds is still to write
     bool _resumed = false;
     int _status = 0;
     qint64 _received = 0;

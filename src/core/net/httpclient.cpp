@@ -55,7 +55,9 @@ void HttpClient::head(const QUrl& url, QObject* context, std::function<void(cons
 }
 
 QNetworkReply* HttpClient::sendStreamed(const QNetworkRequest& request) {
-    return _manager->get(request);
+    QNetworkReply* reply = _manager->get(request);
+    reply->setReadBufferSize(kStreamBufferBytes);
+    return reply;
 }
 
 HttpResponse HttpClient::responseOf(QNetworkReply* reply) {

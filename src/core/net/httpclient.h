@@ -48,8 +48,11 @@ public:
     void head(const QUrl& url, QObject* context, std::function<void(const HttpResponse&)> done);
     static constexpr qint64 kMaxDocumentBytes = 1024 * 1024;
 
-    // Sends a GET whose body the caller reads as it arrives. The caller owns the reply.
+    // Sends a GET whose body the caller reads as it arrives. The caller owns the reply. A body that
+    // comes faster than the caller takes it waits in the connection, not in memory: the reply holds at
+    // most kStreamBufferBytes unread.
     QNetworkReply* sendStreamed(const QNetworkRequest& request);
+    static constexpr qint64 kStreamBufferBytes = 4 * 1024 * 1024;
 
     // A request for url with the client's policies (redirects, no cache).
     static QNetworkRequest request(const QUrl& url);

@@ -88,8 +88,8 @@ namespace {
 // rename or link stays on one volume), or nothing with the reason. Called with the target's lock held.
 std::optional<QString> writeTemporaryBeside(const QFileInfo& target, const QByteArray& data, QString* error) {
     removeLeftovers(target);
-    // Unbuffered, so a short write (disk full, file-size limit) shows in write()'s count instead of
-    // only at a flush.
+    // Unbuffered, so that everything written goes through writeWhole, which names the reason of a
+    // short write (a full disk, a file-size limit).
     QFile temp;
     bool opened = false;
     for (int attempt = 0; attempt < kNameAttempts && !opened; ++attempt) {
@@ -110,11 +110,10 @@ std::optional<QString> writeTemporaryBeside(const QFileInfo& target, const QByte
     };
     if (target.exists())
         temp.setPermissions(target.permissions());
-    if (temp.write(data) != data.size())
-        return discard(temp.errorString());
+    QString reason;
     // On the disk before it is put in place: after a power cut the old file or the whole new one is there.
-    if (!syncToDisk(temp))
-        return discard(QStringLiteral("Cannot write %1: %2").arg(temp.fileName(), qt_error_string()));
+    if (!writeWhole(temp, data, &reason) || !syncToDisk(temp, &reason))
+        return discard(QStringLiteral("Cannot write %1: %2").arg(temp.fileName(), reason));
     temp.close();
     return temp.fileName();
 }
@@ -173,8 +172,8 @@ bool createIfMissing(const QString& path, const QByteArray& data, QString* error
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return QFileInfo::exists(target.filePath()) || QFileInfo(target.filePath()).isSymLink() ||
                fail(error, reason);
-    if (file.write(data) != data.size() || !syncToDisk(file)) {
-        const QString why = file.errorString();
+    QString why;
+    if (!writeWhole(file, data, &why) || !syncToDisk(file, &why)) {
         file.close();
         file.remove();
         return fail(error, why);

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     TestServiceSettings services;
     TestLargeBuffer largeBuffer;
     TestWorkerPool workerPool;
-    return tolvanex::testmain::run(argc, argv,
-                                   {&favourites, &searchMode, &latest, &services, &largeBuffer, &workerPool});
+    TestDataFileDownload downloads;
+    return tolvanex::testmain::run(
+        argc, argv, {&favourites, &searchMode, &latest, &services, &largeBuffer, &workerPool, &downloads});
 }

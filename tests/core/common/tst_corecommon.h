@@ -17,6 +17,7 @@ private Q_SLOTS:
     void killedWriterNeverTearsFile();
     void namesRoundTripByteForByte();
     void keptContentsFollowTheFile();
+    void rewriteOfTheSameSizeAndTimesIsSeen();
 
 private:
     std::unique_ptr<tolvanex::TestEnv> _env;
@@ -60,6 +61,14 @@ private Q_SLOTS:
     void buffersMoveAndHoldTheirBytes();
     void tablesGrowPastHugePages();
     void arenaPiecesAreApartAndOutliveIt();
+};
+
+class TestDataFileDownload : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void retryOnAJoinedDownloadReachesEveryPage();
+    void kindChecksAndLoadersAgreeOnTheNestingLimit_data();
+    void kindChecksAndLoadersAgreeOnTheNestingLimit();
 };
 
 // The child of TestWorkerPool: ends its application object while its work still runs.

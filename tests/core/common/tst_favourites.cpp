@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <csignal>
@@ -198,4 +199,24 @@ void TestFavourites::keptContentsFollowTheFile() {
     QCOMPARE(heart.load().state, FavouritesFile::State::Unreadable);
     QVERIFY(QFile::remove(heart.path()));
     QCOMPARE(heart.load().state, FavouritesFile::State::Missing);
+}
+
+// Another program that rewrites the file in place with other names of the same length, and puts its
+// modification time back, is seen on the very next load.
+void TestFavourites::rewriteOfTheSameSizeAndTimesIsSeen() {
+    FavouritesFile fav(kEgyptianFavouritesFile);
+    QVERIFY(fav.add("Aaaa").ok);
+    QCOMPARE(fav.load().names(), QStringList{"Aaaa"});
+    const QDateTime modified = QFileInfo(fav.path()).lastModified();
+    for (const char* name : {"Bbbb", "Cccc", "Aaaa", "Dddd"}) {
+        QFile file(fav.path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray text = QByteArray("{\"") + name + "\":\"" + name + "\"}";
+        QCOMPARE(file.write(text), text.size());
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        QCOMPARE(QFileInfo(fav.path()).size(), text.size());
+        QCOMPARE(fav.load().names(), QStringList{QString::fromLatin1(name)});
+    }
 }

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void leafletWithoutLength();
     void onlyAWholePdfIsTheLeaflet_data();
     void onlyAWholePdfIsTheLeaflet();
+    void endlessLeafletEnds_data();
+    void endlessLeafletEnds();
 };
 
 void tst_drugcategories::suggestions_data() {
@@ -416,6 +418,47 @@ void tst_drugcategories::onlyAWholePdfIsTheLeaflet() {
                                      ? QString("The file is larger than the limit of 2500 bytes.")
                                      : LeafletLoader::kFailedText);
     QVERIFY(loader.document().isEmpty());
+}
+
+void tst_drugcategories::endlessLeafletEnds_data() {
+    QTest::addColumn<int>("status"); // 0: a PDF answered with 200
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a PDF") << 0 << QString("The file is larger than the limit of 4 MiB.");
+    QTest::newRow("an error page") << 500 << LeafletLoader::kFailedText;
+}
+
+// A body that never ends, from both repositories: each attempt stops (at the size limit, or at an
+// answer other than 200) and hangs up, so the load ends instead of reading on.
+void tst_drugcategories::endlessLeafletEnds() {
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    TestEnv env(server.baseUrl());
+    DownloadLimits limits = DownloadLimits::current();
+    limits.leaflet = 4 * 1024 * 1024;
+    const DownloadLimitsOverride limited(limits);
+    TestHttpServer::Behaviour endless;
+    endless.endless = true;
+    endless.status = status;
+    for (const QString& path : {QStringLiteral("/main/leaf/x.pdf"), QStringLiteral("/second/main/x.pdf")}) {
+        server.setBody(path, "%PDF-1.4 " + QByteArray(32 * 1024, 'p'));
+        server.setBehaviour(path, endless);
+    }
+    HttpClient http;
+    LeafletLoader loader(http, server.baseUrl() + "second/");
+    QSignalSpy done(&loader, &LeafletLoader::finished);
+    loader.load(server.baseUrl() + "main/leaf/x.pdf");
+    QVERIFY(done.wait(30000));
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
+    QCOMPARE(loader.errorText(), error);
+    QVERIFY(loader.document().isEmpty());
+    QVERIFY(loader.received() <= limits.leaflet);
+    QCOMPARE(server.requests().size(), 2);
+    // Neither answer is read any further: both connections are hung up on (a busy machine may take a
+    // few seconds to see it).
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 60000);
 }
 
 QTEST_GUILESS_MAIN(tst_drugcategories)

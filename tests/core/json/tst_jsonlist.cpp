@@ -1,4 +1,8 @@
+#include "core/exam/questionrecords.h"
+#include "core/interactions/interactiondatabase.h"
+#include "core/json/jsonelements.h"
 #include "core/json/jsonlist.h"
+#include "nestedjson.h"
 
 #include <QTest>
 #include <iterator>
@@ -120,34 +124,56 @@ void TestJsonList::sameErrorsAsOneParse() {
 
 void TestJsonList::nestingDeeperThanTheLimitIsRefused_data() {
     QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("valueAtBottom"); // the innermost list or object holds a value, or is empty
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("at the limit") << json::maxDepth << true;
-    QTest::newRow("one past the limit") << json::maxDepth + 1 << false;
-    QTest::newRow("65000 levels") << 65000 << false;
+    for (const bool value : {false, true}) {
+        const char* bottom = value ? ", a value at the bottom" : ", empty at the bottom";
+        QTest::addRow("one below the limit%s", bottom) << json::maxDepth - 1 << value << true;
+        QTest::addRow("at the limit%s", bottom) << json::maxDepth << value << true;
+        QTest::addRow("one past the limit%s", bottom) << json::maxDepth + 1 << value << false;
+    }
+    QTest::newRow("65000 levels") << 65000 << false << false;
 }
 
-// A deeply nested value must be refused at parse time, by the whole-text parser and by the list
-// parser alike, with a message, not a crash in the writer later on.
+// A deeply nested value must be refused at parse time with a message, not a crash in the writer later
+// on, and every reader draws the line in the same place with the same words: the whole-text parser (a
+// Dom), the list parser, the element walker and the loaders that read a run of items at a time.
 void TestJsonList::nestingDeeperThanTheLimitIsRefused() {
     QFETCH(int, depth);
+    QFETCH(bool, valueAtBottom);
     QFETCH(bool, accepted);
-    std::string nested;
-    for (int i = 0; i < depth - 1; ++i)
-        nested += i % 2 ? "{\"k\":" : "[";
-    nested += "[]";
-    for (int i = depth - 2; i >= 0; --i)
-        nested += i % 2 ? "}" : "]";
-    const std::string config = "{\"win_ver\":" + nested.substr(1, nested.size() - 2) + "}";
+    const std::string nested = testdata::nestedJson(depth, valueAtBottom);
+    const std::string_view inner = std::string_view(nested).substr(1, nested.size() - 2);
+    const std::string config = "{\"win_ver\":" + std::string(inner) + "}";
     // A large list with the deep value in one of its elements, so the list parser cuts it in pieces.
-    const std::string list = bigList(", " + nested.substr(1, nested.size() - 2) + "]");
+    const std::string list = bigList(", " + std::string(inner) + "]");
+    const QString tooDeep = QStringLiteral("Invalid JSON: nested deeper than 256 levels");
+    const auto errorOfReader = [](const auto& read) {
+        try {
+            read();
+        } catch (const JsonError& e) {
+            return e.message();
+        }
+        return QString();
+    };
     for (const std::string& text : {nested, list}) {
-        const QString error = errorOf(text, true);
-        QCOMPARE(error.isEmpty(), accepted);
-        if (!accepted)
-            QVERIFY2(error.contains("nested deeper than 256 levels"), qPrintable(error));
+        const QString expected = accepted ? QString() : tooDeep;
+        QCOMPARE(errorOf(text, false), expected);
+        QCOMPARE(errorOf(text, true), expected);
+        QCOMPARE(errorOfReader([&] { json::forEachElement(text, json::Container::List, "the list",
+                                                          [](const std::string*, const Json&) {}); }),
+                 expected);
     }
-    if (!accepted)
-        QVERIFY(!errorOf(config, false).isEmpty());
+    QCOMPARE(errorOfReader([&] { json::forEachElement(config, json::Container::Object, "the object",
+                                                      [](const std::string*, const Json&) {}); }),
+             accepted ? QString() : tooDeep);
+    // The loaders that read a run of items at a time: a list of records, and an object of entries
+    // (read again from the whole text's own writing when the runs do not take it).
+    const std::string deep = testdata::nestedJson(depth - 2, valueAtBottom); // inside a record
+    const std::string records = "[{\"question_text\":\"Q\",\"Deep\":" + deep + "}]";
+    QCOMPARE(errorOfReader([&] { QuestionRecords::parse(records); }), accepted ? QString() : tooDeep);
+    const QByteArray entries = QByteArray::fromStdString("{\"Aspirin\":{\"Deep\":" + deep + "}}");
+    QCOMPARE(errorOfReader([&] { InteractionDatabase::fromText(entries); }), accepted ? QString() : tooDeep);
 }
 
 // Members keep file order; lookups, replacements and removals agree with that order on an object

@@ -62,6 +62,10 @@ private Q_SLOTS:
     void secondStartIsRefused();
     void sizeLimitStopsTheTransfer_data();
     void sizeLimitStopsTheTransfer();
+    void largeBodyArrivesWhole_data();
+    void largeBodyArrivesWhole();
+    void folderInThePartialFilesPlace_data();
+    void folderInThePartialFilesPlace();
     void partialFileIsAlwaysOurOwn_data();
     void partialFileIsAlwaysOurOwn();
     void progressFraction_data();
@@ -355,22 +359,29 @@ void TestNet::secondStartIsRefused() {
 void TestNet::sizeLimitStopsTheTransfer_data() {
     QTest::addColumn<bool>("announced");
     QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<bool>("endless");
+    QTest::addColumn<qint64>("limit");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("announced length over the limit") << true << 200 * 1024 << false;
-    QTest::newRow("endless body without a length") << false << 200 * 1024 << false;
-    QTest::newRow("exactly the limit") << false << 64 * 1024 << true;
+    QTest::newRow("announced length over the limit") << true << 200 * 1024 << false << qint64(64 * 1024) << false;
+    QTest::newRow("long body without a length") << false << 200 * 1024 << false << qint64(64 * 1024) << false;
+    QTest::newRow("exactly the limit") << false << 64 * 1024 << false << qint64(64 * 1024) << true;
+    // Many turns' worth: the body is written a share at a time, and the limit still stops it.
+    QTest::newRow("endless chunked body") << false << 64 * 1024 << true << qint64(24 * 1024 * 1024) << false;
 }
 
 void TestNet::sizeLimitStopsTheTransfer() {
     QFETCH(bool, announced);
     QFETCH(int, bodyBytes);
+    QFETCH(bool, endless);
+    QFETCH(qint64, limit);
     QFETCH(bool, accepted);
     const QByteArray body = sampleBody(bodyBytes);
     _server->setBody("/big.bin", body);
-    _server->setBehaviour("/big.bin", Behaviour{.chunkBytes = 16 * 1024, .omitContentLength = !announced});
+    _server->setBehaviour("/big.bin", Behaviour{.chunkBytes = 16 * 1024, .omitContentLength = !announced,
+                                                .endless = endless});
     writeFile(_target, "previous data set");
     DownloadRequest request = _request("/big.bin");
-    request.maxBytes = 64 * 1024;
+    request.maxBytes = limit;
 
     const DownloadOutcome outcome = _download(request);
 
@@ -380,11 +391,68 @@ void TestNet::sizeLimitStopsTheTransfer() {
         return;
     }
     QCOMPARE(outcome.status, DownloadOutcome::Status::TooLarge);
-    QCOMPARE(outcome.error, QString("The file is larger than the limit of 65536 bytes"));
+    QCOMPARE(outcome.error, tooLargeText(limit));
+    QCOMPARE(tooLargeText(64 * 1024), QString("The file is larger than the limit of 65536 bytes"));
     QCOMPARE(tooLargeText(64 * 1024 * 1024), QString("The file is larger than the limit of 64 MiB"));
     QVERIFY(outcome.bytesReceived <= request.maxBytes);
     QCOMPARE(readAll(_target), QByteArray("previous data set"));
     QCOMPARE(_targetFolderFiles(), QStringList{"ds_12.json"});
+    QTRY_COMPARE_WITH_TIMEOUT(_server->openConnections(), 0, 60000); // hung up on, not read to its end
+}
+
+void TestNet::largeBodyArrivesWhole_data() {
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("with a length") << true;
+    QTest::newRow("without a length") << false;
+}
+
+// A body that is there faster than a turn writes it is written over several turns, and the download
+// ends only once all of it is on disk.
+void TestNet::largeBodyArrivesWhole() {
+    QFETCH(bool, announced);
+    const QByteArray body = sampleBody(12 * 1024 * 1024 + 17);
+    _server->setBody("/ds/ds_12.json", body);
+    _server->setBehaviour("/ds/ds_12.json", Behaviour{.omitContentLength = !announced});
+    QSignalSpy chunks(_downloader.get(), &FileDownloader::chunkWritten);
+    const DownloadOutcome outcome = _download(_request("/ds/ds_12.json"));
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+    QCOMPARE(outcome.bytesReceived, body.size());
+    QCOMPARE(chunks.last().at(0).toLongLong(), body.size());
+    QVERIFY(readAll(_target) == body);
+    QCOMPARE(_targetFolderFiles(), QStringList{"ds_12.json"});
+}
+
+void TestNet::folderInThePartialFilesPlace_data() {
+    QTest::addColumn<bool>("holdsAFile");
+    QTest::newRow("an empty folder") << false;
+    QTest::newRow("a folder holding a file") << true;
+}
+
+// A folder where the partial file goes: an empty one is removed and the download goes ahead; one that
+// holds anything is left as it is and the download says what is in the way, every time it is tried.
+void TestNet::folderInThePartialFilesPlace() {
+    QFETCH(bool, holdsAFile);
+    const QByteArray body = sampleBody(50 * 1024);
+    _server->setBody("/f.bin", body);
+    writeFile(_target, "previous data set");
+    const QString partial = _target + ".part";
+    QVERIFY(QDir().mkpath(partial));
+    if (holdsAFile)
+        writeFile(partial + "/notes.txt", "kept");
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DownloadOutcome outcome = _download(_request("/f.bin"));
+        if (!holdsAFile) {
+            QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+            QCOMPARE(readAll(_target), body);
+            QCOMPARE(_targetFolderFiles(), QStringList{"ds_12.json"});
+            continue;
+        }
+        QCOMPARE(outcome.status, Status::FileError);
+        QCOMPARE(outcome.error, "Cannot write " + partial + ": a folder of that name is in the way");
+        QCOMPARE(readAll(_target), QByteArray("previous data set"));
+        QCOMPARE(readAll(partial + "/notes.txt"), QByteArray("kept"));
+    }
 }
 
 void TestNet::partialFileIsAlwaysOurOwn_data() {

@@ -1,5 +1,6 @@
 #include "core/config/appconfig.h"
 #include "core/json/jsonutil.h"
+#include "core/storage/filereplace.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void writeKeepsLinksAndPermissions();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void fullDiskIsNamed();
     void concurrentWritesNeverTear();
     void createIfMissingNeverReplaces_data();
     void createIfMissingNeverReplaces();
@@ -143,13 +146,16 @@ void TestStorage::writeKeepsLinksAndPermissions() {
 // Whatever step fails, the old file stays whole, the caller learns why and no temporary file is left.
 void TestStorage::failedWriteKeepsOldFile_data() {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("read-only folder") << "folder"; // the temporary file cannot be made
-    QTest::newRow("file-size limit") << "size";    // the write stops part-way, as on a full disk
-    QTest::newRow("rename refused") << "rename";   // the target is a folder that holds a file
+    QTest::addColumn<QString>("reason"); // how the failure ends
+    QTest::newRow("read-only folder") << "folder" << "Permission denied"; // the temporary file cannot be made
+    // The write stops part-way, as on a full disk: the reason is the system's, not "Unknown error".
+    QTest::newRow("file-size limit") << "size" << "File too large";
+    QTest::newRow("rename refused") << "rename" << "Is a directory"; // the target is a folder that holds a file
 }
 
 void TestStorage::failedWriteKeepsOldFile() {
     QFETCH(QString, fault);
+    QFETCH(QString, reason);
     const QString path = Paths::inDocuments("state.json");
     if (fault == "rename")
         writeFile(path + "/inside", "old");
@@ -175,10 +181,21 @@ void TestStorage::failedWriteKeepsOldFile() {
         QSKIP("running as a user that ignores folder permissions");
 
     QVERIFY(!ok);
-    QVERIFY(!error.isEmpty());
+    QVERIFY2(error.endsWith(reason), qPrintable(error));
     QCOMPARE(readFile(fault == "rename" ? path + "/inside" : path), QByteArray("old"));
     QCOMPARE(QDir(Paths::documents()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"state.json"});
+}
+
+// A write the disk has no room for says so in words the user reads, the same on every system.
+void TestStorage::fullDiskIsNamed() {
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        QSKIP("no /dev/full on this system");
+    QString error;
+    QVERIFY(!writeWhole(full, QByteArray(100000, 'x'), &error));
+    QCOMPARE(error, QString("There is not enough space on the disk"));
+    QCOMPARE(systemErrorText(ENOSPC), error);
 }
 
 void TestStorage::concurrentWritesNeverTear() {
