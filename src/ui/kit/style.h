@@ -50,7 +50,7 @@ inline constexpr char filled[] = "filled";       // QPushButton: primary fill, r
 inline constexpr char text[] = "text";           // QPushButton: no fill, primary text (dialog actions)
 inline constexpr char secondary[] = "secondary"; // QLabel: secondary text colour
 inline constexpr char onDark[] =
-    "onDark"; // QLabel, QLineEdit, QPushButton, QCheckBox: white text on glass or a dark bar
+    "onDark"; // QLabel, QLineEdit, QPushButton: white text on glass or a dark bar
 inline constexpr char glassHeader[] = "glassHeader"; // the header strip of a frosted dialog
 inline constexpr char glassTitle[] = "glassTitle";   // QLabel: the title in a frosted dialog's header
 inline constexpr char glassList[] = "glassList";     // QListWidget, QTreeWidget on frosted glass
