@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <cmath>
 
@@ -199,8 +200,12 @@ void FeatureCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
+// A card with a route pushes it; one without (a menu's tile) leaves the push to whoever hears tapped().
 void FeatureCard::_open() {
+    const QPointer<FeatureCard> self(this);
     Q_EMIT tapped();
+    if (!self || _route.isEmpty())
+        return;
     if (Navigator* navigator = Navigator::of(this))
         navigator->pushNamed(_route);
 }

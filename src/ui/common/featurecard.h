@@ -15,8 +15,8 @@ class QVariantAnimation;
 namespace tolvanex {
 
 // A feature card of the main page: its picture, tinted with the theme's primary hue, fills the card
-// with rounded corners; the label lies on a dark strip along the bottom. A tap pushes the card's route
-// by name on the nearest navigator.
+// with rounded corners; the label lies on a dark strip along the bottom. A tap emits tapped() and, for a
+// card with a route, pushes it by name on the nearest navigator.
 class FeatureCard : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FeatureCard)

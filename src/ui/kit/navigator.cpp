@@ -194,8 +194,14 @@ void Navigator::setRoutes(const QList<QPair<QString, RouteBuilder>>& routes) {
 }
 
 bool Navigator::hasRoute(const QString& name) const {
-    if (_generator)
-        return true;
+    if (_generator) {
+        // A nested navigator knows the names its window's routes know, and no other: it answers each of
+        // them with its own page.
+        const Navigator* outer = nullptr;
+        for (const QWidget* w = parentWidget(); w && !outer; w = w->isWindow() ? nullptr : w->parentWidget())
+            outer = qobject_cast<const Navigator*>(w);
+        return outer && outer->hasRoute(name);
+    }
     for (const auto& r : _routes)
         if (r.first == name)
             return true;
@@ -216,7 +222,8 @@ void Navigator::setRouteGenerator(std::function<Page*(const QString& name)> gene
 bool Navigator::pushNamed(const QString& name, ResultCallback onResult) {
     RouteBuilder build;
     if (_generator) {
-        build = [this, &name] { return _generator(name); };
+        if (hasRoute(name))
+            build = [this, &name] { return _generator(name); };
     } else {
         for (const auto& r : _routes) {
             if (r.first == name) {

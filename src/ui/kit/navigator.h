@@ -41,7 +41,8 @@ public:
     void setRoutes(const QList<QPair<QString, RouteBuilder>>& routes);
     bool hasRoute(const QString& name) const;
     QStringList routeNames() const;
-    // A nested navigator's answer to every route request; when set it takes precedence over the table.
+    // A nested navigator's answer to every route request its outer navigator knows by name; when set it
+    // takes precedence over the table. A name no outer navigator knows (the empty one too) is refused.
     void setRouteGenerator(std::function<Page*(const QString& name)> generator);
     // Pushes the page of a named route; an unknown name (or a generator that yields nothing) does nothing
     // and returns false.

@@ -18,7 +18,7 @@ namespace tolvanex {
 // A one-line text field with a list of suggestions below it. The page gives the rule: either a
 // callback that returns the suggestions for a query, or a list of items and a filter. The list is worked
 // out 300 ms after the last keystroke; nothing matching shows one disabled row "No items found!", a
-// callback that throws shows "Error: " and its message. Up/Down move through the list, Enter chooses
+// callback that throws shows "Error: " and its message. The query is at most kMaxQueryLength long. Up/Down move through the list, Enter chooses
 // the highlighted row or else the first, Esc closes it. Choosing closes the list and leaves the field's text
 // as it is. A long list comes from the page's own item model, whose rows are painted only where they
 // show.
@@ -51,6 +51,9 @@ public:
     };
 
     static constexpr int kDefaultDelayMs = 300;
+    // The longest query, in UTF-16 code units: a text typed or pasted beyond it is cut there, so a huge
+    // paste never holds the UI thread over every item.
+    static constexpr int kMaxQueryLength = 256;
 
     explicit TypeAheadField(QWidget* parent = nullptr);
     ~TypeAheadField() override;

@@ -3,6 +3,7 @@
 #include "core/storage/paths.h"
 #include "core/web/webaddress.h"
 
+#include <QCoreApplication>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -68,6 +69,31 @@ bool BrowserWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bo
         Q_EMIT navigationRefused(url);
         break;
     }
+    return false;
+}
+
+void BrowserWebPage::_show(PageDialog::Kind kind, const QUrl& origin, const QString& message) {
+    ++_dialogCount;
+    if (!_dialogsSuppressed)
+        Q_EMIT dialogShown(PageDialog{kind, origin, message, _dialogCount});
+}
+
+void BrowserWebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
+    _show(PageDialog::Kind::Alert, securityOrigin, msg);
+}
+
+bool BrowserWebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
+    // The engine asks its question before a page is left through this call, in its own words.
+    static const QString leaving = QCoreApplication::translate(
+        "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
+    const bool leave = msg == leaving;
+    _show(leave ? PageDialog::Kind::Leave : PageDialog::Kind::Confirm, securityOrigin, msg);
+    return leave;
+}
+
+bool BrowserWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString&,
+                                      QString*) {
+    _show(PageDialog::Kind::Prompt, securityOrigin, msg);
     return false;
 }
 

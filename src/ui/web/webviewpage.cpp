@@ -19,9 +19,11 @@
 #include "ui/kit/theme.h"
 #include "ui/web/browserprofile.h"
 #include "ui/web/browsertabbar.h"
+#include "ui/web/pagedialogoverlay.h"
 #include "ui/web/websitelistpage.h"
 
 #include <QChildEvent>
+#include <QDataStream>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -131,6 +133,7 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
     lay->addWidget(_buildTabBars(body));
     auto* area = new QWidget(body);
     area->setObjectName("tabArea");
+    _tabArea = area;
     _viewStack = new QStackedLayout(area);
     _viewStack->setContentsMargins(0, 0, 0, 0);
     // Every tab's view stays shown below the current one, so a page loaded in the background is drawn
@@ -278,6 +281,54 @@ QWebEngineView* WebViewPage::webView(const QString& tabId) const {
     return _views.value(tabId).view;
 }
 
+PageDialogOverlay* WebViewPage::pageDialog(const QString& tabId) const {
+    return _views.value(tabId).dialog;
+}
+
+void WebViewPage::_showPageDialog(const QString& tabId, const PageDialog& dialog) {
+    if (!_views.contains(tabId))
+        return;
+    TabView& tv = _views[tabId];
+    if (!tv.dialog) {
+        tv.dialog = new PageDialogOverlay(_tabArea);
+        connect(tv.dialog, &PageDialogOverlay::suppressRequested, this, [this, tabId] {
+            if (BrowserWebPage* page = _views.value(tabId).page)
+                page->suppressDialogs(true);
+        });
+    }
+    tv.dialog->showDialog(dialog);
+    _showCurrentView();
+}
+
+bool WebViewPage::_leaveCurrentPage() {
+    const WebViewTab* tab = _tabs.current();
+    if (!tab || !_views.contains(tab->id))
+        return false;
+    const QString id = tab->id;
+    TabView& tv = _views[id];
+    if (tv.dialog)
+        tv.dialog->dismiss();
+    if (!tv.page || !tv.view || tv.page->dialogCount() == 0)
+        return false;
+    // A page that asks dialogs may ask them without end, and its renderer, busy in that script, would
+    // never take the navigation: the tab goes on in a fresh page that carries the tab's history.
+    QByteArray history;
+    {
+        QDataStream out(&history, QIODevice::WriteOnly);
+        out << *tv.page->history();
+    }
+    const QPointer<BrowserWebPage> old(tv.page);
+    disconnect(old, nullptr, this, nullptr);
+    auto* page = new BrowserWebPage(_profile.get(), tv.view);
+    _connectPage(id, page);
+    tv.page = page;
+    tv.view->setPage(page);
+    delete old.data();
+    QDataStream in(history);
+    in >> *page->history();
+    return true;
+}
+
 QWebEngineView* WebViewPage::currentWebView() const {
     const WebViewTab* tab = _tabs.current();
     return tab ? webView(tab->id) : nullptr;
@@ -325,7 +376,7 @@ QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
     view->setProperty("tabId", id);
     auto* page = new BrowserWebPage(_profile.get(), view);
     view->setPage(page);
-    _views.insert(id, TabView{view, page, {}, {}, false});
+    _views.insert(id, TabView{view, page, nullptr, {}, {}, false});
     // The engine draws into a child of the view (see eventFilter), made with the page or later.
     view->installEventFilter(this);
     for (QObject* child : view->children())
@@ -375,17 +426,23 @@ QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
         _views[id].icon = icon;
         _refresh();
     });
-    connect(page, &QWebEnginePage::iconUrlChanged, this, [this, id](const QUrl& url) {
-        if (WebViewTab* t = _tabs.find(id))
-            t->faviconUrl = url.toString();
-    });
-    connect(page, &BrowserWebPage::outsideOpenRequested, this, &WebViewPage::_onOutsideOpen);
+    _connectPage(id, page);
 
     if (WebViewTab* t = _tabs.find(id)) {
         t->isInitialized = true;
         view->load(QUrl(t->url));
     }
     return view;
+}
+
+void WebViewPage::_connectPage(const QString& id, BrowserWebPage* page) {
+    connect(page, &QWebEnginePage::iconUrlChanged, this, [this, id](const QUrl& url) {
+        if (WebViewTab* t = _tabs.find(id))
+            t->faviconUrl = url.toString();
+    });
+    connect(page, &BrowserWebPage::outsideOpenRequested, this, &WebViewPage::_onOutsideOpen);
+    connect(page, &BrowserWebPage::dialogShown, this,
+            [this, id](const PageDialog& dialog) { _showPageDialog(id, dialog); });
 }
 
 void WebViewPage::_updateUrlControllerForCurrentTab() {
@@ -410,6 +467,7 @@ void WebViewPage::closeTabByIndex(int index) {
     if (!closed.closed)
         return;
     const TabView tv = _views.take(closed.id);
+    delete tv.dialog;
     delete tv.view;
     if (closed.wasCurrent)
         _updateUrlControllerForCurrentTab();
@@ -426,6 +484,7 @@ void WebViewPage::navigateToUrl(const QString& text) {
         return;
     _tabs.navigateCurrent(target);
     _urlField->setText(target);
+    _leaveCurrentPage();
     const QUrl url(target);
     QWebEngineView* view = currentWebView();
     if (view && tab->isInitialized) {
@@ -439,18 +498,25 @@ void WebViewPage::navigateToUrl(const QString& text) {
 }
 
 void WebViewPage::goBack() {
-    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoBack())
+    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoBack()) {
+        _leaveCurrentPage();
         v->back();
+    }
 }
 
 void WebViewPage::goForward() {
-    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoForward())
+    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoForward()) {
+        _leaveCurrentPage();
         v->forward();
+    }
 }
 
 void WebViewPage::reload() {
-    if (QWebEngineView* v = currentWebView())
-        v->reload();
+    if (QWebEngineView* v = currentWebView()) {
+        // A fresh page loads the tab's current entry again by itself.
+        if (!_leaveCurrentPage())
+            v->reload();
+    }
 }
 
 void WebViewPage::_captureTabScreenshot(const QString& tabId) {
@@ -707,10 +773,17 @@ void WebViewPage::_showCurrentView() {
         return;
     if (_viewStack->currentWidget() != current)
         _viewStack->setCurrentWidget(current); // raised over the others
-    // The views below keep drawing but take no input: no pointer, no keys, no focus.
-    for (const TabView& tv : std::as_const(_views))
+    // The views below keep drawing but take no input: no pointer, no keys, no focus. A page's dialog
+    // shows over its own tab only.
+    for (const TabView& tv : std::as_const(_views)) {
         if (tv.view)
             tv.view->setEnabled(tv.view == current);
+        if (tv.dialog) {
+            tv.dialog->setVisible(tv.view == current && tv.dialog->isOpen());
+            if (tv.dialog->isVisible())
+                tv.dialog->raise();
+        }
+    }
 }
 
 bool WebViewPage::eventFilter(QObject* watched, QEvent* event) {

@@ -28,9 +28,11 @@ namespace tolvanex {
 class BrowserWebPage;
 class CompactTabBar;
 class DesktopTabStrip;
+class PageDialogOverlay;
 class Services;
 class TabOverviewSheet;
 struct TabLook;
+struct PageDialog;
 
 class WebViewPage : public Page {
     Q_OBJECT
@@ -51,6 +53,8 @@ public:
     const BrowserTabs& tabs() const { return _tabs; }
     QWebEngineView* webView(const QString& tabId) const;
     QWebEngineView* currentWebView() const;
+    // The tab's script dialog, once its page has shown one (open or closed), else null.
+    PageDialogOverlay* pageDialog(const QString& tabId) const;
     QPixmap screenshot(const QString& tabId) const;
     QIcon siteIcon(const QString& tabId) const;
     // Whether the tab's page is written right to left (its preview then keeps the right side).
@@ -104,6 +108,7 @@ private:
     struct TabView {
         QWebEngineView* view = nullptr;
         BrowserWebPage* page = nullptr;
+        PageDialogOverlay* dialog = nullptr;
         QPixmap screenshot;
         QIcon icon;
         bool rightToLeft = false;
@@ -116,6 +121,11 @@ private:
     void _captureTabScreenshot(const QString& tabId);
     void _runStyleScript(const QString& tabId, bool dark);
     void _onOutsideOpen(const QUrl& url);
+    void _connectPage(const QString& tabId, BrowserWebPage* page);
+    void _showPageDialog(const QString& tabId, const PageDialog& dialog);
+    // The user takes the current tab elsewhere: its page's dialog goes; a page that has asked dialogs is
+    // replaced by a fresh one with the same history (true), whose current entry then loads again.
+    bool _leaveCurrentPage();
     void _readDirection(const QString& tabId);
     void _showCurrentView();
     void _refresh();
@@ -136,6 +146,7 @@ private:
     QStackedWidget* _tabBars = nullptr;
     DesktopTabStrip* _strip = nullptr;
     CompactTabBar* _compactBar = nullptr;
+    QWidget* _tabArea = nullptr;
     QStackedLayout* _viewStack = nullptr;
     QWidget* _toolbar = nullptr;
     QPointer<TabOverviewSheet> _overview;

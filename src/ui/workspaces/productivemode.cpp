@@ -173,14 +173,18 @@ void ProductiveMode::_showTabContextMenu(int i) {
         });
         column->addWidget(b);
     };
+    // The menu is for its tab, wherever that tab then stands; it goes when the tab does.
     QPointer<ProductiveMode> self(this);
-    item(QStringLiteral("close"), QStringLiteral("Close Tab"), [self, i] {
-        if (self)
-            self->_closePageAtIndex(i);
+    const QPointer<Navigator> tab = _pages.at(i).page;
+    if (tab)
+        connect(tab, &QObject::destroyed, sheet, [sheet] { sheet->dismiss(); });
+    item(QStringLiteral("close"), QStringLiteral("Close Tab"), [self, tab] {
+        if (self && tab)
+            self->_closePageAtIndex(self->_indexOf(tab));
     });
-    item(QStringLiteral("close"), QStringLiteral("Close Other Tabs"), [self, i] {
-        if (self)
-            self->_closeOtherPages(i);
+    item(QStringLiteral("close"), QStringLiteral("Close Other Tabs"), [self, tab] {
+        if (self && tab)
+            self->_closeOtherPages(self->_indexOf(tab));
     });
     item(QStringLiteral("add"), QStringLiteral("New Tab"), [self] {
         if (self)

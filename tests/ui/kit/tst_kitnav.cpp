@@ -244,7 +244,8 @@ void TestKitNav::namedRoutesAndNestedGenerator() {
     QCOMPARE(w.nav->top()->objectName(), QString("lab"));
     QCOMPARE(built, 1);
 
-    // A workspace tab: its navigator answers every name with its hosted page.
+    // A workspace tab: its navigator answers every name the window's routes know with its hosted page,
+    // and refuses the others as the root does (the empty name of a tile without a route too).
     auto* tab = new ProbePage("tab");
     auto* nested = new Navigator(tab->body());
     (new QVBoxLayout(tab->body()))->addWidget(nested);
@@ -254,16 +255,17 @@ void TestKitNav::namedRoutesAndNestedGenerator() {
         return new ProbePage("hosted");
     });
     w.nav->push(tab);
-    for (const QString& name : {QString("/vesper_eye"), QString("/anything"), QString()})
-        QVERIFY(nested->pushNamed(name));
-    QCOMPARE(asked, (QStringList{"/vesper_eye", "/anything", ""}));
-    QCOMPARE(nested->depth(), 3);
-    QVERIFY(nested->hasRoute("/whatever"));
+    for (const QString& name : {QString("/lab"), QString("/anything"), QString(), QString("/prescriptions")})
+        QCOMPARE(nested->pushNamed(name), w.nav->hasRoute(name));
+    QCOMPARE(asked, (QStringList{"/lab", "/prescriptions"}));
+    QCOMPARE(nested->depth(), 2);
+    QVERIFY(nested->hasRoute("/lab"));
+    QVERIFY(!nested->hasRoute("/whatever"));
     QCOMPARE(w.nav->depth(), 3);
 
     nested->setRouteGenerator([](const QString&) -> Page* { return nullptr; });
     QVERIFY(!nested->pushNamed("/lab"));
-    QCOMPARE(nested->depth(), 3);
+    QCOMPARE(nested->depth(), 2);
 }
 
 namespace {

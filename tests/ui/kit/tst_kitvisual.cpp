@@ -10,6 +10,7 @@
 #include "ui/kit/typeaheadfield.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void tabShowsAFocusRing();
 
     void typeAheadFilters();
+    void typeAheadBoundsAPastedQuery();
     void typeAheadNoMatchAndErrors();
     void typeAheadKeyboard();
     void typeAheadCards();
@@ -691,6 +693,31 @@ void TestKitVisual::typeAheadFilters() {
     field->setSuggestionsCallback([](const QString& q) { return QStringList{q + "1", q + "2"}; });
     QTest::keyClicks(field, "x");
     QTRY_COMPARE(field->suggestions(), (QStringList{"x1", "x2"}));
+}
+
+// A huge text pasted into the field is cut to the longest query before anything is searched with it.
+void TestKitVisual::typeAheadBoundsAPastedQuery() {
+    auto window = activeWindow(QSize(400, 500));
+    auto* field = new TypeAheadField(window.get());
+    field->setGeometry(10, 10, 300, 36);
+    field->show();
+    QList<qsizetype> asked;
+    field->setSuggestionsCallback([&](const QString& q) {
+        asked << q.size();
+        return QStringList{};
+    });
+    field->setFocus();
+    const QString huge = QString("amoxicillin ").repeated(5000);
+    QApplication::clipboard()->setText(huge);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), huge.left(TypeAheadField::kMaxQueryLength));
+    field->refreshSuggestions();
+    QVERIFY(!asked.isEmpty());
+    for (qsizetype size : asked)
+        QVERIFY(size <= TypeAheadField::kMaxQueryLength);
+    // Typed on past the end, it stays cut.
+    QTest::keyClicks(field, "more");
+    QCOMPARE(field->text().size(), TypeAheadField::kMaxQueryLength);
 }
 
 void TestKitVisual::typeAheadNoMatchAndErrors() {

@@ -9,6 +9,7 @@
 #include "ui/kit/snackbar.h"
 #include "ui/web/browserprofile.h"
 #include "ui/web/browsertabbar.h"
+#include "ui/web/pagedialogoverlay.h"
 #include "ui/web/websitelistpage.h"
 #include "ui/web/webviewpage.h"
 #include "uitesthelpers.h"
@@ -158,6 +159,9 @@ private Q_SLOTS:
     void backgroundAndRightToLeftTabsHavePreviews();
     void bookmarkDeleteFailureKeepsTheQuestionOpen();
     void closingWithTheOverviewOrADialogOpenEndsQuietly();
+    void scriptDialogLoopsHoldNothing_data();
+    void scriptDialogLoopsHoldNothing();
+    void leavingAPageThatAsksGoesOn();
 
 private:
     // Pushes a browser on a fresh window and waits for its start page.
@@ -211,6 +215,22 @@ void TestWebPages::initTestCase() {
     redirect.location = "tolvanex-probe:redirected";
     _server->setBehaviour("/redirect", redirect);
     _server->setBody("/report.bin", QByteArray(2048, 'x'), "application/octet-stream");
+    // Pages that ask without end once loaded: each answer brings the next question.
+    const QList<std::pair<QString, QString>> loops = {
+        {"/alerts.html", "for (var n = 1; ; n++) alert('Again ' + n);"},
+        {"/confirms.html", "while (!confirm('Sure?')) {}"},
+        {"/prompts.html", "while (prompt('Name?', 'x') === null) {}"}};
+    for (const auto& [path, script] : loops)
+        _server->setBody(path,
+                         html("Loop", "<p>loop</p>",
+                              "<script>addEventListener('load', function () { setTimeout(function () {" + script +
+                                  "}, 0); });</script>"),
+                         "text/html; charset=utf-8");
+    _server->setBody("/leave.html",
+                     html("Leave", "<input id='field'>",
+                          "<script>addEventListener('beforeunload', function (e) { e.preventDefault();"
+                          " e.returnValue = ''; });</script>"),
+                     "text/html; charset=utf-8");
     _server->setBody("/tall.html", html("Tall", "<div style='height:5000px'>tall</div>"),
                      "text/html; charset=utf-8");
     // Written right to left: the writing, and a red block, sit at the right.
@@ -885,6 +905,105 @@ void TestWebPages::closingWithTheOverviewOrADialogOpenEndsQuietly() {
     QVERIFY(openAlert(_w.window.get()));
     _w = TestWindow{};
     QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList{"NICE"});
+}
+
+// A page that loops on alert, confirm or prompt: each dialog shows in its own tab over its page, answered
+// at once, so the program goes on: another tab loads, a typed address and Back leave the page, the tab
+// closes, and the window closes with the dialog open.
+void TestWebPages::scriptDialogLoopsHoldNothing_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("answeredCancel");
+    QTest::newRow("alert") << "/alerts.html" << "Again " << false;
+    QTest::newRow("confirm") << "/confirms.html" << "Sure?" << true;
+    QTest::newRow("prompt") << "/prompts.html" << "Name?" << true;
+}
+
+void TestWebPages::scriptDialogLoopsHoldNothing() {
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QFETCH(bool, answeredCancel);
+    const QString host = QUrl(_server->baseUrl()).host();
+    WebViewPage* page = openBrowser();
+    const QString loopTab = page->tabs().current()->id;
+    const auto dialogShows = [&] {
+        PageDialogOverlay* d = page->pageDialog(loopTab);
+        return d && d->isVisible();
+    };
+    page->navigateToUrl(_server->url(path.mid(1)).toString());
+    QVERIFY(waitForLoad(page, path));
+    QTRY_VERIFY_WITH_TIMEOUT(dialogShows(), kLoadMs);
+    PageDialogOverlay* dialog = page->pageDialog(loopTab);
+    QCOMPARE(dialog->title(), host + " says");
+    QVERIFY2(dialog->message().startsWith(message), qPrintable(dialog->message()));
+    QCOMPARE(dialog->note().contains("Answered \"Cancel\""), answeredCancel);
+    // It covers the page only: the address bar and the toolbar stay outside it.
+    const QRect over(dialog->mapTo(page, QPoint()), dialog->size());
+    QVERIFY(!over.intersects(QRect(page->addressField()->mapTo(page, QPoint()), page->addressField()->size())));
+    QVERIFY(!over.intersects(
+        QRect(page->toolbarButton("backButton")->mapTo(page, QPoint()), page->toolbarButton("backButton")->size())));
+
+    // "OK" closes it; the next one shows it again.
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogShows(), kLoadMs);
+    // From the page's second dialog on it offers to show no more; once taken, the page asks unseen.
+    QTRY_VERIFY(dialog->suppressButton()->isVisible());
+    QCOMPARE(dialog->suppressButton()->text(), PageDialogOverlay::kSuppressText);
+    QTest::mouseClick(dialog->suppressButton(), Qt::LeftButton);
+    auto* web = qobject_cast<BrowserWebPage*>(page->currentWebView()->page());
+    QVERIFY(web->dialogsSuppressed());
+    QVERIFY(!dialog->isVisible());
+    const int asked = web->dialogCount();
+    QTRY_VERIFY_WITH_TIMEOUT(web->dialogCount() > asked + 3, kLoadMs);
+    QVERIFY(!dialog->isVisible());
+
+    // Another tab loads while the page goes on asking.
+    page->addNewTab();
+    page->navigateToUrl(_server->url("a.html").toString());
+    QVERIFY(waitForLoad(page, "/a.html"));
+    page->switchTab(0);
+
+    // A typed address leaves it; Back returns to it, whose dialogs show again.
+    page->addressField()->setText(_server->url("b.html").toString());
+    QTest::keyClick(page->addressField(), Qt::Key_Return);
+    QVERIFY(waitForLoad(page, "/b.html"));
+    web = qobject_cast<BrowserWebPage*>(page->currentWebView()->page());
+    QVERIFY(!web->dialogsSuppressed());
+    QTest::mouseClick(page->toolbarButton("backButton"), Qt::LeftButton);
+    QVERIFY(waitForLoad(page, path));
+    QTRY_VERIFY_WITH_TIMEOUT(dialogShows(), kLoadMs);
+
+    // The tab closes with its dialog open, the other tab is then shown, and loads.
+    QPointer<PageDialogOverlay> gone(dialog);
+    page->closeTabByIndex(0);
+    QVERIFY(!gone);
+    QCOMPARE(page->tabs().count(), 1);
+    page->navigateToUrl(_server->url("c.html").toString());
+    QVERIFY(waitForLoad(page, "/c.html"));
+
+    // The window closes with a dialog open.
+    page->navigateToUrl(_server->url(path.mid(1)).toString());
+    const QString last = page->tabs().current()->id;
+    QTRY_VERIFY_WITH_TIMEOUT(page->pageDialog(last) && page->pageDialog(last)->isVisible(), kLoadMs);
+    _w = TestWindow{};
+}
+
+// Leaving a page that asks first goes on at once; the tab tells what the page asked.
+void TestWebPages::leavingAPageThatAsksGoesOn() {
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    page->navigateToUrl(_server->url("leave.html").toString());
+    QVERIFY(waitForLoad(page, "/leave.html"));
+    clickElement(page->currentWebView(), "field"); // the page asks only once the user has used it
+    QTest::keyClicks(contentOf(page->currentWebView()), "note");
+    page->navigateToUrl(_server->url("b.html").toString());
+    QVERIFY(waitForLoad(page, "/b.html"));
+    QTRY_VERIFY_WITH_TIMEOUT(page->pageDialog(id) && page->pageDialog(id)->isVisible(), kLoadMs);
+    QCOMPARE(page->pageDialog(id)->title(), QString("Leave this page?"));
+    QVERIFY(page->pageDialog(id)->note().startsWith("The page was left"));
+    QTest::keyClick(page->pageDialog(id), Qt::Key_Escape);
+    QVERIFY(!page->pageDialog(id)->isVisible());
+    QCOMPARE(_w.nav->top(), page);
 }
 
 int main(int argc, char** argv) {

@@ -8,6 +8,12 @@
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
+#include "core/exam/questionbank.h"
+#include "ui/common/featurecard.h"
+#include "ui/drugs/customsetdialogs.h"
+#include "ui/exam/readingpage.h"
+#include "ui/interactions/drugsbucketsheet.h"
+#include "ui/workspaces/pagecatalogue.h"
 #include "ui/shell/drawerpanel.h"
 #include "ui/workspaces/floatingmode.h"
 #include "ui/workspaces/productivemode.h"
@@ -19,6 +25,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QLayout>
 #include <QToolButton>
@@ -98,6 +105,9 @@ private Q_SLOTS:
     void floatingWindowMoveLockAndResize();
     void pickersOpenTheMultiDrugCalculator();
     void activeWindowsListInStackingOrder();
+    void catalogueTilesPushTheirPageOnce();
+    void closingWithADialogOpenTakesItAlong_data();
+    void closingWithADialogOpenTakesItAlong();
 
 private:
     std::unique_ptr<TestHttpServer> _server;
@@ -522,4 +532,166 @@ void TestWorkspaces::activeWindowsListInStackingOrder() {
 }
 
 QTEST_MAIN(TestWorkspaces)
+// Every tile of every catalogue page, tapped once in the page's own nested navigator (built as a tab or a
+// window builds it), pushes exactly the page it names over its menu: no second push, no fresh menu.
+void TestWorkspaces::catalogueTilesPushTheirPageOnce() {
+    Window w;
+    Services& s = _env->services();
+    // What a tile opens, by the catalogue page and the tile; pages missing here have no tiles.
+    const auto expected = [](CataloguePage page, const QString& tile) -> QString {
+        switch (page) {
+        case CataloguePage::PediatricCalculator:
+            return "tolvanex::DrugSelectionPage";
+        case CataloguePage::DrugCategories:
+            return tile == "Cosmetics" ? "tolvanex::cosmetics" : "tolvanex::DrugsPage";
+        case CataloguePage::Dictionary:
+            return tile == "wordPartsTile" ? "tolvanex::dict_rps" : "tolvanex::dict_abbr";
+        default:
+            return {};
+        }
+    };
+    const QMap<CataloguePage, int> tileCounts = {
+        {CataloguePage::PediatricCalculator, 7}, {CataloguePage::DrugCategories, 8}, {CataloguePage::Dictionary, 2}};
+    QList<CataloguePage> pages;
+    for (const CatalogueEntry& e : productiveCatalogue() + floatingCatalogue())
+        if (!pages.contains(e.page))
+            pages << e.page;
+    for (CataloguePage page : pages) {
+        auto* host = new Page;
+        w.root->push(host);
+        Navigator* nested = makeNavigatorPage(PageCatalogue::factory(page, s), host->body());
+        nested->setGeometry(0, 0, 900, 600);
+        nested->show();
+        Page* menu = nested->top();
+        QVERIFY(menu);
+        const QString menuClass = menu->metaObject()->className();
+        QList<QWidget*> tiles;
+        for (QWidget* t : menu->findChildren<QWidget*>())
+            if (t->objectName().endsWith("Tile"))
+                tiles << t;
+        QCOMPARE(tiles.size(), tileCounts.value(page));
+        for (QWidget* tile : tiles) {
+            const auto* card = qobject_cast<FeatureCard*>(tile);
+            const QString name = card ? card->label().trimmed() : tile->objectName();
+            QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+            QVERIFY2(nested->depth() == 2, qPrintable(menuClass + " / " + name));
+            QCOMPARE(QString(nested->top()->metaObject()->className()), expected(page, name));
+            nested->popToFirst();
+            QCOMPARE(nested->top(), menu);
+        }
+        w.root->popToFirst();
+    }
+    // A tab's navigator takes no name its window does not know, the empty one of these tiles first.
+    Navigator* nested = makeNavigatorPage(PageCatalogue::factory(CataloguePage::PediatricCalculator, s), &w.top);
+    for (const QString& name : {QString(), QString("/nowhere")})
+        QVERIFY(!nested->pushNamed(name));
+    QCOMPARE(nested->depth(), 1);
+}
+
+namespace {
+enum class OpenWith { BucketSheet, PriceDialog, BookmarksDrawer, ReadingQuestion, TabMenu };
+enum class CloseBy { Tab, FloatingWindow, Window };
+
+QuestionBankPtr smallBank() {
+    std::vector<Json> records;
+    for (int i = 0; i < 5; ++i)
+        records.push_back({{"question_text", "Question " + std::to_string(i)},
+                           {"choices", {{"A", "yes"}, {"B", "no"}}},
+                           {"correct_answer", "A"}});
+    return makeQuestionBank(std::move(records));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(OpenWith)
+Q_DECLARE_METATYPE(CloseBy)
+
+void TestWorkspaces::closingWithADialogOpenTakesItAlong_data() {
+    QTest::addColumn<OpenWith>("open");
+    QTest::addColumn<CloseBy>("close");
+    const QList<std::pair<const char*, OpenWith>> opens = {{"bucket sheet", OpenWith::BucketSheet},
+                                                           {"price dialog", OpenWith::PriceDialog},
+                                                           {"bookmarks drawer", OpenWith::BookmarksDrawer},
+                                                           {"reading question", OpenWith::ReadingQuestion},
+                                                           {"tab menu", OpenWith::TabMenu}};
+    const QList<std::pair<const char*, CloseBy>> closes = {
+        {"tab", CloseBy::Tab}, {"floating window", CloseBy::FloatingWindow}, {"window", CloseBy::Window}};
+    for (const auto& [openName, open] : opens)
+        for (const auto& [closeName, close] : closes)
+            if (open != OpenWith::TabMenu || close != CloseBy::FloatingWindow) // a window has no tab menu
+                QTest::addRow("%s, %s", openName, closeName) << open << close;
+}
+
+// A dialog open over a tab's or a floating window's page goes when that tab, window or the program's
+// window closes: at once, quietly, and nothing of it is left to tap.
+void TestWorkspaces::closingWithADialogOpenTakesItAlong() {
+    QFETCH(OpenWith, open);
+    QFETCH(CloseBy, close);
+    Services& s = _env->services();
+    auto w = std::make_unique<Window>();
+    ProductiveMode* productive = nullptr;
+    floating_mode* floating = nullptr;
+    Navigator* nested = nullptr;
+    if (close == CloseBy::FloatingWindow) {
+        floating = new floating_mode(s);
+        w->root->push(floating);
+        floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), "Lab");
+        nested = floating->windows().last().window->navigator();
+    } else {
+        productive = new ProductiveMode(s);
+        w->root->push(productive);
+        productive->_addPage("Lab", PageCatalogue::factory(CataloguePage::Lab, s)); // beside "Web"
+        productive->setCurrentIndex(1);
+        nested = productive->tabNavigator(1);
+    }
+    QVERIFY(nested && nested->top());
+    QTemporaryDir folder;
+    switch (open) {
+    case OpenWith::BucketSheet:
+        showTransparentDrugModalSheet(nested->top(), {{"Panadol", "paracetamol"}});
+        break;
+    case OpenWith::PriceDialog:
+        (new PrescriptionPriceDialog(nested->top(), DrugCountry::Egypt,
+                                     {Json{{"trade_name", "Panadol"}, {"price", "10"}}}))
+            ->open();
+        break;
+    case OpenWith::BookmarksDrawer:
+    case OpenWith::ReadingQuestion: {
+        auto* reading = new ReadingPage(smallBank(), folder.path());
+        nested->push(new Page); // the exam page shows it as its body
+        nested->top()->setBody(reading);
+        if (open == OpenWith::BookmarksDrawer)
+            reading->openBookmarksDrawer();
+        else
+            reading->_clearAllBookmarks();
+        break;
+    }
+    case OpenWith::TabMenu:
+        productive->_showTabContextMenu(1);
+        break;
+    }
+    const QList<ModalOverlay*> opened = ModalOverlay::openDialogs(&w->top);
+    QCOMPARE(opened.size(), 1);
+    QPointer<ModalOverlay> dialog(opened.first());
+
+    switch (close) {
+    case CloseBy::Tab:
+        productive->_closePageAtIndex(1);
+        QCOMPARE(productive->tabCount(), 1);
+        break;
+    case CloseBy::FloatingWindow:
+        floating->_closeWindow(floating->windows().last().window);
+        QVERIFY(floating->windows().isEmpty());
+        break;
+    case CloseBy::Window:
+        w.reset();
+        break;
+    }
+    QVERIFY(!dialog || !dialog->isVisible());
+    QTRY_VERIFY(!dialog);
+    if (w) {
+        QVERIFY(ModalOverlay::openDialogs(&w->top).isEmpty());
+        QCOMPARE(w->root->top(), productive ? static_cast<Page*>(productive) : floating);
+    }
+}
+
 #include "tst_workspaces.moc"

@@ -1,0 +1,185 @@
+#include "ui/web/pagedialogoverlay.h"
+
+#include "ui/kit/colours.h"
+#include "ui/kit/style.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tolvanex {
+
+namespace {
+
+QString pageDialogTitle(const PageDialog& dialog) {
+    const QString host = dialog.origin.host();
+    if (dialog.kind == PageDialog::Kind::Leave)
+        return QStringLiteral("Leave this page?");
+    return host.isEmpty() ? QStringLiteral("This page says") : QStringLiteral("%1 says").arg(host);
+}
+
+QString pageDialogNote(PageDialog::Kind kind) {
+    switch (kind) {
+    case PageDialog::Kind::Confirm:
+    case PageDialog::Kind::Prompt:
+        return QStringLiteral("Answered \"Cancel\": the browser does not wait for a page's questions.");
+    case PageDialog::Kind::Leave:
+        return QStringLiteral("The page was left as you asked; changes made in it may not have been saved.");
+    case PageDialog::Kind::Alert:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+PageDialogOverlay::PageDialogOverlay(QWidget* area)
+    : QWidget(area) {
+    setObjectName(QStringLiteral("pageDialog"));
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+    _card = new QFrame(this); // always dark, as the white texts on it
+    _card->setObjectName(QStringLiteral("pageDialogCard"));
+    setVariant(_card, Variant::calcCard);
+    auto* lay = new QVBoxLayout(_card);
+    lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::m);
+    lay->setSpacing(Spacing::s);
+    _title = new QLabel(_card);
+    _title->setObjectName(QStringLiteral("pageDialogTitle"));
+    _title->setTextFormat(Qt::PlainText);
+    setVariant(_title, Variant::darkPanelTitle);
+    lay->addWidget(_title);
+    _messageScroll = new QScrollArea(_card);
+    _messageScroll->setFrameShape(QFrame::NoFrame);
+    _messageScroll->setWidgetResizable(true);
+    _messageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVariant(_messageScroll, Variant::transparent);
+    _message = new QLabel;
+    _messageScroll->setWidget(_message); // while empty, so that it is styled where it stays
+    _message->setObjectName(QStringLiteral("pageDialogMessage"));
+    _message->setTextFormat(Qt::PlainText);
+    _message->setWordWrap(true);
+    _message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    _message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setVariant(_message, Variant::onDark);
+    lay->addWidget(_messageScroll);
+    _note = new QLabel(_card);
+    _note->setObjectName(QStringLiteral("pageDialogNote"));
+    _note->setTextFormat(Qt::PlainText);
+    _note->setWordWrap(true);
+    setVariant(_note, Variant::onDarkSecondary);
+    lay->addWidget(_note);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    _suppress = new QPushButton(kSuppressText, _card);
+    _suppress->setObjectName(QStringLiteral("pageDialogSuppress"));
+    setVariant(_suppress, Variant::onDark);
+    connect(_suppress, &QPushButton::clicked, this, [this] {
+        dismiss();
+        Q_EMIT suppressRequested();
+    });
+    row->addWidget(_suppress);
+    _ok = new QPushButton(QStringLiteral("OK"), _card);
+    _ok->setObjectName(QStringLiteral("pageDialogOk"));
+    setVariant(_ok, Variant::onDarkOutlined);
+    connect(_ok, &QPushButton::clicked, this, &PageDialogOverlay::dismiss);
+    row->addWidget(_ok);
+    lay->addLayout(row);
+    area->installEventFilter(this);
+    setGeometry(area->rect());
+}
+
+PageDialogOverlay::~PageDialogOverlay() = default;
+
+QString PageDialogOverlay::title() const {
+    return _title->text();
+}
+
+QString PageDialogOverlay::message() const {
+    return _message->text();
+}
+
+QString PageDialogOverlay::note() const {
+    return _note->isHidden() ? QString() : _note->text();
+}
+
+void PageDialogOverlay::showDialog(const PageDialog& dialog) {
+    _title->setText(pageDialogTitle(dialog));
+    QString text = dialog.message;
+    if (text.size() > kMaxMessageLength)
+        text = text.left(kMaxMessageLength) + QChar(0x2026);
+    _message->setText(text);
+    const QString note = pageDialogNote(dialog.kind);
+    _note->setText(note);
+    _note->setVisible(!note.isEmpty());
+    _suppress->setVisible(dialog.number > 1);
+    const bool opening = !_open;
+    _open = true;
+    ensurePolished(); // measured in the style it shows in
+    setGeometry(parentWidget()->rect());
+    const int width = qMin(420, qMax(200, this->width() - 2 * Spacing::l));
+    _card->setFixedWidth(width);
+    // The message as tall as its lines, up to half the page; a longer one scrolls.
+    const QMargins margins = _card->layout()->contentsMargins();
+    const int textHeight = text.isEmpty() ? 0 : _message->heightForWidth(width - margins.left() - margins.right());
+    _messageScroll->setFixedHeight(qMin(textHeight, qMax(48, this->height() / 2)));
+    _messageScroll->setVisible(!text.isEmpty());
+    const QLayout* lay = _card->layout();
+    const int wanted = lay->hasHeightForWidth() ? lay->heightForWidth(width) : lay->sizeHint().height();
+    _card->setFixedHeight(qMin(wanted, qMax(120, this->height() - 2 * Spacing::l)));
+    _card->move((this->width() - _card->width()) / 2, (this->height() - _card->height()) / 3);
+    show();
+    raise();
+    if (opening) {
+        // A dialog that opens on the page the user works in takes the keys; one that opens elsewhere
+        // (the address bar, another tab) leaves them there.
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->inherits("QWebEngineView")) {
+                _ok->setFocus();
+                break;
+            }
+    }
+}
+
+void PageDialogOverlay::dismiss() {
+    if (!_open)
+        return;
+    _open = false;
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    hide();
+    if (hadFocus)
+        parentWidget()->setFocus();
+}
+
+void PageDialogOverlay::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Named::lightScrim);
+}
+
+void PageDialogOverlay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PageDialogOverlay::mousePressEvent(QMouseEvent* event) {
+    event->accept(); // the page under it takes no pointer while the dialog shows
+}
+
+bool PageDialogOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && _open) {
+        setGeometry(parentWidget()->rect());
+        _card->move((width() - _card->width()) / 2, (height() - _card->height()) / 3);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tolvanex
