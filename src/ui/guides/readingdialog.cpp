@@ -31,6 +31,7 @@ ReadingDialog::ReadingDialog(QWidget* anyWidgetInWindow, Kind kind, const QStrin
     setSigma(20);
     setTint(kReadingdialogGlass);
     setBorder(kReadingdialogBorder, 1);
+    setTextLayer(OnDark::outline); // the header bar, white at 30 %, under the title
     setRadius(kRadius);
     setContent(_buildContent(title, icon, text));
     _applyGeometry();
