@@ -81,6 +81,7 @@ private Q_SLOTS:
     void backInputPopsInnermost_data();
     void backInputPopsInnermost();
     void backArrowShowsOnlyAbovetheFirstPage();
+    void appBarTitleShrinksBeforeItIsCut();
     void animatedTransitionsKeepTheStackExact();
 
     void alertDialogChoices_data();
@@ -432,6 +433,34 @@ void TestKitNav::backInputPopsInnermost() {
     QCOMPARE(w.nav->depth(), 1);
     back(w.nav->top()->body());
     QCOMPARE(w.nav->depth(), 1);
+}
+
+void TestKitNav::appBarTitleShrinksBeforeItIsCut() {
+    // A crowded bar at 500 px, as the interaction checker's with its match buttons: back arrow, icons and
+    // a text button.
+    TestWindow w = makeTestWindow();
+    w.nav->push(new ProbePage("home"));
+    auto* page = new ProbePage("Interactions Checker");
+    w.nav->push(page);
+    auto* title = page->appBar()->findChild<QLabel*>("appBarTitle");
+    const auto whole = [title] {
+        return title->fontMetrics().horizontalAdvance(title->text()) <= title->width();
+    };
+    QVERIFY(whole());
+    QCOMPARE(title->font().pixelSize(), 20); // room enough: the full size
+    for (const char* icon : {"warning", "auto_fix_high"})
+        page->addActionButton(Icons::material(icon), icon, [] {});
+    auto* show = new QPushButton("Show Drugs", page->appBar());
+    show->setProperty("variant", "raised");
+    page->addAppBarButton(show);
+    page->addActionButton(Icons::material("info"), "Data Source", [] {});
+    page->addHelpButton("Help", [] {});
+    QTRY_VERIFY(title->font().pixelSize() < 20);
+    QVERIFY2(whole(), qPrintable(QString::number(title->width())));
+    // Wider again, it grows back.
+    w.window->resize(900, 780);
+    QTRY_COMPARE(title->font().pixelSize(), 20);
+    QVERIFY(whole());
 }
 
 void TestKitNav::backArrowShowsOnlyAbovetheFirstPage() {
