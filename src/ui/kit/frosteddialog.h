@@ -19,7 +19,9 @@ namespace tolvanex {
 // surface colour below the glass (opaque black hides the window behind it). Closes on a tap outside
 // unless barrierDismissible is off.
 //
-// Its text is white, and the glass as drawn is dark enough for it wherever it lies: over a light page the
+// Its text is white (the onDark and glass variants; a plain label takes white from the palette only when
+// it is first styled after the dialog opens), and the glass as drawn is dark enough for it wherever it
+// lies: over a light page the
 // blurred page would leave the glass mid-grey, so a black veil of the least strength that lets white
 // text read on the lightest point of the panel (with the lightest strip laid on it, setTextLayer) goes
 // over the glass. Over a dark page there is none.
