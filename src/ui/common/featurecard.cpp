@@ -143,12 +143,25 @@ void FeatureCard::paintEvent(QPaintEvent*) {
     font.setWeight(QFont::Medium);
     p.setFont(font);
     // A label too wide for a narrow card (a floating window's "Syrup & Susp.") takes two lines rather
-    // than being cut; only what two lines cannot hold is cut.
-    const QFontMetrics metrics(font);
+    // than being cut, and a word too long for the card a smaller size, down to 10 px; only what that
+    // cannot hold is cut.
     const int room = int(r.width()) - 20;
+    const QStringList words = _label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Measured exactly: a word a fraction of a pixel too wide is still cut.
+    const auto longestWord = [&words](const QFont& f) {
+        const QFontMetricsF m(f);
+        qreal longest = 0;
+        for (const QString& word : words)
+            longest = std::max(longest, m.horizontalAdvance(word));
+        return longest;
+    };
+    while (font.pixelSize() > 10 && longestWord(font) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
     const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, 4 * metrics.height()),
                                                Qt::AlignCenter | Qt::TextWordWrap, _label);
-    const bool twoLines = metrics.horizontalAdvance(_label) > room && wrapped.width() <= room &&
+    const bool twoLines = QFontMetricsF(font).horizontalAdvance(_label) > room && wrapped.width() <= room &&
                           wrapped.height() <= 2 * metrics.height();
     const int textHeight = metrics.height() * (twoLines ? 2 : 1);
     const QRectF strip(0, r.height() - textHeight - 10, r.width(), textHeight + 10);
