@@ -3,6 +3,7 @@
 
 #include "screenshots_drugsearch.h"
 
+#include "core/common/datafilemanager.h"
 #include "core/config/services.h"
 #include "core/drugs/drugdataset.h"
 #include "core/storage/statefile.h"
@@ -11,6 +12,7 @@
 #include "ui/drugs/drugresultsview.h"
 #include "ui/drugs/routeofdrugssearch.h"
 #include "ui/drugs/saudisearch.h"
+#include "ui/drugs/updateds.h"
 #include "ui/drugs/vespereyeupdated.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
@@ -92,6 +94,21 @@ bool shootDrugSearch(Services& services, QWidget* window, Navigator* nav,
         settleUntil([] { return false; }, 100);
     }
     window->resize(sizes[0]);
+    settleUntil([] { return false; }, 100);
+
+    // The manager when the repository does not answer (as with no network): said, with Retry, the
+    // snack bar above the buttons.
+    TestHttpServer::Behaviour noAnswer;
+    noAnswer.dropBeforeBody = true;
+    server.setBehaviour(QStringLiteral("/main/set.json"), noAnswer);
+    auto* manager = new UpdateDS(local.network());
+    nav->push(manager);
+    manager->manager()->download();
+    settleUntil([manager] { return !manager->manager()->isBusy(); }, 5000);
+    settleUntil([] { return false; }, 150);
+    ok &= save(window, prefix + "drugs-manager-unreachable");
+    SnackBar::clear(window);
+    nav->popToFirst();
     settleUntil([] { return false; }, 100);
     return ok;
 }

@@ -4,6 +4,7 @@
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/slideindrawer.h"
+#include "ui/kit/speeddial.h"
 #include "ui/shell/drawerpanel.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
@@ -40,6 +41,13 @@ bool shootWorkspaces(MyApp* app, const Shoot& shoot, const Settle& settle) {
     productive->_dropDial(QPointF(900, 560));
     settle({});
     ok &= shoot(QStringLiteral("productive-four-tabs"));
+    // The dial open: its actions' icons on their light and red buttons.
+    productive->speedDial()->open();
+    settle([&] { return productive->speedDial()->isOpen(); });
+    settle({});
+    ok &= shoot(QStringLiteral("productive-dial-open"));
+    productive->speedDial()->close();
+    settle({});
     const auto dialogShot = [&](const std::function<void()>& open, const QString& name) {
         open();
         settle({});
@@ -59,7 +67,9 @@ bool shootWorkspaces(MyApp* app, const Shoot& shoot, const Settle& settle) {
 
     auto* floating = new floating_mode(s);
     app->navigator()->push(floating);
-    floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), QStringLiteral("Lab"));
+    // The calculator menu in the narrowest window: its tiles' labels take two lines rather than being cut.
+    floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::PediatricCalculator, s),
+                                 QStringLiteral("Ped. Calc."));
     floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s),
                                  QStringLiteral("Dictionary"));
     floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Conditions, s),

@@ -69,6 +69,9 @@ public:
     static inline const QString kErrorSnack = QStringLiteral("Error");
     static inline const QString kFailedText = QStringLiteral("Download failed: ");
     static constexpr int kErrorSnackMs = 4000;
+    // Why an action failed that could not ask the data repository at all (no connection, no answer):
+    // "Download failed: the data server could not be reached".
+    static inline const QString kUnreachableReason = QStringLiteral("the data server could not be reached");
 
     // Ends the running download; the previous file stays and a retry is offered.
     void cancelDownload();
@@ -97,6 +100,9 @@ protected:
     void _finish();
     // Ends the action as failed: "Retry Download", the status line and the snack bar below.
     void _fail(const QString& reason);
+    // The same for an action that could not ask the data repository what to fetch (kUnreachableReason):
+    // a dead network is said as such, never left as a button that did nothing.
+    void _failUnreachable() { _fail(kUnreachableReason); }
     // What a failure shows; by default "Download failed: <reason>" and the snack bar "Error".
     virtual QString _failureStatus(const QString& reason) const { return kFailedText + reason; }
     // What a failure shows once the body was whole (its check or its storing failed); by default the same.

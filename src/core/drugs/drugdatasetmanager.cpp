@@ -85,15 +85,19 @@ void DrugDataSetManager::_start(bool checkFirst) {
     const quint64 generation = ++_generation;
     _completenessCheck.cancel();
     _update();
-    RemoteConfig::readVersion(*_versionHttp, drugDataSetInfo(_country).versionKey, this,
-                              [this, checkFirst, generation](std::optional<QString> version, QString) {
-                                  if (generation != _generation)
-                                      return;
-                                  // No readable version: the action ends quietly, before anything changes.
-                                  if (!version || !VersionText::isDataSetVersion(*version))
-                                      return _finish();
-                                  _onVersion(*version, checkFirst);
-                              });
+    RemoteConfig::readVersion(
+        *_versionHttp, drugDataSetInfo(_country).versionKey, this,
+        [this, checkFirst, generation](std::optional<QString> version, QString, bool reached) {
+            if (generation != _generation)
+                return;
+            // No repository to ask: said, with "Retry Download". An answer with no
+            // usable version ends the action quietly. Either way nothing changes.
+            if (!reached)
+                return _failUnreachable();
+            if (!version || !VersionText::isDataSetVersion(*version))
+                return _finish();
+            _onVersion(*version, checkFirst);
+        });
 }
 
 void DrugDataSetManager::_onVersion(const QString& version, bool checkFirst) {

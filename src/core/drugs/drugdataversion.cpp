@@ -33,7 +33,7 @@ void checkForNewDrugDataSetVersion(HttpClient& http, DrugCountry country, QObjec
         return;
     }
     RemoteConfig::readVersion(http, drugDataSetInfo(country).versionKey, context,
-                              [local, done = std::move(done)](std::optional<QString> remote, QString) {
+                              [local, done = std::move(done)](std::optional<QString> remote, QString, bool) {
                                   done(remote && isNewerDrugDataSetVersion(local, *remote));
                               });
 }

@@ -62,14 +62,14 @@ std::optional<QString> versionFrom(const Json& config, const std::string& key, Q
 }
 
 void readVersion(HttpClient& http, const std::string& key, QObject* context,
-                 std::function<void(std::optional<QString> value, QString error)> done) {
+                 std::function<void(std::optional<QString> value, QString error, bool reached)> done) {
     http.get(address(), context, [key, done = std::move(done)](const HttpResponse& response) {
         if (response.status != 0 && response.status != 200) {
-            done(std::nullopt, QStringLiteral("Failed to load version info"));
+            done(std::nullopt, QStringLiteral("Failed to load version info"), false);
             return;
         }
         if (!response.error.isEmpty()) {
-            done(std::nullopt, response.error);
+            done(std::nullopt, response.error, false);
             return;
         }
         QString error;
@@ -79,7 +79,7 @@ void readVersion(HttpClient& http, const std::string& key, QObject* context,
         } catch (const JsonError& e) {
             error = e.message();
         }
-        done(value, value ? QString() : error);
+        done(value, value ? QString() : error, true);
     });
 }
 

@@ -26,9 +26,10 @@ void fetch(HttpClient& http, QObject* context, std::function<void(std::optional<
 // The data-set version under key ("ds_ver" or "sds_ver"). On failure value is empty and error holds
 // "Failed to load version info" (status other than 200), the network error, or a type error (body not a
 // JSON object, key missing or not a text). A text that is not a data-set version (see
-// VersionText::isDataSetVersion) is refused too, since it goes into file names and addresses.
+// VersionText::isDataSetVersion) is refused too, since it goes into file names and addresses. reached
+// tells whether the repository answered at all with 200 (false: no connection, no answer, an error status).
 void readVersion(HttpClient& http, const std::string& key, QObject* context,
-                 std::function<void(std::optional<QString> value, QString error)> done);
+                 std::function<void(std::optional<QString> value, QString error, bool reached)> done);
 
 // The version readers' decision on a fetched body, for callers that already hold one.
 std::optional<QString> versionFrom(const Json& config, const std::string& key, QString* error);

@@ -70,6 +70,7 @@ AgeSelectorDialog::AgeSelectorDialog(QWidget* anyWidgetInWindow, Done done)
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, [this] { dismiss(); });
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    setDefaultButton(ok);
 
     setContent(content);
     setContentSize(QSize(360, 200));

@@ -135,6 +135,7 @@ QWidget* DataFileManagerPage::_buildButtons() {
     lay->addWidget(_delete);
     connect(_download, &QPushButton::clicked, this, [this] { _manager->download(); });
     connect(_delete, &QPushButton::clicked, this, &DataFileManagerPage::confirmDelete);
+    SnackBar::keepInSight(area); // a failure's "Error" never hides the buttons that answer it
     return area;
 }
 

@@ -143,12 +143,36 @@ void FeatureCard::paintEvent(QPaintEvent*) {
     font.setPixelSize(std::clamp(int(std::lround(width() / 14.0)), 14, 20));
     font.setWeight(QFont::Medium);
     p.setFont(font);
-    const int textHeight = QFontMetrics(font).height();
+    // A label too wide for a narrow card (a floating window's "Syrup & Susp.") takes two lines rather
+    // than being cut, and a word too long for the card a smaller size, down to 10 px; only what that
+    // cannot hold is cut.
+    const int room = int(r.width()) - 20;
+    const QStringList words = _label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Measured exactly: a word a fraction of a pixel too wide is still cut.
+    const auto longestWord = [&words](const QFont& f) {
+        const QFontMetricsF m(f);
+        qreal longest = 0;
+        for (const QString& word : words)
+            longest = std::max(longest, m.horizontalAdvance(word));
+        return longest;
+    };
+    while (font.pixelSize() > 10 && longestWord(font) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, 4 * metrics.height()),
+                                               Qt::AlignCenter | Qt::TextWordWrap, _label);
+    const bool twoLines = QFontMetricsF(font).horizontalAdvance(_label) > room && wrapped.width() <= room &&
+                          wrapped.height() <= 2 * metrics.height();
+    const int textHeight = metrics.height() * (twoLines ? 2 : 1);
     const QRectF strip(0, r.height() - textHeight - 10, r.width(), textHeight + 10);
     p.fillRect(strip, Named::blackPanel);
     p.setPen(OnDark::text);
-    p.drawText(strip.adjusted(10, 5, -10, -5), Qt::AlignCenter | Qt::TextSingleLine,
-               QFontMetrics(font).elidedText(_label, Qt::ElideRight, int(r.width()) - 20));
+    if (twoLines)
+        p.drawText(strip.adjusted(10, 5, -10, -5), Qt::AlignCenter | Qt::TextWordWrap, _label);
+    else
+        p.drawText(strip.adjusted(10, 5, -10, -5), Qt::AlignCenter | Qt::TextSingleLine,
+                   metrics.elidedText(_label, Qt::ElideRight, room));
 
     if (_ripple->state() == QAbstractAnimation::Running || _pressed) {
         const double t = _ripple->currentValue().toDouble();

@@ -156,6 +156,7 @@ FrostedDialog* textDialog(QWidget* over, const QString& title, QWidget* field, c
             d->done(1);
     });
     QObject::connect(close, &QPushButton::clicked, d, [d] { d->dismiss(); });
+    d->setDefaultButton(save);
     d->open();
     return d;
 }
@@ -210,6 +211,8 @@ CustomDrugSetDialog::CustomDrugSetDialog(QWidget* anyWidgetInWindow, Services& s
         QPushButton* b = raisedButton(text);
         connect(b, &QPushButton::clicked, this, action);
         buttons->addWidget(b);
+        if (!defaultButton())
+            setDefaultButton(b); // "Save Set": Enter in the name field saves
     }
     lay->addLayout(buttons);
     setContent(content);
@@ -241,8 +244,7 @@ void CustomDrugSetDialog::_rebuild() {
         const QString name = drugValue(_set[i], key).displayText();
         QToolButton* del = iconButton(QStringLiteral("delete"), QStringLiteral("Remove"));
         connect(del, &QToolButton::clicked, this, [this, i] { removeAt(int(i)); });
-        listRow(_list, QStringLiteral("%1. %2").arg(i + 1).arg(name),
-                {del});
+        listRow(_list, QStringLiteral("%1. %2").arg(i + 1).arg(name), {del});
     }
 }
 
@@ -267,8 +269,7 @@ void CustomDrugSetDialog::removeAt(int index) {
     const QString name = drugValue(_set[size_t(index)], customsets::setKind(_country).nameKey).displayText();
     QPointer<CustomDrugSetDialog> self(this);
     AlertDialog::showAlert(this, QStringLiteral("Confirm Deletion"),
-                           QStringLiteral("Are you sure you want to delete \"%1\" from the set?")
-                               .arg(name),
+                           QStringLiteral("Are you sure you want to delete \"%1\" from the set?").arg(name),
                            {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [self, index](int choice) {
                                if (choice == 1 && self)
                                    self->_remove(index);
@@ -519,6 +520,7 @@ PrescriptionPriceDialog::PrescriptionPriceDialog(QWidget* anyWidgetInWindow, Dru
     lay->addWidget(_list, 1);
     QPushButton* total = raisedButton(QStringLiteral("Calculate Total Price"));
     connect(total, &QPushButton::clicked, this, &PrescriptionPriceDialog::showTotal);
+    setDefaultButton(total);
     lay->addWidget(total);
     setContent(content);
     _rebuild();

@@ -83,11 +83,10 @@ DrugSearchPage::DrugSearchPage(Services& services, DrugCountry country, QWidget*
 
     _dial = new SpeedDial(_bodyWidget);
     _dial->setObjectName("drugSearchSpeedDial");
-    _dial->addChild(Icons::material(QStringLiteral("favorite")), QStringLiteral("Favorites"),
-                    [this] { openFavorites(); });
-    _dial->addChild(Icons::material(QStringLiteral("add")), QStringLiteral("Make a Custom Set"),
+    _dial->addChild(QStringLiteral("favorite"), QStringLiteral("Favorites"), [this] { openFavorites(); });
+    _dial->addChild(QStringLiteral("add"), QStringLiteral("Make a Custom Set"),
                     [this] { showCustomDrugSetDialog(); });
-    _dial->addChild(Icons::material(QStringLiteral("folder")), QStringLiteral("Load a Custom Set"),
+    _dial->addChild(QStringLiteral("folder"), QStringLiteral("Load a Custom Set"),
                     [this] { showFilesInDialog(); });
     _barrier = new LoadingBarrier(_bodyWidget);
 

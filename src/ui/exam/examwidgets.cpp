@@ -95,17 +95,21 @@ void ColourChip::paintEvent(QPaintEvent*) {
     Elevation::paint(p, box, box.height() / 2, 1, 0.5);
     QPainterPath pill;
     pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
-    p.fillPath(pill, Theme::current().card);
+    const QColor card = Theme::current().card;
+    p.fillPath(pill, card);
     p.fillPath(pill, withAlpha(_color, underMouse() ? 18 : 10));
     p.setPen(QPen(withAlpha(_color, 30), 1));
     p.drawPath(pill);
 
+    // The writing in the chip's hue, in the shade that reads on its own fill (the count's badge, the
+    // deepest of them, included).
+    const QColor ink = readableOnOwnTint(_color, card, 20);
     qreal x = kExamwidgetsChipPadH;
-    const QPixmap icon = Icons::materialPixmap(_icon, kChipIcon, _color, devicePixelRatioF());
+    const QPixmap icon = Icons::materialPixmap(_icon, kChipIcon, ink, devicePixelRatioF());
     p.drawPixmap(QPointF(x, (height() - kChipIcon) / 2.0), icon);
     x += kChipIcon + kChipGap;
     p.setFont(chipFont(font()));
-    p.setPen(_color);
+    p.setPen(ink);
     const int textWidth = QFontMetrics(p.font()).horizontalAdvance(text());
     p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     x += textWidth + kChipGap;

@@ -3,8 +3,8 @@
 #include "core/exam/quizengine.h"
 #include "core/exam/quizstats.h"
 #include "ui/exam/examwidgets.h"
-#include "ui/kit/colours.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
@@ -66,8 +66,8 @@ protected:
         p.setPen(QPen(Named::grey700, 1));
         p.setBrush(Named::grey800);
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        const QPixmap icon = Icons::materialPixmap(QStringLiteral("analytics"), 30, Named::grey,
-                                                   devicePixelRatioF());
+        const QPixmap icon =
+            Icons::materialPixmap(QStringLiteral("analytics"), 30, Named::grey, devicePixelRatioF());
         p.drawPixmap(QPointF((width() - 30) / 2.0, 18), icon);
         QFont f = font();
         f.setPixelSize(10);
@@ -151,6 +151,7 @@ QuizStatsDialog::QuizStatsDialog(QWidget* anyWidgetInWindow, QuizEngine& engine)
     close->setObjectName(QStringLiteral("closeButton"));
     setVariant(close, Variant::onDark);
     connect(close, &QPushButton::clicked, this, [this] { done(QVariant()); });
+    setDefaultButton(close); // its only action
     bottom->addWidget(close);
     bottom->addStretch(1);
     _menu = new QToolButton(content);

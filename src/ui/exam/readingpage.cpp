@@ -325,15 +325,15 @@ void ReadingPage::_rebuildSpeedDial() {
     _dial->setIcon(Icons::material(QStringLiteral("menu"), OnDark::text));
     const Theme& theme = Theme::current();
     _dial->addChild(
-        Icons::material(QStringLiteral("bookmark"), OnDark::text), QStringLiteral("Bookmarks Panel"),
-        [this] { openBookmarksDrawer(); }, theme.primary);
+        QStringLiteral("bookmark"), QStringLiteral("Bookmarks Panel"), [this] { openBookmarksDrawer(); },
+        theme.primary);
     if (shape == 1)
         _dial->addChild(
-            Icons::material(QStringLiteral("collections_bookmark"), OnDark::text),
-            QStringLiteral("Bookmarks Only"), [this] { _toggleShowOnlyBookmarks(); }, theme.primary);
+            QStringLiteral("collections_bookmark"), QStringLiteral("Bookmarks Only"),
+            [this] { _toggleShowOnlyBookmarks(); }, theme.primary);
     else if (shape == 2)
         _dial->addChild(
-            Icons::material(QStringLiteral("library_books"), OnDark::text), QStringLiteral("Show All"),
+            QStringLiteral("library_books"), QStringLiteral("Show All"),
             [this] { _toggleShowOnlyBookmarks(); }, Named::orange);
     _dial->setVisible(wasVisible);
     _placeOverlays();

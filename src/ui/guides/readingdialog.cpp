@@ -31,6 +31,7 @@ ReadingDialog::ReadingDialog(QWidget* anyWidgetInWindow, Kind kind, const QStrin
     setSigma(20);
     setTint(kReadingdialogGlass);
     setBorder(kReadingdialogBorder, 1);
+    setTextLayer(OnDark::outline); // the header bar, white at 30 %, under the title
     setRadius(kRadius);
     setContent(_buildContent(title, icon, text));
     _applyGeometry();
@@ -64,11 +65,12 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
     bl->setContentsMargins(16, 0, 8, 0);
     bl->setSpacing(16);
     auto* iconLabel = new QLabel(bar);
-    iconLabel->setPixmap(
-        Icons::materialPixmap(icon, 24, palette().color(QPalette::WindowText), devicePixelRatioF()));
+    // White on the glass, which is dark enough for it over any page.
+    iconLabel->setPixmap(Icons::materialPixmap(icon, 24, OnDark::text, devicePixelRatioF()));
     auto* titleLabel = new QLabel(title, bar);
     titleLabel->setObjectName("readingTitle");
     titleLabel->setTextFormat(Qt::PlainText);
+    setVariant(titleLabel, Variant::onDark);
     QFont tf = titleLabel->font();
     tf.setPixelSize(20);
     tf.setWeight(QFont::Medium);
@@ -99,6 +101,7 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
     _text = new QLabel(text);
     _text->setObjectName("readingText");
     _text->setTextFormat(Qt::PlainText);
+    setVariant(_text, Variant::onDark);
     _text->setWordWrap(true);
     _text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -123,8 +126,8 @@ void ReadingDialog::toggleFullScreen() {
 
 void ReadingDialog::_applyGeometry() {
     if (_fullScreen)
-        _fullScreen->setIcon(Icons::material(_isFullScreen ? QStringLiteral("close_fullscreen")
-                                                           : QStringLiteral("fullscreen")));
+        _fullScreen->setIcon(Icons::material(
+            _isFullScreen ? QStringLiteral("close_fullscreen") : QStringLiteral("fullscreen"), OnDark::text));
     setRadius(_isFullScreen ? 0 : kRadius);
     setPanelRadius(_isFullScreen ? 0 : kRadius);
 }

@@ -132,6 +132,11 @@ void AlertDialog::setActions(const QStringList& actions) {
         _buttons.append(b);
     }
     _actionRow->setVisible(!actions.isEmpty());
+    setDefaultAction(int(actions.size()) - 1);
+}
+
+void AlertDialog::setDefaultAction(int index) {
+    setDefaultButton(button(index));
 }
 
 void AlertDialog::setChoiceCallback(Choice onChoice) {

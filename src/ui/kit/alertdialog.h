@@ -13,7 +13,8 @@ namespace tolvanex {
 
 // A Material alert dialog: a title, a text or a content widget, and text buttons in the theme's primary
 // colour, right-aligned in the given order. The callback receives the index of the pressed action, or -1
-// when the dialog was dismissed (Esc or a tap outside, unless barrierDismissible is off).
+// when the dialog was dismissed (Esc or a tap outside, unless barrierDismissible is off). Enter presses
+// the confirming action: the last one unless setDefaultAction names another.
 class AlertDialog : public ModalOverlay {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AlertDialog)
@@ -33,7 +34,10 @@ public:
     void setText(const QString& text);
     // The dialog takes ownership; replaces the text.
     void setContent(QWidget* content);
+    // Replaces the actions; the last one becomes the default (Enter).
     void setActions(const QStringList& actions);
+    // The action Enter presses; -1 for none.
+    void setDefaultAction(int index);
     void setChoiceCallback(Choice onChoice);
 
     QPushButton* button(int index) const;

@@ -14,8 +14,10 @@ namespace tolvanex {
 
 namespace {
 constexpr int buttonSize = 40;
-constexpr int edgePadding = 8;   // between the bar's edge and the first or last button
-constexpr int titleSpacing = 16; // between the title and its neighbours (or the bar's edge)
+constexpr int edgePadding = 8;       // between the bar's edge and the first or last button
+constexpr int titleSpacing = 16;     // between the title and its neighbours (or the bar's edge)
+constexpr int titlePixels = 20;      // the title's size, ...
+constexpr int leastTitlePixels = 16; // ... down to which it shrinks before its buttons would cut it
 } // namespace
 
 AppBar::AppBar(QWidget* parent)
@@ -27,7 +29,7 @@ AppBar::AppBar(QWidget* parent)
     _title = new QLabel(this);
     _title->setObjectName("appBarTitle");
     QFont font = _title->font();
-    font.setPixelSize(20);
+    font.setPixelSize(titlePixels);
     font.setWeight(QFont::Medium);
     _title->setFont(font);
     _title->setTextFormat(Qt::PlainText);
@@ -206,6 +208,18 @@ void AppBar::_layoutChildren() {
         const int h = qMin(barHeight, qMax(buttonSize, _titleWidget->sizeHint().height()));
         _titleWidget->setGeometry(titleLeft, (barHeight - h) / 2, qMax(0, titleRight - titleLeft), h);
         return;
+    }
+    // A title that its buttons leave too little room for is set smaller, step by step, rather than cut:
+    // a narrow window with several actions still reads "Interactions Checker" whole.
+    {
+        QFont font = _title->font();
+        const int room = titleRight - titleLeft;
+        int pixels = titlePixels;
+        font.setPixelSize(pixels);
+        while (pixels > leastTitlePixels && QFontMetrics(font).horizontalAdvance(_title->text()) > room)
+            font.setPixelSize(--pixels);
+        if (font.pixelSize() != _title->font().pixelSize())
+            _title->setFont(font);
     }
     if (_centerTitle) {
         // Centred on the whole bar while it fits between the buttons, else pushed aside.

@@ -72,6 +72,10 @@ inline const QColor blackSurface = QColor(0, 0, 0);
 inline const QColor textOnYellow = QColor(0, 0, 0); // a search hit marked on yellow
 // White: the badge of the current reading card, shown inverted (its text in the primary).
 inline const QColor invertedBadge = QColor(255, 255, 255);
+// The lightest and the darkest a page behind something see-through can be: a translucent fill is judged
+// over the one where what lies on it reads least.
+inline const QColor whitePage = QColor(255, 255, 255);
+inline const QColor blackPage = QColor(0, 0, 0);
 // The one shadow (Elevation): black, each layer at its own strength.
 inline const QColor shadow = QColor(0, 0, 0);
 // The scrim under a dialog or a sheet: black at 54 %; lighter veils: under the drugs bucket (30 %), under

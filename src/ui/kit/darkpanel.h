@@ -37,8 +37,8 @@ Rows openRows(QWidget* parent, const QString& objectName, const QString& title, 
               const QStringList& icons, std::function<void(int)> chosen);
 
 // A question: an optional round badge with the exit icon, the title, the text, and the actions side by
-// side in equal widths, the last one in `mainVariant` (with the exit icon when `exitIcon`). `answer`
-// gets the index of the pressed action, -1 when the panel was dismissed.
+// side in equal widths, the last one in `mainVariant` (with the exit icon when `exitIcon`) and pressed by
+// Enter. `answer` gets the index of the pressed action, -1 when the panel was dismissed.
 struct Question {
     QString title, text;
     QStringList actions;

@@ -3,6 +3,7 @@
 #include "ui/kit/blur.h"
 #include "ui/kit/colours.h"
 #include "ui/kit/style.h"
+#include "ui/kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,11 +76,9 @@ void FrostedDialog::aboutToOpen() {
         QPalette pal = _content->palette();
         pal.setColor(QPalette::Window, Qt::transparent);
         pal.setColor(QPalette::Base, Qt::transparent);
-        if (_surface.isValid() && _surface.alpha() == 255 && _surface.lightness() < 100) {
-            // Glass on a dark surface reads as dark grey: light text on it.
-            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-                pal.setColor(role, OnDark::text);
-        }
+        // The glass is dark as drawn (the veil sees to it on a light page): light text on it.
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(role, OnDark::text);
         _content->setPalette(pal);
     }
     _refreshBackdrop();
@@ -97,6 +96,38 @@ void FrostedDialog::_refreshBackdrop() {
     }
     _backdrop = gaussianBlur(image, _sigma * behind.devicePixelRatio());
     _backdropFor = hostWindow() ? hostWindow()->size() : QSize();
+    _veilFor = QRect();
+}
+
+QColor FrostedDialog::_veilOver(const QRect& source) const {
+    // The glass as drawn at a point: the blurred page (or the opaque surface), the surface and the frost;
+    // the veil goes on it, the strip under the text on the veil. The blur is smooth, so every few pixels
+    // is enough.
+    const auto glass = [this](const QColor& behind) {
+        QColor c = behind;
+        if (_surface.isValid())
+            c = laidOn(_surface, c);
+        return laidOn(_tint, c);
+    };
+    const bool seeThrough = (!_surface.isValid() || _surface.alpha() < 255) && !_backdrop.isNull();
+    if (!seeThrough)
+        return veilUnderWhite(glass(_surface.isValid() ? _surface : Named::blackPage), _textLayer);
+    const QRect area = source.intersected(_backdrop.rect());
+    QColor lightest = Named::blackPage;
+    double least = 21;
+    constexpr int step = 4;
+    for (int y = area.top(); y <= area.bottom(); y += step) {
+        const auto* line = reinterpret_cast<const QRgb*>(_backdrop.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); x += step) {
+            const QColor c = glass(QColor::fromRgb(line[x]));
+            const double ratio = contrastRatio(OnDark::text, c);
+            if (ratio < least) {
+                least = ratio;
+                lightest = c;
+            }
+        }
+    }
+    return veilUnderWhite(lightest, _textLayer);
 }
 
 void FrostedDialog::layoutPanel() {
@@ -126,6 +157,14 @@ void FrostedDialog::paintPanel(QPainter& painter, const QRect& rect) {
             painter.fillRect(rect, _surface);
     }
     painter.fillRect(rect, _tint);
+    const qreal dpr = _backdrop.isNull() ? 1 : _backdrop.devicePixelRatio();
+    const QRect measured = QRectF(QPointF(panel()->pos()) * dpr, QSizeF(rect.size()) * dpr).toAlignedRect();
+    if (measured != _veilFor) {
+        _veil = _veilOver(measured);
+        _veilFor = measured;
+    }
+    if (_veil.alpha() > 0)
+        painter.fillRect(rect, _veil);
     painter.restore();
 }
 

@@ -18,6 +18,13 @@ namespace tolvanex {
 // through a panel with rounded corners that clip the content; an optional border and an optional dialog
 // surface colour below the glass (opaque black hides the window behind it). Closes on a tap outside
 // unless barrierDismissible is off.
+//
+// Its text is white (the onDark and glass variants; a plain label takes white from the palette only when
+// it is first styled after the dialog opens), and the glass as drawn is dark enough for it wherever it
+// lies: over a light page the
+// blurred page would leave the glass mid-grey, so a black veil of the least strength that lets white
+// text read on the lightest point of the panel (with the lightest strip laid on it, setTextLayer) goes
+// over the glass. Over a dark page there is none.
 class FrostedDialog : public ModalOverlay {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FrostedDialog)
@@ -45,6 +52,11 @@ public:
     void setRadius(int radius) { _radius = radius; }
     void setBorder(const QColor& color, int width = 1);
     void setSurfaceColor(const QColor& color) { _surface = color; }
+    // The lightest fill the content lays on the glass under its text (a header strip); the veil lets white
+    // read on it too. Default OnDark::hover, the strip of header().
+    void setTextLayer(const QColor& layer) { _textLayer = layer; }
+    // The veil over the glass at its current place (transparent when there is none); for tests.
+    QColor veil() const { return _veil; }
     // Dark glass: black at 85 % below the frost, so that white text reads whatever lies behind (at its
     // lightest, over a white page, the glass is Theme::darkGlass()). Its texts take the onDark variant.
     void setDarkGlass() { _surface = Named::darkGlassSurface; }
@@ -71,6 +83,8 @@ protected:
 
 private:
     void _refreshBackdrop();
+    // The veil white text needs over the glass drawn from `source` of the backdrop (device pixels).
+    QColor _veilOver(const QRect& source) const;
 
     QWidget* _content = nullptr;
     QWidget* _frame = nullptr;
@@ -80,6 +94,9 @@ private:
     QColor _tint = OnDark::hover;
     QColor _border;
     QColor _surface;
+    QColor _textLayer = OnDark::hover;
+    QColor _veil;
+    QRect _veilFor; // the backdrop's part the veil was measured over
     int _borderWidth = 0;
     int _radius = 10;
     int _insetH = 40;

@@ -1,17 +1,20 @@
 #include "ui/kit/modaloverlay.h"
 
-#include "ui/kit/plaintext.h"
 #include "ui/kit/dialogowner.h"
 #include "ui/kit/page.h"
+#include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace tolvanex {
 
@@ -223,10 +226,28 @@ void ModalOverlay::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ModalOverlay::keyPressEvent(QKeyEvent* event) {
-    // Every key ends here: nothing behind a modal dialog may react to it.
+    // Every key ends here: nothing behind a modal dialog may react to it. A field that takes Enter
+    // itself (a text area, a type-ahead field choosing its suggestion) keeps it; any other reaches here.
     if (event->key() == Qt::Key_Escape && _dismissible && (!_dismissGuard || _dismissGuard()))
         dismiss();
+    else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat())
+        _pressForEnter();
     event->accept();
+}
+
+void ModalOverlay::_pressForEnter() {
+    if (!isOpen() || isClosing())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    auto* focused = qobject_cast<QAbstractButton*>(focus);
+    if (focused && isAncestorOf(focused) &&
+        (qobject_cast<QPushButton*>(focused) || qobject_cast<QToolButton*>(focused))) {
+        if (focused->isEnabled())
+            focused->click();
+        return;
+    }
+    if (_defaultButton && _defaultButton->isEnabled() && _defaultButton->isVisibleTo(this))
+        _defaultButton->click();
 }
 
 void ModalOverlay::wheelEvent(QWheelEvent* event) {

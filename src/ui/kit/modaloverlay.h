@@ -2,6 +2,7 @@
 
 #include "ui/kit/colours.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -37,6 +38,11 @@ public:
     // Asked before Esc or a tap on the scrim dismisses; false keeps the dialog open (a dialog holding
     // unsaved typed text asks the user first and calls dismiss() itself).
     void setDismissGuard(std::function<bool()> guard) { _dismissGuard = std::move(guard); }
+    // The dialog's confirming button, which Enter (or Return) presses wherever the focus is in the dialog,
+    // a field included; none unless set. A push or tool button that has the focus (Tab reached it) is
+    // pressed instead. A disabled or hidden default button makes Enter do nothing.
+    void setDefaultButton(QAbstractButton* button) { _defaultButton = button; }
+    QAbstractButton* defaultButton() const { return _defaultButton; }
     void open();
     // Closes with a result; later calls are ignored.
     void done(const QVariant& result);
@@ -83,11 +89,13 @@ private:
     friend class OverlayPanel;
     void _keepFocus(QWidget* now);
     bool _isTopmost() const;
+    void _pressForEnter();
 
     QPointer<QWidget> _window;
     QMetaObject::Connection _focusWatch;
     QWidget* _panel = nullptr;
     QPointer<QWidget> _focusBefore;
+    QPointer<QAbstractButton> _defaultButton;
     ResultCallback _onResult;
     std::function<bool()> _dismissGuard;
     QColor _scrim = Named::scrim;

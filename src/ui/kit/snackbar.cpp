@@ -147,6 +147,14 @@ void SnackBar::_finishCurrent() {
     _showNext();
 }
 
+namespace {
+constexpr char kKeptInSight[] = "snackBarKeepsClear";
+} // namespace
+
+void SnackBar::keepInSight(QWidget* area) {
+    area->setProperty(kKeptInSight, true);
+}
+
 void SnackBar::_place() {
     QWidget* window = parentWidget();
     if (!window)
@@ -161,14 +169,19 @@ void SnackBar::_place() {
     // The floating bar's shadow is painted inside its own rect: leave room for it.
     const int pad = floating ? 4 : 0;
     QRect box(left - pad, window->height() - bottom - h - pad, w + 2 * pad, h + 2 * pad);
-    // A page's floating button stays in sight and within reach: the bar sits above it.
-    for (const SpeedDial* dial : window->findChildren<SpeedDial*>()) {
-        if (!dial->isVisibleTo(window))
-            continue;
-        const QWidget* button = dial->mainButton();
-        const QRect buttonBox(button->mapTo(window, QPoint(0, 0)), button->size());
-        if (buttonBox.intersects(box.marginsRemoved(QMargins(pad, pad, pad, pad))))
-            box.moveBottom(buttonBox.top() - 1 - Spacing::s + pad);
+    // A page's floating button and the controls it keeps in sight stay within reach: the bar sits above
+    // them.
+    QList<const QWidget*> clear;
+    for (const SpeedDial* dial : window->findChildren<SpeedDial*>())
+        if (dial->isVisibleTo(window))
+            clear << dial->mainButton();
+    for (const QWidget* area : window->findChildren<QWidget*>())
+        if (area->property(kKeptInSight).toBool() && area->isVisibleTo(window))
+            clear << area;
+    for (const QWidget* kept : std::as_const(clear)) {
+        const QRect keptBox(kept->mapTo(window, QPoint(0, 0)), kept->size());
+        if (keptBox.intersects(box.marginsRemoved(QMargins(pad, pad, pad, pad))))
+            box.moveBottom(keptBox.top() - 1 - Spacing::s + pad);
     }
     setGeometry(box);
     lay->setContentsMargins(Spacing::l + pad, 14 + pad, Spacing::l + pad, 14 + pad);

@@ -39,6 +39,9 @@ public:
     // The same with every part of the message given; an invalid background gives the default.
     static void showMessage(QWidget* anyWidgetInWindow, const SnackBarMessage& message);
     static constexpr int trailingIconSize = 24;
+    // A page's controls at the bottom of the window (a manager's buttons) that a bar must not cover: while
+    // `area` shows, a bar that would lie over it sits above it instead, as above a page's floating button.
+    static void keepInSight(QWidget* area);
 
     // What tests read: every message asked for on the window, in the order they show (the last ones may
     // still wait in the queue); the text on screen now, empty when none; and clear(), which drops the

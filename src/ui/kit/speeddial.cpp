@@ -103,7 +103,18 @@ void SpeedDial::_ensureOverlay() {
     }
 }
 
-void SpeedDial::addChild(const QIcon& icon, const QString& label, std::function<void()> action,
+QColor SpeedDial::childFill(const QColor& color) {
+    // A translucent hue is taken at its lightest, over a white page.
+    return color.isValid() ? fillUnderWhite(laidOn(color, Named::whitePage)) : Named::lightButton;
+}
+
+QColor SpeedDial::childInk(const QColor& color) {
+    // The light button at its darkest is laid on a black page.
+    return color.isValid() ? OnDark::text
+                           : readableOn(Named::grey800, laidOn(Named::lightButton, Named::blackPage));
+}
+
+void SpeedDial::addChild(const QString& icon, const QString& label, std::function<void()> action,
                          const QColor& color) {
     _entries.append({icon, label, std::move(action), color});
     if (_open)
@@ -117,7 +128,7 @@ void SpeedDial::_makeChildren() {
         auto* button = new QToolButton(_overlay);
         button->setObjectName(QStringLiteral("speedDialChild%1").arg(i));
         button->setAccessibleName(entry.label);
-        button->setIcon(entry.icon);
+        button->setIcon(Icons::material(entry.icon, childInk(entry.color)));
         button->setIconSize(QSize(24, 24));
         button->setFixedSize(kButtonSize, kButtonSize);
         button->setCursor(Qt::PointingHandCursor);
@@ -125,7 +136,7 @@ void SpeedDial::_makeChildren() {
         if (entry.color.isValid()) // a caller's own colour for this entry; the shape stays the variant's
             button->setStyleSheet(
                 QStringLiteral("QToolButton { background: %1; } QToolButton:hover { background: %2; }")
-                    .arg(dialCss(entry.color), dialCss(entry.color.lighter(110))));
+                    .arg(dialCss(childFill(entry.color)), dialCss(childFill(entry.color).lighter(110))));
         auto* text = new QLabel(entry.label, _overlay);
         text->setObjectName(QStringLiteral("speedDialLabel%1").arg(i));
         setVariant(text, Variant::tag);
@@ -201,7 +212,8 @@ void SpeedDial::_layoutChildren(qreal t) {
     const int step = (_direction == Direction::Up ? -1 : 1);
     for (int i = 0; i < _children.size(); ++i) {
         const Child& child = _children.at(i);
-        const int y = centre.y() + step * (i + 1) * (kButtonSize + kRowGap) - step * qRound((1 - t) * kChildSlide);
+        const int y =
+            centre.y() + step * (i + 1) * (kButtonSize + kRowGap) - step * qRound((1 - t) * kChildSlide);
         const QRect button(centre.x() - kButtonSize / 2, y - kButtonSize / 2, kButtonSize, kButtonSize);
         child.button->setGeometry(button);
         const QSize size = child.label->sizeHint();

@@ -30,12 +30,16 @@ public:
     explicit SpeedDial(QWidget* parent = nullptr);
     ~SpeedDial() override;
 
-    // Children appear in the order added, the first nearest the main button. color is the child
-    // button's fill (default: translucent white); the icon is drawn as given. Their buttons
-    // ("speedDialChild0", …) and labels are made as the dial first opens: a page that holds a dial
-    // builds none of them as it opens.
-    void addChild(const QIcon& icon, const QString& label, std::function<void()> action,
+    // Children appear in the order added, the first nearest the main button. color is the hue of the
+    // child button's fill (default: translucent white); the material icon `icon` is drawn in what reads
+    // on that fill: dark on the light button, white on a colour, which is deepened until white reads on
+    // it (childFill). Their buttons ("speedDialChild0", …) and labels are made as the dial first opens: a
+    // page that holds a dial builds none of them as it opens.
+    void addChild(const QString& icon, const QString& label, std::function<void()> action,
                   const QColor& color = {});
+    // What a child button is filled with for a hue (invalid: the light button), and its icon's colour.
+    static QColor childFill(const QColor& color);
+    static QColor childInk(const QColor& color);
     void setDirection(Direction direction);
     Direction direction() const { return _direction; }
     // The main button's icon while closed (default: material "add"); open, it shows "close".
@@ -62,7 +66,7 @@ private:
         QLabel* label;
     };
     struct Entry {
-        QIcon icon;
+        QString icon;
         QString label;
         std::function<void()> action;
         QColor color;

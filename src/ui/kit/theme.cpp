@@ -392,8 +392,8 @@ QString compactStyleSheet(const QString& source) {
     QString out;
     out.reserve(source.size());
     int depth = 0;
-    bool blank = false;        // a run of blanks was skipped since the last piece written
-    bool afterMark = true;     // the last piece written was punctuation (or there is none)
+    bool blank = false;    // a run of blanks was skipped since the last piece written
+    bool afterMark = true; // the last piece written was punctuation (or there is none)
     const auto isMark = [&depth](QChar c) {
         return c == u'{' || c == u'}' || c == u';' || c == u',' || (c == u':' && depth > 0);
     };
@@ -514,6 +514,27 @@ QColor fillUnderWhite(const QColor& named) {
                        [](const QColor& s) { return contrast(Qt::white, s) >= kReadableContrast; });
 }
 
+QColor veilUnderWhite(const QColor& ground, const QColor& above) {
+    // A little above the bar, so that a pixel rounded on the way to the screen still reads.
+    constexpr double margin = 1.03;
+    for (int alpha = 0; alpha < 255; alpha += 3) {
+        const QColor veil(0, 0, 0, alpha);
+        if (contrast(Qt::white, over(above, over(veil, ground))) >= kReadableContrast * margin)
+            return veil;
+    }
+    return QColor(0, 0, 0, 255);
+}
+
+QColor readableOnOwnTint(const QColor& hue, const QColor& ground, int percent) {
+    QColor tint = hue;
+    tint.setAlpha(percent * 255 / 100);
+    return readableOn(hue, over(tint, ground.alpha() < 255 ? over(ground, Qt::white) : ground));
+}
+
+QColor laidOn(const QColor& top, const QColor& bottom) {
+    return over(top, bottom);
+}
+
 QColor Theme::readable(const QColor& named) const {
     QColor c = named;
     // Twice round: a shade made for one of the three may need one more step on another.
@@ -583,6 +604,16 @@ QList<Theme::TextPair> Theme::textPairs() const {
     for (const QColor& named :
          {Named::red, Named::orange, Named::darkYellow, Named::green, Named::grey, error})
         pairs.append({QStringLiteral("white on a %1 fill").arg(named.name()), white, fillUnderWhite(named)});
+    // Chips in a hue of their own on their own fill (the quiz's options), on the card.
+    const QColor cardGround = card.alpha() < 255 ? over(card, background) : card;
+    for (const QColor& hue : {Named::green600, Named::red600, Named::orange600, Named::blue600,
+                              Named::purple600, Named::deepOrange600}) {
+        QColor fill = hue;
+        fill.setAlpha(20 * 255 / 100);
+        pairs.append({QStringLiteral("%1 chip on its own fill").arg(hue.name()),
+                      readableOnOwnTint(hue, cardGround, 20), over(fill, cardGround)});
+    }
+    pairs.append({QStringLiteral("white on the browser's current tab"), white, fillUnderWhite(Named::blue)});
     pairs.append({QStringLiteral("tool tip"), palette().color(QPalette::ToolTipText),
                   palette().color(QPalette::ToolTipBase)});
     return pairs;

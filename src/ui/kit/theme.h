@@ -108,5 +108,14 @@ QColor readableOn(const QColor& named, const QColor& background);
 QColor readableTint(const QColor& tint, const QColor& background, bool darkTheme);
 // A fill in named's hue that white text reads on: named, darkened until it does.
 QColor fillUnderWhite(const QColor& named);
+// Black at the least strength that, laid on `ground` (with `above` laid on the veil, a strip under the
+// text), lets white text read on it (transparent when white already reads): glass over a light page is
+// darkened just so far.
+QColor veilUnderWhite(const QColor& ground, const QColor& above = QColor(0, 0, 0, 0));
+// Writing in hue's shade that reads on a chip filled with hue at `percent` % over ground (a chip on its
+// own fill): the tint is laid on the ground first.
+QColor readableOnOwnTint(const QColor& hue, const QColor& ground, int percent);
+// A translucent colour laid on an opaque one: the colour the eye sees.
+QColor laidOn(const QColor& top, const QColor& bottom);
 
 } // namespace tolvanex

@@ -4,6 +4,7 @@
 #include "ui/common/datafilemanagerpage.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
@@ -66,6 +67,8 @@ UpdateMindmaps::UpdateMindmaps(HttpClient& http, QWidget* parent)
     lay->addWidget(_download);
     lay->addSpacing(kMindmapManagerGap);
     lay->addWidget(_delete);
+    SnackBar::keepInSight(_download);
+    SnackBar::keepInSight(_delete);
     setBody(body);
 
     connect(_download, &QPushButton::clicked, this, &UpdateMindmaps::confirmDownload);

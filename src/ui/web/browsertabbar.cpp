@@ -20,7 +20,7 @@ namespace tolvanex {
 namespace {
 
 // The strip's colours: the current tab in blue, the others in dark grey, white writing on both.
-const QColor kCurrentTab = Named::blue;
+const QColor kCurrentTab = Named::blue; // deepened under the writing: fillUnderWhite
 const QColor kOtherTab = Named::grey800;
 
 constexpr int kItemRadius = 8;
@@ -93,7 +93,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(_look.current ? kCurrentTab : kOtherTab);
+        p.setBrush(_look.current ? fillUnderWhite(kCurrentTab) : kOtherTab);
         p.drawRoundedRect(QRectF(rect()), kItemRadius, kItemRadius);
         const int x = Spacing::s;
         const int cy = height() / 2;
@@ -367,8 +367,8 @@ protected:
             // Covers the area from the top corner where the page begins: the left one, or the right
             // one for a page written right to left.
             const qreal left = _look.rightToLeft ? preview.right() - drawn.width() : preview.left();
-            p.drawPixmap(QRectF(left, preview.top(), drawn.width(), drawn.height()),
-                         _look.screenshot, QRectF(QPointF(0, 0), QSizeF(_look.screenshot.size())));
+            p.drawPixmap(QRectF(left, preview.top(), drawn.width(), drawn.height()), _look.screenshot,
+                         QRectF(QPointF(0, 0), QSizeF(_look.screenshot.size())));
         } else {
             p.fillRect(preview, tabColor(_look.url));
             _paintPlaceholder(p, preview);

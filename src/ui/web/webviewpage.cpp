@@ -597,12 +597,13 @@ void WebViewPage::_onOutsideOpen(const QUrl& url) {
 
 void WebViewPage::_confirm(std::function<void()> onYes) {
     QPointer<WebViewPage> self(this);
-    AlertDialog::showAlert(this, QStringLiteral("Confirmation"), QStringLiteral("Are you sure?"),
-                           {QStringLiteral("Yes"), QStringLiteral("No")},
-                           [self, onYes = std::move(onYes)](int choice) {
-                               if (self && choice == 0)
-                                   onYes();
-                           });
+    AlertDialog* dialog = AlertDialog::showAlert(
+        this, QStringLiteral("Confirmation"), QStringLiteral("Are you sure?"),
+        {QStringLiteral("Yes"), QStringLiteral("No")}, [self, onYes = std::move(onYes)](int choice) {
+            if (self && choice == 0)
+                onYes();
+        });
+    dialog->setDefaultAction(0); // "Yes" confirms, though it comes first
 }
 
 void WebViewPage::chooseMenuItem(int value) {

@@ -69,12 +69,12 @@ ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
 
     _dial = new SpeedDial(this);
     _dial->setObjectName(QStringLiteral("productiveDial"));
-    _dial->addChild(Icons::material(QStringLiteral("add"), OnDark::text), QStringLiteral("Add a page"),
+    _dial->addChild(QStringLiteral("add"), QStringLiteral("Add a page"),
                     [this] { _showPageSelectionDialog(); });
-    _dial->addChild(Icons::material(QStringLiteral("close"), OnDark::text), QStringLiteral("Close this page"),
+    _dial->addChild(QStringLiteral("close"), QStringLiteral("Close this page"),
                     [this] { _closeActivePage(); });
     _dial->addChild(
-        Icons::material(QStringLiteral("exit_to_app"), OnDark::text), QStringLiteral("Exit Productive Mode"),
+        QStringLiteral("exit_to_app"), QStringLiteral("Exit Productive Mode"),
         [this] { _showExitConfirmation(); }, Named::exitAction);
     _dial->mainButton()->installEventFilter(this);
 
@@ -274,9 +274,14 @@ void ProductiveMode::_buildCustomNavigationBar() {
             d.tab->setCurrent(current);
         } else {
             const QPointer<Navigator> page = d.page;
-            d.tab = new TabItem(d.name, current, [this, page] { _closePageAtIndex(_indexOf(page)); }, strip);
-            d.tab->onTap = [this, page] { setCurrentIndex(_indexOf(page)); };
-            d.tab->onLongPress = [this, page] { _showTabContextMenu(_indexOf(page)); };
+            d.tab = new TabItem(
+                d.name, current, [this, page] { _closePageAtIndex(_indexOf(page)); }, strip);
+            d.tab->onTap = [this, page] {
+                setCurrentIndex(_indexOf(page));
+            };
+            d.tab->onLongPress = [this, page] {
+                _showTabContextMenu(_indexOf(page));
+            };
         }
         const QLayoutItem* at = _barLayout->itemAt(i);
         moved = moved || !at || at->widget() != d.tab;

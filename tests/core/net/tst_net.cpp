@@ -622,11 +622,12 @@ void TestNet::readVersion() {
     bool called = false;
     std::optional<QString> gotValue;
     QString gotError;
-    RemoteConfig::readVersion(*_http, key.toStdString(), this, [&](std::optional<QString> v, QString e) {
-        called = true;
-        gotValue = v;
-        gotError = e;
-    });
+    RemoteConfig::readVersion(*_http, key.toStdString(), this,
+                              [&](std::optional<QString> v, QString e, bool) {
+                                  called = true;
+                                  gotValue = v;
+                                  gotError = e;
+                              });
     QTRY_VERIFY_WITH_TIMEOUT(called, 10000);
     if (error.isEmpty()) {
         QCOMPARE(gotValue, std::optional<QString>(value));

@@ -100,20 +100,28 @@ void TestManagerPage::downloadShowsProgressAndResult() {
 }
 
 void TestManagerPage::failedDownloadOffersRetry_data() {
+    QTest::addColumn<QString>("path"); // the request that fails
     QTest::addColumn<int>("status");
     QTest::addColumn<qint64>("cutAfter");
-    QTest::newRow("404") << 404 << qint64(-1);
-    QTest::newRow("cut short") << 0 << qint64(2000);
+    QTest::addColumn<QString>("said"); // the status line, when the case decides it
+    QTest::newRow("404") << QString(kDataSetPath) << 404 << qint64(-1) << QString();
+    QTest::newRow("cut short") << QString(kDataSetPath) << 0 << qint64(2000) << QString();
+    // As with no network: the repository never answers, so not even the version is known.
+    QTest::newRow("server unreachable") << QString("/main/set.json") << -1 << qint64(-1)
+                                        << QString("Download failed: the data server could not be reached");
 }
 
 void TestManagerPage::failedDownloadOffersRetry() {
+    QFETCH(QString, path);
     QFETCH(int, status);
     QFETCH(qint64, cutAfter);
+    QFETCH(QString, said);
     putFile(_folder, "ds_11.json", _old, 100);
     TestHttpServer::Behaviour b;
-    b.status = status;
+    b.status = std::max(status, 0);
     b.cutAfterBytes = cutAfter;
-    _server->setBehaviour(kDataSetPath, b);
+    b.dropBeforeBody = status < 0;
+    _server->setBehaviour(path, b);
     TestWindow w = makeTestWindow();
     auto* page = new UpdateDS(_env->services().network());
     w.nav->push(page);
@@ -125,8 +133,15 @@ void TestManagerPage::failedDownloadOffersRetry() {
     QCOMPARE(v.retry()->text(), QString("Retry Download"));
     QVERIFY(!v.downloading()->isVisible() && !v.writing()->isVisible());
     QVERIFY(v.status() != QString("Successfully written to storage"));
+    if (!said.isEmpty())
+        QCOMPARE(v.status(), said);
     QCOMPARE(SnackBar::history(w.window.get()), QStringList{"Error"});
     QCOMPARE(SnackBar::records(w.window.get()).first().durationMs, 4000);
+    // The bar stands above the buttons, never over the lower one for its 4 s.
+    auto* bar = w.window->findChild<SnackBar*>("snackBar");
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(
+        !bar->geometry().intersects(QRect(v.remove()->mapTo(w.window.get(), QPoint()), v.remove()->size())));
     // The previous data set is still there, whole, and still the one the search pages take.
     QCOMPARE(filesIn(_folder), QStringList{"ds_11.json"});
     QCOMPARE(readFile(_folder + "/ds_11.json"), _old);

@@ -10,6 +10,7 @@
 #include "ui/kit/snackbar.h"
 #include "uitesthelpers.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,16 +214,18 @@ private Q_SLOTS:
         QCOMPARE(d->lines()[0].quantity, 1);
         d->changeQuantity(0, 1);
         d->changeQuantity(1, 1);
-        // 52.5 * 2 + 12 * 2 + nothing.
-        d->showTotal();
+        // 52.5 * 2 + 12 * 2 + nothing. Enter presses "Calculate Total Price", and in the total "OK".
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto* total = static_cast<AlertDialog*>(topDialog(w.window.get()));
         QVERIFY(static_cast<ModalOverlay*>(total) != d);
         bool found = false;
         for (QLabel* l : total->findChildren<QLabel*>())
             found = found || l->text() == "The total price is 129.00";
         QVERIFY(found);
-        press(total, "OK");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!total->isOpen());
         QVERIFY(d->isOpen());
+        QCOMPARE(topDialog(w.window.get()), static_cast<ModalOverlay*>(d));
         QCOMPARE(d->lines()[1].quantity, 2);
     }
 };

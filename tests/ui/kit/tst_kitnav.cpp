@@ -1,6 +1,7 @@
 #include "ui/kit/appbar.h"
 #include "ui/kit/blur.h"
 #include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/darkpanel.h"
 #include "ui/kit/dialogowner.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/icons.h"
@@ -10,9 +11,9 @@
 #include "ui/kit/page.h"
 #include "ui/kit/sidesheet.h"
 #include "ui/kit/snackbar.h"
-#include "ui/kit/theme.h"
 #include "ui/kit/speeddial.h"
 #include "ui/kit/style.h"
+#include "ui/kit/theme.h"
 #include "uitesthelpers.h"
 
 #include <QApplication>
@@ -85,11 +86,14 @@ private Q_SLOTS:
     void backInputPopsInnermost_data();
     void backInputPopsInnermost();
     void backArrowShowsOnlyAbovetheFirstPage();
+    void appBarTitleShrinksBeforeItIsCut();
     void animatedTransitionsKeepTheStackExact();
 
     void alertDialogChoices_data();
     void alertDialogChoices();
     void alertDialogBlocksWhatLiesBelow();
+    void enterPressesTheDefaultButton_data();
+    void enterPressesTheDefaultButton();
     void alertDialogFitsItsTextAndTheWindow();
     void frostedDialogOutsideTap_data();
     void frostedDialogOutsideTap();
@@ -315,8 +319,13 @@ void TestKitNav::pagesBuiltByTheirNavigatorAreMadeThere() {
     TestWindow w = makeTestWindow();
     w.nav->push(new ProbePage("home"));
     BuiltPage* built = nullptr;
-    w.nav->setRoutes({{"/built", [&] { return built = new BuiltPage; }},
-                      {"/none", []() -> Page* { return nullptr; }}});
+    w.nav->setRoutes({{"/built",
+                       [&] {
+                           return built = new BuiltPage;
+                       }},
+                      {"/none", []() -> Page* {
+                           return nullptr;
+                       }}});
     QVERIFY(w.nav->pushNamed("/built"));
     QCOMPARE(built->madeIn, w.nav);
     QCOMPARE(built->innerMadeIn, nullptr);
@@ -433,6 +442,34 @@ void TestKitNav::backInputPopsInnermost() {
     QCOMPARE(w.nav->depth(), 1);
 }
 
+void TestKitNav::appBarTitleShrinksBeforeItIsCut() {
+    // A crowded bar at 500 px, as the interaction checker's with its match buttons: back arrow, icons and
+    // a text button.
+    TestWindow w = makeTestWindow();
+    w.nav->push(new ProbePage("home"));
+    auto* page = new ProbePage("Interactions Checker");
+    w.nav->push(page);
+    auto* title = page->appBar()->findChild<QLabel*>("appBarTitle");
+    const auto whole = [title] {
+        return title->fontMetrics().horizontalAdvance(title->text()) <= title->width();
+    };
+    QVERIFY(whole());
+    QCOMPARE(title->font().pixelSize(), 20); // room enough: the full size
+    for (const char* icon : {"warning", "auto_fix_high"})
+        page->addActionButton(Icons::material(icon), icon, [] {});
+    auto* show = new QPushButton("Show Drugs", page->appBar());
+    show->setProperty("variant", "raised");
+    page->addAppBarButton(show);
+    page->addActionButton(Icons::material("info"), "Data Source", [] {});
+    page->addHelpButton("Help", [] {});
+    QTRY_VERIFY(title->font().pixelSize() < 20);
+    QVERIFY2(whole(), qPrintable(QString::number(title->width())));
+    // Wider again, it grows back.
+    w.window->resize(900, 780);
+    QTRY_COMPARE(title->font().pixelSize(), 20);
+    QVERIFY(whole());
+}
+
 void TestKitNav::backArrowShowsOnlyAbovetheFirstPage() {
     TestWindow w = makeTestWindow();
     auto* home = new ProbePage("home");
@@ -541,6 +578,95 @@ void TestKitNav::alertDialogChoices() {
     QCOMPARE(ModalOverlay::openDialogs(page).isEmpty(), expected != -2);
     if (expected == -2)
         dialog->done(0);
+}
+
+void TestKitNav::enterPressesTheDefaultButton_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("expected"); // the action pressed; -2 when the dialog stays open
+    QTest::newRow("alert: the last action confirms") << "alert"
+                                                     << "dialog" << 1;
+    QTest::newRow("alert with a field: Enter in it saves what it holds") << "field"
+                                                                         << "field" << 1;
+    QTest::newRow("alert whose first action confirms") << "yesNo"
+                                                       << "dialog" << 0;
+    QTest::newRow("a button Tab reached is pressed instead") << "alert"
+                                                             << "tabToFirst" << 0;
+    QTest::newRow("alert without actions stays open") << "noActions"
+                                                      << "dialog" << -2;
+    QTest::newRow("dark question: its main action") << "question"
+                                                    << "dialog" << 1;
+    QTest::newRow("frosted dialog: its own default button") << "frosted"
+                                                            << "field" << 1;
+    QTest::newRow("a disabled default does nothing") << "frostedDisabled"
+                                                     << "field" << -2;
+}
+
+void TestKitNav::enterPressesTheDefaultButton() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, focus);
+    QFETCH(int, expected);
+    TestWindow w = makeTestWindow();
+    auto* page = new ProbePage("home");
+    w.nav->push(page);
+    QSignalSpy pagePressed(page->button, &QPushButton::clicked);
+    page->button->setFocus();
+    int choice = -2;
+    QString saved;
+    QLineEdit* field = nullptr;
+    auto makeField = [&] {
+        field = new QLineEdit("Guideline A");
+        return field;
+    };
+    const auto answer = [&](int i) {
+        choice = i;
+        saved = field ? field->text() : QString();
+    };
+    ModalOverlay* open = nullptr;
+    if (dialog == "alert" || dialog == "noActions") {
+        open = AlertDialog::showAlert(page, "Delete File?", "Are you sure?",
+                                      dialog == "alert" ? QStringList{"Cancel", "Delete"} : QStringList{},
+                                      answer);
+    } else if (dialog == "field") {
+        open = AlertDialog::showAlert(page, "Add Bookmark", makeField(), {"Cancel", "Save"}, answer);
+    } else if (dialog == "yesNo") {
+        auto* alert = AlertDialog::showAlert(page, "Confirmation", "Are you sure?", {"Yes", "No"}, answer);
+        alert->setDefaultAction(0);
+        open = alert;
+    } else if (dialog == "question") {
+        open =
+            DarkPanel::ask(page, "exitQuestion", {"Exit?", "All pages close.", {"Cancel", "Exit"}}, answer);
+    } else {
+        auto* frosted = new FrostedDialog(page);
+        auto* content = new QWidget;
+        auto* lay = new QVBoxLayout(content);
+        lay->addWidget(makeField());
+        auto* ok = new QPushButton("OK", content);
+        lay->addWidget(ok);
+        connect(ok, &QPushButton::clicked, frosted, [frosted] { frosted->done(1); });
+        frosted->setContent(content);
+        frosted->setDefaultButton(ok);
+        ok->setEnabled(dialog != "frostedDisabled");
+        frosted->setResultCallback([&](const QVariant& r) { answer(r.isValid() ? r.toInt() : -1); });
+        frosted->open();
+        open = frosted;
+    }
+    if (focus == "field")
+        field->setFocus();
+    else if (focus == "tabToFirst")
+        static_cast<AlertDialog*>(open)->button(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    QCOMPARE(choice, expected);
+    QCOMPARE(pagePressed.count(), 0); // nothing behind the dialog takes the key
+    QCOMPARE(ModalOverlay::openDialogs(page).isEmpty(), expected != -2);
+    if (dialog == "field")
+        QCOMPARE(saved, QString("Guideline A"));
+    if (expected == -2) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter); // the keypad's Enter alike
+        QCOMPARE(choice, -2);
+        open->dismiss();
+    }
 }
 
 void TestKitNav::alertDialogBlocksWhatLiesBelow() {
@@ -836,8 +962,8 @@ void TestKitNav::dialogsCloseQuietlyWithTheirPage() {
     sheet->setResultCallback([&answered](const QVariant&) { ++answered; });
     sheet->open();
     QSignalSpy finished(sheet, &ModalOverlay::finished);
-    AlertDialog* nested = AlertDialog::showAlert(sheet->content(), "Nested", "Text", {"OK"},
-                                                 [&answered](int) { ++answered; });
+    AlertDialog* nested =
+        AlertDialog::showAlert(sheet->content(), "Nested", "Text", {"OK"}, [&answered](int) { ++answered; });
     QCOMPARE(dialogOwnerPage(nested), static_cast<Page*>(page));
     // A dialog of the window itself belongs to no page and stays.
     AlertDialog* windowDialog = AlertDialog::showAlert(w.window.get(), "Window", "Text", {"OK"});
@@ -856,7 +982,8 @@ void TestKitNav::dialogsCloseQuietlyWithTheirPage() {
     // The window closes with a page's dialogs open.
     auto* again = new ProbePage("again");
     w.nav->push(again);
-    AlertDialog::showAlert(again->button, "Question", "Text", {"OK"}, [again](int) { again->field->clear(); });
+    AlertDialog::showAlert(again->button, "Question", "Text", {"OK"},
+                           [again](int) { again->field->clear(); });
     auto* open = new BottomSheet(again);
     open->setContent(new QLabel("Sheet"));
     open->open();

@@ -1,5 +1,6 @@
 #include "ui/kit/flowlayout.h"
 #include "ui/kit/focusring.h"
+#include "ui/kit/frosteddialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/plaintext.h"
 #include "ui/kit/slideindrawer.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
+#include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,13 +22,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
-#include <QFile>
 #include <QStringListModel>
 #include <QTest>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -60,6 +63,8 @@ private Q_SLOTS:
     void everyThemeAssetDecodes();
     void indicatorsAndTextButtonsReadOnEveryTheme();
     void everyTextReadsOnEveryTheme();
+    void glassReadsAsDrawnOverAnyPage();
+    void speedDialIconsReadOnTheirButtons();
     void themeDescriptions_data();
     void themeDescriptions();
     void themeSchemaErrors_data();
@@ -194,6 +199,129 @@ void TestKitVisual::everyTextReadsOnEveryTheme() {
     QVERIFY(contrastRatio(Qt::white, Named::orange) < 2.5);
 }
 
+// The least contrast white has on any pixel of `image` inside `inner`, with `layer` laid on each.
+double leastWhiteContrast(const QImage& image, const QRect& inner, const QColor& layer) {
+    double least = 21;
+    for (int y = inner.top(); y <= inner.bottom(); y += 2)
+        for (int x = inner.left(); x <= inner.right(); x += 2)
+            least = std::min(least, contrastRatio(Qt::white, laidOn(layer, image.pixelColor(x, y))));
+    return least;
+}
+
+void TestKitVisual::glassReadsAsDrawnOverAnyPage() {
+    // Every page colour a dialog may open over: white and black, and each theme's page and bars.
+    QList<QColor> grounds{Qt::white, Qt::black};
+    for (const ThemeEntry& entry : themeCatalog()) {
+        const Theme theme = Theme::fromAsset(entry.file).value();
+        grounds << theme.background << theme.primary << theme.primaryLight;
+    }
+    struct Glass {
+        const char* name;
+        std::function<FrostedDialog*(QWidget*)> make;
+        QColor textLayer; // what the dialog lays under its text
+    };
+    const QList<Glass> kinds{
+        {"plain frost", [](QWidget* w) { return new FrostedDialog(w); }, OnDark::hover},
+        {"frost with a white 30 % bar",
+         [](QWidget* w) {
+             auto* d = new FrostedDialog(w);
+             d->setTint(OnDark::glass);
+             d->setTextLayer(OnDark::outline);
+             return d;
+         },
+         OnDark::outline},
+        {"dark panel", [](QWidget* w) { return FrostedDialog::darkPanel(w); }, OnDark::hover},
+        {"dark glass",
+         [](QWidget* w) {
+             auto* d = new FrostedDialog(w);
+             d->setDarkGlass();
+             return d;
+         },
+         OnDark::hover},
+    };
+    QStringList failures;
+    QWidget window;
+    window.resize(240, 240);
+    window.setAutoFillBackground(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const QColor& ground : std::as_const(grounds)) {
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, ground);
+        window.setPalette(pal);
+        for (const Glass& kind : kinds) {
+            FrostedDialog* dialog = kind.make(&window);
+            dialog->setContentSize(QSize(200, 200));
+            dialog->open();
+            const QImage drawn = dialog->panel()->grab().toImage();
+            const QRect inner =
+                QRect(QPoint(), drawn.size()).adjusted(20, 20, -20, -20); // clear of the corners
+            const double least = leastWhiteContrast(drawn, inner, kind.textLayer);
+            if (least < kReadableContrast)
+                failures << QStringLiteral("%1 over %2 reads %3:1")
+                                .arg(QLatin1String(kind.name), ground.name(), QString::number(least, 'f', 2));
+            // Over a white page the veil is only as strong as white text needs: the glass stays glass.
+            if (ground == QColor(Qt::white) && QByteArray(kind.name).contains("frost") &&
+                least > kReadableContrast + 1.5)
+                failures << QStringLiteral("%1 over white is darker than it needs (%2:1)")
+                                .arg(QLatin1String(kind.name), QString::number(least, 'f', 2));
+            // Over black there is nothing to darken: the glass keeps its look.
+            if (ground == QColor(Qt::black) && dialog->veil().alpha() != 0)
+                failures << QStringLiteral("%1 veiled over black").arg(QLatin1String(kind.name));
+            dialog->done(0);
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+void TestKitVisual::speedDialIconsReadOnTheirButtons() {
+    const Theme original = Theme::current();
+    const auto cleanup = qScopeGuard([&] { Theme::setCurrent(original); });
+    QStringList failures;
+    for (const QString& file : {QStringLiteral("assets/theme.json"), themeCatalog().last().file}) {
+        Theme::setCurrent(Theme::fromAsset(file).value());
+        for (const QColor& ground : {QColor(Qt::white), QColor(Qt::black)}) {
+            QWidget page;
+            page.resize(300, 500);
+            page.setAutoFillBackground(true);
+            QPalette pal = page.palette();
+            pal.setColor(QPalette::Window, ground);
+            page.setPalette(pal);
+            auto* dial = new SpeedDial(&page);
+            const QList<QColor> hues{QColor(), Named::exitAction, Theme::current().primary, Named::orange};
+            for (const QColor& hue : hues)
+                dial->addChild(
+                    QStringLiteral("exit_to_app"), hue.isValid() ? hue.name() : QStringLiteral("light"),
+                    [] {}, hue);
+            dial->move(200, 420);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            dial->open();
+            QTRY_VERIFY(page.findChild<QAbstractButton*>(QStringLiteral("speedDialChild3")));
+            // Once the fade has ended the buttons stand at full strength.
+            auto* overlay = page.findChild<QWidget*>(QStringLiteral("speedDialOverlay"));
+            QTRY_VERIFY(!qobject_cast<QGraphicsOpacityEffect*>(overlay->graphicsEffect()) ||
+                        qobject_cast<QGraphicsOpacityEffect*>(overlay->graphicsEffect())->opacity() == 1.0);
+            for (int i = 0; i < hues.size(); ++i) {
+                auto* button = page.findChild<QAbstractButton*>(QStringLiteral("speedDialChild%1").arg(i));
+                const QRect box(button->mapTo(&page, QPoint()), button->size());
+                const QImage image = page.grab(box).toImage();
+                const QColor fill =
+                    image.pixelColor(10, box.height() / 2); // inside the circle, beside the icon
+                double best = 1;
+                for (int y = 16; y < 40; ++y)
+                    for (int x = 16; x < 40; ++x)
+                        best = std::max(best, contrastRatio(image.pixelColor(x, y), fill));
+                if (best < kReadableContrast)
+                    failures << QStringLiteral("%1, %2 page: the %3 button's icon reads %4:1")
+                                    .arg(file, ground.name(), button->accessibleName(),
+                                         QString::number(best, 'f', 2));
+            }
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
 void TestKitVisual::themeDescriptions_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("role");
@@ -323,12 +451,14 @@ void TestKitVisual::compactStyleSheet_data() {
     QTest::newRow("pseudo-states and sub-controls")
         << "QPushButton:hover {} QMenu::item:selected {} QLabel :disabled {}"
         << "QPushButton:hover{}QMenu::item:selected{}QLabel :disabled{}";
-    QTest::newRow("values keep one blank") << "QFrame { border: 1px   solid\t@{divider}; padding: @{a} @{b}; }"
-                                           << "QFrame{border:1px solid @{divider};padding:@{a} @{b};}";
+    QTest::newRow("values keep one blank")
+        << "QFrame { border: 1px   solid\t@{divider}; padding: @{a} @{b}; }"
+        << "QFrame{border:1px solid @{divider};padding:@{a} @{b};}";
     QTest::newRow("quoted texts as written")
         << "QPushButton[variant=\"a  b\"] { font-family: 'Roboto  Medium', x; }"
         << "QPushButton[variant=\"a  b\"]{font-family:'Roboto  Medium',x;}";
-    QTest::newRow("an unclosed comment ends the sheet") << "QLabel {} /* open" << "QLabel{}";
+    QTest::newRow("an unclosed comment ends the sheet") << "QLabel {} /* open"
+                                                        << "QLabel{}";
 }
 
 // The compact sheet means what the written one means: every blank that separates two selectors or two
@@ -428,7 +558,8 @@ void TestKitVisual::iconsArePaintedOncePerLook() {
     const QColor red(200, 0, 0);
     const qint64 first = Icons::materialPixmap(QStringLiteral("favorite"), 24, red).cacheKey();
     QCOMPARE(Icons::materialPixmap(QStringLiteral("favorite"), 24, red).cacheKey(), first);
-    QCOMPARE(Icons::material(QStringLiteral("favorite"), red, 24).pixmap(QSize(24, 24), 1.0).cacheKey(), first);
+    QCOMPARE(Icons::material(QStringLiteral("favorite"), red, 24).pixmap(QSize(24, 24), 1.0).cacheKey(),
+             first);
     QVERIFY(Icons::materialPixmap(QStringLiteral("favorite"), 24, QColor(0, 0, 200)).cacheKey() != first);
     QVERIFY(Icons::materialPixmap(QStringLiteral("favorite"), 20, red).cacheKey() != first);
     QVERIFY(Icons::materialPixmap(QStringLiteral("favorite_border"), 24, red).cacheKey() != first);
@@ -575,9 +706,8 @@ void TestKitVisual::speedDialOpensAndRuns() {
     page.resize(400, 600);
     auto* dial = new SpeedDial(&page);
     int added = 0, closed = 0;
-    dial->addChild(Icons::material(QStringLiteral("add")), QStringLiteral("Add a page"), [&] { ++added; });
-    dial->addChild(Icons::material(QStringLiteral("close")), QStringLiteral("Close this page"),
-                   [&] { ++closed; });
+    dial->addChild(QStringLiteral("add"), QStringLiteral("Add a page"), [&] { ++added; });
+    dial->addChild(QStringLiteral("close"), QStringLiteral("Close this page"), [&] { ++closed; });
     dial->move(300, 500);
     page.show();
     QSignalSpy changes(dial, &SpeedDial::openChanged);
@@ -770,7 +900,8 @@ void TestKitVisual::typeAheadCards() {
     });
     field->setSuggestionCards(true);
     QStringList copied;
-    field->setRowAction({Icons::material("content_copy"), "Copy", [&](int, const QString& s) { copied << s; }, {}});
+    field->setRowAction(
+        {Icons::material("content_copy"), "Copy", [&](int, const QString& s) { copied << s; }, {}});
     field->setFocus();
     QTRY_COMPARE(field->suggestions().size(), 2);
     QListWidget* list = field->suggestionList();
@@ -930,7 +1061,8 @@ void TestKitVisual::shadowPiecesMatchTheLayers_data() {
     QTest::newRow("dialog") << QRectF(10, 10, 300, 300) << 8.0 << 8 << 1.0 << QPoint() << false;
     QTest::newRow("fading") << QRectF(40, 40, 200, 80) << 16.0 << 4 << 0.37 << QPoint() << false;
     QTest::newRow("square corners") << QRectF(30, 30, 500, 64) << 0.0 << 4 << 1.0 << QPoint() << false;
-    QTest::newRow("smaller than the pieces") << QRectF(5, 5, 100, 40) << 20.0 << 1 << 0.5 << QPoint() << false;
+    QTest::newRow("smaller than the pieces")
+        << QRectF(5, 5, 100, 40) << 20.0 << 1 << 0.5 << QPoint() << false;
     QTest::newRow("smooth painter") << QRectF(20, 30, 600, 90) << 15.0 << 4 << 1.0 << QPoint(2, 1) << true;
     QTest::newRow("off whole pixels") << QRectF(5.5, 5.25, 300, 90) << 10.0 << 4 << 1.0 << QPoint() << false;
 }

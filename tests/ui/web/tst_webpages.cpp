@@ -539,8 +539,9 @@ void TestWebPages::bookmarksAddListOpenDelete() {
     page->addBookmark();
     add = openAlert(_w.window.get());
     QVERIFY(add);
-    add->findChild<QLineEdit*>("bookmarkNameField")->setText("BNF");
-    QTest::mouseClick(add->button(1), Qt::LeftButton);
+    auto* bnfName = add->findChild<QLineEdit*>("bookmarkNameField");
+    bnfName->setText("BNF");
+    QTest::keyClick(bnfName, Qt::Key_Return); // Return saves, as "Save" does
     QCOMPARE(bookmarks::addressOf(bookmarks::load().value(), "BNF"),
              QString("https://bnf.nice.org.uk/drugs"));
 
