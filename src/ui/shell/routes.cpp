@@ -23,8 +23,8 @@ namespace tolvanex {
 //   "/lab"                          lab
 //   "/dict_rps"                     dictselect
 //   "/WebBox"                       ped_calc_route_all_syrup
-// for example {QStringLiteral("/lab"), [](Services& s) { return new lab(s.http()); }}. A route whose page
-// is not built yet is absent: pushing its name does nothing.
+// for example {QStringLiteral("/drugs"), [](Services& s) { return new DrugTypePage(s.http(), s.config()); }}.
+// A route whose page is not built yet is absent: pushing its name does nothing.
 QList<NamedRoute> namedRoutes() {
     return {
         {QStringLiteral("/prescriptions"),
