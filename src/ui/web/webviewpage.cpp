@@ -4,11 +4,9 @@
 #include "core/platform/clock.h"
 #include "core/platform/urllauncher.h"
 #include "core/platform/webenginecheck.h"
-#include "core/web/bookmarks.h"
 #include "core/web/browserstyle.h"
 #include "core/web/webaddress.h"
 #include "ui/common/darkwebview.h"
-#include "ui/common/favouritesdialog.h"
 #include "ui/common/outsidelink.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
@@ -17,6 +15,7 @@
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
+#include "ui/web/bookmarkdialogs.h"
 #include "ui/web/browserprofile.h"
 #include "ui/web/browsertabbar.h"
 #include "ui/web/pagedialogoverlay.h"
@@ -30,7 +29,6 @@
 #include <QMenu>
 #include <QNativeGestureEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -639,80 +637,16 @@ void WebViewPage::addBookmark() {
     const WebViewTab* tab = _tabs.current();
     if (!tab)
         return;
-    const bookmarks::Candidate candidate = bookmarks::candidateFor(_urlField->text(), tab->url);
-    if (!candidate.refusal.isEmpty()) {
-        SnackBar::showMessage(this, candidate.refusal, bookmarks::kMessageMs);
-        return;
-    }
-    Result<Json> saved = bookmarks::load();
-    if (!saved) // an unreadable file: no dialog, and nothing written over it
-        return;
-    if (bookmarks::containsAddress(saved.value(), candidate.address)) {
-        SnackBar::showMessage(this, bookmarks::kAlreadySaved, bookmarks::kMessageMs);
-        return;
-    }
-    QString proposed = tab->title;
-    if (proposed == QLatin1String("New Tab")) {
+    showAddBookmarkDialog(this, _urlField->text(), tab->url, [this, tab] {
+        if (tab->title != QLatin1String("New Tab"))
+            return tab->title;
         QWebEngineView* view = currentWebView();
-        proposed = view ? view->title() : QString();
-    }
-    auto* field = new QLineEdit(proposed);
-    field->setObjectName("bookmarkNameField");
-    field->setPlaceholderText(QStringLiteral("Enter bookmark name"));
-    QPointer<QLineEdit> name(field);
-    QPointer<WebViewPage> self(this);
-    AlertDialog* dialog = AlertDialog::showAlert(
-        this, QStringLiteral("Add Bookmark"), field, {QStringLiteral("Cancel"), QStringLiteral("Save")},
-        [self, name, address = candidate.address](int choice) {
-            if (!self || choice != 1 || !name)
-                return;
-            const bookmarks::SaveResult r = bookmarks::add(name->text(), address);
-            SnackBar::showMessage(self, r.message(), bookmarks::kMessageMs);
-        });
-    dialog->setObjectName("addBookmarkDialog");
-    field->setFocus();
-    field->selectAll();
+        return view ? view->title() : QString();
+    });
 }
 
 void WebViewPage::showBookmarksDialog() {
-    Result<Json> loaded = bookmarks::load();
-    if (!loaded)
-        return;
-    const Json saved = std::move(loaded).value();
-    auto dialogRef = std::make_shared<QPointer<FavouritesDialog>>();
-    QPointer<WebViewPage> self(this);
-    FavouritesDialogConfig config;
-    config.headerIcon = QStringLiteral("bookmark");
-    config.onDelete = [self, dialogRef](const QString& name) {
-        if (!self)
-            return;
-        AlertDialog* ask = AlertDialog::showAlert(
-            self, QStringLiteral("Delete Bookmark"),
-            QStringLiteral("Are you sure you want to delete the bookmark \"%1\"?").arg(name),
-            {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [dialogRef](int choice) {
-                if (choice == 1 && *dialogRef)
-                    (*dialogRef)->dismiss();
-            });
-        ask->setObjectName("deleteBookmarkDialog");
-        // "Delete" closes the question only once the bookmark is gone: when the file cannot be read or
-        // written the bookmark stays, and so do the question and the list.
-        QPushButton* remove = ask->button(1);
-        QObject::disconnect(remove, &QPushButton::clicked, ask, nullptr);
-        QObject::connect(remove, &QPushButton::clicked, ask, [ask, name] {
-            if (bookmarks::remove(name).ok())
-                ask->done(1);
-        });
-    };
-    auto* dialog = new FavouritesDialog(
-        this, bookmarks::names(saved),
-        [self, saved](const QString& name) {
-            if (self)
-                self->navigateToUrl(bookmarks::addressOf(saved, name));
-        },
-        config);
-    dialog->setObjectName("bookmarksDialog");
-    *dialogRef = dialog;
-    dialog->open();
+    showBookmarksListDialog(this, [this](const QString& address) { navigateToUrl(address); });
 }
 
 void WebViewPage::openWebsiteList() {
