@@ -4,6 +4,7 @@
 
 #include "core/drugs/customsets.h"
 #include "ui/drugs/customsetdialogs.h"
+#include "ui/drugs/prescriptionpricedialog.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"

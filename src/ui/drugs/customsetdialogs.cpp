@@ -1,10 +1,11 @@
 #include "ui/drugs/customsetdialogs.h"
 
 #include "core/config/services.h"
+#include "ui/drugs/customsetlook.h"
+#include "ui/drugs/prescriptionpricedialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/colours.h"
-#include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
@@ -26,45 +27,6 @@ namespace {
 constexpr int kShortMs = 500;
 constexpr int kLongMs = 3000;
 const QColor kBoxBorder = OnDark::outline;
-const QColor kCustomsetdialogsGlass = OnDark::glass;
-
-void styleFrosted(FrostedDialog* d) {
-    d->setSigma(20);
-    d->setTint(kCustomsetdialogsGlass);
-    d->setRadius(Radius::medium);
-    d->setContentSize(FrostedDialog::kFillsWindow);
-}
-
-QLabel* dialogTitle(const QString& text, int size) {
-    auto* title = new QLabel(text);
-    QFont f = title->font();
-    f.setPixelSize(size);
-    f.setBold(true);
-    title->setFont(f);
-    title->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
-    setVariant(title, Variant::onDark);
-    return title;
-}
-
-QPushButton* raisedButton(const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(AlertDialog::buttonObjectName(text));
-    setVariant(b, Variant::filled);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-QToolButton* iconButton(const QString& icon, const QString& tip) {
-    auto* b = new QToolButton;
-    b->setIcon(Icons::material(icon, OnDark::text));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
-    b->setIconSize(QSize(22, 22));
-    b->setFixedSize(36, 36);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 void showError(QWidget* over, const QString& text) {
     AlertDialog::showAlert(over, QStringLiteral("Error"), text, {QStringLiteral("OK")});
@@ -136,17 +98,17 @@ QFrame* boxed(QWidget* inside) {
 FrostedDialog* textDialog(QWidget* over, const QString& title, QWidget* field, const QString& saveText,
                           std::function<bool()> onSave) {
     auto* d = new FrostedDialog(over);
-    styleFrosted(d);
+    customsetlook::styleFrosted(d);
     d->setContentSize(QSize(520, 420));
     auto* content = new QWidget;
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
-    lay->addWidget(dialogTitle(title, TextSize::title));
+    lay->addWidget(customsetlook::dialogTitle(title, TextSize::title));
     lay->addWidget(field, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* save = raisedButton(saveText);
-    QPushButton* close = raisedButton(QStringLiteral("Close"));
+    QPushButton* save = customsetlook::raisedButton(saveText);
+    QPushButton* close = customsetlook::raisedButton(QStringLiteral("Close"));
     buttons->addWidget(save);
     buttons->addWidget(close);
     lay->addLayout(buttons);
@@ -172,12 +134,12 @@ CustomDrugSetDialog::CustomDrugSetDialog(QWidget* anyWidgetInWindow, Services& s
     , _country(country)
     , _set(set) {
     setObjectName("customDrugSetDialog");
-    styleFrosted(this);
+    customsetlook::styleFrosted(this);
     auto* content = new QWidget;
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    lay->addWidget(dialogTitle(QStringLiteral("Custom Drug Set"), TextSize::headline));
+    lay->addWidget(customsetlook::dialogTitle(QStringLiteral("Custom Drug Set"), TextSize::headline));
     _name = new QLineEdit;
     _name->setObjectName("setNameField");
     _name->setPlaceholderText(QStringLiteral("Set Name"));
@@ -208,7 +170,7 @@ CustomDrugSetDialog::CustomDrugSetDialog(QWidget* anyWidgetInWindow, Services& s
         {QStringLiteral("Calculate Prescription Price"), &CustomDrugSetDialog::calculatePrice},
         {QStringLiteral("Clear All"), &CustomDrugSetDialog::clearAll}};
     for (const auto& [text, action] : actions) {
-        QPushButton* b = raisedButton(text);
+        QPushButton* b = customsetlook::raisedButton(text);
         connect(b, &QPushButton::clicked, this, action);
         buttons->addWidget(b);
         if (!defaultButton())
@@ -242,7 +204,7 @@ void CustomDrugSetDialog::_rebuild() {
     const std::string& key = customsets::setKind(_country).nameKey;
     for (size_t i = 0; i < _set.size(); ++i) {
         const QString name = drugValue(_set[i], key).displayText();
-        QToolButton* del = iconButton(QStringLiteral("delete"), QStringLiteral("Remove"));
+        QToolButton* del = customsetlook::iconButton(QStringLiteral("delete"), QStringLiteral("Remove"));
         connect(del, &QToolButton::clicked, this, [this, i] { removeAt(int(i)); });
         listRow(_list, QStringLiteral("%1. %2").arg(i + 1).arg(name), {del});
     }
@@ -368,11 +330,11 @@ CustomSetsDialog::CustomSetsDialog(QWidget* anyWidgetInWindow, DrugCountry count
     , _country(country)
     , _paths(std::move(paths)) {
     setObjectName("customSetsDialog");
-    styleFrosted(this);
+    customsetlook::styleFrosted(this);
     auto* content = new QWidget;
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(dialogTitle(QStringLiteral("Custom Sets"), TextSize::headline));
+    lay->addWidget(customsetlook::dialogTitle(QStringLiteral("Custom Sets"), TextSize::headline));
     _list = FrostedDialog::list();
     _list->setObjectName("customSetsList");
     auto* empty =
@@ -387,7 +349,7 @@ CustomSetsDialog::CustomSetsDialog(QWidget* anyWidgetInWindow, DrugCountry count
     _empty = empty;
     lay->addWidget(_list, 1);
     lay->addWidget(_empty, 1);
-    QPushButton* close = raisedButton(QStringLiteral("Close"));
+    QPushButton* close = customsetlook::raisedButton(QStringLiteral("Close"));
     auto* closeWrap = new QHBoxLayout;
     closeWrap->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     closeWrap->addWidget(close);
@@ -415,8 +377,8 @@ void CustomSetsDialog::_rebuild() {
     _list->setVisible(!_paths.isEmpty());
     _empty->setVisible(_paths.isEmpty());
     for (int i = 0; i < _paths.size(); ++i) {
-        QToolButton* edit = iconButton(QStringLiteral("edit"), QStringLiteral("Rename"));
-        QToolButton* del = iconButton(QStringLiteral("delete"), QStringLiteral("Delete"));
+        QToolButton* edit = customsetlook::iconButton(QStringLiteral("edit"), QStringLiteral("Rename"));
+        QToolButton* del = customsetlook::iconButton(QStringLiteral("delete"), QStringLiteral("Delete"));
         connect(edit, &QToolButton::clicked, this, [this, i] { renameEntry(i); });
         connect(del, &QToolButton::clicked, this, [this, i] { deleteEntry(i); });
         listRow(_list, customsets::setLabel(_paths[i]), {edit, del});
@@ -498,83 +460,6 @@ void CustomSetsDialog::renameEntry(int index) {
         });
     d->setObjectName("renameFileDialog");
     d->setContentSize(QSize(420, 200));
-}
-
-// ---- the price dialog -----------------------------------------------------------------------------
-
-PrescriptionPriceDialog::PrescriptionPriceDialog(QWidget* anyWidgetInWindow, DrugCountry country,
-                                                 const std::vector<Json>& set)
-    : FrostedDialog(anyWidgetInWindow)
-    , _lines(customsets::priceLines(country, set)) {
-    setObjectName("prescriptionPriceDialog");
-    styleFrosted(this);
-    auto* content = new QWidget;
-    auto* lay = new QVBoxLayout(content);
-    lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
-    lay->setSpacing(Spacing::l);
-    QLabel* title = dialogTitle(QStringLiteral("Prescription Price Calculator"), TextSize::title);
-    title->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(title);
-    _list = FrostedDialog::list();
-    _list->setObjectName("priceLines");
-    lay->addWidget(_list, 1);
-    QPushButton* total = raisedButton(QStringLiteral("Calculate Total Price"));
-    connect(total, &QPushButton::clicked, this, &PrescriptionPriceDialog::showTotal);
-    setDefaultButton(total);
-    lay->addWidget(total);
-    setContent(content);
-    _rebuild();
-}
-
-PrescriptionPriceDialog::~PrescriptionPriceDialog() = default;
-
-void PrescriptionPriceDialog::changeQuantity(int index, int delta) {
-    if (index < 0 || size_t(index) >= _lines.size())
-        return;
-    customsets::PriceLine& line = _lines[size_t(index)];
-    line.quantity = std::max(1, line.quantity + delta);
-    _rebuild();
-}
-
-void PrescriptionPriceDialog::showTotal() {
-    AlertDialog::showAlert(this, QStringLiteral("Total Price"),
-                           customsets::totalText(customsets::priceTotal(_lines)), {QStringLiteral("OK")});
-}
-
-void PrescriptionPriceDialog::_rebuild() {
-    _list->clear();
-    for (size_t i = 0; i < _lines.size(); ++i) {
-        const customsets::PriceLine& line = _lines[i];
-        auto* row = new QWidget;
-        auto* lay = new QHBoxLayout(row);
-        lay->setContentsMargins(Spacing::m, Spacing::xs, Spacing::xs, Spacing::xs);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(0);
-        auto* name = new QLabel(line.name);
-        auto* price = new QLabel(customsets::priceSubtitle(line));
-        setVariant(name, Variant::onDark);
-        setVariant(price, Variant::onDark);
-        texts->addWidget(name);
-        texts->addWidget(price);
-        lay->addLayout(texts, 1);
-        QToolButton* less = iconButton(QStringLiteral("remove"), QStringLiteral("Less"));
-        auto* qty = new QLabel(QString::number(line.quantity));
-        qty->setObjectName("quantity");
-        QFont f = qty->font();
-        f.setPixelSize(TextSize::bodyLarge);
-        f.setBold(true);
-        qty->setFont(f);
-        setVariant(qty, Variant::onDark);
-        QToolButton* more = iconButton(QStringLiteral("add"), QStringLiteral("More"));
-        connect(less, &QToolButton::clicked, this, [this, i] { changeQuantity(int(i), -1); });
-        connect(more, &QToolButton::clicked, this, [this, i] { changeQuantity(int(i), 1); });
-        lay->addWidget(less);
-        lay->addWidget(qty);
-        lay->addWidget(more);
-        auto* item = new QListWidgetItem(_list);
-        item->setSizeHint(QSize(0, 68));
-        _list->setItemWidget(item, row);
-    }
 }
 
 } // namespace tolvanex

@@ -1,8 +1,9 @@
 #pragma once
 
 // The custom drug set dialogs of the two drug searches: the set dialog (name, drugs, notes, save, check
-// interactions, price, clear), the "Custom Sets" dialog over the stored set files, and the price
-// dialog. A dialog that holds typed text not yet saved asks before a tap outside closes it.
+// interactions, price, clear) and the "Custom Sets" dialog over the stored set files. A dialog that
+// holds typed text not yet saved asks before a tap outside closes it. The price dialog the set dialog
+// opens is PrescriptionPriceDialog (ui/drugs/prescriptionpricedialog.h).
 
 #include "core/drugs/customsets.h"
 #include "ui/kit/frosteddialog.h"
@@ -80,25 +81,6 @@ private:
     QStringList _paths;
     QListWidget* _list = nullptr;
     QWidget* _empty = nullptr;
-};
-
-class PrescriptionPriceDialog : public FrostedDialog {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(PrescriptionPriceDialog)
-public:
-    PrescriptionPriceDialog(QWidget* anyWidgetInWindow, DrugCountry country, const std::vector<Json>& set);
-    ~PrescriptionPriceDialog() override;
-
-    const std::vector<customsets::PriceLine>& lines() const { return _lines; }
-    void changeQuantity(int index, int delta);
-    void showTotal();
-    QListWidget* list() const { return _list; }
-
-private:
-    void _rebuild();
-
-    std::vector<customsets::PriceLine> _lines;
-    QListWidget* _list = nullptr;
 };
 
 } // namespace tolvanex

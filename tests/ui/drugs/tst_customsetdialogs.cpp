@@ -4,6 +4,7 @@
 #include "core/storage/paths.h"
 #include "testenv.h"
 #include "ui/drugs/customsetdialogs.h"
+#include "ui/drugs/prescriptionpricedialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/page.h"

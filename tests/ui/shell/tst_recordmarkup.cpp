@@ -15,6 +15,7 @@
 #include "ui/drugs/customsetdialogs.h"
 #include "ui/drugs/drugdetailspage.h"
 #include "ui/drugs/druglistpage.h"
+#include "ui/drugs/prescriptionpricedialog.h"
 #include "ui/guides/conditionspage.h"
 #include "ui/guides/diseasetreatmentscreen.h"
 #include "ui/kit/plaintext.h"

@@ -10,7 +10,7 @@
 #include "ui/kit/snackbar.h"
 #include "core/exam/questionbank.h"
 #include "ui/common/featurecard.h"
-#include "ui/drugs/customsetdialogs.h"
+#include "ui/drugs/prescriptionpricedialog.h"
 #include "ui/exam/readingpage.h"
 #include "ui/interactions/drugsbucketsheet.h"
 #include "ui/workspaces/pagecatalogue.h"
