@@ -5,7 +5,7 @@
 #include "ui/kit/navigator.h"
 #include "ui/kit/slideindrawer.h"
 #include "ui/kit/speeddial.h"
-#include "ui/shell/drawerpanel.h"
+#include "ui/shell/infolistview.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
 #include "ui/workspaces/floatingmode.h"

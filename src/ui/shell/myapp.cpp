@@ -5,7 +5,7 @@
 #include "core/shell/settingsfile.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/style.h"
-#include "ui/shell/drawerpanel.h"
+#include "ui/shell/drawercontent.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/routes.h"
 

@@ -14,7 +14,10 @@
 #include "ui/exam/readingpage.h"
 #include "ui/interactions/drugsbucketsheet.h"
 #include "ui/workspaces/pagecatalogue.h"
-#include "ui/shell/drawerpanel.h"
+#include "ui/shell/communitybutton.h"
+#include "ui/shell/drawercontent.h"
+#include "ui/shell/emailcopywidget.h"
+#include "ui/shell/infolistview.h"
 #include "ui/workspaces/floatingmode.h"
 #include "ui/workspaces/productivemode.h"
 
