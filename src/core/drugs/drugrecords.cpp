@@ -133,9 +133,6 @@ namespace {
 constexpr std::string_view kListWhat = "the drug data set";
 constexpr std::string_view kRecordWhat = "each drug record";
 
-// Anything the fast reader does not take as it stands: the full parse then gives the verdict.
-struct NotFastPath {};
-
 // A set read from at least this much text builds its tables in pages of their own (see LargeBuffer).
 constexpr size_t kOwnPagesFrom = size_t(256) << 10;
 
@@ -144,7 +141,8 @@ constexpr uint32_t kNoStarts[1] = {0};
 } // namespace
 
 // Adds records one member at a time. A repeated key within a record keeps its first place and takes
-// the last value, as a parsed JSON object does.
+// the last value, as a parsed JSON object does. Past the most slots or value bytes a set can hold it
+// takes no more and says it is too large (tooLarge).
 class DrugRecordsBuilder {
 public:
     // textBytes: the size of the text the records come from (0 when not known), to judge the room.
@@ -182,14 +180,19 @@ public:
             _slots[_slotOf[k]].value = v;
             return;
         }
+        if (_slots.size() >= UINT32_MAX - 1) {
+            _tooLarge = true;
+            return;
+        }
         _seenIn[k] = _record;
         _slotOf[k] = uint32_t(_slots.size());
-        if (_slots.size() >= UINT32_MAX - 1)
-            throw JsonError(std::string("The data set is too large."));
         _slots.push_back({k, v});
     }
 
     void endRecord() { _starts.push_back(uint32_t(_slots.size())); }
+
+    // Whether a record or value did not fit: the records read are then not the set.
+    bool tooLarge() const { return _tooLarge; }
 
     // Sets have a handful of keys and records repeat their order: the key the next member most likely
     // has is the one after the last member's (after a record's last key, the first one again); kNoKey
@@ -251,8 +254,10 @@ public:
         valueOf[ValueTable::kAbsent] = ValueTable::kAbsent;
         for (ValueTable::ValueId v = 1; v < values.size(); ++v)
             valueOf[v] = _value(values.key(v));
-        if (_slots.size() + part._slots.size() >= UINT32_MAX - 1)
-            throw JsonError(std::string("The data set is too large."));
+        if (_slots.size() + part._slots.size() >= UINT32_MAX - 1) {
+            _tooLarge = true;
+            return;
+        }
         _slots.reserve(_slots.size() + part._slots.size());
         for (const DrugRecords::Slot slot : part._slots)
             _slots.push_back({keyOf[slot.key], valueOf[slot.value]});
@@ -289,8 +294,10 @@ private:
 
     ValueTable::ValueId _value(std::string_view key) { return _value(key, ValueTable::hashOf(key)); }
     ValueTable::ValueId _value(std::string_view key, uint64_t hash) {
-        if (!_values->fits(key.size()))
-            throw JsonError(std::string("The data set is too large."));
+        if (!_values->fits(key.size())) {
+            _tooLarge = true;
+            return ValueTable::kAbsent;
+        }
         return _values->intern(key, hash);
     }
 
@@ -306,6 +313,7 @@ private:
     std::vector<uint32_t> _slotOf; // per key: its slot in that record
     uint32_t _record = 0;
     uint32_t _lastKey = kNoKey; // the last member's key
+    bool _tooLarge = false;
 };
 
 namespace {
@@ -543,10 +551,13 @@ void addRecord(DrugRecordsBuilder& builder, const std::vector<PendingMember>& me
     builder.endRecord();
 }
 
+// What readPlainRecords gives for a text that is no list for sure.
+constexpr size_t kNoList = std::string_view::npos;
+
 // Reads the plain records at the start of `run` (list items between commas) into the builder; gives the
 // place of the first item it left to the parser, or run.size() when it took them all. `readable` is the
-// end of the memory the run lies in. Throws NotFastPath for what is no list for sure (a record not
-// followed by a comma or the end of the run).
+// end of the memory the run lies in. Gives kNoList for what is no list for sure (a record not followed
+// by a comma or the end of the run).
 // With `closed`, run is instead the rest of the text after the list's opening bracket: the reader stops
 // at the bracket that closes the list, sets *closed and gives its place.
 size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsBuilder& builder,
@@ -576,10 +587,10 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
         const size_t left = size_t(item - begin);
         skipBlanks();
         if (p == end)
-            throw NotFastPath{}; // a comma with no item after it (the caller has seen the run is not blank)
+            return kNoList; // a comma with no item after it (the caller has seen the run is not blank)
         if (closed && *p == ']') {
             if (item != begin)
-                throw NotFastPath{}; // a comma before the closing bracket
+                return kNoList; // a comma before the closing bracket
             *closed = true;
             return size_t(p - begin);
         }
@@ -723,15 +734,16 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
             return size_t(p - begin);
         }
         if (p == end || *p != ',')
-            throw NotFastPath{};
+            return kNoList;
         ++p;
     }
 }
 
 // Reads runs of the list straight into records: the plain ones by the reader above, any other through
 // simdjson's tape. `readable` is the end of the text the runs lie in; textBytes judges the builder's
-// tables (0: ordinary heap memory). Throws NotFastPath for anything the fast readers do not take as it
-// stands (a syntax or UTF-8 error, a record that is not an object, nesting beyond the limit).
+// tables (0: ordinary heap memory). A run fails to read for anything the fast readers do not take as it
+// stands (a syntax or UTF-8 error, a record that is not an object, nesting beyond the limit, a set too
+// large): the full parse then gives the verdict.
 class RunReader {
 public:
     RunReader(const char* readable, size_t textBytes)
@@ -740,30 +752,32 @@ public:
 
     DrugRecordsBuilder builder;
 
-    void read(std::string_view run) {
+    bool read(std::string_view run) {
         if (isBlankRun(run))
-            throw NotFastPath{};
+            return false;
         const size_t plain = readPlainRecords(run, _readable, builder, _members, _nonTextKeys);
-        if (plain < run.size())
-            readParsed(run.substr(plain));
+        if (plain == kNoList || (plain < run.size() && !readParsed(run.substr(plain))))
+            return false;
+        return !builder.tooLarge();
     }
 
     // The list's items from the first one (after its opening bracket) as far as they are plain: the
-    // place where the plain reader stopped, and whether that is the bracket that closes the list.
+    // place where the plain reader stopped (kNoList: no list), and whether that is the bracket that
+    // closes the list.
     size_t readPlainFromStart(std::string_view afterOpening, bool* closed) {
         return readPlainRecords(afterOpening, _readable, builder, _members, _nonTextKeys, closed);
     }
 
     // The rest of a run from an item the plain reader left; blank, it hides a stray comma.
-    void readParsed(std::string_view rest) {
+    bool readParsed(std::string_view rest) {
         if (isBlankRun(rest))
-            throw NotFastPath{};
+            return false;
         // Made when a run first needs it: most sets never do. Nesting deeper than the full parse takes
         // is refused by the parser itself (then the full parse gives its verdict).
         if (!_parser) {
             _parser.emplace();
             if (_parser->allocate(2 * kRunBytes, size_t(json::maxDepth)) != simdjson::SUCCESS)
-                throw NotFastPath{};
+                return false;
         }
         _piece.assign(1, '[');
         _piece.append(rest);
@@ -771,12 +785,12 @@ public:
         _piece.reserve(_piece.size() + simdjson::SIMDJSON_PADDING);
         simdjson::dom::element root;
         if (_parser->parse(_piece.data(), _piece.size(), false).get(root) != simdjson::SUCCESS)
-            throw NotFastPath{};
+            return false;
         const simdjson::dom::array list = root.get_array().value_unsafe();
         for (const simdjson::dom::element element : list) {
             simdjson::dom::object record;
             if (element.get_object().get(record) != simdjson::SUCCESS)
-                throw NotFastPath{};
+                return false;
             _members.clear();
             size_t m = 0;
             for (const simdjson::dom::key_value_pair member : record) {
@@ -794,6 +808,7 @@ public:
             }
             addRecord(builder, _members);
         }
+        return true;
     }
 
 private:
@@ -807,11 +822,14 @@ private:
     std::deque<std::string> _nonTextKeys;
 };
 
-DrugRecordsBuilder readRuns(const std::vector<std::string_view>& runs, size_t begin, size_t end,
-                            const char* readable, size_t textBytes) {
+// Runs [begin, end) read into a builder; nothing when one of them fails.
+std::optional<DrugRecordsBuilder> readRuns(const std::vector<std::string_view>& runs, size_t begin,
+                                           size_t end, const char* readable, size_t textBytes) {
     RunReader reader(readable, textBytes);
-    for (size_t i = begin; i < end; ++i)
-        reader.read(runs[i]);
+    for (size_t i = begin; i < end; ++i) {
+        if (!reader.read(runs[i]))
+            return std::nullopt;
+    }
     return std::move(reader.builder);
 }
 
@@ -823,53 +841,65 @@ constexpr size_t kRunsPerReader = 64;
 constexpr unsigned kMostReaders = 8;
 
 // The list read by one reader: the plain items from its start, then, from the first item that is not
-// plain, run after run.
-DrugRecords readAlone(std::string_view text, size_t open) {
+// plain, run after run. Nothing when a run fails.
+std::optional<DrugRecords> readAlone(std::string_view text, size_t open) {
     RunReader reader(text.data() + text.size(), text.size());
     const std::string_view afterOpening = text.substr(open + 1);
     bool closed = false;
     const size_t at = reader.readPlainFromStart(afterOpening, &closed);
+    if (at == kNoList)
+        return std::nullopt;
     if (closed) {
-        if (!isBlankRun(afterOpening.substr(at + 1)))
-            throw NotFastPath{};
+        if (!isBlankRun(afterOpening.substr(at + 1)) || reader.builder.tooLarge())
+            return std::nullopt;
         return reader.builder.finish();
     }
     const std::vector<std::string_view> runs = json::listPieces(text, open, kRunBytes);
     if (runs.empty())
-        throw NotFastPath{};
+        return std::nullopt;
     const char* const stop = afterOpening.data() + at; // an item's start: after a comma, or the first
     for (const std::string_view run : runs) {
-        if (run.data() >= stop)
-            reader.read(run);
-        else if (run.data() + run.size() > stop)
-            reader.readParsed(run.substr(size_t(stop - run.data())));
+        if (run.data() >= stop) {
+            if (!reader.read(run))
+                return std::nullopt;
+        } else if (run.data() + run.size() > stop) {
+            if (!reader.readParsed(run.substr(size_t(stop - run.data()))))
+                return std::nullopt;
+        }
     }
+    if (reader.builder.tooLarge())
+        return std::nullopt;
     return reader.builder.finish();
 }
 
 // The fast reader: the list cut into runs of about kRunBytes, read run after run (by several threads
-// for a large set), then put together. Throws NotFastPath as readRuns does, and for a zero byte or a
-// document that is not a list.
-DrugRecords readFast(std::string_view text, unsigned threads) {
+// for a large set), then put together. Nothing when a run fails, and for a zero byte or a document
+// that is not a list: the full parse then gives the verdict.
+std::optional<DrugRecords> readFast(std::string_view text, unsigned threads) {
     // The full parse reads a zero byte as the end of the text; simdjson does not.
     if (std::memchr(text.data(), 0, text.size()))
-        throw NotFastPath{};
+        return std::nullopt;
     const size_t open = text.find_first_not_of(" \t\n\r");
     if (open == std::string_view::npos || text[open] != '[')
-        throw NotFastPath{};
+        return std::nullopt;
     // One reader reads the list from its start with no cutting first, as long as its items are plain.
     const size_t aboutRuns = text.size() / kRunBytes + 1;
     if ((threads ? threads : std::min<size_t>({usableProcessors(), kMostReaders, aboutRuns / kRunsPerReader})) <= 1)
         return readAlone(text, open);
     const std::vector<std::string_view> runs = json::listPieces(text, open, kRunBytes);
     if (runs.empty())
-        throw NotFastPath{};
+        return std::nullopt;
     if (runs.size() == 1 && isBlankRun(runs[0]))
         return DrugRecords();
     const size_t readers = threads ? std::min<size_t>(threads, runs.size())
                                    : std::min<size_t>({usableProcessors(), kMostReaders, runs.size() / kRunsPerReader});
-    if (readers <= 1)
-        return readRuns(runs, 0, runs.size(), text.data() + text.size(), text.size()).finish();
+    if (readers <= 1) {
+        std::optional<DrugRecordsBuilder> alone =
+            readRuns(runs, 0, runs.size(), text.data() + text.size(), text.size());
+        if (!alone)
+            return std::nullopt;
+        return alone->finish();
+    }
 
     // Stretches of about equal bytes, in list order.
     std::vector<size_t> firstRun(readers + 1, runs.size());
@@ -886,16 +916,19 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
     std::vector<std::optional<DrugRecordsBuilder>> parts(readers);
     std::vector<char> failed(readers, 0);
     const auto readStretch = [&](size_t r) {
+        if (firstRun[r] == firstRun[r + 1])
+            return;
+        // A stretch must not throw: memory running out in one fails it like a run that fails.
         try {
-            if (firstRun[r] < firstRun[r + 1])
-                parts[r] = readRuns(runs, firstRun[r], firstRun[r + 1], text.data() + text.size(), 0);
+            parts[r] = readRuns(runs, firstRun[r], firstRun[r + 1], text.data() + text.size(), 0);
+            failed[r] = !parts[r];
         } catch (...) {
-            failed[r] = 1; // the full parse gives the verdict
+            failed[r] = 1;
         }
     };
     runStretches(readers, readStretch);
     if (std::find(failed.begin(), failed.end(), 1) != failed.end())
-        throw NotFastPath{};
+        return std::nullopt;
 
     // The first stretch's ids are already those of a single reading: the others join it.
     DrugRecordsBuilder builder = parts[0] ? std::move(*parts[0]) : DrugRecordsBuilder(text.size());
@@ -905,6 +938,8 @@ DrugRecords readFast(std::string_view text, unsigned threads) {
             builder.append(*part);
         part.reset(); // its memory goes back before the next part's is used
     }
+    if (builder.tooLarge())
+        return std::nullopt;
     return builder.finish();
 }
 
@@ -927,15 +962,14 @@ DrugRecords DrugRecords::fromJson(const Json& list) {
         }
         builder.endRecord();
     }
+    if (builder.tooLarge())
+        throw JsonError(std::string("The data set is too large."));
     return builder.finish();
 }
 
 DrugRecords DrugRecords::parse(std::string_view utf8, unsigned threads) {
-    try {
-        return readFast(utf8, threads);
-    } catch (const NotFastPath&) {
-    } catch (const JsonError&) { // a set too large
-    }
+    if (std::optional<DrugRecords> records = readFast(utf8, threads))
+        return std::move(*records);
     // The full parse's verdict, words and values, whatever simdjson made of the text.
     return fromJson(json::parseList(utf8));
 }
