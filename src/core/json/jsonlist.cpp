@@ -1,10 +1,11 @@
 #include "core/json/jsonlist.h"
 
+#include "core/common/parallel.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -221,7 +222,7 @@ std::vector<std::string_view> topLevelItems(std::string_view text, size_t open) 
 
 Json parseList(std::string_view text, unsigned maxThreads) {
     const size_t open = text.find_first_not_of(" \t\n\r");
-    unsigned threads = maxThreads ? maxThreads : std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = maxThreads ? maxThreads : usableProcessors();
     threads = unsigned(std::min<size_t>(threads, text.size() / minimumPieceSize));
     if (threads < 2 || open == std::string_view::npos || text[open] != '[')
         return parse(text);
@@ -234,23 +235,18 @@ Json parseList(std::string_view text, unsigned maxThreads) {
 
     std::vector<Json> parsed(ranges.size());
     std::vector<char> failed(ranges.size(), 0);
-    std::vector<std::thread> workers;
-    for (size_t k = 0; k < ranges.size(); ++k) {
-        workers.emplace_back([&, k] {
-            try {
-                std::string piece;
-                piece.reserve(ranges[k].size() + 2);
-                piece.push_back('[');
-                piece.append(ranges[k]);
-                piece.push_back(']');
-                parsed[k] = parse(piece);
-            } catch (...) {
-                failed[k] = 1;
-            }
-        });
-    }
-    for (std::thread& w : workers)
-        w.join();
+    runStretches(ranges.size(), [&](size_t k) {
+        try {
+            std::string piece;
+            piece.reserve(ranges[k].size() + 2);
+            piece.push_back('[');
+            piece.append(ranges[k]);
+            piece.push_back(']');
+            parsed[k] = parse(piece);
+        } catch (...) {
+            failed[k] = 1; // the whole parse below gives the verdict
+        }
+    });
     if (std::find(failed.begin(), failed.end(), 1) != failed.end())
         return parse(text); // reports the error exactly as a whole parse does
 

@@ -11,8 +11,9 @@
 namespace tolvanex::json {
 
 // The same document and the same JsonError as parse(text). A large text whose top level is a list is cut
-// between elements and the pieces are parsed at once on up to maxThreads threads (0: one per core);
-// anything else, or any piece that does not parse, goes through parse() as a whole.
+// between elements into up to maxThreads pieces (0: one per processor this process may use), parsed at
+// once on the worker pool's free threads and the calling thread (runStretches); anything else, or any
+// piece that does not parse, goes through parse() as a whole.
 Json parseList(std::string_view text, unsigned maxThreads = 0);
 
 // Cuts the list that opens at text[open] at top-level commas, about every step bytes. Returns the

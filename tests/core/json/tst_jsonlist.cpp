@@ -1,10 +1,13 @@
+#include "core/common/workerpool.h"
 #include "core/exam/questionrecords.h"
 #include "core/interactions/interactiondatabase.h"
 #include "core/json/jsonelements.h"
 #include "core/json/jsonlist.h"
 #include "nestedjson.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -46,6 +49,7 @@ class TestJsonList : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void sameDocumentAsOneParse();
+    void piecesAreParsedWhileThePoolIsBusy();
     void itemsCutOnlyAtTheirOwnCommas();
     void sameErrorsAsOneParse_data();
     void sameErrorsAsOneParse();
@@ -65,6 +69,29 @@ void TestJsonList::sameDocumentAsOneParse() {
         QVERIFY(got == expected);
         QCOMPARE(json::dump(got), json::dump(expected)); // member order too
     }
+}
+
+// The pieces go to the worker pool's free threads and the calling thread: with every pool thread held
+// the calling thread parses them all, as on a machine with one processor.
+void TestJsonList::piecesAreParsedWhileThePoolIsBusy() {
+    QThreadPool& pool = workerPool();
+    const int size = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore held, gate;
+    pool.start([&] {
+        held.release();
+        gate.acquire();
+    });
+    held.acquire();
+    const std::string text = bigList();
+    const std::string refused = bigList(" 1]"); // its last piece fails
+    const Json got = json::parseList(text, 4);
+    const QString error = errorOf(refused, true);
+    gate.release();
+    pool.waitForDone();
+    pool.setMaxThreadCount(size);
+    QCOMPARE(json::dump(got), json::dump(json::parse(text)));
+    QCOMPARE(error, errorOf(refused, false));
 }
 
 // Texts whose strings end after runs of backslashes at every place in a word of eight bytes and in a
