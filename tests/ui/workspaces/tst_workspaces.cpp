@@ -97,6 +97,7 @@ private Q_SLOTS:
     void newsFailuresKeepTheShownText_data();
     void newsFailuresKeepTheShownText();
     void communityAndContactLinks();
+    void drawerEntriesOpenTheirPages();
     void newsBoxEasesToItsHeight();
     void productiveTabsKeepTheirOwnHistory();
     void productiveExitAsksOnBackOnly();
@@ -166,6 +167,28 @@ void TestWorkspaces::newsFailuresKeepTheShownText() {
     QVERIFY(fetched.wait());
     QCOMPARE(view.newsText(), QString("Enjoy using the app."));
     QVERIFY(_env->fakes().clock.waits.isEmpty());
+}
+
+// The drawer lists its entries in their order, and each opens its own page on the window's navigator.
+void TestWorkspaces::drawerEntriesOpenTheirPages() {
+    const QList<QPair<QString, QString>> expected = {
+        {"Productive Mode", "tolvanex::ProductiveMode"},
+        {"Floating Mode", "tolvanex::floating_mode"},
+        {"DUVA", "tolvanex::Duva"},
+        {"Conditions TTT", "tolvanex::Conditions"},
+        {"Drugs Interaction", "tolvanex::InteractionCheckerPagePass"},
+    };
+    for (int row = 0; row < expected.size(); ++row) {
+        Window w;
+        auto* view = new InfoListView(_env->services());
+        w.root->push(view);
+        QListWidget* list = view->entryList();
+        QCOMPARE(list->count(), int(expected.size()));
+        QCOMPARE(list->item(row)->text(), expected[row].first);
+        view->openEntry(row);
+        QCOMPARE(w.root->depth(), 3);
+        QCOMPARE(QString::fromLatin1(w.root->top()->metaObject()->className()), expected[row].second);
+    }
 }
 
 void TestWorkspaces::communityAndContactLinks() {
