@@ -98,6 +98,7 @@ private Q_SLOTS:
     void newsFailuresKeepTheShownText();
     void communityAndContactLinks();
     void drawerEntriesOpenTheirPages();
+    void everyCatalogueEntryHasItsPage();
     void newsBoxEasesToItsHeight();
     void productiveTabsKeepTheirOwnHistory();
     void productiveExitAsksOnBackOnly();
@@ -189,6 +190,14 @@ void TestWorkspaces::drawerEntriesOpenTheirPages() {
         QCOMPARE(w.root->depth(), 3);
         QCOMPARE(QString::fromLatin1(w.root->top()->metaObject()->className()), expected[row].second);
     }
+}
+
+// Both pickers build every entry they offer: a catalogue page without its row in the page table would
+// leave its entry with nothing to build.
+void TestWorkspaces::everyCatalogueEntryHasItsPage() {
+    for (const QList<CatalogueEntry>& entries : {productiveCatalogue(), floatingCatalogue()})
+        for (const CatalogueEntry& entry : entries)
+            QVERIFY2(PageCatalogue::factory(entry.page, _env->services()), qPrintable(entry.label));
 }
 
 void TestWorkspaces::communityAndContactLinks() {
