@@ -14,6 +14,7 @@
 #include "ui/exam/readingpage.h"
 #include "ui/interactions/drugsbucketsheet.h"
 #include "ui/workspaces/pagecatalogue.h"
+#include "ui/workspaces/pageregistry.h"
 #include "ui/shell/drawerpanel.h"
 #include "ui/workspaces/floatingmode.h"
 #include "ui/workspaces/productivemode.h"
@@ -30,6 +31,7 @@
 #include <QLayout>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <memory>
 
 using namespace tolvanex;
 
@@ -170,25 +172,25 @@ void TestWorkspaces::newsFailuresKeepTheShownText() {
     QVERIFY(_env->fakes().clock.waits.isEmpty());
 }
 
-// The drawer lists its entries in their order, and each opens its own page on the window's navigator.
+// The drawer lists the table's rows with a drawer label, in its order, and each entry opens its row's page
+// on the window's navigator.
 void TestWorkspaces::drawerEntriesOpenTheirPages() {
-    const QList<QPair<QString, QString>> expected = {
-        {"Productive Mode", "tolvanex::ProductiveMode"},
-        {"Floating Mode", "tolvanex::floating_mode"},
-        {"DUVA", "tolvanex::Duva"},
-        {"Conditions TTT", "tolvanex::Conditions"},
-        {"Drugs Interaction", "tolvanex::InteractionCheckerPagePass"},
-    };
-    for (int row = 0; row < expected.size(); ++row) {
+    QList<RegisteredPage> rows = registeredPages();
+    rows.removeIf([](const RegisteredPage& page) { return page.drawerLabel.isEmpty(); });
+    QVERIFY(!rows.isEmpty());
+    for (int row = 0; row < rows.size(); ++row) {
+        std::unique_ptr<Page> built(rows[row].build(_env->services()));
+        const QString kind = QString::fromLatin1(built->metaObject()->className());
+        built.reset();
         Window w;
         auto* view = new InfoListView(_env->services());
         w.root->push(view);
         QListWidget* list = view->entryList();
-        QCOMPARE(list->count(), int(expected.size()));
-        QCOMPARE(list->item(row)->text(), expected[row].first);
+        QCOMPARE(list->count(), int(rows.size()));
+        QCOMPARE(list->item(row)->text(), rows[row].drawerLabel);
         view->openEntry(row);
         QCOMPARE(w.root->depth(), 3);
-        QCOMPARE(QString::fromLatin1(w.root->top()->metaObject()->className()), expected[row].second);
+        QCOMPARE(QString::fromLatin1(w.root->top()->metaObject()->className()), kind);
     }
 }
 
