@@ -4,17 +4,15 @@
 #include "core/net/httpclient.h"
 #include "core/platform/clock.h"
 #include "core/shell/newstext.h"
-#include "ui/exam/duva.h"
+#include "ui/common/outsidelink.h"
 #include "ui/exam/enhancedquestionslist.h"
 #include "ui/exam/quizpage.h"
-#include "ui/guides/conditionspage.h"
-#include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/easing.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/style.h"
 #include "ui/shell/panelframe.h"
-#include "ui/workspaces/floatingmode.h"
-#include "ui/workspaces/productivemode.h"
+#include "ui/kit/theme.h"
+#include "ui/workspaces/pageregistry.h"
 
 #include <QListWidget>
 #include <QResizeEvent>
@@ -88,29 +86,9 @@ InfoListView::InfoListView(Services& services, QWidget* parent)
     // It sits on the drawer's glass frame: the page's own background would hide the frame and leave
     // the panel's white texts on the theme's background (unreadable on light themes).
     setAutoFillBackground(false);
-    Services* s = &services;
-    _entries = {
-        {QStringLiteral("Productive Mode"),
-         [s] {
-             return new ProductiveMode(*s);
-         }},
-        {QStringLiteral("Floating Mode"),
-         [s] {
-             return new floating_mode(*s);
-         }},
-        {QStringLiteral("DUVA"),
-         [s] {
-             return new Duva(s->network());
-         }},
-        {QStringLiteral("Conditions TTT"),
-         [s] {
-             return createConditionsPage(*s);
-         }},
-        {QStringLiteral("Drugs Interaction"),
-         [s] {
-             return interactionCheckerEntryPage(*s);
-         }},
-    };
+    for (const RegisteredPage& page : registeredPages())
+        if (!page.drawerLabel.isEmpty())
+            _entries.append({page.drawerLabel, boundFactory(page.build, services)});
 
     // Built from the page down, each widget made where it stays.
     auto* body = new QWidget(this);

@@ -9,6 +9,7 @@
 #include "ui/kit/theme.h"
 #include "ui/shell/themedialog.h"
 #include "ui/shell/updatereadydialog.h"
+#include "ui/workspaces/pageregistry.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -49,23 +50,6 @@ protected:
         p.setPen(QPen(Theme::current().primaryLight, 1));
         p.drawPath(path);
     }
-};
-
-struct CardEntry {
-    const char* label;
-    const char* route;
-};
-
-// In the order of the grid; four labels end in a blank that belongs to them.
-constexpr CardEntry kCards[] = {
-    {"Prescriptions", "/prescriptions"},
-    {"Ped. Calc.", "/pediatric_dosage_calculator"},
-    {"Drugs search ", "/vesper_eye"},
-    {"Lab ", "/lab"},
-    {"Mind Maps ", "/mindmap_search_page"},
-    {"RU Dod", "/web_view"},
-    {"Drugs DB", "/drugs"},
-    {"MD Dictionary ", "/dict_rps"},
 };
 
 } // namespace
@@ -173,8 +157,9 @@ QWidget* MainPage::_buildGrid(QWidget* parent) {
     _grid->setObjectName(QStringLiteral("mainGridCells"));
     _grid->setAutoFillBackground(false);
     _scroll->setWidget(_grid); // while empty, so that the cards are made in place
-    for (const CardEntry& card : kCards)
-        _cards.append(_buildMenuItem(QString::fromUtf8(card.label), QString::fromUtf8(card.route)));
+    for (const RegisteredPage& page : registeredPages())
+        if (!page.cardLabel.isEmpty())
+            _cards.append(_buildMenuItem(page.cardLabel, page.route));
     _scroll->viewport()->installEventFilter(this);
     layout->addWidget(_scroll);
     return frame;

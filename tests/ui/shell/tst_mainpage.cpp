@@ -14,6 +14,7 @@
 #include "ui/kit/theme.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/themedialog.h"
+#include "ui/workspaces/pageregistry.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -231,10 +232,17 @@ void TestMainPage::cardsInOrderWithTheirRoutes() {
         labels << card->label();
         routes << card->route();
     }
-    QCOMPARE(labels, (QStringList{"Prescriptions", "Ped. Calc.", "Drugs search ", "Lab ", "Mind Maps ",
-                                  "RU Dod", "Drugs DB", "MD Dictionary "}));
-    QCOMPARE(routes, (QStringList{"/prescriptions", "/pediatric_dosage_calculator", "/vesper_eye", "/lab",
-                                  "/mindmap_search_page", "/web_view", "/drugs", "/dict_rps"}));
+    // The table's rows with a card, in its order; a card pushes a route, so its row names one.
+    QStringList tableLabels, tableRoutes;
+    for (const RegisteredPage& page : registeredPages()) {
+        if (page.cardLabel.isEmpty())
+            continue;
+        QVERIFY2(!page.route.isEmpty(), qPrintable(page.id));
+        tableLabels << page.cardLabel;
+        tableRoutes << page.route;
+    }
+    QCOMPARE(labels, tableLabels);
+    QCOMPARE(routes, tableRoutes);
 }
 
 void TestMainPage::columnsFollowTheWindowWidth_data() {

@@ -14,6 +14,7 @@
 #include "ui/web/browsertabbar.h"
 #include "ui/web/webviewpage.h"
 #include "core/workspaces/catalogue.h"
+#include "ui/workspaces/pageregistry.h"
 #include "ui/workspaces/productivemode.h"
 
 #include <QAbstractButton>
@@ -93,9 +94,10 @@ void TestSmoke::opensEveryRoute() {
     auto app = MyApp::start(_env->services());
     app->show();
     Navigator* nav = app->navigator();
-    const QStringList known = {"/prescriptions", "/pediatric_dosage_calculator", "/web_view", "/drugs",
-                               "/vesper_eye",    "/mindmap_search_page",         "/lab",      "/dict_rps",
-                               "/WebBox"};
+    QStringList known;
+    for (const RegisteredPage& page : registeredPages())
+        if (!page.route.isEmpty())
+            known << page.route;
     const QStringList routes = nav->routeNames();
     // Only the pages that exist are routes, in the order of the table.
     int last = -1;

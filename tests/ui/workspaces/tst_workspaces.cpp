@@ -18,6 +18,7 @@
 #include "ui/shell/drawercontent.h"
 #include "ui/shell/emailcopywidget.h"
 #include "ui/shell/infolistview.h"
+#include "ui/workspaces/pageregistry.h"
 #include "ui/workspaces/floatingmode.h"
 #include "ui/workspaces/productivemode.h"
 
@@ -33,6 +34,7 @@
 #include <QLayout>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <memory>
 
 using namespace tolvanex;
 
@@ -100,6 +102,8 @@ private Q_SLOTS:
     void newsFailuresKeepTheShownText_data();
     void newsFailuresKeepTheShownText();
     void communityAndContactLinks();
+    void drawerEntriesOpenTheirPages();
+    void everyCatalogueEntryHasItsPage();
     void newsBoxEasesToItsHeight();
     void productiveTabsKeepTheirOwnHistory();
     void productiveExitAsksOnBackOnly();
@@ -169,6 +173,36 @@ void TestWorkspaces::newsFailuresKeepTheShownText() {
     QVERIFY(fetched.wait());
     QCOMPARE(view.newsText(), QString("Enjoy using the app."));
     QVERIFY(_env->fakes().clock.waits.isEmpty());
+}
+
+// The drawer lists the table's rows with a drawer label, in its order, and each entry opens its row's page
+// on the window's navigator.
+void TestWorkspaces::drawerEntriesOpenTheirPages() {
+    QList<RegisteredPage> rows = registeredPages();
+    rows.removeIf([](const RegisteredPage& page) { return page.drawerLabel.isEmpty(); });
+    QVERIFY(!rows.isEmpty());
+    for (int row = 0; row < rows.size(); ++row) {
+        std::unique_ptr<Page> built(rows[row].build(_env->services()));
+        const QString kind = QString::fromLatin1(built->metaObject()->className());
+        built.reset();
+        Window w;
+        auto* view = new InfoListView(_env->services());
+        w.root->push(view);
+        QListWidget* list = view->entryList();
+        QCOMPARE(list->count(), int(rows.size()));
+        QCOMPARE(list->item(row)->text(), rows[row].drawerLabel);
+        view->openEntry(row);
+        QCOMPARE(w.root->depth(), 3);
+        QCOMPARE(QString::fromLatin1(w.root->top()->metaObject()->className()), kind);
+    }
+}
+
+// Both pickers build every entry they offer: a catalogue page without its row in the page table would
+// leave its entry with nothing to build.
+void TestWorkspaces::everyCatalogueEntryHasItsPage() {
+    for (const QList<CatalogueEntry>& entries : {productiveCatalogue(), floatingCatalogue()})
+        for (const CatalogueEntry& entry : entries)
+            QVERIFY2(PageCatalogue::factory(entry.page, _env->services()), qPrintable(entry.label));
 }
 
 void TestWorkspaces::communityAndContactLinks() {
