@@ -10,8 +10,8 @@
 #include "ui/kit/easing.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/style.h"
-#include "ui/shell/panelframe.h"
 #include "ui/kit/theme.h"
+#include "ui/shell/panelframe.h"
 #include "ui/workspaces/pageregistry.h"
 
 #include <QListWidget>
