@@ -114,6 +114,20 @@ QWidget* contentOf(QWebEngineView* view) {
     return view->focusProxy() ? view->focusProxy() : view;
 }
 
+// Clicks a text field of the page and types into it as a user would, until the page itself says that it
+// has seen the user. Input that reaches the view before the engine takes input (a busy machine, a page
+// just shown) is lost without a word, so the page's own word is what is waited on, not the clock.
+bool typeAsTheUser(QWebEngineView* view, const QString& id, const QString& text) {
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        clickElement(view, id);
+        QTest::keyClicks(contentOf(view), text);
+        if (QTest::qWaitFor([&] { return evaluate(view, "navigator.userActivation.hasBeenActive").toBool(); },
+                            2000))
+            return true;
+    }
+    return false;
+}
+
 AlertDialog* openAlert(QWidget* window) {
     for (ModalOverlay* d : ModalOverlay::openDialogs(window))
         if (auto* a = qobject_cast<AlertDialog*>(d); a && a->isOpen())
@@ -995,8 +1009,8 @@ void TestWebPages::leavingAPageThatAsksGoesOn() {
     const QString id = page->tabs().current()->id;
     page->navigateToUrl(_server->url("leave.html").toString());
     QVERIFY(waitForLoad(page, "/leave.html"));
-    clickElement(page->currentWebView(), "field"); // the page asks only once the user has used it
-    QTest::keyClicks(contentOf(page->currentWebView()), "note");
+    // The page asks only once the user has used it.
+    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
     page->navigateToUrl(_server->url("b.html").toString());
     QVERIFY(waitForLoad(page, "/b.html"));
     QTRY_VERIFY_WITH_TIMEOUT(page->pageDialog(id) && page->pageDialog(id)->isVisible(), kLoadMs);
