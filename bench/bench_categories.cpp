@@ -42,8 +42,8 @@ QByteArray generatedCategoryText(int count) {
         c[kRegistrationKey] = std::to_string(10000 + n * 7 % 89999) + "/" + std::to_string(2000 + n % 25);
         c["Applicant"] = r.contains("Company") ? r["Company"] : Json();
         c["Dosage Form"] = n % 3 ? "Film-coated tablets" : "Capsules";
-        c["Registration Date"] = std::to_string(2000 + n % 25) + "-0" + std::to_string(1 + n % 9) + "-1" +
-                                 std::to_string(n % 10);
+        c["Registration Date"] =
+            std::to_string(2000 + n % 25) + "-0" + std::to_string(1 + n % 9) + "-1" + std::to_string(n % 10);
         c["Pack Size"] = 10 + n % 4 * 10;
         if (n % 10)
             c[kPdfPathKey] = "D:\\EDA\\Leaflets\\" + r["Name"].get<std::string>() + ".pdf";

@@ -16,7 +16,6 @@
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QThread>
-
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -34,10 +33,12 @@ public:
         _server->setBehaviour(QStringLiteral("/endless.json"), endless);
         _server->moveToThread(&_thread);
         _thread.start();
-        QMetaObject::invokeMethod(_server.get(), [this] { _server->listen(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            _server.get(), [this] { _server->listen(); }, Qt::BlockingQueuedConnection);
     }
     ~EndlessServer() {
-        QMetaObject::invokeMethod(_server.get(), [this] { _server.reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            _server.get(), [this] { _server.reset(); }, Qt::BlockingQueuedConnection);
         _thread.quit();
         _thread.wait();
     }

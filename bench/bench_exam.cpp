@@ -115,7 +115,9 @@ void examLoadSteps(benchmark::State& state) {
         const double residentBefore = bench::residentBytes();
         state.ResumeTiming();
         bench::StepClock steps;
-        const auto lap = [&steps](double& into) { steps.lap(into); };
+        const auto lap = [&steps](double& into) {
+            steps.lap(into);
+        };
         LargeBuffer text;
         {
             QFile file(path);

@@ -87,9 +87,10 @@ const Generated& generatedDatabase(int names) {
         for (int b : partners[size_t(i)]) {
             out += first ? "\n" : ",\n";
             first = false;
-            out += "   \"" + g.names[size_t(b)] + "\": [\n    {\n     \"severity\": \"" + severities[severity(rng)] +
-                   "\",\n     \"description\": \"" + g.names[size_t(i)] + " raises the levels of " +
-                   g.names[size_t(b)] + "; watch for toxicity and adjust the dose.\"\n    }\n   ]";
+            out += "   \"" + g.names[size_t(b)] + "\": [\n    {\n     \"severity\": \"" +
+                   severities[severity(rng)] + "\",\n     \"description\": \"" + g.names[size_t(i)] +
+                   " raises the levels of " + g.names[size_t(b)] +
+                   "; watch for toxicity and adjust the dose.\"\n    }\n   ]";
         }
         out += first ? "}\n }" : "\n  }\n }";
     }
@@ -157,7 +158,8 @@ void prepareLookup(benchmark::State& state) {
 }
 
 // One check of the handed-over texts per iteration, on a page as it is once its load is in.
-void checkRepeatedly(benchmark::State& state, const InteractionLookup& lookup, const QStringList& handedOver) {
+void checkRepeatedly(benchmark::State& state, const InteractionLookup& lookup,
+                     const QStringList& handedOver) {
     for (auto _ : state) {
         InteractionMemory memory;
         InteractionChecker checker(handedOver, memory);
@@ -187,15 +189,16 @@ void checkTenDrugs(benchmark::State& state) {
 void checkTenUnknownTexts(benchmark::State& state) {
     const Generated& g = generatedDatabase(20000);
     const InteractionLookup lookup = prepareInteractionLookup(_parseJsonInBackground(g.text));
-    static const char* dressing[] = {" Hydrochloride 500mg", " Sodium 50 mg tablets", " 250mg/5ml oral suspension",
-                                     " (as sulfate) 80 mg/2 ml", " 1 g vial"};
+    static const char* dressing[] = {" Hydrochloride 500mg", " Sodium 50 mg tablets",
+                                     " 250mg/5ml oral suspension", " (as sulfate) 80 mg/2 ml", " 1 g vial"};
     QStringList handedOver;
     for (int i = 0; i < 8; ++i) {
         QString misspelt = QString::fromStdString(g.names[size_t(1000 + i * 2113)]);
         misspelt.insert(misspelt.size() / 2, misspelt.at(misspelt.size() / 2));
         handedOver.append(misspelt + QLatin1String(dressing[i % 5]));
     }
-    handedOver << QStringLiteral("Zyxoprine Hydrochloride 10mg") << QStringLiteral("Qwertamab 40 mg/0.4 ml pen");
+    handedOver << QStringLiteral("Zyxoprine Hydrochloride 10mg")
+               << QStringLiteral("Qwertamab 40 mg/0.4 ml pen");
     checkRepeatedly(state, lookup, handedOver);
     state.SetLabel("ten unknown texts on 20,000 names: clean-up + ten similarity matches + pairing");
 }

@@ -18,16 +18,16 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QJsonDocument>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QVariant>
+#include <QtConcurrent/QtConcurrentRun>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <malloc.h>
-#include <sys/resource.h>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tolvanex;
@@ -108,7 +108,9 @@ void loadCompact(benchmark::State& state) {
     double readNs = 0, decryptNs = 0, recordsNs = 0, indexNs = 0;
     loadAndFree(state, [&](const QString& path) {
         bench::StepClock steps;
-        const auto lap = [&steps](double& into) { steps.lap(into); };
+        const auto lap = [&steps](double& into) {
+            steps.lap(into);
+        };
         LargeBuffer text;
         {
             QFile file(path);
@@ -121,7 +123,8 @@ void loadCompact(benchmark::State& state) {
         DrugRecords records = DrugRecords::parse(plain.view());
         plain = LargeBuffer();
         lap(recordsNs);
-        DrugDataSetPtr set = makeDrugDataSet(DrugCountry::Egypt, std::move(records), QStringLiteral("ds_1.json"));
+        DrugDataSetPtr set =
+            makeDrugDataSet(DrugCountry::Egypt, std::move(records), QStringLiteral("ds_1.json"));
         lap(indexNs);
         benchmark::DoNotOptimize(set->index->recordCount());
         return set;
@@ -150,11 +153,13 @@ void loadDocument(benchmark::State& state) {
         Loaded loaded;
         loaded.records = std::make_unique<Json>(
             json::parseList(std::string_view(plain.constData(), size_t(plain.size()))));
-        loaded.index = SearchIndex::build(MatcherVariant::DrugSearch, *loaded.records, bench::searchedFields());
+        loaded.index =
+            SearchIndex::build(MatcherVariant::DrugSearch, *loaded.records, bench::searchedFields());
         benchmark::DoNotOptimize(loaded.index->recordCount());
         return loaded;
     });
-    state.SetLabel("read + strict decode + decrypt + JSON document (simdjson, list among threads) + index, then free");
+    state.SetLabel(
+        "read + strict decode + decrypt + JSON document (simdjson, list among threads) + index, then free");
 }
 
 void loadNaiveQt(benchmark::State& state) {
@@ -234,13 +239,15 @@ void firstLoadFreshProcess(benchmark::State& state) {
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.setStandardOutputFile(QProcess::nullDevice());
         QFile::remove(outPath);
-        child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^firstLoadInThisProcess/")});
+        child.start(QStringLiteral("/proc/self/exe"),
+                    {QStringLiteral("--benchmark_filter=^firstLoadInThisProcess/")});
         if (!child.waitForFinished(120000) || child.exitCode() != 0) {
             state.SkipWithError("the child process failed");
             return;
         }
         QFile in(outPath);
-        const QList<QByteArray> times = in.open(QIODevice::ReadOnly) ? in.readAll().trimmed().split(' ') : QList<QByteArray>();
+        const QList<QByteArray> times =
+            in.open(QIODevice::ReadOnly) ? in.readAll().trimmed().split(' ') : QList<QByteArray>();
         if (times.size() != kLaterLoads + 1) {
             state.SkipWithError("the child process wrote no times");
             return;
@@ -254,18 +261,41 @@ void firstLoadFreshProcess(benchmark::State& state) {
     state.counters["first_load_ms"] = first / rounds;
     state.counters["later_load_ms"] = later / rounds;
     state.counters["first_extra_ms"] = (first - later) / rounds;
-    state.SetLabel(state.range(1) ? "fresh process after the program's start-up work: file read + strict decode + "
-                                    "decrypt + records + index, then free"
-                                  : "fresh process, nothing before: file read + strict decode + decrypt + records + "
-                                    "index, then free");
+    state.SetLabel(state.range(1)
+                       ? "fresh process after the program's start-up work: file read + strict decode + "
+                         "decrypt + records + index, then free"
+                       : "fresh process, nothing before: file read + strict decode + decrypt + records + "
+                         "index, then free");
 }
 
 } // namespace
 
-BENCHMARK(loadCompact)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(loadDocument)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(loadNaiveQt)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(firstLoadFreshProcess)->ArgsProduct({{2500, 25000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+BENCHMARK(loadCompact)
+    ->Arg(25000)
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(loadDocument)
+    ->Arg(25000)
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(loadNaiveQt)
+    ->Arg(25000)
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(firstLoadFreshProcess)
+    ->ArgsProduct({{2500, 25000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->UseManualTime();
 // The child's part, there only in the processes firstLoadFreshProcess starts.
 [[maybe_unused]] const bool firstLoadChildRegistered =
     qEnvironmentVariableIsSet(kFirstLoadOut) &&

@@ -21,11 +21,14 @@
 
 #include "core/config/services.h"
 #include "core/drugs/drugdataset.h"
-#include "core/workspaces/catalogue.h"
 #include "core/storage/paths.h"
+#include "core/workspaces/catalogue.h"
+#include "dictionarygen.h"
+#include "drugdataset.h"
+#include "gapprobe.h"
+#include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/dict/dictionarypage.h"
 #include "ui/drugs/vespereyeupdated.h"
-#include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/typeaheadfield.h"
@@ -43,20 +46,16 @@
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
-#include <QListView>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
-#include "dictionarygen.h"
-#include "drugdataset.h"
-#include "gapprobe.h"
-
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <map>
 #include <memory>
-#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -77,9 +76,9 @@ struct Program {
     }
 };
 Program* gProgram = nullptr;
-double gStartUpGapMs = -1; // from before the window is built until it has settled
-double gStartUpBusyMs = -1; // the UI thread's most processor time between two ticks
-double gStartUpGapCpuMs = -1; // the UI thread's own part of the longest gap
+double gStartUpGapMs = -1;       // from before the window is built until it has settled
+double gStartUpBusyMs = -1;      // the UI thread's most processor time between two ticks
+double gStartUpGapCpuMs = -1;    // the UI thread's own part of the longest gap
 double gStartUpResidentMiB = -1; // the process tree's resident set then
 
 // Runs events until `done` holds or `ms` have passed; whether it held. The UI thread sleeps while no
@@ -263,7 +262,8 @@ void loadBothDrugDataSets() {
         QDir().mkpath(folder);
         QFile::copy(source, folder + QLatin1Char('/') + drugDataSetInfo(country).filePrefix + "1.json");
         bool done = false;
-        startDrugDataSetLoad(country, QCoreApplication::instance(), [&done](const DrugDataSetLoad&) { done = true; });
+        startDrugDataSetLoad(country, QCoreApplication::instance(),
+                             [&done](const DrugDataSetLoad&) { done = true; });
         waitFor([&done] { return done; }, 20000);
     }
 }
@@ -360,8 +360,8 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
         }
         state.counters["gap_ms"] = std::max({openGap, fillGap, probe.longestMs()});
         state.counters["gap_cpu_ms"] = openGap >= fillGap && openGap >= probe.longestMs() ? openCpu
-                                       : fillGap >= probe.longestMs()                   ? fillCpu
-                                                                                         : probe.longestGapCpuMs();
+                                       : fillGap >= probe.longestMs()                     ? fillCpu
+                                                                      : probe.longestGapCpuMs();
         state.counters["busy_ms"] = std::max({openBusy, fillBusy, probe.longestBusyMs()});
         state.counters["open_gap_ms"] = openGap;
         state.counters["fill_gap_ms"] = fillGap;
@@ -383,7 +383,8 @@ void BM_FrameGapReopenSearch250k(benchmark::State& state) {
     Navigator* root = gProgram->window->navigator();
     const QString folder = drugDataSetFolder(DrugCountry::Egypt);
     QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + drugDataSetInfo(DrugCountry::Egypt).filePrefix + "250000.json";
+    const QString file =
+        folder + QLatin1Char('/') + drugDataSetInfo(DrugCountry::Egypt).filePrefix + "250000.json";
     QFile::remove(file);
     QFile::copy(bench::encryptedDataSetFile(kRecords), file);
     // Opens the page, waits for its load, types a search and waits for its rows.
@@ -391,10 +392,12 @@ void BM_FrameGapReopenSearch250k(benchmark::State& state) {
         const DrugDataSetPtr before = globalUpdatedDrugList;
         auto* page = new vesper_eye_updated(s);
         root->push(page);
-        const bool loaded = waitFor([&] {
-            return !page->isLoading() && globalUpdatedDrugList != before &&
-                   globalUpdatedDrugList->records.size() == size_t(kRecords);
-        }, 60000);
+        const bool loaded = waitFor(
+            [&] {
+                return !page->isLoading() && globalUpdatedDrugList != before &&
+                       globalUpdatedDrugList->records.size() == size_t(kRecords);
+            },
+            60000);
         if (reloadGap)
             *reloadGap = probe->longestMs();
         bool shown = false;
@@ -430,9 +433,8 @@ void BM_FrameGapReopenSearch250k(benchmark::State& state) {
     // The set the folder held before comes back.
     QFile::remove(file);
     bool done = false;
-    startDrugDataSetLoad(DrugCountry::Egypt, QCoreApplication::instance(), [&done](const DrugDataSetLoad&) {
-        done = true;
-    });
+    startDrugDataSetLoad(DrugCountry::Egypt, QCoreApplication::instance(),
+                         [&done](const DrugDataSetLoad&) { done = true; });
     waitFor([&] { return done; }, 60000);
     settle(300);
 }
@@ -502,7 +504,8 @@ double msToFrame(QWidget* painted, const std::function<void()>& change) {
 // constructor (the eight name lists are then read on a worker), "open_ms" from the push until its first
 // frame is out, "search_ms"
 // one letter typed into its search field until the frame with the new suggestions is out, "gap_ms" the
-// longest the UI thread was busy in one go over all of it ("busy_ms" its own processor time then). The first round is also given on its own
+// longest the UI thread was busy in one go over all of it ("busy_ms" its own processor time then). The first
+// round is also given on its own
 // ("first_*"): it is what the user meets.
 void BM_MultiDrugCalculator(benchmark::State& state) {
     Services& s = gProgram->services.services();

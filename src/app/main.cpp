@@ -1,6 +1,6 @@
+#include "ui/kit/style.h"
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
-#include "ui/kit/style.h"
 
 #include <QApplication>
 

@@ -313,7 +313,8 @@ void TestHttpServer::_sendEndless(QTcpSocket* socket, const QByteArray& body) {
     const QByteArray chunk = QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n";
     // Kept a few chunks ahead of what the connection has taken, until the client hangs up.
     const auto refill = [socket, chunk] {
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+        while (socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 4 * chunk.size())
             socket->write(chunk);
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, refill);

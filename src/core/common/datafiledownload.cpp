@@ -1,7 +1,6 @@
 #include "core/common/datafiledownload.h"
 
 #include "core/common/workerpool.h"
-
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
 #include "core/storage/filereplace.h"
@@ -198,8 +197,8 @@ void DataFileDownload::_onTransferred(const DownloadOutcome& outcome) {
         _onChecked(watcher->result(), converting);
     });
     if (converting)
-        watcher->setFuture(
-            QtConcurrent::run(&workerPool(), convertDataFile, _partialPath, _request.targetPath, _request.convert));
+        watcher->setFuture(QtConcurrent::run(&workerPool(), convertDataFile, _partialPath,
+                                             _request.targetPath, _request.convert));
     else
         watcher->setFuture(QtConcurrent::run(&workerPool(), checkDataFile, _partialPath, _request.validator));
 }

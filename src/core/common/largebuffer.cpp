@@ -6,7 +6,6 @@
 #include <cstring>
 #include <utility>
 
-
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -98,13 +97,13 @@ LargeBuffer::~LargeBuffer() {
 }
 
 LargeBuffer::LargeBuffer(LargeBuffer&& other) noexcept
-    : _data(std::exchange(other._data, nullptr)),
-      _size(std::exchange(other._size, 0)),
-      _capacity(std::exchange(other._capacity, 0)),
-      _mapped(std::exchange(other._mapped, 0)),
-      _backed(std::exchange(other._backed, 0)),
-      _mapping(std::exchange(other._mapping, nullptr)),
-      _arena(std::move(other._arena)) {}
+    : _data(std::exchange(other._data, nullptr))
+    , _size(std::exchange(other._size, 0))
+    , _capacity(std::exchange(other._capacity, 0))
+    , _mapped(std::exchange(other._mapped, 0))
+    , _backed(std::exchange(other._backed, 0))
+    , _mapping(std::exchange(other._mapping, nullptr))
+    , _arena(std::move(other._arena)) {}
 
 LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
     if (this != &other) {

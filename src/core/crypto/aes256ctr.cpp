@@ -57,7 +57,8 @@ void startCipherSetUp() {
             char block[16] = {};
             const char key[32] = {};
             const char iv[16] = {};
-            (void)applyAes256Ctr(block, sizeof block, QByteArrayView(key, sizeof key), QByteArrayView(iv, sizeof iv));
+            (void)applyAes256Ctr(block, sizeof block, QByteArrayView(key, sizeof key),
+                                 QByteArrayView(iv, sizeof iv));
         });
     });
 }

@@ -16,11 +16,12 @@ enum class KeystreamResult { Ok, InitFailed, CipherFailed };
 // XORs `data` in place with the keystream that starts at counter block `iv16` (OpenSSL's CTR mode counts
 // the whole 128-bit block up big-endian). The caller has checked that key32 is 32 bytes and iv16 16.
 [[nodiscard]] KeystreamResult applyAes256Ctr(QByteArray& data, QByteArrayView key32, QByteArrayView iv16);
-[[nodiscard]] KeystreamResult applyAes256Ctr(char* data, size_t size, QByteArrayView key32, QByteArrayView iv16);
+[[nodiscard]] KeystreamResult applyAes256Ctr(char* data, size_t size, QByteArrayView key32,
+                                             QByteArrayView iv16);
 // The same for the stretch of a message that starts at its block `firstBlock` (several threads can each
 // take a stretch): the counter starts at iv16 + firstBlock.
-[[nodiscard]] KeystreamResult applyAes256CtrFrom(char* data, size_t size, QByteArrayView key32, QByteArrayView iv16,
-                                                 uint64_t firstBlock);
+[[nodiscard]] KeystreamResult applyAes256CtrFrom(char* data, size_t size, QByteArrayView key32,
+                                                 QByteArrayView iv16, uint64_t firstBlock);
 
 // The cipher library's set-up of a process (its configuration and providers, 3 to 7 ms on the first
 // keystream of a run), begun on the worker pool so that the first data file a page loads does not pay

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <vector>
 #include <openssl/crypto.h>
+#include <vector>
 
 namespace tolvanex {
 
@@ -82,7 +82,8 @@ bool decodeStretches(QByteArrayView text, char* data, unsigned stretches, QStrin
     std::vector<char> ok(stretches, 1);
     runStretches(stretches, [&](size_t t) {
         const qsizetype begin = pieces * qsizetype(t) / qsizetype(stretches) * kPieceChars;
-        const qsizetype end = t + 1 == stretches ? last : pieces * qsizetype(t + 1) / qsizetype(stretches) * kPieceChars;
+        const qsizetype end =
+            t + 1 == stretches ? last : pieces * qsizetype(t + 1) / qsizetype(stretches) * kPieceChars;
         ok[t] = base64::decodeStretch(text, begin, end, data + begin / 4 * 3, errors[t]) ? 1 : 0;
     });
     for (unsigned t = 0; t < stretches; ++t) {
@@ -95,14 +96,15 @@ bool decodeStretches(QByteArrayView text, char* data, unsigned stretches, QStrin
 }
 
 // Deciphers data in stretches of whole blocks on several threads.
-void decipherStretches(char* data, size_t size, const QByteArray& key, const QByteArray& iv, unsigned stretches) {
+void decipherStretches(char* data, size_t size, const QByteArray& key, const QByteArray& iv,
+                       unsigned stretches) {
     const size_t blocks = size / size_t(blockSize);
     std::vector<crypto::KeystreamResult> results(stretches, crypto::KeystreamResult::Ok);
     runStretches(stretches, [&](size_t t) {
         const size_t first = blocks * t / stretches;
         const size_t end = blocks * (t + 1) / stretches;
-        results[t] = crypto::applyAes256CtrFrom(data + first * size_t(blockSize), (end - first) * size_t(blockSize),
-                                                key, iv, first);
+        results[t] = crypto::applyAes256CtrFrom(data + first * size_t(blockSize),
+                                                (end - first) * size_t(blockSize), key, iv, first);
     });
     for (const crypto::KeystreamResult result : results) {
         if (result == crypto::KeystreamResult::InitFailed)
@@ -118,8 +120,8 @@ void decipherStretches(char* data, size_t size, const QByteArray& key, const QBy
 // text's own memory: a quantum's bytes are written only after it is read, behind what is still to read.
 // stretches: how many threads (0: as many as the size and the processors make worth it).
 template <class Room>
-size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64, const Room& room,
-                    unsigned stretches = 0) {
+size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QString& ivBase64,
+                    const Room& room, unsigned stretches = 0) {
     SecretBytes key;
     SecretBytes iv;
     decodeSetting(keyBase64, keySize, "key", key.bytes);
@@ -127,9 +129,10 @@ size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QSt
 
     const qsizetype size = base64::decodedSize(fileText);
     if (stretches == 0)
-        stretches = fileText.size() < kStretchFrom ? 1u
-                                                   : std::min({usableProcessors(), kMostStretches,
-                                                               unsigned(fileText.size() / (kStretchFrom / 2))});
+        stretches = fileText.size() < kStretchFrom
+                        ? 1u
+                        : std::min({usableProcessors(), kMostStretches,
+                                    unsigned(fileText.size() / (kStretchFrom / 2))});
     // A text of a wrong length, or too short for a stretch each, is decoded as one.
     if (size <= 0 || fileText.size() / kPieceChars < qsizetype(stretches))
         stretches = 1;

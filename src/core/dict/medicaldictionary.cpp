@@ -1,7 +1,7 @@
 #include "core/dict/medicaldictionary.h"
 
-#include "core/crypto/encrypteddatafile.h"
 #include "core/common/searchmode.h"
+#include "core/crypto/encrypteddatafile.h"
 #include "core/text/searchindex.h"
 
 #include <QHash>
@@ -168,7 +168,7 @@ int MedicalDictionary::subtitleLinesOf(DictionaryKind kind, const DictionaryEntr
 }
 
 MedicalDictionary::SuggestionRows MedicalDictionary::suggestionRows(const QString& query, bool generalSearch,
-                                                                   bool fromBeginning) const {
+                                                                    bool fromBeginning) const {
     const std::vector<int> hits = search(query, generalSearch, fromBeginning);
     SuggestionRows rows;
     rows.terms.reserve(qsizetype(hits.size()));

@@ -17,7 +17,9 @@ constexpr std::array<std::pair<int, int>, 24> kTable{{
 } // namespace
 
 ExactNumber exactWeightForAgeMonths(int n) {
-    const auto kg = [](int tenths) { return ExactNumber::fraction(tenths, 10); };
+    const auto kg = [](int tenths) {
+        return ExactNumber::fraction(tenths, 10);
+    };
     if (n <= kTable.front().first)
         return kg(kTable.front().second);
     if (n >= kTable.back().first)
@@ -30,9 +32,9 @@ ExactNumber exactWeightForAgeMonths(int n) {
             return kg(hiKg);
         const auto [loAge, loKg] = kTable[i - 1];
         // lo + (hi - lo) x (n - loAge) / (hiAge - loAge), in tenths: one fraction, exactly.
-        return ExactNumber::fraction(
-            static_cast<long long>(loKg) * (hiAge - loAge) + static_cast<long long>(hiKg - loKg) * (n - loAge),
-            10LL * (hiAge - loAge));
+        return ExactNumber::fraction(static_cast<long long>(loKg) * (hiAge - loAge) +
+                                         static_cast<long long>(hiKg - loKg) * (n - loAge),
+                                     10LL * (hiAge - loAge));
     }
     return kg(kTable.back().second);
 }

@@ -37,7 +37,7 @@ Result<Json> fetchAllDrugsRecord(const MultiDrug& drug);
 
 // The inputs a pass reads for every card (weight, years, months as typed) and per card (amounts).
 struct AllDrugsInputs {
-    ExactNumber weight; // as typed, or as the age table gives it
+    ExactNumber weight;        // as typed, or as the age table gives it
     std::optional<int> years;  // empty field: nothing
     std::optional<int> months; // empty field: nothing
 };

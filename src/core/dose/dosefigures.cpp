@@ -50,9 +50,9 @@ QString figureFaultLine(const QString& key, FigureFault fault, int decimals, con
                         unsigned sources) {
     const QString check = QStringLiteral(", check ") + whatToCheck(sources) + QStringLiteral(".");
     if (fault == FigureFault::BelowSmallest) {
-        const QString smallest = decimals > 0 ? QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) +
-                                                    QLatin1Char('1')
-                                              : QStringLiteral("one");
+        const QString smallest =
+            decimals > 0 ? QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) + QLatin1Char('1')
+                         : QStringLiteral("one");
         return key + QStringLiteral(": Error: This dose works out below ") + smallest + QLatin1Char(' ') +
                word + check;
     }

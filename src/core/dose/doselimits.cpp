@@ -32,7 +32,8 @@ QString raisedToOneNote(const ExactNumber& exactLow, const ExactNumber& exactHig
     QString exact = shown(exactLow);
     if (span)
         exact += QStringLiteral(" to ") + shown(exactHigh);
-    const QString at = exact.startsWith(QLatin1String("below")) ? QStringLiteral(" ") : QStringLiteral(" at ");
+    const QString at =
+        exact.startsWith(QLatin1String("below")) ? QStringLiteral(" ") : QStringLiteral(" at ");
     return QStringLiteral(" (the dose works out") + at + exact + QLatin1Char(' ') + word +
            QStringLiteral("; raised to one whole ") + one + QLatin1Char(')');
 }

@@ -20,7 +20,7 @@ enum class DoseMode {
 
 struct DoseInputs {
     ExactNumber weight; // kilograms, as typed or as the age table gives it; a rule requires more than 0
-    int years = 0;     // the child's age; 0 and 0 mean no age was given
+    int years = 0;      // the child's age; 0 and 0 mean no age was given
     int months = 0;
     bool ageGiven = false; // a years or months field holds a number (a typed 0 counts as given)
     // Drug amount per ml of the preparation, in the unit the record's doses are written in. Absent when

@@ -1,12 +1,11 @@
 #include "core/dose/exactnumber.h"
 
-#include <openssl/bn.h>
-
 #include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <openssl/bn.h>
 #include <string>
 
 namespace tolvanex::dose {

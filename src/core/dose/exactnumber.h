@@ -7,7 +7,6 @@
 // and a value rounds at a half only when it is exactly one.
 
 #include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -42,7 +41,9 @@ public:
 
     // Numbers compare by value; no number compares equal to nothing and orders before every number.
     int compare(const ExactNumber& other) const;
-    bool operator==(const ExactNumber& other) const { return _number && other._number && compare(other) == 0; }
+    bool operator==(const ExactNumber& other) const {
+        return _number && other._number && compare(other) == 0;
+    }
     bool operator<(const ExactNumber& other) const { return compare(other) < 0; }
     bool operator>(const ExactNumber& other) const { return compare(other) > 0; }
     bool operator<=(const ExactNumber& other) const { return compare(other) <= 0; }

@@ -16,8 +16,8 @@ DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs
     if (diluted && !positiveAmount(inputs.drugAmount))
         return stopRule(QStringLiteral("Error: Please enter a valid drug amount."), mode);
     const ExactNumber& w = inputs.weight;
-    const unsigned sources = diluted ? FromWeight | FromDrugAmount | FromSolvent | FromStrength
-                                     : FromWeight | FromStrength;
+    const unsigned sources =
+        diluted ? FromWeight | FromDrugAmount | FromSolvent | FromStrength : FromWeight | FromStrength;
 
     EntryWriter out(mode);
     for (const DosingEntry& e : dosingObjects(record, {"is_vial"})) {
@@ -40,11 +40,13 @@ DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs
         // The mixture's strength: A ml of the drug at C in S + A ml.
         const ExactNumber c(*inputs.concentration);
         const ExactNumber mixture =
-            diluted ? ExactNumber(*inputs.drugAmount) * c / (ExactNumber(*inputs.solventAmount) +
-                                                             ExactNumber(*inputs.drugAmount))
+            diluted ? ExactNumber(*inputs.drugAmount) * c /
+                          (ExactNumber(*inputs.solventAmount) + ExactNumber(*inputs.drugAmount))
                     : c;
-        out.figures(key, doseValues(d, [&](const ExactNumber& dose) { return w * dose / mixture; }, 2), 2,
-                    unit, notesOf(entry), entry, sources);
+        out.figures(key,
+                    doseValues(
+                        d, [&](const ExactNumber& dose) { return w * dose / mixture; }, 2),
+                    2, unit, notesOf(entry), entry, sources);
     }
     return out.take();
 }

@@ -72,9 +72,9 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
         // A volume is what was worked out, up to Max. For a count one unit is the smallest single dose;
         // where Max is below it, no dose can be shown, and a dose raised to it says so.
         const ExactNumber exact = factor * d.low;
-        const std::optional<LimitedDose> limited = unit && unit->volume
-                                                       ? std::optional(LimitedDose{std::min(exact, *max), false})
-                                                       : limitSingleDose(exact, *max);
+        const std::optional<LimitedDose> limited =
+            unit && unit->volume ? std::optional(LimitedDose{std::min(exact, *max), false})
+                                 : limitSingleDose(exact, *max);
         if (!limited) {
             out.line(maxBelowOneUnitLine(key, *max, QLatin1String(unit ? unit->one : "inhalation")), entry);
             continue;

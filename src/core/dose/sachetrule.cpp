@@ -130,15 +130,17 @@ EntryPart suppEntry(const QString& key, const Json& entry, const ExactNumber& ma
 } // namespace
 
 DoseResult calculateDosageSachets(const Json& record, const DoseInputs& inputs, DoseMode mode) {
-    return runUnitRule(record, inputs, mode, [&](const QString& key, const Json& entry, const ExactNumber& max) {
-        return sachetEntry(key, entry, max, inputs);
-    });
+    return runUnitRule(record, inputs, mode,
+                       [&](const QString& key, const Json& entry, const ExactNumber& max) {
+                           return sachetEntry(key, entry, max, inputs);
+                       });
 }
 
 DoseResult calculateDosageSupp(const Json& record, const DoseInputs& inputs, DoseMode mode) {
-    return runUnitRule(record, inputs, mode, [&](const QString& key, const Json& entry, const ExactNumber& max) {
-        return suppEntry(key, entry, max, inputs);
-    });
+    return runUnitRule(record, inputs, mode,
+                       [&](const QString& key, const Json& entry, const ExactNumber& max) {
+                           return suppEntry(key, entry, max, inputs);
+                       });
 }
 
 } // namespace tolvanex::dose

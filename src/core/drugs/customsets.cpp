@@ -162,7 +162,8 @@ std::vector<PriceLine> priceLines(DrugCountry country, const std::vector<Json>& 
     const SetKind& kind = setKind(country);
     std::vector<PriceLine> lines;
     for (const Json& record : records) {
-        lines.push_back({drugValue(record, kind.nameKey).displayText(), drugValue(record, kind.priceKey).toJson(), 1});
+        lines.push_back(
+            {drugValue(record, kind.nameKey).displayText(), drugValue(record, kind.priceKey).toJson(), 1});
     }
     return lines;
 }

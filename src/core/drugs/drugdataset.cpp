@@ -99,7 +99,8 @@ DrugDataSetPtr makeDrugDataSet(DrugCountry country, DrugRecords records, const Q
 
 DrugDataSetPtr parseDrugDataSet(DrugCountry country, const QByteArray& plainJson, const QString& fileName) {
     return makeDrugDataSet(
-        country, DrugRecords::parse(std::string_view(plainJson.constData(), size_t(plainJson.size()))), fileName);
+        country, DrugRecords::parse(std::string_view(plainJson.constData(), size_t(plainJson.size()))),
+        fileName);
 }
 
 DrugDataSetPtr readDrugDataSetFile(DrugCountry country, const QString& path) {

@@ -20,8 +20,8 @@ const std::string& ingredientField(DrugCountry country) {
 }
 
 // Records whose field equals the shown value and whose trade name differs from the shown one.
-std::vector<int> sameValueOtherName(const DrugDataSet& drugs, const std::string& field, const DrugValue& value,
-                                    const DrugRecord& shown) {
+std::vector<int> sameValueOtherName(const DrugDataSet& drugs, const std::string& field,
+                                    const DrugValue& value, const DrugRecord& shown) {
     std::vector<int> found;
     const SearchIndex& index = *drugs.index;
     const int f = index.fieldIndex(field);
@@ -86,7 +86,8 @@ std::vector<DrugDetailRow> saudiDetailRows(const DrugRecord& record) {
     std::vector<DrugDetailRow> rows;
     static const std::string_view first[] = {"Trade Name", "Public price", "Scientific Name"};
     for (std::string_view key : first)
-        rows.push_back({QString::fromUtf8(key.data(), qsizetype(key.size())), drugValue(record, key).textForm()});
+        rows.push_back(
+            {QString::fromUtf8(key.data(), qsizetype(key.size())), drugValue(record, key).textForm()});
     record.forEachField([&rows](std::string_view key, const DrugValue& value) {
         if (std::find(std::begin(first), std::end(first), key) == std::end(first))
             rows.push_back({QString::fromUtf8(key.data(), qsizetype(key.size())), value.textForm()});

@@ -19,7 +19,7 @@ DrugValue DrugValue::fromKey(std::string_view key) {
         return v;
     }
     const char first = key.size() > 1 ? key[1] : '\0';
-    v._kind = first == 't' || first == 'f' ? Kind::Bool
+    v._kind = first == 't' || first == 'f'   ? Kind::Bool
               : first == '[' || first == '{' ? Kind::Nested
                                              : Kind::Number;
     return v;
@@ -112,7 +112,8 @@ Json DrugRecord::toJson() const {
     if (_json)
         return _json->is_object() ? *_json : Json::object();
     Json out = Json::object();
-    forEachField([&out](std::string_view key, const DrugValue& value) { out[std::string(key)] = value.toJson(); });
+    forEachField(
+        [&out](std::string_view key, const DrugValue& value) { out[std::string(key)] = value.toJson(); });
     return out;
 }
 

@@ -73,7 +73,8 @@ EgyptSearchGate::Step EgyptSearchGate::onText(QStringView text, bool loaded, boo
     return Step::Schedule;
 }
 
-DrugResultRow drugResultRow(DrugCountry country, const DrugRecord& firstRecord, const QString& dropdownValue) {
+DrugResultRow drugResultRow(DrugCountry country, const DrugRecord& firstRecord,
+                            const QString& dropdownValue) {
     DrugResultRow row;
     const DrugDataSetInfo& info = drugDataSetInfo(country);
     const std::string field = dropdownValue.toStdString();
@@ -97,7 +98,8 @@ DrugList sameValueList(const DrugDataSet& drugs, const DrugRecord& firstRecord, 
     DrugList list;
     const std::string key = field.toStdString();
     const DrugValue value = drugValue(firstRecord, key);
-    list.title = QStringLiteral("Drugs with same ") + (value ? value.displayText() : QStringLiteral("Unknown"));
+    list.title =
+        QStringLiteral("Drugs with same ") + (value ? value.displayText() : QStringLiteral("Unknown"));
     if (!value)
         return list;
     const int indexed = drugs.index ? drugs.index->fieldIndex(key) : -1;

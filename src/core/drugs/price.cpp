@@ -9,9 +9,9 @@ namespace {
 
 // The currency names the data sets write beside a price, longest first so that "L.E." wins over
 // "LE" and "E£" over "£". Compared without regard to case.
-constexpr QStringView kCurrencies[] = {
-    u"riyals", u"riyal", u"pounds", u"pound", u"L.E.", u"L.E", u"EGP", u"SAR", u"S.R.", u"S.R",
-    u"E£",     u"LE",    u"SR",     u"£",     u"ريال", u"ر.س", u"جنيه", u"ج.م"};
+constexpr QStringView kCurrencies[] = {u"riyals", u"riyal", u"pounds", u"pound", u"L.E.", u"L.E",
+                                       u"EGP",    u"SAR",   u"S.R.",   u"S.R",   u"E£",   u"LE",
+                                       u"SR",     u"£",     u"ريال",   u"ر.س",   u"جنيه", u"ج.م"};
 
 // A name that ends (or begins) with a letter must not run on into a word: "SARX 5" and "APPLE" name
 // no currency, "7E£" and "5 LE" do.

@@ -24,10 +24,10 @@ constexpr auto cleanupUnicodeClasses = QRegularExpression::UseUnicodePropertiesO
 // word with a unit joined to it ("paracetamol500mg"), optionally followed by "/", a second number and
 // unit.
 const QRegularExpression& trailingStrength() {
-    static const QRegularExpression re(
-        QStringLiteral("\\s*(?:" TOLVANEX_OWN_NUMBER "\\s*" TOLVANEX_UNIT "?|(?<=\\p{L})\\d*\\.?\\d+" TOLVANEX_UNIT
-                       ")\\s*\\/?\\s*\\d*\\.?\\d*\\s*" TOLVANEX_UNIT "?\\s*$"),
-        cleanupUnicodeClasses);
+    static const QRegularExpression re(QStringLiteral("\\s*(?:" TOLVANEX_OWN_NUMBER "\\s*" TOLVANEX_UNIT
+                                                      "?|(?<=\\p{L})\\d*\\.?\\d+" TOLVANEX_UNIT
+                                                      ")\\s*\\/?\\s*\\d*\\.?\\d*\\s*" TOLVANEX_UNIT "?\\s*$"),
+                                       cleanupUnicodeClasses);
     return re;
 }
 
@@ -65,13 +65,15 @@ const QRegularExpression& blanks() {
 
 // Blanks a strength left inside brackets, and brackets it left empty: "( elemental iron)", "()".
 const QRegularExpression& bracketBlanks() {
-    static const QRegularExpression re(QStringLiteral("(?<=\\()\\s+|\\s+(?=\\))|\\s*\\(\\s*\\)"), cleanupUnicodeClasses);
+    static const QRegularExpression re(QStringLiteral("(?<=\\()\\s+|\\s+(?=\\))|\\s*\\(\\s*\\)"),
+                                       cleanupUnicodeClasses);
     return re;
 }
 
 const QRegularExpression& packStrength() {
     static const QRegularExpression re(
-        QStringLiteral("\\s*\\d+\\s*(?:g|gm|mg|mcg|ml)\\s*(?:vial|ampoule|dose|unit)\\s*"), cleanupUnicodeClasses);
+        QStringLiteral("\\s*\\d+\\s*(?:g|gm|mg|mcg|ml)\\s*(?:vial|ampoule|dose|unit)\\s*"),
+        cleanupUnicodeClasses);
     return re;
 }
 

@@ -18,9 +18,12 @@ struct VocabularyWordData {
 
 NeverDrugKind vocabularyKindOf(const QString& kind) {
     static const QHash<QString, NeverDrugKind> kinds{
-        {QStringLiteral("salt"), NeverDrugKind::Salt},     {QStringLiteral("hydrate"), NeverDrugKind::Hydrate},
-        {QStringLiteral("form"), NeverDrugKind::Form},     {QStringLiteral("unit"), NeverDrugKind::Unit},
-        {QStringLiteral("joiner"), NeverDrugKind::Joiner}, {QStringLiteral("link"), NeverDrugKind::Link},
+        {QStringLiteral("salt"), NeverDrugKind::Salt},
+        {QStringLiteral("hydrate"), NeverDrugKind::Hydrate},
+        {QStringLiteral("form"), NeverDrugKind::Form},
+        {QStringLiteral("unit"), NeverDrugKind::Unit},
+        {QStringLiteral("joiner"), NeverDrugKind::Joiner},
+        {QStringLiteral("link"), NeverDrugKind::Link},
         {QStringLiteral("class"), NeverDrugKind::Group},
     };
     const auto it = kinds.constFind(kind);
@@ -137,7 +140,8 @@ QStringList ingredientWords(const QString& normalized) {
             continue;
         }
         // "500mg", "paracetamol500": the number and the letters are two words.
-        if (!word.isEmpty() && ((word.back().isDigit() && letter) || (!word.back().isDigit() && digit && letters >= 3)))
+        if (!word.isEmpty() &&
+            ((word.back().isDigit() && letter) || (!word.back().isDigit() && digit && letters >= 3)))
             finish();
         if (word.isEmpty()) {
             hyphenBefore = between == QLatin1String("-");
@@ -319,14 +323,17 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
                 QStringList text;
                 for (qsizetype k : unnamed)
                     text.append(words.at(k));
-                placed.append({unnamed.front(), {IngredientReading::Kind::Unnamed, {}, text.join(QLatin1Char(' '))}});
+                placed.append(
+                    {unnamed.front(), {IngredientReading::Kind::Unnamed, {}, text.join(QLatin1Char(' '))}});
             }
         }
         begin = end + 1;
     }
     for (const Found& f : found)
-        placed.append({f.from, {IngredientReading::Kind::Known, _targets.at(f.target), joined(f.from, f.to)}});
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.at < b.at; });
+        placed.append(
+            {f.from, {IngredientReading::Kind::Known, _targets.at(f.target), joined(f.from, f.to)}});
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.at < b.at; });
     for (Placed& p : placed)
         out.parts.append(std::move(p.part));
     return out;

@@ -75,10 +75,10 @@ public:
 
 private:
     struct Key {
-        int target = -1;    // into _targets; -1: no key ends here
-        bool lone = false;  // a key of one or two letters alone ("a", "bl"): a vitamin only when the
-                            // piece holds no word of its own beside it ("d" of "vitamin a, d, e"),
-                            // never the letter of "hepatitis a vaccine"
+        int target = -1;   // into _targets; -1: no key ends here
+        bool lone = false; // a key of one or two letters alone ("a", "bl"): a vitamin only when the
+                           // piece holds no word of its own beside it ("d" of "vitamin a, d, e"),
+                           // never the letter of "hepatitis a vaccine"
     };
     void _add(const QString& key, const QStringList& names);
     int _step(int node, const QString& word) const;

@@ -35,7 +35,7 @@ std::string_view utf8View(const QByteArray& bytes) {
 
 // A listing "name": value wrapped into a document of its own, padded as the parser reads it, and parsed.
 bool parseInteractionListing(simdjson::dom::parser& parser, std::string& piece, std::string_view listing,
-                  simdjson::dom::object& out) {
+                             simdjson::dom::object& out) {
     piece.assign(1, '{');
     piece.append(listing);
     piece.push_back('}');
@@ -49,7 +49,8 @@ bool parseInteractionListing(simdjson::dom::parser& parser, std::string& piece, 
 std::optional<json::DomObject> interactionPairsOf(json::DomElement entry) {
     if (!json::isObject(entry))
         return std::nullopt;
-    const std::optional<json::DomElement> detailed = json::lastMember(json::objectOf(entry), "detailed_interactions");
+    const std::optional<json::DomElement> detailed =
+        json::lastMember(json::objectOf(entry), "detailed_interactions");
     if (!detailed || !json::isObject(*detailed))
         return std::nullopt;
     return json::objectOf(*detailed);
@@ -194,17 +195,20 @@ public:
 
     // The text a run of entries at a time; false for anything that read does not take as it stands.
     bool readRunByRun(std::string_view text) {
-        return json::forEachRun(text, '{', [&](json::DomElement run, std::span<const std::string_view> listings) {
-            if (_db._entries.empty())
-                reserve(size_t(double(listings.size()) * double(text.size()) /
-                               double(listings.back().data() + listings.back().size() - listings.front().data())));
-            size_t k = 0;
-            for (const simdjson::dom::key_value_pair member : json::objectOf(run)) {
-                add(member.key, member.value, qsizetype(listings[k].data() - text.data()), qsizetype(listings[k].size()));
-                ++k;
-            }
-            return true;
-        });
+        return json::forEachRun(
+            text, '{', [&](json::DomElement run, std::span<const std::string_view> listings) {
+                if (_db._entries.empty())
+                    reserve(size_t(
+                        double(listings.size()) * double(text.size()) /
+                        double(listings.back().data() + listings.back().size() - listings.front().data())));
+                size_t k = 0;
+                for (const simdjson::dom::key_value_pair member : json::objectOf(run)) {
+                    add(member.key, member.value, qsizetype(listings[k].data() - text.data()),
+                        qsizetype(listings[k].size()));
+                    ++k;
+                }
+                return true;
+            });
     }
 
 private:
@@ -220,13 +224,14 @@ std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(const Q
     return _read(text, nullptr);
 }
 
-std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(std::shared_ptr<const LargeBuffer> text) {
+std::shared_ptr<const InteractionDatabase>
+InteractionDatabase::fromText(std::shared_ptr<const LargeBuffer> text) {
     const QByteArray view = QByteArray::fromRawData(text->data(), qsizetype(text->size()));
     return _read(view, std::move(text));
 }
 
-std::shared_ptr<const InteractionDatabase> InteractionDatabase::_read(const QByteArray& text,
-                                                                      std::shared_ptr<const LargeBuffer> buffer) {
+std::shared_ptr<const InteractionDatabase>
+InteractionDatabase::_read(const QByteArray& text, std::shared_ptr<const LargeBuffer> buffer) {
     const auto read = [](const QByteArray& source,
                          std::shared_ptr<const LargeBuffer> memory) -> std::shared_ptr<InteractionDatabase> {
         auto db = makeSharedFreedOffUiThread<InteractionDatabase>();
@@ -259,11 +264,13 @@ int InteractionDatabase::_entryOf(const QString& name) const {
     return id && *id < _entryOfName.size() ? _entryOfName[*id] : -1;
 }
 
-std::optional<InteractionRecord> InteractionDatabase::_record(const Entry& entry, std::string_view second) const {
+std::optional<InteractionRecord> InteractionDatabase::_record(const Entry& entry,
+                                                              std::string_view second) const {
     const std::lock_guard<std::mutex> hold(_records->lock);
     simdjson::dom::object listing;
-    if (!parseInteractionListing(_records->parser, _records->piece,
-                      utf8View(_source).substr(size_t(entry.listingAt), size_t(entry.listingLength)), listing)) {
+    if (!parseInteractionListing(
+            _records->parser, _records->piece,
+            utf8View(_source).substr(size_t(entry.listingAt), size_t(entry.listingLength)), listing)) {
         // The same bytes parsed when the database was read: only memory can run out here.
         qWarning("The interaction record could not be read again");
         return std::nullopt;
@@ -282,9 +289,10 @@ std::optional<InteractionRecord> InteractionDatabase::_record(const Entry& entry
     InteractionRecord out{unknownSeverity, noDescription};
     for (const simdjson::dom::key_value_pair field : *record) {
         if (field.key == "severity") {
-            out.severity = json::isString(field.value) ? QString::fromUtf8(json::stringOf(field.value).data(),
-                                                                           qsizetype(json::stringOf(field.value).size()))
-                                                       : unknownSeverity;
+            out.severity = json::isString(field.value)
+                               ? QString::fromUtf8(json::stringOf(field.value).data(),
+                                                   qsizetype(json::stringOf(field.value).size()))
+                               : unknownSeverity;
         } else if (field.key == "description") {
             out.description = json::isString(field.value)
                                   ? QString::fromUtf8(json::stringOf(field.value).data(),

@@ -106,7 +106,7 @@ private:
                                                             std::shared_ptr<const LargeBuffer> buffer);
 
     std::shared_ptr<const LargeBuffer> _sourceBuffer; // the memory _source views, when it is a file's
-    QByteArray _source; // the text read (or the parser's own writing of it)
+    QByteArray _source;                               // the text read (or the parser's own writing of it)
     QStringList _names;
     QString _lowerNames; // the names lower-cased, back to back
     std::vector<qsizetype> _lowerEnds;

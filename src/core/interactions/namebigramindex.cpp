@@ -90,8 +90,7 @@ std::vector<NameBigramIndex::Scored> NameBigramIndex::_scored(const QString& tex
 
 namespace {
 
-template <typename S>
-bool scoresHigher(const S& a, const S& b) {
+template <typename S> bool scoresHigher(const S& a, const S& b) {
     return std::int64_t(a.common) * b.total > std::int64_t(b.common) * a.total;
 }
 

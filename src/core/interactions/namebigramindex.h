@@ -35,12 +35,12 @@ private:
     std::vector<Scored> _scored(const QString& text) const;
 
     QStringList _names;
-    std::vector<std::uint32_t> _bigramCount;  // per name
+    std::vector<std::uint32_t> _bigramCount;                // per name
     QHash<QString, std::vector<std::uint32_t>> _shortForms; // forms under two characters → their names
-    std::vector<std::uint32_t> _keys;         // the bigrams, sorted
-    std::vector<std::uint32_t> _postingEnds;  // per key: where its postings end
-    std::vector<std::uint32_t> _postingNames; // per key, the names holding it, ascending
-    std::vector<std::uint16_t> _postingCounts; // how often each holds it
+    std::vector<std::uint32_t> _keys;                       // the bigrams, sorted
+    std::vector<std::uint32_t> _postingEnds;                // per key: where its postings end
+    std::vector<std::uint32_t> _postingNames;               // per key, the names holding it, ascending
+    std::vector<std::uint16_t> _postingCounts;              // how often each holds it
 };
 
 using NameBigramIndexPtr = std::shared_ptr<const NameBigramIndex>;

@@ -18,16 +18,15 @@
 #include <memory>
 #include <nlohmann/ordered_map.hpp>
 #include <stdexcept>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace tolvanex::json {
 
-template <class K>
-inline constexpr bool isKeyLike = std::is_convertible_v<const K&, std::string_view>;
+template <class K> inline constexpr bool isKeyLike = std::is_convertible_v<const K&, std::string_view>;
 
 template <class Key, class T, class IgnoredLess = std::less<Key>,
           class Allocator = std::allocator<std::pair<const Key, T>>>
@@ -55,7 +54,8 @@ struct IndexedMap : nlohmann::ordered_map<Key, T, IgnoredLess, Allocator> {
         _rebuild();
     }
 
-    template <class K, std::enable_if_t<isKeyLike<K>, int> = 0> std::pair<iterator, bool> emplace(K&& key, T&& t) {
+    template <class K, std::enable_if_t<isKeyLike<K>, int> = 0>
+    std::pair<iterator, bool> emplace(K&& key, T&& t) {
         if (const auto found = _position(key); found != npos)
             return {this->begin() + std::ptrdiff_t(found), false};
         _makeRoom();
@@ -64,7 +64,9 @@ struct IndexedMap : nlohmann::ordered_map<Key, T, IgnoredLess, Allocator> {
         return {std::prev(this->end()), true};
     }
 
-    template <class K, std::enable_if_t<isKeyLike<K>, int> = 0> T& operator[](K&& key) { return emplace(std::forward<K>(key), T{}).first->second; }
+    template <class K, std::enable_if_t<isKeyLike<K>, int> = 0> T& operator[](K&& key) {
+        return emplace(std::forward<K>(key), T{}).first->second;
+    }
 
     template <class K, std::enable_if_t<isKeyLike<K>, int> = 0> T& at(const K& key) {
         const auto it = find(key);
@@ -87,7 +89,9 @@ struct IndexedMap : nlohmann::ordered_map<Key, T, IgnoredLess, Allocator> {
         const auto found = _position(key);
         return found == npos ? this->end() : this->begin() + std::ptrdiff_t(found);
     }
-    template <class K, std::enable_if_t<isKeyLike<K>, int> = 0> size_type count(const K& key) const { return _position(key) == npos ? 0 : 1; }
+    template <class K, std::enable_if_t<isKeyLike<K>, int> = 0> size_type count(const K& key) const {
+        return _position(key) == npos ? 0 : 1;
+    }
 
     // Erasing shifts the positions behind it, so the index is rebuilt: as costly as the shift itself.
     template <class K, std::enable_if_t<isKeyLike<K>, int> = 0> size_type erase(const K& key) {

@@ -33,7 +33,8 @@ void MindmapPackageLoader::start() {
 
 MindmapPackageLoader::Parsed MindmapPackageLoader::_readAndParse(const QString& path) {
     try {
-        return std::make_shared<std::vector<mindmaps::PackageMember>>(mindmaps::readPackage(json::readBytes(path)));
+        return std::make_shared<std::vector<mindmaps::PackageMember>>(
+            mindmaps::readPackage(json::readBytes(path)));
     } catch (const std::exception& e) {
         return Failure{QString::fromUtf8(e.what())};
     }

@@ -97,7 +97,8 @@ ImageFile decodeMember(PackageMember& member) {
 std::vector<PackageMember> readPackage(QByteArrayView text) {
     const json::Dom dom(std::string_view(text.data(), size_t(text.size())));
     if (!json::isObject(dom.root()))
-        throw JsonError(std::string("the mind-map package must be a JSON object, not ") + json::typeName(dom.root()));
+        throw JsonError(std::string("the mind-map package must be a JSON object, not ") +
+                        json::typeName(dom.root()));
     const json::DomObject package = json::objectOf(dom.root());
     std::vector<PackageMember> members;
     members.reserve(package.size());

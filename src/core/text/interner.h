@@ -36,7 +36,8 @@ public:
         return intern(s, hashOf(s), newId, textOf);
     }
     // The same with the string's hashOf() worked out before (see prefetch).
-    template <class TextOf> uint32_t intern(std::string_view s, uint64_t hash, uint32_t newId, const TextOf& textOf) {
+    template <class TextOf>
+    uint32_t intern(std::string_view s, uint64_t hash, uint32_t newId, const TextOf& textOf) {
         if (_frozen)
             _thaw();
         if ((_count + 1) * 2 > _own.size())

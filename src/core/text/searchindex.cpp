@@ -108,10 +108,11 @@ void rankSlotsPortable(uint32_t* slots, size_t count, const uint64_t* used, cons
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same with the processor's own bit count, a call each otherwise (a large set has millions of slots).
 __attribute__((target("popcnt"))) void rankSlotsPopcnt(uint32_t* slots, size_t count, const uint64_t* used,
-                                                         const uint32_t* rank) {
+                                                       const uint32_t* rank) {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t v = slots[i];
-        slots[i] = rank[v >> 6] + uint32_t(__builtin_popcountll(used[v >> 6] & ((uint64_t(1) << (v & 63)) - 1)));
+        slots[i] =
+            rank[v >> 6] + uint32_t(__builtin_popcountll(used[v >> 6] & ((uint64_t(1) << (v & 63)) - 1)));
     }
 }
 #endif
@@ -367,8 +368,8 @@ SearchIndex::Query SearchIndex::prepare(QStringView rawQuery) const {
         return passes[k * dictionary + id] != 0;
     };
     if (_wordIds.empty())
-        matchEntries(_variant, _entryWordStarts.data(), _shortWordIds.data(), entries, query.words.size(), test,
-                     query.textMatches.data());
+        matchEntries(_variant, _entryWordStarts.data(), _shortWordIds.data(), entries, query.words.size(),
+                     test, query.textMatches.data());
     else
         matchEntries(_variant, _entryWordStarts.data(), _wordIds.data(), entries, query.words.size(), test,
                      query.textMatches.data());

@@ -114,10 +114,10 @@ public:
     std::string_view keyText(ValueId key) const;
 
     // Values.
-    ValueId valueAt(int record, int field) const;    // kAbsent out of range
-    ValueId valueId(const Json& value) const;        // null: kAbsent; kNoValue when no field holds it
+    ValueId valueAt(int record, int field) const;     // kAbsent out of range
+    ValueId valueId(const Json& value) const;         // null: kAbsent; kNoValue when no field holds it
     ValueId valueIdOfKey(std::string_view key) const; // a ValueTable key; kNoValue when none holds it
-    std::string_view valueText(ValueId value) const; // as json::displayText shows it; "" when absent
+    std::string_view valueText(ValueId value) const;  // as json::displayText shows it; "" when absent
     // Records, in data order, whose field holds value.
     std::vector<int> recordsWith(int field, ValueId value) const;
 
@@ -132,9 +132,7 @@ private:
     // Builds the tables from slots that name values of _values.
     void _index(LargeTable<ValueId> slots);
     uint32_t _entryOf(ValueId value) const; // UINT32_MAX when no field holds value
-    uint32_t _groupOf(uint32_t entry) const {
-        return _entryGroup.empty() ? entry : _entryGroup[entry];
-    }
+    uint32_t _groupOf(uint32_t entry) const { return _entryGroup.empty() ? entry : _entryGroup[entry]; }
     std::string_view _word(uint32_t id) const {
         return std::string_view(_wordText.data() + _wordEnds[id], _wordEnds[id + 1] - _wordEnds[id]);
     }

@@ -101,7 +101,8 @@ inline bool isAscii(std::string_view s) {
 // The split of an ASCII text's normalised form, word by word: a word character joins the word, white
 // space (or, blanking, any other character) ends it, and deleting drops the other characters. The
 // words are built in word and given to onWord.
-template <class OnWord> void asciiWords(std::string_view text, Form form, std::string& word, const OnWord& onWord) {
+template <class OnWord>
+void asciiWords(std::string_view text, Form form, std::string& word, const OnWord& onWord) {
     const bool blanking = form == Form::Blanking;
     if (word.size() < text.size())
         word.resize(text.size()); // room for the longest word there can be

@@ -52,9 +52,7 @@ public:
         return std::string_view(_keys() + ends[v], ends[v + 1] - ends[v]);
     }
     // The text a page shows: a text as it stands, any other value as its JSON text.
-    static std::string_view shownText(std::string_view key) {
-        return isNonText(key) ? key.substr(1) : key;
-    }
+    static std::string_view shownText(std::string_view key) { return isNonText(key) ? key.substr(1) : key; }
     static bool isNonText(std::string_view key) { return !key.empty() && key.front() == kNonTextTag; }
 
     // The id of an equal key, or npos (textmatch::Interner::npos). Never kAbsent.
@@ -163,7 +161,7 @@ private:
     const uint32_t* _ends() const { return _frozen ? _frozenEnds : _endTable.data(); }
     size_t _endCount() const { return _frozen ? _frozenEndCount : _endTable.size(); }
 
-    LargeTable<char> _keyTable;    // every key, one after the other (while building)
+    LargeTable<char> _keyTable;     // every key, one after the other (while building)
     LargeTable<uint32_t> _endTable; // value v is keys[ends[v], ends[v + 1])
     textmatch::Interner _lookup;
     // Once frozen: the same tables in a block `_frozen` keeps alive.

@@ -15,8 +15,8 @@ QString UpdateResult::toString() const {
     return QStringLiteral(
                "UpdateResult(updateAvailable: %1, updateDownloaded: %2, remoteVersion: %3, fileName: %4, "
                "error: %5)")
-        .arg(resultFlag(updateAvailable), resultFlag(updateDownloaded), orNull(remoteVersion), orNull(fileName),
-             orNull(error));
+        .arg(resultFlag(updateAvailable), resultFlag(updateDownloaded), orNull(remoteVersion),
+             orNull(fileName), orNull(error));
 }
 
 } // namespace tolvanex

@@ -33,7 +33,8 @@ qint64 fileLength(const QString& path) {
 void UpdateService::_startResumableDownload(const QString& version, Done done) {
     if (!QDir().mkpath(_updatesFolder())) {
         _isDownloading = false;
-        printDownload(QStringLiteral("Download initialization error: cannot create %1").arg(_updatesFolder()));
+        printDownload(
+            QStringLiteral("Download initialization error: cannot create %1").arg(_updatesFolder()));
         done(false);
         return;
     }
@@ -88,14 +89,14 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
             // continuing it would splice two installers.
             if (record->totalBytes != total) {
                 printDownload(QStringLiteral("Size mismatch: tracked total=%1, server=%2. Starting fresh.")
-                          .arg(record->totalBytes)
-                          .arg(total));
+                                  .arg(record->totalBytes)
+                                  .arg(total));
                 QFile::remove(partial);
             } else if (!record->validator.isEmpty() && record->validator != _runningValidator) {
                 // Same size, but the server now describes another file.
                 printDownload(QStringLiteral("Validator mismatch: tracked %1, server %2. Starting fresh.")
-                          .arg(record->validator,
-                               _runningValidator.isEmpty() ? QStringLiteral("none") : _runningValidator));
+                                  .arg(record->validator, _runningValidator.isEmpty() ? QStringLiteral("none")
+                                                                                      : _runningValidator));
                 QFile::remove(partial);
             } else if (record->lastByteReceived > 0 && record->lastByteReceived <= length &&
                        record->lastByteReceived < total) {
@@ -103,8 +104,8 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
                 printDownload(QStringLiteral("Can resume download from byte %1").arg(startByte));
             } else {
                 printDownload(QStringLiteral("Size mismatch: file=%1, tracked=%2. Starting fresh.")
-                          .arg(length)
-                          .arg(record->lastByteReceived));
+                                  .arg(length)
+                                  .arg(record->lastByteReceived));
                 QFile::remove(partial);
             }
         }
@@ -116,9 +117,9 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
 
 void UpdateService::_performDownload(qint64 startByte, qint64 total, const QString& version, Done done) {
     printDownload(QStringLiteral("Starting %1 download from byte %2 of %3")
-              .arg(startByte > 0 ? QStringLiteral("resume") : QStringLiteral("fresh"))
-              .arg(startByte)
-              .arg(total));
+                      .arg(startByte > 0 ? QStringLiteral("resume") : QStringLiteral("fresh"))
+                      .arg(startByte)
+                      .arg(total));
     _sendDownload(startByte, total, version, std::move(done));
 }
 
@@ -144,7 +145,8 @@ void UpdateService::_sendDownload(qint64 startByte, qint64 total, const QString&
         downloader, &FileDownloader::responseStarted, this,
         [this, startByte](int status, qint64, bool resumed) {
             if (startByte > 0 && !resumed)
-                printDownload(QStringLiteral("Resume failed with status: %1. Starting fresh download.").arg(status));
+                printDownload(
+                    QStringLiteral("Resume failed with status: %1. Starting fresh download.").arg(status));
             printDownload(QStringLiteral("Download response status: %1").arg(status));
             _throttle.reset(_clock.nowMs(), resumed ? startByte : 0);
         });
@@ -176,7 +178,8 @@ void UpdateService::_onChunk(qint64 received, qint64 total, const QString& versi
     _updateDownloadProgress(version, received, total);
     const int percentage = static_cast<int>(std::min<qint64>(100, received * 100 / total));
     _safeAddProgress(DownloadProgress{percentage, received, total, false, false});
-    printDownload(QStringLiteral("Download progress: %1% (%2/%3 bytes)").arg(percentage).arg(received).arg(total));
+    printDownload(
+        QStringLiteral("Download progress: %1% (%2/%3 bytes)").arg(percentage).arg(received).arg(total));
     _throttle.reset(now, received);
 }
 
@@ -187,7 +190,7 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
         if (startByte > 0) {
             // The server would not continue the file: fetch it whole.
             printDownload(QStringLiteral("Resume failed with status: %1. Starting fresh download.")
-                      .arg(outcome.httpStatus));
+                              .arg(outcome.httpStatus));
             QFile::remove(_partialFile());
             _sendDownload(0, total, version, std::move(done));
             return;
@@ -199,7 +202,8 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
     }
     if (outcome.status == Status::Completed) {
         const qint64 length = fileLength(_getUpdateFile(downloadInstallerName));
-        printDownload(QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
+        printDownload(
+            QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
         if (length == total) {
             // Checked the moment it is whole: a file that is not the signed installer (a captive
             // portal's page, say) is removed at once and never recorded as complete or offered.
@@ -224,7 +228,8 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
     }
     if (outcome.status == Status::Incomplete) {
         const qint64 length = fileLength(_partialFile());
-        printDownload(QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
+        printDownload(
+            QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
         printDownload(QStringLiteral("Download incomplete: %1 vs %2").arg(length).arg(total));
     } else {
         printDownload(QStringLiteral("Download error: %1").arg(outcome.error));

@@ -79,7 +79,7 @@ bool UpdateService::_installerReady(const QString& fileName, const QString& acti
 void UpdateService::installNow(const QString& fileName, const QString& version, Done done) {
     if (!InstallScripts::isInstallerFileName(fileName) || !VersionText::isProgramVersion(version)) {
         printInstall(QStringLiteral("Install now error: not an installer of this program: %1 %2")
-                  .arg(fileName, version));
+                         .arg(fileName, version));
         done(false);
         return;
     }
@@ -143,7 +143,8 @@ void UpdateService::_runLauncher(Done done) {
 
 void UpdateService::scheduleInstallOnClose(const QString& fileName, Done done) {
     if (!InstallScripts::isInstallerFileName(fileName)) {
-        printInstall(QStringLiteral("Schedule install error: not an installer of this program: %1").arg(fileName));
+        printInstall(
+            QStringLiteral("Schedule install error: not an installer of this program: %1").arg(fileName));
         done(false);
         return;
     }

@@ -18,8 +18,8 @@ struct WebViewTab {
     QString displayUrl; // the address bar's text for the tab: empty for the blank page, else url
     QString faviconUrl; // the site icon's address as the web engine reported it
     bool isLoading = false;
-    bool isInitialized = false; // the web view exists and had its first request
-    bool hasScreenshot = false; // of the loaded page: one taken while loading does not count
+    bool isInitialized = false;    // the web view exists and had its first request
+    bool hasScreenshot = false;    // of the loaded page: one taken while loading does not count
     qint64 lastScreenshotTime = 0; // ms since the epoch
 
     WebViewTab() = default;

@@ -286,8 +286,9 @@ void PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs() {
     // The baby button's weight as the selector worked it out (the field shows it with one decimal), as
     // every single page uses it; else the typed text, empty or "." read as 0.
     dose::AllDrugsInputs inputs;
-    inputs.weight = _selectedWeight ? *_selectedWeight
-                                    : dose::ExactNumber::fromDecimalText(_weight->text()).value_or(dose::ExactNumber());
+    inputs.weight = _selectedWeight
+                        ? *_selectedWeight
+                        : dose::ExactNumber::fromDecimalText(_weight->text()).value_or(dose::ExactNumber());
     inputs.years = ageOf(_years);
     inputs.months = ageOf(_months);
     std::vector<dose::CardAmounts> amounts;

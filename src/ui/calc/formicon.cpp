@@ -57,7 +57,8 @@ void tintFormPicture(const QString& path, const QColor& color, QObject* context,
         HueTint::cached(path, color);
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                app, [key] {
+                app,
+                [key] {
                     for (const auto& [caller, run] : formTintsUnderWay().take(key))
                         if (caller)
                             run();
@@ -100,11 +101,11 @@ QLabel* formIconLabel(const QString& sourceFile, int size, QWidget* parent) {
 
 void setFormIcon(QLabel* label, const QString& sourceFile) {
     label->setProperty("sourceFile", sourceFile);
-    label->setPixmap(formIconPixmap(sourceFile, label->width(), label->devicePixelRatioF(), label,
-                                    [label, sourceFile] {
-                                        if (label->property("sourceFile").toString() == sourceFile)
-                                            setFormIcon(label, sourceFile);
-                                    }));
+    label->setPixmap(
+        formIconPixmap(sourceFile, label->width(), label->devicePixelRatioF(), label, [label, sourceFile] {
+            if (label->property("sourceFile").toString() == sourceFile)
+                setFormIcon(label, sourceFile);
+        }));
 }
 
 } // namespace tolvanex

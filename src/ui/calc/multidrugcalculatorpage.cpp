@@ -23,18 +23,18 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -151,7 +151,8 @@ public:
         const int left = inner.left() + kIcon + Spacing::m;
         const int spare = std::max(0, inner.height() - t.titleHeight - Spacing::xxs - t.activeHeight);
         const QRect title(left, inner.top() - 1, t.width, t.titleHeight + spare / 2);
-        const QRect active(left, title.bottom() + 1 + Spacing::xxs, t.width, t.activeHeight + spare - spare / 2);
+        const QRect active(left, title.bottom() + 1 + Spacing::xxs, t.width,
+                           t.activeHeight + spare - spare / 2);
         p->setFont(t.titleFont);
         p->setPen(kAmber);
         p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter, t.elidedTrade);
@@ -167,9 +168,9 @@ public:
             p->drawRoundedRect(heart, Radius::small, Radius::small);
         }
         const bool favourite = index.data(dose::MultiDrugSuggestionModel::FavouriteRole).toBool();
-        const QPixmap picture = favourite ? Icons::materialPixmap(QStringLiteral("favorite"), 24,
-                                                                  FavouriteHeart::kRed, ratio)
-                                          : Icons::materialPixmap(QStringLiteral("favorite_border"), 24, {}, ratio);
+        const QPixmap picture =
+            favourite ? Icons::materialPixmap(QStringLiteral("favorite"), 24, FavouriteHeart::kRed, ratio)
+                      : Icons::materialPixmap(QStringLiteral("favorite_border"), 24, {}, ratio);
         p->drawPixmap(heart.left() + 6, heart.top() + 5, picture); // where the button drew it
 
         // The keyboard's row: Space marks it, Enter chooses it.
@@ -436,7 +437,8 @@ bool PediatricDosageCalculatorAll::eventFilter(QObject* watched, QEvent* event) 
         // The heart answers to the pointer as a button would: a hand over it and its hover tint.
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const QModelIndex index = _suggestions->indexAt(at);
-        const QRect heart = index.isValid() ? SuggestionDelegate::heartRect(_suggestions->visualRect(index)) : QRect();
+        const QRect heart =
+            index.isValid() ? SuggestionDelegate::heartRect(_suggestions->visualRect(index)) : QRect();
         const bool over = heart.contains(at);
         if (over)
             _suggestions->viewport()->setCursor(Qt::PointingHandCursor);

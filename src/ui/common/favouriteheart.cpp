@@ -40,7 +40,8 @@ bool firstReportOnPage(QWidget* heart, const QString& path) {
 }
 
 // The file a tap changes, or nothing when the tap has been answered already.
-std::optional<QString> heartFileToChange(QWidget* context, const FavouriteHeartConfig& config, const QString& name) {
+std::optional<QString> heartFileToChange(QWidget* context, const FavouriteHeartConfig& config,
+                                         const QString& name) {
     if (!config.files)
         return config.fileName;
     const FavouriteHeartConfig::Files& files = *config.files;
@@ -63,7 +64,8 @@ std::optional<QString> heartFileToChange(QWidget* context, const FavouriteHeartC
 
 } // namespace
 
-std::optional<bool> toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const QString& name) {
+std::optional<bool> toggleFavourite(QWidget* context, const FavouriteHeartConfig& config,
+                                    const QString& name) {
     if (name.isEmpty()) {
         if (!config.emptyNameText.isEmpty())
             SnackBar::showMessage(context, config.emptyNameText, config.emptyNameMs);

@@ -52,7 +52,8 @@ struct FavouriteHeartConfig {
 // A tap on a heart of `name`, for a heart or a painted one: changes the file, says so in a snack bar on
 // context's page and gives the state saved; nothing when nothing was saved (an empty name, no file for
 // the item, a file left alone or a failed save, each reported as the config says).
-std::optional<bool> toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const QString& name);
+std::optional<bool> toggleFavourite(QWidget* context, const FavouriteHeartConfig& config,
+                                    const QString& name);
 
 // The two drug families: favoritedrugs.json (Egypt) and ksafavoritedrugs.json (Saudi Arabia).
 FavouriteHeartConfig egyptDrugHeart();

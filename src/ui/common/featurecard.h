@@ -52,9 +52,9 @@ private:
     QString _label;
     QString _route;
     QString _picture;
-    QPixmap _scaled;                     // the picture for _scaledFor: its path and pixel size
+    QPixmap _scaled; // the picture for _scaledFor: its path and pixel size
     QPair<QString, QSize> _scaledFor;
-    QPair<QString, QSize> _asked;        // what a worker was last asked to tint and scale
+    QPair<QString, QSize> _asked; // what a worker was last asked to tint and scale
     LatestResult<QImage> _cover{this};
     QVariantAnimation* _ripple = nullptr;
     QPointF _rippleAt;

@@ -57,8 +57,8 @@ public:
                 thread->store(QThread::currentThread());
                 return read();
             },
-            [this, spinner, generation, loaded = std::move(loaded), failed = std::move(failed)](
-                Result<T> result) mutable {
+            [this, spinner, generation, loaded = std::move(loaded),
+             failed = std::move(failed)](Result<T> result) mutable {
                 auto deliver = [loaded = std::move(loaded), failed = std::move(failed),
                                 result = std::move(result)]() mutable {
                     if (result)
@@ -93,7 +93,7 @@ private:
     Page* _page;
     LatestResult<Result<T>> _latest;
     std::shared_ptr<std::atomic<QThread*>> _thread = std::make_shared<std::atomic<QThread*>>(nullptr);
-    int _generation = 0; // one more with every start()
+    int _generation = 0;   // one more with every start()
     bool _waiting = false; // a result is in and waits for the next turn
 };
 

@@ -107,9 +107,12 @@ dictselect::dictselect(QWidget* parent)
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setSpacing(16);
-    grid->addWidget(_createMenuItem(QStringLiteral("Medical Word Parts"), [] { return new dict_rps; }, body), 0, 0);
-    grid->addWidget(_createMenuItem(QStringLiteral("Medical abbreviations"), [] { return new dict_abbr; }, body), 0,
-                    1);
+    grid->addWidget(_createMenuItem(
+                        QStringLiteral("Medical Word Parts"), [] { return new dict_rps; }, body),
+                    0, 0);
+    grid->addWidget(_createMenuItem(
+                        QStringLiteral("Medical abbreviations"), [] { return new dict_abbr; }, body),
+                    0, 1);
     grid->setRowStretch(1, 1);
     setBody(body);
 }

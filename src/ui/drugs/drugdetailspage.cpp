@@ -150,7 +150,8 @@ DrugDetailsPage::DrugDetailsPage(Services& services, DrugDataSetPtr dataSet, int
     setObjectName("DrugDetailsPage");
     const bool egypt = _drugs->country == DrugCountry::Egypt;
     if (egypt)
-        _prepared = egyptDetailsRecord(_record < 0 ? DrugRecord(emptyRecord()) : _drugs->records[size_t(_record)]);
+        _prepared =
+            egyptDetailsRecord(_record < 0 ? DrugRecord(emptyRecord()) : _drugs->records[size_t(_record)]);
     const DrugRecord shown = shownRecord();
     const QString name = drugName(_drugs->country, shown);
     setTitle(name);

@@ -211,10 +211,9 @@ void DrugsPage::_getDrugList() {
         PageLoadShows::Page, [asset] { return loadCategoryAsset(asset); },
         [this](CategoryDataSetPtr set) { _loaded(std::move(set)); },
         [this](const QString& error) {
-            SnackBar::showMessage(this,
-                                  _config.loadErrorWithMessage ? _config.loadErrorText + error
-                                                               : _config.loadErrorText,
-                                  _config.loadErrorMs);
+            SnackBar::showMessage(
+                this, _config.loadErrorWithMessage ? _config.loadErrorText + error : _config.loadErrorText,
+                _config.loadErrorMs);
             _loaded(parseCategoryRecords("[]"));
         });
 }

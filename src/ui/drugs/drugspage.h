@@ -29,7 +29,7 @@ class TypeAheadField;
 // Where the category page and the cosmetics page differ.
 struct CategoryPageConfig {
     QString objectName;
-    QString fixedAsset;          // empty: the asset globalDrugTypeFile names
+    QString fixedAsset; // empty: the asset globalDrugTypeFile names
     bool spinnerWhileLoading = true;
     QString loadErrorText;            // the snack bar's text ...
     bool loadErrorWithMessage = true; // ... followed by the error's message

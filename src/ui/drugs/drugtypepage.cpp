@@ -6,7 +6,6 @@
 #include "ui/drugs/drugspage.h"
 #include "ui/kit/navigator.h"
 
-
 namespace tolvanex {
 
 DrugTypePage::DrugTypePage(HttpClient& http, const AppConfig& config, QWidget* parent)

@@ -99,9 +99,9 @@ public:
         p->drawPath(path);
 
         const bool flagged = index.data(QuestionListModel::FlaggedRole).toBool();
-        const QPixmap flag = Icons::materialPixmap(
-            flagged ? "flag" : "outlined_flag", kFlagSize,
-            flagged ? Named::red600 : Named::grey, p->device()->devicePixelRatioF());
+        const QPixmap flag =
+            Icons::materialPixmap(flagged ? "flag" : "outlined_flag", kFlagSize,
+                                  flagged ? Named::red600 : Named::grey, p->device()->devicePixelRatioF());
         p->drawPixmap(card.left() + kPad, card.top() + kPad, flag);
 
         QTextDocument doc;
@@ -172,8 +172,8 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     setVariant(_flashcardsChip, Variant::chip);
     connect(_flashcardsChip, &QPushButton::clicked, this, [this](bool on) { setFlashcardChip(on); });
     chips->addWidget(_flashcardsChip);
-    _flaggedOnly = new QPushButton(Icons::material("flag", Named::red600, 16),
-                                   QStringLiteral("Flagged Only"), header);
+    _flaggedOnly =
+        new QPushButton(Icons::material("flag", Named::red600, 16), QStringLiteral("Flagged Only"), header);
     _flaggedOnly->setObjectName("flaggedOnlyChip");
     _flaggedOnly->setCheckable(true);
     _flaggedOnly->setCursor(Qt::PointingHandCursor);

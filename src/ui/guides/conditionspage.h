@@ -29,7 +29,8 @@ class ConditionsScreen : public QWidget {
     Q_DISABLE_COPY_MOVE(ConditionsScreen)
 public:
     // categories: what "Show Categories" lists (read with the conditions, on the page's worker).
-    explicit ConditionsScreen(ConditionsPtr conditions, CategoryMap categories = {}, QWidget* parent = nullptr);
+    explicit ConditionsScreen(ConditionsPtr conditions, CategoryMap categories = {},
+                              QWidget* parent = nullptr);
     ~ConditionsScreen() override;
 
     const ConditionsData& conditions() const { return *_conditions; }

@@ -43,7 +43,8 @@ DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, Pres
     , _info(std::move(info)) {
     setObjectName("DiseaseTreatmentScreen");
     auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(kTreatmentScreenGap, kTreatmentScreenGap, kTreatmentScreenGap, kTreatmentScreenGap);
+    lay->setContentsMargins(kTreatmentScreenGap, kTreatmentScreenGap, kTreatmentScreenGap,
+                            kTreatmentScreenGap);
     lay->setSpacing(0);
 
     SearchControlsConfig config;
@@ -54,7 +55,8 @@ DiseaseTreatmentScreen::DiseaseTreatmentScreen(PrescriptionCountry country, Pres
     _controls = new SearchControls(config, this);
     connect(_controls, &SearchControls::redrawRequested, this, [this] {
         _selection.globalDiseaseSearchFromBeginning = _controls->mode().searchFromBeginning;
-        diseaseSelection(_country).globalDiseaseSearchFromBeginning = _selection.globalDiseaseSearchFromBeginning;
+        diseaseSelection(_country).globalDiseaseSearchFromBeginning =
+            _selection.globalDiseaseSearchFromBeginning;
         if (_field->isPopupVisible())
             _field->refreshSuggestions();
     });
@@ -119,8 +121,8 @@ QWidget* DiseaseTreatmentScreen::_buildToolbar() {
     favourites->setCursor(Qt::PointingHandCursor);
     connect(favourites, &QPushButton::clicked, this, &DiseaseTreatmentScreen::openFavourites);
     _toolbarLayout->addWidget(favourites);
-    _heart = new PrescriptionButton(PrescriptionButton::forCountry(_country),
-                                    _selection.globalSelectedDisease);
+    _heart =
+        new PrescriptionButton(PrescriptionButton::forCountry(_country), _selection.globalSelectedDisease);
     _toolbarLayout->addWidget(_heart);
 
     // Sideways scrolling when the window is narrower than the strip.
@@ -200,8 +202,7 @@ void DiseaseTreatmentScreen::showInfo() {
 void DiseaseTreatmentScreen::showInstructions() {
     if (_needsSelection())
         return;
-    const ReadingText t =
-        diseaseInstructionsText(*_instructions, _selection.globalSelectedDisease);
+    const ReadingText t = diseaseInstructionsText(*_instructions, _selection.globalSelectedDisease);
     ReadingDialog::show(this, t.found ? ReadingDialog::Kind::Reading : ReadingDialog::Kind::NotFound,
                         QStringLiteral("Instructions"), QStringLiteral("menu_book"), t.text);
 }

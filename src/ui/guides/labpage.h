@@ -3,8 +3,8 @@
 // The lab reference values page (lab): find a lab item by its name or any of its values, read its
 // fields in the panel, copy its name from the suggestions, keep favourites, and open the lab report
 // presets. It reads the encrypted asset assets/lab.json once per opening and shows at once, finding
-// nothing until the data have arrived (they are read on a worker). The chosen item lasts for the whole run; the panel's fields and
-// the search switches start afresh with each page.
+// nothing until the data have arrived (they are read on a worker). The chosen item lasts for the whole run;
+// the panel's fields and the search switches start afresh with each page.
 
 #include "core/guides/labvalues.h"
 #include "ui/common/favouriteheart.h"

@@ -1,8 +1,8 @@
 #include "ui/guides/labpresetspage.h"
 
-#include "ui/kit/glassmenu.h"
 #include "ui/guides/treatmentview.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/glassmenu.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"

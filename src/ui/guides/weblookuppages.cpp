@@ -43,7 +43,8 @@ InfoSearchPageConditions::InfoSearchPageConditions(const QString& address, QWidg
 }
 
 InfoSearchPageConditions::InfoSearchPageConditions(const QUrl& address, QWidget* parent)
-    : WebLookupPage(infoSearchTitle(QUrl::fromPercentEncoding(address.toEncoded(QUrl::RemovePassword))), address, QString(), parent) {
+    : WebLookupPage(infoSearchTitle(QUrl::fromPercentEncoding(address.toEncoded(QUrl::RemovePassword))),
+                    address, QString(), parent) {
     setObjectName("InfoSearchPageConditions");
 }
 

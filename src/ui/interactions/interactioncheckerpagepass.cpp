@@ -5,8 +5,8 @@
 #include "core/interactions/interactiondatabase.h"
 #include "ui/interactions/drugsbucketsheet.h"
 #include "ui/interactions/severitystyle.h"
-#include "ui/kit/appbar.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/appbar.h"
 #include "ui/kit/flowlayout.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/loadingbarrier.h"
@@ -219,20 +219,20 @@ void InteractionCheckerPagePass::_loadDrugData() {
             return prepareInteractionLookup(read.value());
         },
         [this](Result<InteractionLookup> loaded) {
-                  if (loaded) {
-                      _checker.setDatabase(loaded.value());
-                  } else {
-                      _checker.setLoadFailed();
-                      SnackBar::showMessage(this, QStringLiteral("Failed to load data: ") + loaded.error());
-                  }
-                  _isLoading = false;
-                  _barrier->hide();
-                  // The list stays empty until the field first changes; one already shown takes the names.
-                  if (_listShown)
-                      _filterList(_search->text());
-                  _rebuild();
-                  Q_EMIT databaseLoaded();
-              });
+            if (loaded) {
+                _checker.setDatabase(loaded.value());
+            } else {
+                _checker.setLoadFailed();
+                SnackBar::showMessage(this, QStringLiteral("Failed to load data: ") + loaded.error());
+            }
+            _isLoading = false;
+            _barrier->hide();
+            // The list stays empty until the field first changes; one already shown takes the names.
+            if (_listShown)
+                _filterList(_search->text());
+            _rebuild();
+            Q_EMIT databaseLoaded();
+        });
 }
 
 void InteractionCheckerPagePass::_filterList(const QString& text) {

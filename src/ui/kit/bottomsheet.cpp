@@ -40,9 +40,9 @@ protected:
 BottomSheet::BottomSheet(QWidget* anyWidgetInWindow)
     : ModalOverlay(anyWidgetInWindow) {
     // A slide takes its share of the whole way's time; closing speeds up towards the edge.
-    _slide = new SheetSlide(this,
-                            {motion::sheetTransitionMs, true, QEasingCurve::OutCubic, QEasingCurve::InCubic},
-                            [this] { layoutPanel(); }, [this] { finishClose(); });
+    _slide = new SheetSlide(
+        this, {motion::sheetTransitionMs, true, QEasingCurve::OutCubic, QEasingCurve::InCubic},
+        [this] { layoutPanel(); }, [this] { finishClose(); });
     setObjectName("bottomSheet");
     setPanelRadius(topRadius);
     auto* lay = new QVBoxLayout(panel());

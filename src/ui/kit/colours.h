@@ -60,7 +60,7 @@ inline const QColor grey600 = QColor(0x75, 0x75, 0x75);
 inline const QColor grey700 = QColor(0x61, 0x61, 0x61);
 inline const QColor grey800 = QColor(0x42, 0x42, 0x42);
 inline const QColor darkPage = QColor(0x12, 0x12, 0x12);
-inline const QColor snackBar = QColor(0x32, 0x32, 0x32); // a snack bar's own fill
+inline const QColor snackBar = QColor(0x32, 0x32, 0x32);     // a snack bar's own fill
 inline const QColor guideHeading = QColor(0x3F, 0x3D, 0x3D); // a treatment guide's headings on a light theme
 // The price badge of the drug list, a deep green under white text.
 inline const QColor priceBadge = QColor(15, 63, 17);
@@ -126,7 +126,7 @@ inline const QColor glassFocus = QColor(255, 255, 255, 160);
 inline const QColor glassOnLight = QColor(255, 255, 255, 0x40);
 inline const QColor menuTileRim = QColor(255, 255, 255, 90); // a calculator menu tile's rim
 inline const QColor iconTile = QColor(255, 255, 255, 0x33);  // the tile behind a blank tab's icon
-inline const QColor ripple = QColor(255, 255, 255);         // a tap's ripple, faded as it spreads
+inline const QColor ripple = QColor(255, 255, 255);          // a tap's ripple, faded as it spreads
 } // namespace OnDark
 
 } // namespace tolvanex

@@ -223,7 +223,9 @@ bool Navigator::pushNamed(const QString& name, ResultCallback onResult) {
     RouteBuilder build;
     if (_generator) {
         if (hasRoute(name))
-            build = [this, &name] { return _generator(name); };
+            build = [this, &name] {
+                return _generator(name);
+            };
     } else {
         for (const auto& r : _routes) {
             if (r.first == name) {

@@ -10,7 +10,8 @@ QByteArray resourceData(const QString& path) {
         return {};
     if (resource.compressionAlgorithm() != QResource::NoCompression)
         return resource.uncompressedData();
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   qsizetype(resource.size()));
 }
 
 } // namespace tolvanex

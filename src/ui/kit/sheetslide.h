@@ -20,8 +20,8 @@ class SheetSlide : public QObject {
     Q_DISABLE_COPY_MOVE(SheetSlide)
 public:
     struct Timing {
-        int durationMs;          // a slide over the whole way
-        bool byDistance;         // a shorter slide takes its share of durationMs, and 1 ms more
+        int durationMs;  // a slide over the whole way
+        bool byDistance; // a shorter slide takes its share of durationMs, and 1 ms more
         QEasingCurve::Type opening;
         QEasingCurve::Type closing;
     };

@@ -11,8 +11,9 @@ namespace tolvanex {
 
 SideSheet::SideSheet(QWidget* anyWidgetInWindow)
     : ModalOverlay(anyWidgetInWindow) {
-    _slide = new SheetSlide(this, {kDurationMs, false, QEasingCurve::OutCubic, QEasingCurve::OutCubic},
-                            [this] { layoutPanel(); }, [this] { finishClose(); });
+    _slide = new SheetSlide(
+        this, {kDurationMs, false, QEasingCurve::OutCubic, QEasingCurve::OutCubic}, [this] { layoutPanel(); },
+        [this] { finishClose(); });
     setObjectName(QStringLiteral("sideSheet"));
     setPanelRadius(0);
     setPanelShadow(false); // painted here, fading with the slide

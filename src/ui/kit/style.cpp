@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -125,11 +125,11 @@ namespace {
 // for all of its edge), and its middle pixel stretched over the rest. Laying the layers one over
 // another fills every pixel of the box six to twelve times; the pieces cover each once, in nine draws.
 struct ShadowPieces {
-    QImage image;          // the shadow around a box at (boxLeft, boxTop), boxWidth x boxHeight
+    QImage image; // the shadow around a box at (boxLeft, boxTop), boxWidth x boxHeight
     int boxLeft = 0, boxTop = 0, boxWidth = 0, boxHeight = 0;
-    int side = 0;          // how far into the box a left or right corner piece reaches
-    int topInside = 0;     // how far into the box the top pieces reach
-    int bottomInside = 0;  // how far up into the box the bottom pieces reach
+    int side = 0;         // how far into the box a left or right corner piece reaches
+    int topInside = 0;    // how far into the box the top pieces reach
+    int bottomInside = 0; // how far up into the box the bottom pieces reach
 };
 
 ShadowPieces makePieces(qreal radius, int level, qreal opacity) {
@@ -183,7 +183,9 @@ void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal 
     // the box is at least as large as the one they were cut around (so that no layer's corners are
     // drawn smaller); otherwise the layers are painted one by one.
     const QTransform& world = painter.worldTransform();
-    const auto whole = [](qreal v) { return v == std::round(v); };
+    const auto whole = [](qreal v) {
+        return v == std::round(v);
+    };
     const bool fits = painter.deviceTransform().type() <= QTransform::TxTranslate &&
                       painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
                       whole(world.dx()) && whole(world.dy()) && whole(box.x()) && whole(box.y()) &&
@@ -199,11 +201,11 @@ void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal 
         return;
     }
     const int imageWidth = s.image.width(), imageHeight = s.image.height();
-    const int leftWidth = s.boxLeft + s.side;        // the left pieces' width
+    const int leftWidth = s.boxLeft + s.side;              // the left pieces' width
     const int rightFrom = s.boxLeft + s.boxWidth - s.side; // where the right pieces begin in the image
     const int topHeight = s.boxTop + s.topInside;
     const int bottomFrom = s.boxTop + s.boxHeight - s.bottomInside;
-    const int midX = leftWidth, midY = topHeight;    // the column and row the edges are stretched from
+    const int midX = leftWidth, midY = topHeight; // the column and row the edges are stretched from
     // Where the image's box corner lands for each side of the target.
     const int x0 = b.left() - s.boxLeft, y0 = b.top() - s.boxTop;
     const int xRight = b.right() + 1 - s.side, yBottom = b.bottom() + 1 - s.bottomInside;

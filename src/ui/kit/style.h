@@ -64,7 +64,7 @@ inline constexpr char calcCard[] = "calcCard";   // QFrame: an always-dark card,
 inline constexpr char calcCardError[] = "calcCardError"; // QFrame: the same with a red frame 2 wide
 inline constexpr char darkCard[] = "darkCard";     // QFrame: a card in the dark primary colour (list rows)
 inline constexpr char amberTitle[] = "amberTitle"; // QLabel: a bold amber title on a dark card
-inline constexpr char cardList[] = "cardList"; // QListView: transparent, rows that are cards of their own
+inline constexpr char cardList[] = "cardList";     // QListView: transparent, rows that are cards of their own
 // QLabel: a bold white title (18 px) or heading (16 px) on a dark card.
 inline constexpr char onDarkTitle[] = "onDarkTitle";
 inline constexpr char onDarkHeading[] = "onDarkHeading";

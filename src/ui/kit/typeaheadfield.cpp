@@ -85,7 +85,8 @@ public:
         return QSize(option.rect.width(), int(_title + _subtitle * (lines - 1) + _frame));
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const Theme& theme = Theme::current();
         const QString text = index.data().toString();
         if (!(index.flags() & Qt::ItemIsEnabled)) {

@@ -18,10 +18,10 @@ namespace tolvanex {
 // A one-line text field with a list of suggestions below it. The page gives the rule: either a
 // callback that returns the suggestions for a query, or a list of items and a filter. The list is worked
 // out 300 ms after the last keystroke; nothing matching shows one disabled row "No items found!", a
-// callback that throws shows "Error: " and its message. The query is at most kMaxQueryLength long. Up/Down move through the list, Enter chooses
-// the highlighted row or else the first, Esc closes it. Choosing closes the list and leaves the field's text
-// as it is. A long list comes from the page's own item model, whose rows are painted only where they
-// show.
+// callback that throws shows "Error: " and its message. The query is at most kMaxQueryLength long. Up/Down
+// move through the list, Enter chooses the highlighted row or else the first, Esc closes it. Choosing closes
+// the list and leaves the field's text as it is. A long list comes from the page's own item model, whose rows
+// are painted only where they show.
 class TypeAheadField : public QLineEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TypeAheadField)

@@ -85,7 +85,8 @@ void BrowserWebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& 
 bool BrowserWebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
     // The engine asks its question before a page is left through this call, in its own words.
     static const QString leaving = QCoreApplication::translate(
-        "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
+        "QWebEnginePage",
+        "Are you sure you want to leave this page? Changes that you made may not be saved.");
     const bool leave = msg == leaving;
     _show(leave ? PageDialog::Kind::Leave : PageDialog::Kind::Confirm, securityOrigin, msg);
     return leave;

@@ -22,8 +22,8 @@ struct TabLook {
     QString url;
     bool loading = false;
     bool current = false;
-    QIcon siteIcon;     // the web engine's icon for the page; null: the keyword icon
-    QPixmap screenshot; // the last picture of the page; null: the placeholder
+    QIcon siteIcon;           // the web engine's icon for the page; null: the keyword icon
+    QPixmap screenshot;       // the last picture of the page; null: the placeholder
     bool rightToLeft = false; // the page is written right to left: its preview keeps the right side
 };
 

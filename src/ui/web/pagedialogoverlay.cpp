@@ -128,7 +128,8 @@ void PageDialogOverlay::showDialog(const PageDialog& dialog) {
     _card->setFixedWidth(width);
     // The message as tall as its lines, up to half the page; a longer one scrolls.
     const QMargins margins = _card->layout()->contentsMargins();
-    const int textHeight = text.isEmpty() ? 0 : _message->heightForWidth(width - margins.left() - margins.right());
+    const int textHeight =
+        text.isEmpty() ? 0 : _message->heightForWidth(width - margins.left() - margins.right());
     _messageScroll->setFixedHeight(qMin(textHeight, qMax(48, this->height() / 2)));
     _messageScroll->setVisible(!text.isEmpty());
     const QLayout* lay = _card->layout();

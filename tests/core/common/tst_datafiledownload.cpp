@@ -116,8 +116,9 @@ void TestDataFileDownload::kindChecksAndLoadersAgreeOnTheNestingLimit() {
         plain = QByteArray::fromStdString(R"([{"Name":"Panadol","Deep":)" +
                                           testdata::nestedJson(depth - 2, valueAtBottom) + "}]");
     else if (kind == "question bank")
-        plain = QByteArray::fromStdString(R"([{"question_text":"Q","choices":{"A":"a"},"correct_answer":"A","Deep":)" +
-                                          testdata::nestedJson(depth - 2, valueAtBottom) + "}]");
+        plain = QByteArray::fromStdString(
+            R"([{"question_text":"Q","choices":{"A":"a"},"correct_answer":"A","Deep":)" +
+            testdata::nestedJson(depth - 2, valueAtBottom) + "}]");
     else
         plain = QByteArray::fromStdString(R"({"Deep":)" + testdata::nestedJson(depth - 1, valueAtBottom) +
                                           R"(,"Flu":"Rest and fluids"})");

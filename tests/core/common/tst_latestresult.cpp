@@ -4,15 +4,15 @@
 #include "tst_corecommon.h"
 
 #include <QFutureWatcher>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <memory>
 
 using namespace tolvanex;
@@ -147,7 +147,12 @@ void TestLatestResult::workStaysOffQtsGlobalPool() {
     const auto where = [&] {
         (workerPool().contains(QThread::currentThread()) ? onWorkers : onGlobal) += 1;
     };
-    latest.run([&] { where(); return 1; }, [](int) {});
+    latest.run(
+        [&] {
+            where();
+            return 1;
+        },
+        [](int) {});
     struct Noted {
         explicit Noted(std::function<void()> f)
             : note(std::move(f)) {}

@@ -179,11 +179,13 @@ void TestCrypto::base64TakesOrNamesEveryCharacterAnywhere() {
                 QVERIFY2(ok, qPrintable(where));
                 QVERIFY2(out == QByteArray::fromBase64(text), qPrintable(where));
             } else if (c == '=') {
-                QCOMPARE(error, QStringLiteral("Invalid Base64: \"=\" may only be the last one or two characters"));
+                QCOMPARE(error,
+                         QStringLiteral("Invalid Base64: \"=\" may only be the last one or two characters"));
             } else {
-                QCOMPARE(error, QStringLiteral("Invalid Base64: the character at offset %1 is not in the Base64 "
-                                               "alphabet")
-                                    .arg(at));
+                QCOMPARE(error,
+                         QStringLiteral("Invalid Base64: the character at offset %1 is not in the Base64 "
+                                        "alphabet")
+                             .arg(at));
             }
         }
     }
@@ -316,12 +318,14 @@ void TestCrypto::largeFilesReadAlikeOnAnyNumberOfThreads_data() {
     QTest::addColumn<QByteArray>("put");
     QTest::addColumn<qsizetype>("alsoAt"); // a second fault
     QTest::addColumn<QString>("error");
-    const QString alphabet = QStringLiteral("Invalid Base64: the character at offset %1 is not in the Base64 alphabet");
-    const QString padding = QStringLiteral("Invalid Base64: \"=\" may only be the last one or two characters");
+    const QString alphabet =
+        QStringLiteral("Invalid Base64: the character at offset %1 is not in the Base64 alphabet");
+    const QString padding =
+        QStringLiteral("Invalid Base64: \"=\" may only be the last one or two characters");
     QTest::newRow("sound") << qsizetype(-1) << QByteArray() << qsizetype(-1) << QString();
     QTest::newRow("first character") << qsizetype(0) << QByteArray("!") << qsizetype(-1) << alphabet.arg(0);
-    QTest::newRow("in a later stretch") << qsizetype(1500001) << QByteArray("*") << qsizetype(-1)
-                                       << alphabet.arg(1500001);
+    QTest::newRow("in a later stretch")
+        << qsizetype(1500001) << QByteArray("*") << qsizetype(-1) << alphabet.arg(1500001);
     QTest::newRow("two faults: the first one counts")
         << qsizetype(700003) << QByteArray("!") << qsizetype(1900000) << alphabet.arg(700003);
     QTest::newRow("padding inside") << qsizetype(1048578) << QByteArray("=") << qsizetype(-1) << padding;
@@ -364,8 +368,9 @@ void TestCrypto::largeFilesReadAlikeOnAnyNumberOfThreads() {
             LargeBuffer read, readInPlace;
             QCOMPARE(errorOf([&] { read = decryptLargeDataFile(file, testKey, testIv, threads); }),
                      QStringLiteral("<no error>"));
-            QCOMPARE(errorOf([&] { readInPlace = decryptLargeDataFile(largeCopy(), testKey, testIv, threads); }),
-                     QStringLiteral("<no error>"));
+            QCOMPARE(
+                errorOf([&] { readInPlace = decryptLargeDataFile(largeCopy(), testKey, testIv, threads); }),
+                QStringLiteral("<no error>"));
             QVERIFY2(read.bytes() == plain, qPrintable(QString::number(threads)));
             QVERIFY2(readInPlace.bytes() == plain, qPrintable(QString::number(threads)));
         } else {

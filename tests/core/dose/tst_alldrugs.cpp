@@ -5,8 +5,8 @@
 #include "core/dose/alldrugs.h"
 #include "core/dose/amountfields.h"
 #include "core/dose/calculatorsession.h"
-#include "core/dose/doselimits.h"
 #include "core/dose/doseforms.h"
+#include "core/dose/doselimits.h"
 #include "core/dose/multidruglist.h"
 #include "core/dose/selectionpages.h"
 #include "core/interactions/ingredientcleanup.h"
@@ -31,9 +31,12 @@ struct SelectedDrugPass {
 SelectedDrugPass ownPage(const QString& list, const Json& nameRecord, int age) {
     static const std::pair<const char*, SelectionPage> kPages[] = {
         {"all syrup names without vitamins.json", SelectionPage::AllSyrup},
-        {"vitamins.json", SelectionPage::SyrupCategory}, {"all infusions.json", SelectionPage::Infusions},
-        {"allvials.json", SelectionPage::Injections},   {"inhalers.json", SelectionPage::Inhalations},
-        {"oraldrops.json", SelectionPage::OralDrops},   {"supp.json", SelectionPage::Supp},
+        {"vitamins.json", SelectionPage::SyrupCategory},
+        {"all infusions.json", SelectionPage::Infusions},
+        {"allvials.json", SelectionPage::Injections},
+        {"inhalers.json", SelectionPage::Inhalations},
+        {"oraldrops.json", SelectionPage::OralDrops},
+        {"supp.json", SelectionPage::Supp},
         {"sachets.json", SelectionPage::Sachets}};
     SelectionPage page = SelectionPage::SyrupCategory; // a syrup category's own list
     for (const auto& [file, p] : kPages) {
@@ -116,11 +119,13 @@ private Q_SLOTS:
                 QCOMPARE(QString(card.result).remove(QLatin1Char('\n')),
                          QString(own.text).remove(QLatin1Char('\n')));
                 if (const auto max = recordMax(own.record)) {
-                    static const QRegularExpression value(QStringLiteral(": [Dd]ose: ([\\d.]+)(?: to ([\\d.]+))?"));
+                    static const QRegularExpression value(
+                        QStringLiteral(": [Dd]ose: ([\\d.]+)(?: to ([\\d.]+))?"));
                     for (auto it = value.globalMatch(own.text); it.hasNext();) {
                         const auto m = it.next();
                         for (int i = 1; i <= m.lastCapturedIndex(); ++i)
-                            QVERIFY2(m.captured(i).toDouble() <= max->toDouble() + 0.5, qPrintable(what + own.text));
+                            QVERIFY2(m.captured(i).toDouble() <= max->toDouble() + 0.5,
+                                     qPrintable(what + own.text));
                     }
                 }
             }
@@ -135,8 +140,9 @@ private Q_SLOTS:
             for (const Json& nameRecord : names) {
                 for (const int age : {0, 6, 25, 60, 144}) {
                     const SelectedDrugPass own = ownPage(category.nameList, nameRecord, age);
-                    const QString what = json::displayText(nameRecord["Trade_Name"]) + QStringLiteral(" at ") +
-                                         QString::number(age) + QStringLiteral(" months: ");
+                    const QString what = json::displayText(nameRecord["Trade_Name"]) +
+                                         QStringLiteral(" at ") + QString::number(age) +
+                                         QStringLiteral(" months: ");
                     QVERIFY2(own.alerts.isEmpty(), qPrintable(what + own.alerts.join('|')));
                     QVERIFY2(!own.text.contains(QLatin1String("Error")) &&
                                  own.text.contains(QRegularExpression(QStringLiteral(": [Dd]ose: "))),
@@ -175,7 +181,8 @@ private Q_SLOTS:
                 // The drug added to a solvent sets the mixture's strength (an undiluted infusion is given at
                 // its own strength, whatever its amount).
                 if (page.drugAmount && page.solvent)
-                    QVERIFY(calculateDrug(drug, inputs, {10, 2}).result != calculateDrug(drug, inputs, {10, 5}).result);
+                    QVERIFY(calculateDrug(drug, inputs, {10, 2}).result !=
+                            calculateDrug(drug, inputs, {10, 5}).result);
             }
             QVERIFY(withoutSolvent > 0); // the sample holds an ampoule and an undiluted infusion
         }

@@ -37,5 +37,6 @@ int main(int argc, char** argv) {
     TestSelectedDrug selected;
     TestCalculatorSession session;
     TestFormRules forms;
-    return tolvanex::testmain::run(argc, argv, {&doseText, &syrup, &selected, &session, &forms, shownFiguresTest()});
+    return tolvanex::testmain::run(argc, argv,
+                                   {&doseText, &syrup, &selected, &session, &forms, shownFiguresTest()});
 }

@@ -261,7 +261,8 @@ void TestFormRules::sachets_data() {
     both("two decimals, half up", withMax(R"("unit":"sachets/kg","dose":"0.1875")", "4.0"), 10, kNone,
          "K: dose: 1.88 sachets, notes: N");
     // Mended: below one sachet Max cannot be raised to one (was 1.00).
-    both("Max below one sachet", withMax(perKg, "0.5"), 10, kNone, maxBelowOneUnitLine("K", 0.5, QStringLiteral("sachet")));
+    both("Max below one sachet", withMax(perKg, "0.5"), 10, kNone,
+         maxBelowOneUnitLine("K", 0.5, QStringLiteral("sachet")));
     both("per kg span", withMax(R"("unit":"sachets/kg","dose":"0.1-0.2")", "4.0"), 10, kNone,
          "K: dose: 1.00 to 2.00 sachets, notes: N");
     // Mended: Max limits both ends of a range (was 2.00 to 4.00).
@@ -342,7 +343,8 @@ void TestFormRules::suppositories_data() {
     both("Max 1.6", withMax(perKg, "1.6"), 30, "K: dose: 1 supp, notes: N");
     both("Max 2.5", withMax(perKg, "2.5"), 30, "K: dose: 2 supp, notes: N");
     // Mended: raising to one never lifts a dose above Max.
-    both("Max below one suppository", withMax(perKg, "0.5"), 4, maxBelowOneUnitLine("K", 0.5, QStringLiteral("suppository")));
+    both("Max below one suppository", withMax(perKg, "0.5"), 4,
+         maxBelowOneUnitLine("K", 0.5, QStringLiteral("suppository")));
     both("span", withMax(R"("unit":"supp/kg","dose":"0.1-0.2")", "2.0"), 10,
          "K: dose: 1 to 2 supp, notes: N");
     both("span limited at both ends", withMax(R"("unit":"supp/kg","dose":"0.1-0.2")", "2.0"), 30,

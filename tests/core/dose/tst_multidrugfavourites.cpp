@@ -172,9 +172,12 @@ private Q_SLOTS:
         const int last = model.rowCount() - 1;
         const Json& r = all[size_t(last)];
         const QModelIndex row = model.index(last);
-        QCOMPARE(row.data(MultiDrugSuggestionModel::TradeNameRole).toString(), json::displayText(r["Trade_Name"]));
-        QCOMPARE(row.data(MultiDrugSuggestionModel::ActiveNameRole).toString(), json::displayText(r["Active_Name"]));
-        QCOMPARE(row.data(MultiDrugSuggestionModel::SourceFileRole).toString(), json::displayText(r["sourceFile"]));
+        QCOMPARE(row.data(MultiDrugSuggestionModel::TradeNameRole).toString(),
+                 json::displayText(r["Trade_Name"]));
+        QCOMPARE(row.data(MultiDrugSuggestionModel::ActiveNameRole).toString(),
+                 json::displayText(r["Active_Name"]));
+        QCOMPARE(row.data(MultiDrugSuggestionModel::SourceFileRole).toString(),
+                 json::displayText(r["sourceFile"]));
         QCOMPARE(row.data(Qt::ToolTipRole).toString(), titleOfNameList(json::displayText(r["sourceFile"])));
         QCOMPARE(model.recordAt(last), last);
         QCOMPARE(model.recordAt(last + 1), -1);

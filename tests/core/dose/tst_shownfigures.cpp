@@ -4,8 +4,8 @@
 // all-drugs card.
 
 #include "core/dose/agetoweight.h"
-#include "core/dose/inhalerrule.h"
 #include "core/dose/infusionrule.h"
+#include "core/dose/inhalerrule.h"
 #include "core/dose/oraldropsrule.h"
 #include "core/dose/sachetrule.h"
 #include "core/dose/syruprule.h"
@@ -22,10 +22,10 @@ namespace {
 
 DoseRule ruleNamed(const QString& name) {
     static const std::pair<const char*, DoseRule> kRules[] = {
-        {"syrup", &calculateDosageAllSyrup}, {"category", &calculateDosage},
+        {"syrup", &calculateDosageAllSyrup},    {"category", &calculateDosage},
         {"vitamins", &calculateDosageVitamins}, {"drops", &calculateDosageDrops},
-        {"sachets", &calculateDosageSachets}, {"supp", &calculateDosageSupp},
-        {"inhaler", &calculateDosageInhalers}, {"vial", &calculateDosageInjections},
+        {"sachets", &calculateDosageSachets},   {"supp", &calculateDosageSupp},
+        {"inhaler", &calculateDosageInhalers},  {"vial", &calculateDosageInjections},
         {"infusion", &calculateDosageInfusions}};
     for (const auto& [n, rule] : kRules) {
         if (name == QLatin1String(n))
@@ -79,14 +79,14 @@ private Q_SLOTS:
         // Tiny weights: a volume that reads 0, at one end of a span or as one number.
         row("syrup ml/kg span at 0.04 kg", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5-1")"), 0.04,
             24, kBelowTenth);
-        row("syrup mg/kg span at 0.1 kg", "syrup", oneEntryRecord(R"("unit":"mg/kg","dose":"0.1-0.15")"),
-            0.1, 0.8, belowLine("0.1 ml", "the weight and the drug's strength"));
+        row("syrup mg/kg span at 0.1 kg", "syrup", oneEntryRecord(R"("unit":"mg/kg","dose":"0.1-0.15")"), 0.1,
+            0.8, belowLine("0.1 ml", "the weight and the drug's strength"));
         row("syrup mg below 0.1 ml", "syrup", oneEntryRecord(R"("unit":"mg","dose":"1")"), 10, 50,
             belowLine("0.1 ml", "the drug's strength"));
         row("category ml/kg at 0.04 kg", "category", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")"), 0.04,
             24, kBelowTenth);
-        row("vitamins ml/kg span end", "vitamins", oneEntryRecord(R"("unit":"ml/kg","dose":"1-5")"), 0.04,
-            24, kBelowTenth);
+        row("vitamins ml/kg span end", "vitamins", oneEntryRecord(R"("unit":"ml/kg","dose":"1-5")"), 0.04, 24,
+            kBelowTenth);
         row("drops ml/kg", "drops", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")"), 0.04, 1, kBelowTenth);
         row("sachets per kg span", "sachets",
             oneEntryRecord(R"("unit":"sachets/kg","dose":"0.001-0.1")", maxRec), 1, 1,
@@ -102,7 +102,8 @@ private Q_SLOTS:
         row("infusion at 0.04 kg", "infusion",
             oneEntryRecord(R"("unit":"ml/hr","dose":"0.01")", QStringLiteral(R"("is_vial":"yes")")), 0.04,
             200,
-            belowLine("0.01 ml/hr", "the weight, the drug amount, the solvent amount and the drug's strength"),
+            belowLine("0.01 ml/hr",
+                      "the weight, the drug amount, the solvent amount and the drug's strength"),
             49, 1);
         // Numbers that are no dose: infinite after a denormal concentration, longer than the line.
         row("syrup subnormal concentration", "syrup", oneEntryRecord(R"("unit":"mg/kg","dose":"10")"), 10,
@@ -115,8 +116,8 @@ private Q_SLOTS:
             tooLargeLine("ml", "the solvent amount and the drug's strength"), 5);
         row("infusion huge dose", "infusion",
             oneEntryRecord(R"("unit":"ml/hr","dose":"1e300")", QStringLiteral(R"("is_vial":"yes")")), 10, 200,
-            tooLargeLine("ml/hr", "the weight, the drug amount, the solvent amount and the drug's strength"), 49,
-            1);
+            tooLargeLine("ml/hr", "the weight, the drug amount, the solvent amount and the drug's strength"),
+            49, 1);
         row("supp huge Max", "supp", oneEntryRecord(R"("unit":"supp/kg","dose":"1e300")", "\"Max\":1e300"),
             10, 1, tooLargeLine("suppository", "the weight"));
     }
@@ -164,8 +165,8 @@ private Q_SLOTS:
             "K: dose: 0.1 ml, notes: N");
         row("syrup mg 1.15", "syrup", oneEntryRecord(R"("unit":"mg","dose":"11.5")"), "10", 10,
             "K: Dose: 1.2 ml, Notes: N");
-        row("syrup at an age weight 5.45", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.3")"), "age 61",
-            1, "K: Dose: 5.5 ml, Notes: N");
+        row("syrup at an age weight 5.45", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.3")"),
+            "age 61", 1, "K: Dose: 5.5 ml, Notes: N");
         row("category ml/kg 1.15", "category", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")"), "2.3", 1,
             "K: Dose: 1.2 ml, Notes: N");
         row("vitamins per kg span 0.45", "vitamins", oneEntryRecord(R"("unit":"mg/kg","dose":"5-10")"), "0.9",
@@ -202,8 +203,9 @@ private Q_SLOTS:
             oneEntryRecord(R"("unit":"ml/hr","dose":"1.25")", QStringLiteral(R"("is_vial":"no")")), "1", 10,
             "K: Dose: 0.13 ml/hr, Notes: N");
         // A hair below a half is below it: never rounded up.
-        row("syrup just below 0.45", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.04499999999999999")"),
-            "10", 1, "K: Dose: 0.4 ml, Notes: N");
+        row("syrup just below 0.45", "syrup",
+            oneEntryRecord(R"("unit":"ml/kg","dose":"0.04499999999999999")"), "10", 1,
+            "K: Dose: 0.4 ml, Notes: N");
         row("sachets just below 1.005", "sachets",
             oneEntryRecord(R"("unit":"sachets/kg","dose":"0.1004999999999999")", max), "10", 1,
             "K: dose: 1.00 sachets, notes: N");
@@ -248,23 +250,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<double>("weight");
         QTest::addColumn<QString>("line");
-        QTest::newRow("suppository at 0.495") << "supp" << R"("unit":"supp/kg","dose":"0.15")" << 3.3
-                                              << "K: dose: 1 supp (the dose works out at 0.50 supp; raised to "
-                                                 "one whole suppository), notes: N";
+        QTest::newRow("suppository at 0.495")
+            << "supp"
+            << R"("unit":"supp/kg","dose":"0.15")" << 3.3
+            << "K: dose: 1 supp (the dose works out at 0.50 supp; raised to "
+               "one whole suppository), notes: N";
         QTest::newRow("suppository span, low end raised")
-            << "supp" << R"("unit":"supp/kg","dose":"0.1-0.2")" << 4.0
+            << "supp"
+            << R"("unit":"supp/kg","dose":"0.1-0.2")" << 4.0
             << "K: dose: 1 to 1 supp (the dose works out at 0.40 to 0.80 supp; raised to one whole "
                "suppository), notes: N";
-        QTest::newRow("suppository at a half is no raise") << "supp" << R"("unit":"supp/kg","dose":"0.1")" << 5.0
-                                                           << "K: dose: 1 supp, notes: N";
-        QTest::newRow("sachet far below one") << "sachets" << R"("unit":"sachets/kg","dose":"0.001")" << 2.0
+        QTest::newRow("suppository at a half is no raise")
+            << "supp"
+            << R"("unit":"supp/kg","dose":"0.1")" << 5.0 << "K: dose: 1 supp, notes: N";
+        QTest::newRow("sachet far below one") << "sachets"
+                                              << R"("unit":"sachets/kg","dose":"0.001")" << 2.0
                                               << "K: dose: 1.00 sachets (the dose works out below 0.01 "
                                                  "sachets; raised to one whole sachet), notes: N";
-        QTest::newRow("actuation") << "inhaler" << R"("unit":"actuation","dose":"0.25")" << 10.0
+        QTest::newRow("actuation") << "inhaler"
+                                   << R"("unit":"actuation","dose":"0.25")" << 10.0
                                    << "K: dose: 1.00 actuation (the dose works out at 0.25 actuation; raised "
                                       "to one whole actuation), notes: N";
         QTest::newRow("other unit read as inhalations")
-            << "inhaler" << R"("unit":"u","dose":"0.5")" << 10.0
+            << "inhaler"
+            << R"("unit":"u","dose":"0.5")" << 10.0
             << "K: Dose: 1.00 inhalations (the dose works out at 0.50 inhalations; raised to one whole "
                "inhalation), Notes: N";
     }
@@ -307,13 +316,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<double>("weight");
         QTest::addColumn<QString>("value");
-        QTest::newRow("Ventolin nebules 0.03 ml/kg at 3 kg") << R"("unit":"ml/kg","dose":"0.03")" << 3.0
-                                                             << "K: dose: 0.09 ml, notes: N";
-        QTest::newRow("the same as a span") << R"("unit":"ml/kg","dose":"0.03-0.03")" << 3.0
-                                            << "K: Dose: 0.09 to 0.09 ml, Notes: N";
+        QTest::newRow("Ventolin nebules 0.03 ml/kg at 3 kg")
+            << R"("unit":"ml/kg","dose":"0.03")" << 3.0 << "K: dose: 0.09 ml, notes: N";
+        QTest::newRow("the same as a span")
+            << R"("unit":"ml/kg","dose":"0.03-0.03")" << 3.0 << "K: Dose: 0.09 to 0.09 ml, Notes: N";
         QTest::newRow("0.5 ml") << R"("unit":"ml","dose":"0.5")" << 3.0 << "K: dose: 0.50 ml, notes: N";
-        QTest::newRow("ml/kg still capped") << R"("unit":"ml/kg","dose":"0.05")" << 60.0
-                                            << "K: dose: 2.50 ml, notes: N";
+        QTest::newRow("ml/kg still capped")
+            << R"("unit":"ml/kg","dose":"0.05")" << 60.0 << "K: dose: 2.50 ml, notes: N";
         QTest::newRow("puffs start at one")
             << R"("unit":"puffs","dose":"0.5")" << 3.0
             << "K: dose: 1.00 puffs (the dose works out at 0.50 puffs; raised to one whole puff), notes: N";
@@ -328,13 +337,11 @@ private Q_SLOTS:
         QFETCH(QString, value);
         DoseInputs in;
         in.weight = weight;
-        const DoseResult r =
-            calculateDosageInhalers(J(oneEntryRecord(entry, QStringLiteral(R"("Max":2.5)"))), in, DoseMode::Page);
+        const DoseResult r = calculateDosageInhalers(J(oneEntryRecord(entry, QStringLiteral(R"("Max":2.5)"))),
+                                                     in, DoseMode::Page);
         QCOMPARE(r.text, value + QStringLiteral("\n\n"));
     }
 };
-
-
 
 QObject* shownFiguresTest() {
     static TestShownFigures test;

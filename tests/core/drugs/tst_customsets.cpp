@@ -221,9 +221,10 @@ private Q_SLOTS:
         // Two decimals, an exact half upwards.
         QCOMPARE(totalText(0.125), QString("The total price is 0.13"));
         // Thousands separators count in full; a price that is not certain is marked and counts 0.
-        const std::vector<PriceLine> grouped = priceLines(
-            DrugCountry::Egypt, {rec(R"({"Name":"A","Price":"1,250.50"})"), rec(R"({"Name":"B","Price":"12"})"),
-                                 rec(R"({"Name":"C","Price":"7"})"), rec(R"({"Name":"D","Price":"12.5 SAR/10"})")});
+        const std::vector<PriceLine> grouped =
+            priceLines(DrugCountry::Egypt,
+                       {rec(R"({"Name":"A","Price":"1,250.50"})"), rec(R"({"Name":"B","Price":"12"})"),
+                        rec(R"({"Name":"C","Price":"7"})"), rec(R"({"Name":"D","Price":"12.5 SAR/10"})")});
         QCOMPARE(totalText(priceTotal(grouped)), QString("The total price is 1269.50"));
         QCOMPARE(priceSubtitle(grouped[0]), QString("Price: 1,250.50"));
         QCOMPARE(priceSubtitle(grouped[3]), QString("Price: 12.5 SAR/10 (unreadable, counts 0)"));

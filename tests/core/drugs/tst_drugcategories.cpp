@@ -131,7 +131,8 @@ void tst_drugcategories::recordShapes() {
         }
         return QString();
     };
-    QCOMPARE(refusal(R"({"Trade Name": "x"})"), QStringLiteral("category list must be a JSON list, not object"));
+    QCOMPARE(refusal(R"({"Trade Name": "x"})"),
+             QStringLiteral("category list must be a JSON list, not object"));
     QCOMPARE(refusal(R"([{"Trade Name": "x"}, 3])"),
              QStringLiteral("category list holds an element that is not an object"));
     QString parserSays;
@@ -157,7 +158,8 @@ void tst_drugcategories::recordShapes() {
     QCOMPARE(set->size(), int(document.size()));
     for (int r = 0; r < set->size(); ++r) {
         const Json& record = document[size_t(r)];
-        for (const char* key : {kTradeNameKey, kGenericsKey, kRegistrationKey, kPdfPathKey, "Extra", "None"}) {
+        for (const char* key :
+             {kTradeNameKey, kGenericsKey, kRegistrationKey, kPdfPathKey, "Extra", "None"}) {
             const auto it = record.find(key);
             QCOMPARE(categoryText(set->record(r), key),
                      it == record.end() ? QStringLiteral("null") : json::textForm(*it));

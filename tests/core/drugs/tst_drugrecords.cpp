@@ -39,7 +39,8 @@ QString describe(const Json& list) {
                              : value.is_number()  ? 2
                              : value.is_boolean() ? 3
                                                   : 4;
-            members << QString::fromStdString(key) + "=" + json::textForm(value) + "/" + QString::number(kind);
+            members << QString::fromStdString(key) + "=" + json::textForm(value) + "/" +
+                           QString::number(kind);
         }
         lines << members.join(", ") + " | " + QString::fromUtf8(json::dump(r));
     }
@@ -77,7 +78,8 @@ QByteArray longList(int count, int k = -1, const QByteArray& insert = {}) {
     for (int i = 0; i < count; ++i) {
         if (i == k)
             text += insert;
-        text += "  {\"Name\": \"Drug " + QByteArray::number(i) + " \\\"x\\\\\", \"Price\": " + QByteArray::number(i * 0.25) +
+        text += "  {\"Name\": \"Drug " + QByteArray::number(i) +
+                " \\\"x\\\\\", \"Price\": " + QByteArray::number(i * 0.25) +
                 ", \"Company\": [\"]\", {\"}\": \"[\"}]}";
         text += i + 1 < count ? ",\n" : "\n";
     }
@@ -92,7 +94,8 @@ QByteArray plainList(int count, int k = -1, const QByteArray& insert = {}, bool 
         if (i == k)
             text += insert;
         text += "{\"Name\": \"Drug " + QByteArray::number(i) + (i == k && escaped ? " \\\"x\\\"" : "") +
-                "\", \"Price\": " + QByteArray::number(i * 0.25) + ", \"Stock\": " + QByteArray::number(i) + "}";
+                "\", \"Price\": " + QByteArray::number(i * 0.25) + ", \"Stock\": " + QByteArray::number(i) +
+                "}";
         text += i + 1 < count ? "," : "";
     }
     return text + "]";
@@ -105,8 +108,9 @@ QByteArray leafletList(int count, int k = -1, const QByteArray& insert = {}) {
     for (int i = 0; i < count; ++i) {
         if (i == k)
             text += insert;
-        text += " {\n  \"Trade Name\": \"Drug " + QByteArray::number(i) + "\",\n  \"Pack Size\": " +
-                QByteArray::number(i % 40) + (i % 7 ? ",\n  \"PDF Path\": \"D:\\\\EDA\\\\Drug " + QByteArray::number(i) + ".pdf\"" : "") +
+        text += " {\n  \"Trade Name\": \"Drug " + QByteArray::number(i) +
+                "\",\n  \"Pack Size\": " + QByteArray::number(i % 40) +
+                (i % 7 ? ",\n  \"PDF Path\": \"D:\\\\EDA\\\\Drug " + QByteArray::number(i) + ".pdf\"" : "") +
                 "\n }";
         text += i + 1 < count ? ",\n" : "\n";
     }
@@ -146,22 +150,26 @@ void TestDrugRecords::sameAsFullParse_data() {
     QTest::newRow("a key with an escape, then plain runs") << escapedKeyList(8000);
     QTest::newRow("a key with an escape, then its bytes unescaped deep inside")
         << escapedKeyList(8000, 6000, R"({"a"b": 1, "x": 2},{"a"b": 3, "x": 4},)"); // quotes in pairs again
-    QTest::newRow("keys in a new order deep inside") << plainList(6000, 4500, "{\"Stock\": 1, \"Name\": \"x\", \"New\": 2},");
+    QTest::newRow("keys in a new order deep inside")
+        << plainList(6000, 4500, "{\"Stock\": 1, \"Name\": \"x\", \"New\": 2},");
     QTest::newRow("records") << QByteArray(R"([{"Name": "Panadol", "Price": "12"}, {"Name": "Adol"}, {}])");
     QTest::newRow("empty list") << QByteArray(" [ ] ");
     QTest::newRow("numbers") << QByteArray(
         R"([{"a": 0, "b": -0, "c": 3.0, "d": -0.0, "e": 12.50, "f": 0.1, "g": 1e300, "h": 5e-324, "i": 1e21,
              "j": 123456789012345678, "k": -9223372036854775808, "l": 18446744073709551615, "m": 2.5E-7,
              "n": 100000000000000000000.0, "o": 17, "p": -3}])");
-    QTest::newRow("texts that read as other values") << QByteArray(R"([{"a": "5", "b": "true", "c": "null", "d": ""}])");
+    QTest::newRow("texts that read as other values")
+        << QByteArray(R"([{"a": "5", "b": "true", "c": "null", "d": ""}])");
     QTest::newRow("null, booleans, nested") << QByteArray(
         R"([{"a": null, "b": true, "c": false, "d": [1, "x", {"y": 2.0, "y": 3}], "e": {}, "f": []}])");
     QTest::newRow("repeated key: first place, last value")
         << QByteArray(R"([{"Name": "A", "Price": 1, "Name": "B"}, {"x": null, "x": 2}])");
     QTest::newRow("escapes and non-ASCII")
-        << QByteArray("[{\"Name\": \"\\u00e9t\\u00E9 \\\"q\\\" \\ud83d\\ude00\", \"Company\": \"\xd8\xb1\xd9\x8a\xd8\xa7\xd9\x84\"}]");
+        << QByteArray("[{\"Name\": \"\\u00e9t\\u00E9 \\\"q\\\" \\ud83d\\ude00\", \"Company\": "
+                      "\"\xd8\xb1\xd9\x8a\xd8\xa7\xd9\x84\"}]");
     QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[{\"Name\": \"A\"}]");
-    QTest::newRow("integer beyond 64 bits") << QByteArray(R"([{"Name": "A", "n": 123456789012345678901234567890}])");
+    QTest::newRow("integer beyond 64 bits")
+        << QByteArray(R"([{"Name": "A", "n": 123456789012345678901234567890}])");
     QTest::newRow("zero byte after the list") << QByteArray("[{\"Name\": \"A\"}]\0 trailing", 24);
     QTest::newRow("zero byte in a text") << QByteArray("[{\"Name\": \"A\0B\"}]", 17);
     QTest::newRow("an object, not a list") << QByteArray(R"({"Name": "Panadol"})");
@@ -181,9 +189,9 @@ void TestDrugRecords::sameAsFullParse_data() {
     // Records read straight from the text, and what they must leave to the parser's verdict.
     QTest::newRow("plain records around one with an escape")
         << QByteArray(R"([{"a": "x"}, {"a": "\"q\""}, {"a": "y", "b": 2}])");
-    QTest::newRow("escapes of every kind in plain records")
-        << QByteArray(R"([{"a": "D:\\EDA\\x.pdf", "b": "\"q\" \/ \b\f\n\r\t", "c": "\u00e9\u00C9\u0041\u20ac"},)"
-                      R"( {"a": "x\\", "b": "\\"}, {"a": "\ud83d\ude00"}, {"a": "\u0000"}])");
+    QTest::newRow("escapes of every kind in plain records") << QByteArray(
+        R"([{"a": "D:\\EDA\\x.pdf", "b": "\"q\" \/ \b\f\n\r\t", "c": "\u00e9\u00C9\u0041\u20ac"},)"
+        R"( {"a": "x\\", "b": "\\"}, {"a": "\ud83d\ude00"}, {"a": "\u0000"}])");
     QTest::newRow("escape not JSON's") << QByteArray(R"([{"a": "x\qy"}])");
     QTest::newRow("bad \\u escape") << QByteArray(R"([{"a": "x"}, {"a": "\u12G4"}])");
     QTest::newRow("\\u escape cut short") << QByteArray(R"([{"a": "x"}, {"a": "\u12"}])");
@@ -191,11 +199,12 @@ void TestDrugRecords::sameAsFullParse_data() {
     QTest::newRow("escape beside malformed UTF-8") << QByteArray("[{\"a\": \"\xc3\\n\"}]");
     QTest::newRow("escaped text cut short") << QByteArray(R"([{"a": "x\"y)");
     QTest::newRow("blanks everywhere") << QByteArray("[ \n\t{ \"a\" :\r\n 1 , \"b\":\"x\" } ,\n{ }\n]");
-    QTest::newRow("DEL and non-ASCII in plain texts") << QByteArray("[{\"a\": \"\x7f\xd8\xb1\", \"\xd8\xb1\": 1}]");
+    QTest::newRow("DEL and non-ASCII in plain texts")
+        << QByteArray("[{\"a\": \"\x7f\xd8\xb1\", \"\xd8\xb1\": 1}]");
     QTest::newRow("numbers of every form")
         << QByteArray(R"([{"a": 1E+2, "b": 1e-2, "c": -0.0, "d": 0.5, "e": -12.75e1, "f": 0, "g": 10}])");
-    QTest::newRow("integers of 18, 19 and 20 digits") << QByteArray(
-        R"([{"a": 123456789012345678, "b": -1234567890123456789, "c": 12345678901234567890}])");
+    QTest::newRow("integers of 18, 19 and 20 digits")
+        << QByteArray(R"([{"a": 123456789012345678, "b": -1234567890123456789, "c": 12345678901234567890}])");
     QTest::newRow("number too large for a double") << QByteArray(R"([{"a": 1e400}])");
     QTest::newRow("leading zero") << QByteArray(R"([{"a": 01}])");
     QTest::newRow("dot without digits") << QByteArray(R"([{"a": 1.}])");
@@ -261,8 +270,8 @@ void TestDrugRecords::sameAsFullParse() {
 // character, a non-ASCII letter, malformed UTF-8 or DEL at every place: taken or refused as the full
 // parse takes or refuses them, value for value.
 void TestDrugRecords::textsOfEveryLengthReadAsFullParse() {
-    const QByteArray specials[] = {"\\\"", "\t", "\xc3\xa9", "\xc3\x28", "\x7f", "\\u0041", "\xe2\x82",
-                                   "\\\\",  "\\n", "\\u00e9", "\\ud83d\\ude00", "\\q", "\\u12"};
+    const QByteArray specials[] = {"\\\"", "\t",  "\xc3\xa9", "\xc3\x28",       "\x7f", "\\u0041", "\xe2\x82",
+                                   "\\\\", "\\n", "\\u00e9",  "\\ud83d\\ude00", "\\q",  "\\u12"};
     for (int n = 0; n <= 40; ++n) {
         for (const QByteArray& special : specials) {
             for (int k = 0; k <= n; ++k) {
@@ -311,8 +320,9 @@ void TestDrugRecords::valuesReadAsJsonValues() {
 // lists in searched fields, texts that read like numbers, "Unknown", non-ASCII capitals, repeats.
 void TestDrugRecords::indexAnswersAsDocumentIndex() {
     std::mt19937 rng(36);
-    const char* const words[] = {"Panadol", "panadol extra", "Amoxicillin", "Clavulanic acid", "5", "Unknown",
-                                 "\xc4\xb0pharma", "\xc3\x89lan", "co-amoxiclav", "", "GSK", "Pharco 500 mg"};
+    const char* const words[] = {"Panadol", "panadol extra",  "Amoxicillin", "Clavulanic acid", "5",
+                                 "Unknown", "\xc4\xb0pharma", "\xc3\x89lan", "co-amoxiclav",    "",
+                                 "GSK",     "Pharco 500 mg"};
     const std::vector<std::string> fields = {"Name", "Active_Ingredient", "Company", "Category"};
     Json list = Json::array();
     for (int i = 0; i < 600; ++i) {
@@ -349,7 +359,8 @@ void TestDrugRecords::indexAnswersAsDocumentIndex() {
         }
     }
     using FS = SearchIndex::FieldSearch;
-    for (const char* q : {"pan", "amox clav", "5", "unknown", "ipharma", "elan", "p", "[\"panadol\"]", "zz"}) {
+    for (const char* q :
+         {"pan", "amox clav", "5", "unknown", "ipharma", "elan", "p", "[\"panadol\"]", "zz"}) {
         for (int mode = 0; mode < 3; ++mode) {
             for (int f = 0; f < int(fields.size()); ++f) {
                 FS search;
@@ -366,9 +377,11 @@ void TestDrugRecords::indexAnswersAsDocumentIndex() {
             }
         }
     }
-    for (const Json& probe : {Json(5), Json("5"), Json("GSK"), Json(), Json::array({"Panadol"}), Json("none")}) {
+    for (const Json& probe :
+         {Json(5), Json("5"), Json("GSK"), Json(), Json::array({"Panadol"}), Json("none")}) {
         for (int f = 0; f < int(fields.size()); ++f)
-            QCOMPARE(compact.recordsWith(f, compact.valueId(probe)), document->recordsWith(f, document->valueId(probe)));
+            QCOMPARE(compact.recordsWith(f, compact.valueId(probe)),
+                     document->recordsWith(f, document->valueId(probe)));
     }
 }
 

@@ -192,9 +192,11 @@ void TestDrugSearch::resultRows_data() {
     QTest::newRow("saudi trade name, number price") << sa << 0 << "Trade Name"
                                                     << "1|1|0|AUGMENTIN|Amoxicillin Clavulanic|52.5 SAR";
     QTest::newRow("saudi: a price that names its currency gets no second one")
-        << sa << 1 << "Trade Name" << "1|1|0|CLAVOX|Amoxicillin Clavulanic|SAR 31.20";
+        << sa << 1 << "Trade Name"
+        << "1|1|0|CLAVOX|Amoxicillin Clavulanic|SAR 31.20";
     QTest::newRow("saudi: a word after the price names a currency")
-        << sa << 2 << "Trade Name" << "1|1|0|AMOXIL|AMOXICILLIN|12.75 riyals";
+        << sa << 2 << "Trade Name"
+        << "1|1|0|AMOXIL|AMOXICILLIN|12.75 riyals";
     QTest::newRow("saudi: no scientific name or price") << sa << 3 << "Trade Name"
                                                         << "1|1|0|LOOSE|Null|Unknown SAR";
     QTest::newRow("saudi company: one line") << sa << 0 << "Marketing Company"

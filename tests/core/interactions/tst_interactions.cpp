@@ -84,7 +84,8 @@ struct CorpusText {
 const QList<CorpusText>& ingredientCorpus() {
     static const QList<CorpusText> corpus = [] {
         QList<CorpusText> out;
-        const Json rows = json::readFile(QStringLiteral(TOLVANEX_SOURCE_DIR "/tests/fixtures/ingredient_texts.json"));
+        const Json rows =
+            json::readFile(QStringLiteral(TOLVANEX_SOURCE_DIR "/tests/fixtures/ingredient_texts.json"));
         for (const Json& row : rows) {
             CorpusText t;
             t.text = json::text(row, "text");
@@ -97,7 +98,8 @@ const QList<CorpusText>& ingredientCorpus() {
             if (json::has(row, "similar")) {
                 const Json& similar = json::member(row, "similar");
                 for (auto it = similar.begin(); it != similar.end(); ++it)
-                    t.similar.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+                    t.similar.insert(QString::fromStdString(it.key()),
+                                     QString::fromStdString(it.value().get<std::string>()));
             }
             out.append(t);
         }
@@ -133,7 +135,8 @@ CorpusCheck checkCorpusTexts(const QStringList& texts) {
         if (name != other)
             out.names.insert(name);
     }
-    out.unresolved = QSet<QString>(checker.unresolvedComponents().begin(), checker.unresolvedComponents().end());
+    out.unresolved =
+        QSet<QString>(checker.unresolvedComponents().begin(), checker.unresolvedComponents().end());
     for (const InteractionResult& r : checker.interactionResults())
         out.cards.insert(corpusPair(r.drug1, r.drug2));
     for (const QString& key : memory.finalizedMatches.keys())
@@ -322,21 +325,22 @@ void TestInteractions::words_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("words");
     QTest::newRow("no-break and thin spaces are blanks")
-        << QString::fromUtf8("Losartan\u00a0Potassium\u200950mg") << QStringList{"losartan", "potassium", "50", "mg"};
+        << QString::fromUtf8("Losartan\u00a0Potassium\u200950mg")
+        << QStringList{"losartan", "potassium", "50", "mg"};
     QTest::newRow("dashes are hyphens, hyphens part words")
         << QString::fromUtf8("Co\u2013amoxiclav \u2014 625") << QStringList{"co", "amoxiclav", "625"};
-    QTest::newRow("compatibility forms folded") << QString::fromUtf8("\uff21spirin 75\u00b5g")
-                                                << QStringList{"aspirin", "75", "μg"};
-    QTest::newRow("a vitamin's digit stays on its letter") << "vitamin b12 1000mcg/ml"
-                                                           << QStringList{"vitamin", "b12", "1000", "mcg", "ml"};
-    QTest::newRow("a letter, a hyphen and its digits") << "vitamin b-12 d3"
-                                                       << QStringList{"vitamin", "b12", "d3"};
-    QTest::newRow("a strength joined to a name") << "paracetamol500mg"
-                                                 << QStringList{"paracetamol", "500", "mg"};
-    QTest::newRow("a number after a hyphen is its own") << "isosorbide-5-mononitrate"
-                                                        << QStringList{"isosorbide", "5", "mononitrate"};
-    QTest::newRow("brackets, points and percentages part words") << "gentamicin (as sulfate) 0.9%"
-                                                                 << QStringList{"gentamicin", "as", "sulfate", "0", "9"};
+    QTest::newRow("compatibility forms folded")
+        << QString::fromUtf8("\uff21spirin 75\u00b5g") << QStringList{"aspirin", "75", "μg"};
+    QTest::newRow("a vitamin's digit stays on its letter")
+        << "vitamin b12 1000mcg/ml" << QStringList{"vitamin", "b12", "1000", "mcg", "ml"};
+    QTest::newRow("a letter, a hyphen and its digits")
+        << "vitamin b-12 d3" << QStringList{"vitamin", "b12", "d3"};
+    QTest::newRow("a strength joined to a name")
+        << "paracetamol500mg" << QStringList{"paracetamol", "500", "mg"};
+    QTest::newRow("a number after a hyphen is its own")
+        << "isosorbide-5-mononitrate" << QStringList{"isosorbide", "5", "mononitrate"};
+    QTest::newRow("brackets, points and percentages part words")
+        << "gentamicin (as sulfate) 0.9%" << QStringList{"gentamicin", "as", "sulfate", "0", "9"};
     QTest::newRow("British spelling") << "ferrous sulphate" << QStringList{"ferrous", "sulfate"};
 }
 
@@ -353,28 +357,32 @@ void TestInteractions::reading_data() {
     QTest::addColumn<QStringList>("parts");
     QTest::newRow("salt after the drug") << "losartan potassium" << QStringList{"K losartan"};
     QTest::newRow("salt before the drug") << "potassium clavulanate" << QStringList{"K clavulanic acid"};
-    QTest::newRow("a whole database salt wins over its pieces") << "potassium chloride"
-                                                                << QStringList{"K potassium chloride"};
-    QTest::newRow("hydrate after a database salt") << "zinc sulfate monohydrate" << QStringList{"K zinc sulfate"};
-    QTest::newRow("two salt words and an ester") << "dexamethasone sodium phosphate"
-                                                 << QStringList{"K dexamethasone"};
-    QTest::newRow("a salt the database does not know") << "sodium chloride" << QStringList{"U sodium chloride"};
+    QTest::newRow("a whole database salt wins over its pieces")
+        << "potassium chloride" << QStringList{"K potassium chloride"};
+    QTest::newRow("hydrate after a database salt")
+        << "zinc sulfate monohydrate" << QStringList{"K zinc sulfate"};
+    QTest::newRow("two salt words and an ester")
+        << "dexamethasone sodium phosphate" << QStringList{"K dexamethasone"};
+    QTest::newRow("a salt the database does not know")
+        << "sodium chloride" << QStringList{"U sodium chloride"};
     QTest::newRow("a leftover salt word is no drug") << "thiamine mononitrate" << QStringList{"K vitamin b1"};
     QTest::newRow("(as ...) in brackets") << "gentamicin (as sulfate)" << QStringList{"K gentamicin"};
     QTest::newRow("forms and packs vanish") << "vitamin c effervescent tablets" << QStringList{"K vitamin c"};
-    QTest::newRow("a synonym in brackets") << "ascorbic acid (vitamin c)"
-                                           << QStringList{"K vitamin c", "K vitamin c"};
+    QTest::newRow("a synonym in brackets")
+        << "ascorbic acid (vitamin c)" << QStringList{"K vitamin c", "K vitamin c"};
     QTest::newRow("one word, two drugs") << "co-amoxiclav" << QStringList{"K amoxicillin,clavulanic acid"};
-    QTest::newRow("joiners part ingredients")
-        << "sodium chloride and potassium chloride" << QStringList{"U sodium chloride", "K potassium chloride"};
+    QTest::newRow("joiners part ingredients") << "sodium chloride and potassium chloride"
+                                              << QStringList{"U sodium chloride", "K potassium chloride"};
     QTest::newRow("a word of its own is the whole rest")
         << "zyxoprine ciprofloxacin hydrochloride forte" << QStringList{"R zyxoprine", "K ciprofloxacin"};
-    QTest::newRow("a vaccine's letter is no vitamin") << "hepatitis a vaccine" << QStringList{"R hepatitis a vaccine"};
+    QTest::newRow("a vaccine's letter is no vitamin")
+        << "hepatitis a vaccine" << QStringList{"R hepatitis a vaccine"};
     QTest::newRow("a lone letter on its own is") << "d" << QStringList{"K vitamin d"};
-    QTest::newRow("a group word alone stays unresolved") << "multivitamin drops" << QStringList{"U multivitamin"};
+    QTest::newRow("a group word alone stays unresolved")
+        << "multivitamin drops" << QStringList{"U multivitamin"};
     QTest::newRow("only list words") << "oral suspension 5 ml" << QStringList{};
-    QTest::newRow("isosorbide only when said") << "isosorbide 5 mononitrate"
-                                               << QStringList{"K isosorbide mononitrate"};
+    QTest::newRow("isosorbide only when said")
+        << "isosorbide 5 mononitrate" << QStringList{"K isosorbide mononitrate"};
 }
 
 void TestInteractions::reading() {
@@ -402,7 +410,8 @@ void TestInteractions::ingredientWordsData() {
     // No never-drug word is a drug of the interaction data, and each synonym names drugs of it.
     const InteractionDatabasePtr db = shippedData();
     for (auto it = neverDrugWords().cbegin(); it != neverDrugWords().cend(); ++it) {
-        QVERIFY2(!it.key().isEmpty() && it.key() == it.key().toLower() && !it.key().contains(QLatin1Char(' ')),
+        QVERIFY2(!it.key().isEmpty() && it.key() == it.key().toLower() &&
+                     !it.key().contains(QLatin1Char(' ')),
                  qPrintable(it.key()));
         QVERIFY2(!db->contains(it.key()), qPrintable(it.key()));
     }
@@ -415,7 +424,8 @@ void TestInteractions::ingredientWordsData() {
             QVERIFY2(db->contains(name), qPrintable(it.key() + QStringLiteral(" → ") + name));
     }
     // Every group says why its words are there.
-    const Json document = json::readFile(QStringLiteral(TOLVANEX_SOURCE_DIR "/src/core/interactions/ingredientwords.json"));
+    const Json document =
+        json::readFile(QStringLiteral(TOLVANEX_SOURCE_DIR "/src/core/interactions/ingredientwords.json"));
     for (const char* list : {"neverDrugs", "spellings", "synonyms"}) {
         for (const Json& group : json::member(document, list))
             QVERIFY2(json::text(group, "reason").size() > 20, list);
@@ -448,13 +458,15 @@ void TestInteractions::openingCleanUp_data() {
         << QStringList{"Gentamicin 40 mg/ml", "Insulin Glargine 100 unit/ml", "Salbutamol 100 mcg/dose",
                        "Ceftriaxone 1 g/vial", "Insulin 70/30"}
         << QStringList{"gentamicin", "insulin glargine", "salbutamol", "ceftriaxone", "insulin"};
-    QTest::newRow("pieces ending in a hyphen")
-        << QStringList{"Levohyroxine500mg-", "Paracetamol 5ml-"} << QStringList{"levohyroxine", "paracetamol"};
+    QTest::newRow("pieces ending in a hyphen") << QStringList{"Levohyroxine500mg-", "Paracetamol 5ml-"}
+                                               << QStringList{"levohyroxine", "paracetamol"};
     QTest::newRow("Unicode blanks and digits are blanks and digits")
-        << QStringList{QString::fromUtf8("Losartan Potassium\u00a050mg"), QString::fromUtf8("Paracetamol \u0665\u0660\u0660\u2009mg")}
+        << QStringList{QString::fromUtf8("Losartan Potassium\u00a050mg"),
+                       QString::fromUtf8("Paracetamol \u0665\u0660\u0660\u2009mg")}
         << QStringList{"losartan potassium", "paracetamol"};
     QTest::newRow("a vitamin's digits stay before a pack word or after a hyphen")
-        << QStringList{"Vitamin B12 1000mcg/ml vial", "Vitamin B-12 500mcg"} << QStringList{"vitamin b12 vial", "vitamin b-12"};
+        << QStringList{"Vitamin B12 1000mcg/ml vial", "Vitamin B-12 500mcg"}
+        << QStringList{"vitamin b12 vial", "vitamin b-12"};
     QTest::newRow("a strength in brackets leaves no blank or empty brackets")
         << QStringList{"Ferrous Sulfate 325 mg (65 mg elemental iron)", "Amoxicillin (500mg) capsules"}
         << QStringList{"ferrous sulfate (elemental iron)", "amoxicillin capsules"};
@@ -494,7 +506,8 @@ void TestInteractions::checkTimeCleanUp() {
     QFETCH(QStringList, cleaned);
     InteractionMemory memory;
     memory.drugsAddedFromListView.insert(QStringLiteral("Picked Name 5"));
-    QCOMPARE(tolvanex::checkTimeCleanUp(selection, IngredientVocabulary(*fixtureDatabase()), memory), cleaned);
+    QCOMPARE(tolvanex::checkTimeCleanUp(selection, IngredientVocabulary(*fixtureDatabase()), memory),
+             cleaned);
     if (selection.contains(QStringLiteral("paracetamol")))
         QCOMPARE(memory.originalPureActiveNames.value(QStringLiteral("acetaminophen")),
                  QStringLiteral("paracetamol"));
@@ -605,8 +618,11 @@ struct GeneratedInteractions {
 
 GeneratedInteractions generatedInteractions(unsigned seed, int entries) {
     std::mt19937 rng(seed);
-    const auto percent = [&] { return int(rng() % 100); };
-    const char* parts[] = {"war", "far", "in", "AS", "pi", "rin", "pred", "ni", "sone", "é", "أسـ", "İ", "ol", "ox"};
+    const auto percent = [&] {
+        return int(rng() % 100);
+    };
+    const char* parts[] = {"war", "far",  "in", "AS",  "pi", "rin", "pred",
+                           "ni",  "sone", "é",  "أسـ", "İ",  "ol",  "ox"};
     GeneratedInteractions g;
     while (g.names.size() < entries + entries / 4) {
         QString name;
@@ -617,7 +633,9 @@ GeneratedInteractions generatedInteractions(unsigned seed, int entries) {
         if (!g.names.contains(name))
             g.names.append(name);
     }
-    const auto blank = [&] { return percent() < 30 ? std::string(1 + rng() % 3, " \n\t"[rng() % 3]) : std::string(); };
+    const auto blank = [&] {
+        return percent() < 30 ? std::string(1 + rng() % 3, " \n\t"[rng() % 3]) : std::string();
+    };
     // A JSON string, some characters written as escapes.
     const auto quoted = [&](const QString& s) {
         std::string out = "\"";
@@ -631,7 +649,8 @@ GeneratedInteractions generatedInteractions(unsigned seed, int entries) {
         }
         return out + "\"";
     };
-    const QString severities[] = {QStringLiteral("Serious"), QStringLiteral("minor"), QStringLiteral("Monitor é")};
+    const QString severities[] = {QStringLiteral("Serious"), QStringLiteral("minor"),
+                                  QStringLiteral("Monitor é")};
     const auto record = [&] {
         std::string r = "{";
         bool first = true;
@@ -644,7 +663,9 @@ GeneratedInteractions generatedInteractions(unsigned seed, int entries) {
             if (kind < 40)
                 field("severity", percent() < 85 ? quoted(severities[rng() % std::size(severities)]) : "3");
             else if (kind < 85)
-                field("description", percent() < 90 ? quoted(QStringLiteral("raises \"levels\"\\ of %1").arg(rng() % 1000)) : "null");
+                field("description",
+                      percent() < 90 ? quoted(QStringLiteral("raises \"levels\"\\ of %1").arg(rng() % 1000))
+                                     : "null");
             else
                 field("other", "[1,{\"a\":true}]");
         }
@@ -663,7 +684,8 @@ GeneratedInteractions generatedInteractions(unsigned seed, int entries) {
     const auto pairList = [&] {
         std::string d = "{";
         for (int p = 0, n = int(rng() % 12); p < n; ++p)
-            d += (p ? "," : "") + blank() + quoted(g.names[qsizetype(rng() % g.names.size())]) + ":" + blank() + listing();
+            d += (p ? "," : "") + blank() + quoted(g.names[qsizetype(rng() % g.names.size())]) + ":" +
+                 blank() + listing();
         return d + "}";
     };
     std::string out = "{";
@@ -675,7 +697,8 @@ GeneratedInteractions generatedInteractions(unsigned seed, int entries) {
         if (kind < 75)
             value = "{\"detailed_interactions\":" + blank() + pairList() + "}";
         else if (kind < 82)
-            value = "{\"detailed_interactions\":" + pairList() + ",\"x\":1,\"detailed_interactions\":" + pairList() + "}";
+            value = "{\"detailed_interactions\":" + pairList() +
+                    ",\"x\":1,\"detailed_interactions\":" + pairList() + "}";
         else if (kind < 90)
             value = "{\"other\":" + pairList() + "}";
         else if (kind < 95)
@@ -689,7 +712,8 @@ GeneratedInteractions generatedInteractions(unsigned seed, int entries) {
 }
 
 // What the document says, read by the rules the database states.
-std::optional<InteractionRecord> recordInDocument(const Json& document, const QString& first, const QString& second) {
+std::optional<InteractionRecord> recordInDocument(const Json& document, const QString& first,
+                                                  const QString& second) {
     const auto entry = document.find(first.toStdString());
     if (entry == document.end() || !entry->is_object())
         return std::nullopt;
@@ -702,7 +726,8 @@ std::optional<InteractionRecord> recordInDocument(const Json& document, const QS
     const Json& r = listing->front();
     const auto text = [&](const char* key, const char* none) {
         const auto it = r.find(key);
-        return it != r.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromUtf8(none);
+        return it != r.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                : QString::fromUtf8(none);
     };
     return InteractionRecord{text("severity", "unknown"), text("description", "No description available")};
 }
@@ -746,8 +771,9 @@ void TestInteractions::databaseAnswersAsTheDocument() {
         }
         QVERIFY(found > 1000);
 
-        for (const QString& query : {QString(), QStringLiteral("AS"), QStringLiteral("í"), QStringLiteral("i̇"),
-                                     QStringLiteral("in s"), QStringLiteral("\"FORTE\"\\"), QStringLiteral("أ")}) {
+        for (const QString& query :
+             {QString(), QStringLiteral("AS"), QStringLiteral("í"), QStringLiteral("i̇"),
+              QStringLiteral("in s"), QStringLiteral("\"FORTE\"\\"), QStringLiteral("أ")}) {
             QStringList containing;
             for (const QString& name : entries)
                 if (name.toLower().contains(query.toLower()))
@@ -755,20 +781,23 @@ void TestInteractions::databaseAnswersAsTheDocument() {
             QCOMPARE(db->namesContaining(query), containing);
         }
         // Every name's score as a profile of its own gives it.
-        for (const QString& text : {QStringLiteral("warfarin"), QStringLiteral("PREDNI sone"), QStringLiteral("أسـol"),
-                                    QStringLiteral("x"), g.names.last() + QStringLiteral("e")}) {
+        for (const QString& text :
+             {QStringLiteral("warfarin"), QStringLiteral("PREDNI sone"), QStringLiteral("أسـol"),
+              QStringLiteral("x"), g.names.last() + QStringLiteral("e")}) {
             const BigramProfile query(text);
             std::vector<std::pair<DiceScore, int>> scores;
             for (int i = 0; i < int(entries.size()); ++i)
                 scores.push_back({diceScore(query, BigramProfile(entries[i])), i});
             std::stable_sort(scores.begin(), scores.end(), [](const auto& a, const auto& b) {
-                return std::int64_t(a.first.common) * b.first.total > std::int64_t(b.first.common) * a.first.total;
+                return std::int64_t(a.first.common) * b.first.total >
+                       std::int64_t(b.first.common) * a.first.total;
             });
             QStringList best;
             for (size_t i = 0; i < 10; ++i)
                 best.append(entries[scores[i].second]);
             QCOMPARE(db->mostSimilar(text, 10), best);
-            QCOMPARE(db->bestMatch(text), scores[0].first.exceeds(3, 5) ? std::optional(best[0]) : std::nullopt);
+            QCOMPARE(db->bestMatch(text),
+                     scores[0].first.exceeds(3, 5) ? std::optional(best[0]) : std::nullopt);
         }
     }
 }
@@ -882,14 +911,17 @@ void TestInteractions::bigramIndexScoresAsEveryName() {
     // the same ten names in the same order, equal scores in document order; also for repeated bigrams,
     // texts under two characters and names sharing no bigram with the text.
     QStringList names = generatedInteractions(2, 700).names;
-    names += QStringList{"a", "A", "aa", "aaaa", "abab", "ab ab", "x", "prednisone", "prednisolone", "أسـol", "i̇"};
+    names +=
+        QStringList{"a", "A", "aa", "aaaa", "abab", "ab ab", "x", "prednisone", "prednisolone", "أسـol", "i̇"};
     QByteArray text = "{";
     for (const QString& name : names)
-        text += (text.size() > 1 ? ", " : "") + QByteArray::fromStdString(Json(name.toStdString()).dump()) + ": {}";
+        text += (text.size() > 1 ? ", " : "") + QByteArray::fromStdString(Json(name.toStdString()).dump()) +
+                ": {}";
     const InteractionDatabasePtr db = _parseJsonInBackground(text + "}");
     QCOMPARE(db->names(), names);
     const NameBigramIndex index(names);
-    QStringList queries{"", "a", "x y", "aa", "aaa", "abab ab", "prednisolne", "PREDNI sone", "zzzz", "أسـ", "i̇"};
+    QStringList queries{"",     "a",   "x y", "aa", "aaa", "abab ab", "prednisolne", "PREDNI sone",
+                        "zzzz", "أسـ", "i̇"};
     for (int i = 0; i < int(names.size()); i += 37) {
         QString misspelt = names.at(i);
         queries.append(misspelt.insert(misspelt.size() / 2, QLatin1Char('e')));
@@ -1102,12 +1134,13 @@ void TestInteractions::realProductTexts_data() {
         << QStringList{} << QStringList{};
     QTest::newRow("nor metoclopramide")
         << QStringList{"LOPERAMIDE HYDROCHLORIDE", "Paracetamol 500mg"}
-        << QStringList{"loperamide hydrochloride", "paracetamol"} << QStringList{"loperamide", "acetaminophen"}
-        << QStringList{} << QStringList{};
+        << QStringList{"loperamide hydrochloride", "paracetamol"}
+        << QStringList{"loperamide", "acetaminophen"} << QStringList{} << QStringList{};
     QTest::newRow("a whole salt still matches")
         << QStringList{"Potassium Chloride 600mg", "Spironolactone"}
-        << QStringList{"potassium chloride", "spironolactone"} << QStringList{"potassium chloride", "spironolactone"}
-        << QStringList{} << QStringList{"potassium chloride | spironolactone | serious"};
+        << QStringList{"potassium chloride", "spironolactone"}
+        << QStringList{"potassium chloride", "spironolactone"} << QStringList{}
+        << QStringList{"potassium chloride | spironolactone | serious"};
     QTest::newRow("salts, hydrates and esters")
         << QStringList{"Ferrous Fumarate, Folic acid", "FORMOTEROL FUMARATE DIHYDRATE", "Ferrous Sulfate"}
         << QStringList{"ferrous fumarate", "vitamin b9", "formoterol fumarate dihydrate", "ferrous sulfate"}
@@ -1117,15 +1150,15 @@ void TestInteractions::realProductTexts_data() {
         << QStringList{"Gentamicin 40 mg/ml", "Insulin Glargine 100 unit/ml", "Salbutamol 100 mcg/dose",
                        "Ceftriaxone 1 g/vial"}
         << QStringList{"gentamicin", "insulin glargine", "salbutamol", "ceftriaxone"}
-        << QStringList{"gentamicin", "insulin", "salbutamol", "ceftriaxone"} << QStringList{} << QStringList{};
-    QTest::newRow("hyphens")
-        << QStringList{"Levohyroxine500mg-", "5ml-", "Calcium Carbonate 500mg"}
-        << QStringList{"levohyroxine", "calcium carbonate"} << QStringList{"levothyroxine", "calcium carbonate"}
-        << QStringList{} << QStringList{"levothyroxine | calcium carbonate | monitor"};
+        << QStringList{"gentamicin", "insulin", "salbutamol", "ceftriaxone"} << QStringList{}
+        << QStringList{};
+    QTest::newRow("hyphens") << QStringList{"Levohyroxine500mg-", "5ml-", "Calcium Carbonate 500mg"}
+                             << QStringList{"levohyroxine", "calcium carbonate"}
+                             << QStringList{"levothyroxine", "calcium carbonate"} << QStringList{}
+                             << QStringList{"levothyroxine | calcium carbonate | monitor"};
     QTest::newRow("the data sets' name of aspirin")
         << QStringList{"Acetylsalicylic acid", "Warfarin"} << QStringList{"acetylsalicylic acid", "warfarin"}
-        << QStringList{"aspirin", "warfarin"} << QStringList{}
-        << QStringList{"aspirin | warfarin | serious"};
+        << QStringList{"aspirin", "warfarin"} << QStringList{} << QStringList{"aspirin | warfarin | serious"};
     QTest::newRow("a salt named first")
         << QStringList{"SODIUM VALPROATE", "ACETYLSALICYLIC ACID"}
         << QStringList{"sodium valproate", "acetylsalicylic acid"} << QStringList{"valproic acid", "aspirin"}
@@ -1218,20 +1251,24 @@ void TestInteractions::corpusTextPairs() {
             if (const QSet<QString> all = namesA | namesB; checked.names != all) {
                 const QSet<QString> invented = checked.names - all;
                 const QSet<QString> missed = all - checked.names;
-                faults.append(where + QStringLiteral("invented ") + QStringList(invented.begin(), invented.end()).join(", ") +
-                              QStringLiteral("; missed ") + QStringList(missed.begin(), missed.end()).join(", "));
+                faults.append(where + QStringLiteral("invented ") +
+                              QStringList(invented.begin(), invented.end()).join(", ") +
+                              QStringLiteral("; missed ") +
+                              QStringList(missed.begin(), missed.end()).join(", "));
             }
             if (checked.cards != expectedCards) {
                 const QSet<QString> invented = checked.cards - expectedCards;
                 const QSet<QString> missed = expectedCards - checked.cards;
                 faults.append(where + QStringLiteral("cards invented ") +
-                              QStringList(invented.begin(), invented.end()).join(", ") + QStringLiteral("; missed ") +
+                              QStringList(invented.begin(), invented.end()).join(", ") +
+                              QStringLiteral("; missed ") +
                               QStringList(missed.begin(), missed.end()).join(", "));
             }
         }
     }
     qInfo("%lld texts, %lld pairs checked, %lld cards, %lld similarity matches listed apart, %lld faults",
-          qlonglong(corpus.size()), qlonglong(pairs), qlonglong(cards), qlonglong(similar), qlonglong(faults.size()));
+          qlonglong(corpus.size()), qlonglong(pairs), qlonglong(cards), qlonglong(similar),
+          qlonglong(faults.size()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
 }
 
@@ -1263,7 +1300,8 @@ void TestInteractions::productPiecesNeverPair() {
     one.removeDrug(QStringLiteral("vitamin d3"));
     one.addDrug(QStringLiteral("vitamin d3"));
     one.checkInteractions();
-    QVERIFY(pairs(one.interactionResults()).contains(QStringLiteral("calcium carbonate | vitamin d3 | minor")));
+    QVERIFY(
+        pairs(one.interactionResults()).contains(QStringLiteral("calcium carbonate | vitamin d3 | minor")));
 
     // No product of the sample data sets, nor any generated combination of listed pairs, pairs with itself.
     QStringList products = sampleIngredientTexts();
@@ -1291,8 +1329,8 @@ void TestInteractions::sampleSetNamesResolve() {
     QVERIFY(texts.size() > 100);
     const InteractionDatabasePtr db = shippedData();
     InteractionMemory memory;
-    const QStringList names =
-        tolvanex::checkTimeCleanUp(tolvanex::openingCleanUp(texts, memory), IngredientVocabulary(*db), memory);
+    const QStringList names = tolvanex::checkTimeCleanUp(tolvanex::openingCleanUp(texts, memory),
+                                                         IngredientVocabulary(*db), memory);
     for (const QString& name : names)
         QVERIFY2(db->contains(name), qPrintable(name));
     InteractionChecker checker(texts, memory);

@@ -187,12 +187,16 @@ void TestJsonList::nestingDeeperThanTheLimitIsRefused() {
         const QString expected = accepted ? QString() : tooDeep;
         QCOMPARE(errorOf(text, false), expected);
         QCOMPARE(errorOf(text, true), expected);
-        QCOMPARE(errorOfReader([&] { json::forEachElement(text, json::Container::List, "the list",
-                                                          [](const std::string*, const Json&) {}); }),
+        QCOMPARE(errorOfReader([&] {
+                     json::forEachElement(text, json::Container::List, "the list",
+                                          [](const std::string*, const Json&) {});
+                 }),
                  expected);
     }
-    QCOMPARE(errorOfReader([&] { json::forEachElement(config, json::Container::Object, "the object",
-                                                      [](const std::string*, const Json&) {}); }),
+    QCOMPARE(errorOfReader([&] {
+                 json::forEachElement(config, json::Container::Object, "the object",
+                                      [](const std::string*, const Json&) {});
+             }),
              accepted ? QString() : tooDeep);
     // The loaders that read a run of items at a time: a list of records, and an object of entries
     // (read again from the whole text's own writing when the runs do not take it).
@@ -265,26 +269,50 @@ void TestJsonList::valuesAndVerdictsOfTheParser_data() {
     QTest::newRow("integer past 64 bits reads as a number")
         << QByteArray("[18446744073709551616,-9223372036854775809]")
         << QByteArray("[1.8446744073709552e+19,-9.223372036854776e+18]") << QStringLiteral("ff");
-    QTest::newRow("texts and escapes") << QByteArray(R"(["a\u0000b","\ud83d\ude00","\u00e9\n",""])")
-                                       << QByteArray("[\"a\\u0000b\",\"\xf0\x9f\x98\x80\",\"\xc3\xa9\\n\",\"\"]")
-                                       << QStringLiteral("ssss");
-    QTest::newRow("literals and nesting") << QByteArray(" [true , false,null,{},[],{\"a\":[{}]}] \n")
-                                          << QByteArray(R"([true,false,null,{},[],{"a":[{}]}])")
-                                          << QStringLiteral("bbnoao");
-    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[1]") << QByteArray("[1]") << QStringLiteral("u");
+    QTest::newRow("texts and escapes")
+        << QByteArray(R"(["a\u0000b","\ud83d\ude00","\u00e9\n",""])")
+        << QByteArray("[\"a\\u0000b\",\"\xf0\x9f\x98\x80\",\"\xc3\xa9\\n\",\"\"]") << QStringLiteral("ssss");
+    QTest::newRow("literals and nesting")
+        << QByteArray(" [true , false,null,{},[],{\"a\":[{}]}] \n")
+        << QByteArray(R"([true,false,null,{},[],{"a":[{}]}])") << QStringLiteral("bbnoao");
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf[1]") << QByteArray("[1]")
+                                     << QStringLiteral("u");
     QTest::newRow("repeated key") << QByteArray(R"([{"a":1,"b":2,"a":{"c":3}}])")
                                   << QByteArray(R"([{"a":{"c":3},"b":2}])") << QStringLiteral("o");
-    const char* refused[] = {"", "  ", "[1,]", "[01]", "[1e400]", "[\"\\ud800\"]", "[\"\\udc00\"]",
-                             "[\"\xc3\"]", "[\"\xed\xa0\x80\"]", "[\"\xc0\xaf\"]", "[\"a\tb\"]",
-                             "[nul]", "[1] [2]", "{\"a\" 1}", "[\"\\x\"]", "[-]", "[.5]", "[1.]"};
+    const char* refused[] = {"",
+                             "  ",
+                             "[1,]",
+                             "[01]",
+                             "[1e400]",
+                             "[\"\\ud800\"]",
+                             "[\"\\udc00\"]",
+                             "[\"\xc3\"]",
+                             "[\"\xed\xa0\x80\"]",
+                             "[\"\xc0\xaf\"]",
+                             "[\"a\tb\"]",
+                             "[nul]",
+                             "[1] [2]",
+                             "{\"a\" 1}",
+                             "[\"\\x\"]",
+                             "[-]",
+                             "[.5]",
+                             "[1.]"};
     for (const char* text : refused)
         QTest::addRow("refused %s", text) << QByteArray(text) << QByteArray() << QString();
     // The library has always read a zero byte as the end of the text.
-    QTest::newRow("a zero byte ends the text") << QByteArray("[1]\0", 4) << QByteArray("[1]") << QStringLiteral("u");
+    QTest::newRow("a zero byte ends the text")
+        << QByteArray("[1]\0", 4) << QByteArray("[1]") << QStringLiteral("u");
     QTest::newRow("refused: a zero byte inside") << QByteArray("[1,\0 2]", 7) << QByteArray() << QString();
-    QTest::newRow("refused: a zero byte in a text") << QByteArray("[\"a\0\"]", 6) << QByteArray() << QString();
-    for (const char* text : {"[1]\x01", "[1,\x0b" "2]", "[1,\x0c" "2]", "[1]\x7f", "[1]\xc2\xa0"})
-        QTest::addRow("refused: control %d", int(QByteArray(text).size())) << QByteArray(text) << QByteArray() << QString();
+    QTest::newRow("refused: a zero byte in a text")
+        << QByteArray("[\"a\0\"]", 6) << QByteArray() << QString();
+    for (const char* text : {"[1]\x01",
+                             "[1,\x0b"
+                             "2]",
+                             "[1,\x0c"
+                             "2]",
+                             "[1]\x7f", "[1]\xc2\xa0"})
+        QTest::addRow("refused: control %d", int(QByteArray(text).size()))
+            << QByteArray(text) << QByteArray() << QString();
 }
 
 // What the parser makes of a text, through the fast reader or the library's: the same values, number
@@ -301,7 +329,7 @@ void TestJsonList::valuesAndVerdictsOfTheParser() {
     QCOMPARE(json::dump(value), written);
     QString got;
     for (const Json& element : value)
-        got += element.is_number_unsigned() ? 'u'
+        got += element.is_number_unsigned()  ? 'u'
                : element.is_number_integer() ? 'i'
                : element.is_number_float()   ? 'f'
                : element.is_string()         ? 's'

@@ -225,8 +225,9 @@ void TestMindmaps::packageReadsAsItsDocument() {
     try {
         const Json package = mindmaps::parsePackage(text);
         for (auto it = package.begin(); it != package.end(); ++it)
-            fromDocument.append({json::toQString(it.key()), it.value().is_string() ? json::displayText(it.value())
-                                                                                   : QStringLiteral("(not a text)")});
+            fromDocument.append({json::toQString(it.key()), it.value().is_string()
+                                                                ? json::displayText(it.value())
+                                                                : QStringLiteral("(not a text)")});
     } catch (const JsonError& e) {
         documentError = e.message();
     }

@@ -362,7 +362,8 @@ void TestNet::sizeLimitStopsTheTransfer_data() {
     QTest::addColumn<bool>("endless");
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("announced length over the limit") << true << 200 * 1024 << false << qint64(64 * 1024) << false;
+    QTest::newRow("announced length over the limit")
+        << true << 200 * 1024 << false << qint64(64 * 1024) << false;
     QTest::newRow("long body without a length") << false << 200 * 1024 << false << qint64(64 * 1024) << false;
     QTest::newRow("exactly the limit") << false << 64 * 1024 << false << qint64(64 * 1024) << true;
     // Many turns' worth: the body is written a share at a time, and the limit still stops it.
@@ -377,8 +378,8 @@ void TestNet::sizeLimitStopsTheTransfer() {
     QFETCH(bool, accepted);
     const QByteArray body = sampleBody(bodyBytes);
     _server->setBody("/big.bin", body);
-    _server->setBehaviour("/big.bin", Behaviour{.chunkBytes = 16 * 1024, .omitContentLength = !announced,
-                                                .endless = endless});
+    _server->setBehaviour(
+        "/big.bin", Behaviour{.chunkBytes = 16 * 1024, .omitContentLength = !announced, .endless = endless});
     writeFile(_target, "previous data set");
     DownloadRequest request = _request("/big.bin");
     request.maxBytes = limit;

@@ -147,10 +147,13 @@ void TestStorage::writeKeepsLinksAndPermissions() {
 void TestStorage::failedWriteKeepsOldFile_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason"); // how the failure ends
-    QTest::newRow("read-only folder") << "folder" << "Permission denied"; // the temporary file cannot be made
+    QTest::newRow("read-only folder") << "folder"
+                                      << "Permission denied"; // the temporary file cannot be made
     // The write stops part-way, as on a full disk: the reason is the system's, not "Unknown error".
-    QTest::newRow("file-size limit") << "size" << "File too large";
-    QTest::newRow("rename refused") << "rename" << "Is a directory"; // the target is a folder that holds a file
+    QTest::newRow("file-size limit") << "size"
+                                     << "File too large";
+    QTest::newRow("rename refused") << "rename"
+                                    << "Is a directory"; // the target is a folder that holds a file
 }
 
 void TestStorage::failedWriteKeepsOldFile() {
@@ -247,8 +250,8 @@ void TestStorage::createIfMissingNeverReplaces() {
     QCOMPARE(made, created);
     QCOMPARE(readFile(path), after);
     QCOMPARE(QFileInfo(path).isSymLink(), before == "link" || before == "dangling");
-    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                            QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(QFileInfo(path).absolutePath())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"fav.json"});
 }
 

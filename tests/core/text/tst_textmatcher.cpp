@@ -591,7 +591,8 @@ void TestTextMatcher::indexWithManyDistinctWords() {
     }
     const auto index = SearchIndex::build(MatcherVariant::DrugSearch, records, {"Name"});
     for (int r : {0, 1, 65535, 65536, 69999})
-        QCOMPARE(index->normalized(r, 0), normalizeFor(MatcherVariant::DrugSearch, raw[size_t(r)]).toStdString());
+        QCOMPARE(index->normalized(r, 0),
+                 normalizeFor(MatcherVariant::DrugSearch, raw[size_t(r)]).toStdString());
     for (const QString& q : {raw[3], raw[69998], QString("wbaac"), QString("tab"), QString("wzzzz tab")}) {
         std::vector<int> expected;
         for (int r = 0; r < int(raw.size()); ++r) {

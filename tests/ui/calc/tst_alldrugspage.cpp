@@ -2,13 +2,13 @@
 // the same doses as the core gives, and one pass at a time over the inputs as they were when pressed.
 
 #include "calctesthelpers.h"
+#include "core/common/workerpool.h"
 #include "core/dose/agetoweight.h"
 #include "core/dose/alldrugs.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/multidrugfavourites.h"
 #include "core/dose/multidrugsuggestionmodel.h"
 #include "core/dose/selectionpages.h"
-#include "core/common/workerpool.h"
 #include "testenv.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/alldrugscalculatorpage.h"
@@ -24,21 +24,21 @@
 #include "ui/kit/theme.h"
 #include "uitesthelpers.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTest>
-#include <QComboBox>
 #include <QPixmapCache>
+#include <QPushButton>
 #include <QScopeGuard>
-#include <QSemaphore>
-#include <QThreadPool>
-#include <QThread>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 
 using namespace tolvanex;
@@ -223,8 +223,9 @@ private Q_SLOTS:
         auto* page = open({vial, infusion});
         QTest::keyClicks(page->weightField(), QStringLiteral("10"));
         QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
-        const QList<QLineEdit*> fields{page->weightField(), page->yearsField(), page->monthsField(),
-                                       page->solventField(0), page->solventField(1), page->drugAmountField(1)};
+        const QList<QLineEdit*> fields{page->weightField(),   page->yearsField(),
+                                       page->monthsField(),   page->solventField(0),
+                                       page->solventField(1), page->drugAmountField(1)};
         for (QLineEdit* field : fields) {
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
@@ -241,7 +242,8 @@ private Q_SLOTS:
         QTest::keyClicks(page->solventField(0), QStringLiteral("5"));
         QTest::keyClick(page->drugAmountField(1), Qt::Key_Return);
         QVERIFY(finished.wait());
-        QVERIFY2(!page->hasError(0) && !page->hasError(1), qPrintable(page->resultText(0) + page->resultText(1)));
+        QVERIFY2(!page->hasError(0) && !page->hasError(1),
+                 qPrintable(page->resultText(0) + page->resultText(1)));
     }
 
     // Empty age fields are no age: a dose answered by the age asks for it on the card; a typed 0 is an age.
@@ -271,7 +273,9 @@ private Q_SLOTS:
         fresh.primary = QColor(0x12, 0x34, 0x56); // a colour no picture was tinted with
         Theme::setCurrent(fresh);
         const QString source = calcNamesPath("supp.json");
-        const auto centre = [](const QPixmap& p) { return p.toImage().pixel(25, 25); };
+        const auto centre = [](const QPixmap& p) {
+            return p.toImage().pixel(25, 25);
+        };
         QObject context;
         bool told = false;
         const QPixmap first = formIconPixmap(source, 50, 1.0, &context, [&told] { told = true; });
@@ -514,8 +518,9 @@ private Q_SLOTS:
         for (const QString& file : multiDrugFavouriteFiles())
             QVERIFY(!favouritesText(file).contains(vitamin.toUtf8()));
         // A tap on the rest of the row adds the drug.
-        QTest::mouseClick(page->suggestionList()->viewport(), Qt::LeftButton, {},
-                          page->suggestionList()->visualRect(page->suggestionList()->model()->index(row, 0)).center());
+        QTest::mouseClick(
+            page->suggestionList()->viewport(), Qt::LeftButton, {},
+            page->suggestionList()->visualRect(page->suggestionList()->model()->index(row, 0)).center());
         QCOMPARE(int(page->list().added().size()), 1);
         page->removeDrug(0);
 
@@ -613,7 +618,8 @@ private Q_SLOTS:
         QCOMPARE(favouritesText("fav_calc_sachets.json"), "{\"" + name + "\":\"" + name + "\"}");
         QCOMPARE(favouritesText("fav_calc_all_syrup.json"), saved);
         for (const QString& file : multiDrugFavouriteFiles())
-            if (file != QLatin1String("fav_calc_sachets.json") && file != QLatin1String("fav_calc_all_syrup.json"))
+            if (file != QLatin1String("fav_calc_sachets.json") &&
+                file != QLatin1String("fav_calc_all_syrup.json"))
                 QCOMPARE(favouritesText(file), QByteArray("{}"));
         QCOMPARE(fetchMultiDrugFavourites(), QStringList({syrup, sachet}));
         row = rowOf(syrup);

@@ -158,12 +158,15 @@ void TestAmountCalcPages::missingSecondValue_data() {
     QTest::addColumn<QString>("drugAmount"); // typed before the press; "" leaves it empty
     QTest::addColumn<QString>("message");
     using S = dose::SelectionPage;
-    QTest::newRow("vial without solvent")
-        << int(S::Injections) << "Ceftriaxone 500 mg Vial" << "" << "Error: Please enter a solvent amount.";
-    QTest::newRow("infusion without amounts")
-        << int(S::Infusions) << "Dopamine 200 mg/5 ml" << "" << "Error: Please enter a valid solvent amount.";
-    QTest::newRow("infusion without solvent")
-        << int(S::Infusions) << "Dopamine 200 mg/5 ml" << "5" << "Error: Please enter a valid solvent amount.";
+    QTest::newRow("vial without solvent") << int(S::Injections) << "Ceftriaxone 500 mg Vial"
+                                          << ""
+                                          << "Error: Please enter a solvent amount.";
+    QTest::newRow("infusion without amounts") << int(S::Infusions) << "Dopamine 200 mg/5 ml"
+                                              << ""
+                                              << "Error: Please enter a valid solvent amount.";
+    QTest::newRow("infusion without solvent") << int(S::Infusions) << "Dopamine 200 mg/5 ml"
+                                              << "5"
+                                              << "Error: Please enter a valid solvent amount.";
 }
 
 void TestAmountCalcPages::missingSecondValue() {
@@ -195,7 +198,8 @@ void TestAmountCalcPages::missingSecondValue() {
     SnackBar::clear(page);
     QTest::keyClick(amounts->solventField(), Qt::Key_Return);
     QCOMPARE(SnackBar::history(page), QStringList());
-    QVERIFY2(page->session().resultText().contains(QLatin1String(" ml")), qPrintable(page->session().resultText()));
+    QVERIFY2(page->session().resultText().contains(QLatin1String(" ml")),
+             qPrintable(page->session().resultText()));
 }
 
 QTEST_MAIN(TestAmountCalcPages)

@@ -8,11 +8,11 @@
 #include "testenv.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/calcmenus.h"
-#include "ui/common/tilegrid.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/common/featurecard.h"
+#include "ui/common/tilegrid.h"
 #include "ui/common/toggleswitch.h"
 #include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/snackbar.h"
@@ -21,10 +21,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -194,7 +194,8 @@ void TestCalcPages::resultLabelsAreAmber() {
                 ++white;
         }
     }
-    QVERIFY2(amber > 20 && white > 20, qPrintable(QStringLiteral("%1 amber, %2 white").arg(amber).arg(white)));
+    QVERIFY2(amber > 20 && white > 20,
+             qPrintable(QStringLiteral("%1 amber, %2 white").arg(amber).arg(white)));
 }
 
 // A weight the baby button estimated from "no age" (0 years, 0 months) is replaced when "Dose" asks
@@ -388,7 +389,8 @@ void TestCalcPages::calculatorReadsOffThePageThread_data() {
     QTest::newRow("no record") << int(dose::CalcForm::Infusion) << "No Such Drip" << QString()
                                << "An error occurred: No dose record found for No Such Drip";
     QTest::newRow("no such category")
-        << int(dose::CalcForm::SyrupCategory) << "Augmentin" << "assets/calc_names/sachets.json"
+        << int(dose::CalcForm::SyrupCategory) << "Augmentin"
+        << "assets/calc_names/sachets.json"
         << "An error occurred: Exception: Invalid globalCalcNames: assets/calc_names/sachets.json";
 }
 

@@ -1,6 +1,5 @@
-#include "tst_common.h"
-
 #include "core/common/workerpool.h"
+#include "tst_common.h"
 #include "ui/common/pageload.h"
 #include "ui/kit/navigator.h"
 

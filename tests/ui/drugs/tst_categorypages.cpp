@@ -211,7 +211,9 @@ void tst_categorypages::cosmeticsConfiguration() {
     QVERIFY(!page->leafletButton());
     // A divider after every entry but the last, the hidden "Generics" included.
     int fields = 0;
-    page->dataSet()->record(*page->chosenRecord()).forEachField([&fields](std::string_view, const DrugValue&) { ++fields; });
+    page->dataSet()
+        ->record(*page->chosenRecord())
+        .forEachField([&fields](std::string_view, const DrugValue&) { ++fields; });
     QCOMPARE(page->findChildren<QFrame*>(QStringLiteral("detailDivider")).size(), fields - 1);
     // A product without a trade name: an empty card title, "null" copied.
     const int nameless = page->recordNamed(QStringLiteral("null"));

@@ -259,7 +259,7 @@ void TestDrugPages::saudiPage() {
 
     auto* panadol = static_cast<DrugDetailsPage*>(createDrugDetailsPage(_env->services(), _saudi, 0));
     w.nav->push(panadol);
-    QCOMPARE(valueText(panadol, 1), QString("11.5")); // a number, without a currency
+    QCOMPARE(valueText(panadol, 1), QString("11.5"));      // a number, without a currency
     QVERIFY(panadol->shownRecord() == _saudi->records[0]); // the set's own record, not a copy
     panadol->openAlternatives();
     auto* list = qobject_cast<DrugListPage*>(w.nav->top());

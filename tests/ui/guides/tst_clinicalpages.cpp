@@ -19,10 +19,10 @@
 #include "ui/guides/labpresetspage.h"
 #include "ui/guides/prescriptionbutton.h"
 #include "ui/guides/prescriptionspage.h"
-#include "ui/kit/glassmenu.h"
 #include "ui/guides/treatmentview.h"
 #include "ui/guides/weblookuppages.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/glassmenu.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/typeaheadfield.h"
@@ -483,8 +483,8 @@ void TestClinicalPages::loadsOffThePageThread_data() {
         QTest::addRow("%smissing", family) << lab << QByteArray() << "Cannot read";
         QTest::addRow("%snot our encryption", family) << lab << QByteArray("<html>404</html>") << "";
         QTest::addRow("%sa list", family) << lab << encipher("[1]") << "The ";
-        QTest::addRow("%sgood", family) << lab << encipher(lab ? R"({"Flu":{"Unit":"-"}})" : R"({"Flu":"Rest"})")
-                                        << QString();
+        QTest::addRow("%sgood", family)
+            << lab << encipher(lab ? R"({"Flu":{"Unit":"-"}})" : R"({"Flu":"Rest"})") << QString();
     }
 }
 

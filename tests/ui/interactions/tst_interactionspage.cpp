@@ -180,7 +180,8 @@ void TestInteractionsPage::cardsAndBucket() {
     const auto counts = page->checker().countInteractionsBySeverity();
     QCOMPARE(chips.size(), counts.size());
     for (int i = 0; i < int(chips.size()); ++i)
-        QCOMPARE(chips.at(i)->text(), QStringLiteral("%1 (%2)").arg(counts.at(i).first).arg(counts.at(i).second));
+        QCOMPARE(chips.at(i)->text(),
+                 QStringLiteral("%1 (%2)").arg(counts.at(i).first).arg(counts.at(i).second));
     chips.first()->click();
     QCOMPARE(cardTitles(page).size(), int(page->checker().shownResults().size()));
     click(page, "severityChipAll");
@@ -223,7 +224,8 @@ void TestInteractionsPage::matchButtonsOnlyWhileUnresolved() {
     auto* review = page->findChild<QAbstractButton*>(QStringLiteral("reviewMatchesButton"));
     QVERIFY(unresolved->isHidden() && review->isHidden());
     click(page, "checkInteractionsButton");
-    QCOMPARE(interactionMemory().finalizedMatches.value(QStringLiteral("warfarine")), QStringLiteral("warfarin"));
+    QCOMPARE(interactionMemory().finalizedMatches.value(QStringLiteral("warfarine")),
+             QStringLiteral("warfarin"));
     QVERIFY(unresolved->isHidden() && review->isHidden());
 
     // Something unresolved shows both; the unresolved row's search button is as tall as it asks.

@@ -11,8 +11,8 @@
 #include "ui/kit/typeaheadfield.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QImage>

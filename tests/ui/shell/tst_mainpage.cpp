@@ -212,11 +212,14 @@ void TestMainPage::cardPictureCoversTheCard() {
     FeatureCard* card = _page->cards()[1];
     const auto expected = [card] {
         const QImage tinted = HueTint::cached(":/" + card->picture(), Theme::current().primary);
-        const QImage cover = tinted.scaled(card->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage cover =
+            tinted.scaled(card->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         const QPoint crop((cover.width() - card->width()) / 2, (cover.height() - card->height()) / 2);
         return cover.pixel(crop + QPoint(card->width() / 2, card->height() / 3));
     };
-    const auto shown = [card] { return card->grab().toImage().pixel(card->width() / 2, card->height() / 3); };
+    const auto shown = [card] {
+        return card->grab().toImage().pixel(card->width() / 2, card->height() / 3);
+    };
     QTRY_VERIFY(card->width() > 100);
     QTRY_COMPARE(shown(), expected());
     const int before = card->width();

@@ -8,7 +8,6 @@
 #include "core/storage/paths.h"
 #include "testcipher.h"
 #include "testenv.h"
-#include "uitesthelpers.h"
 #include "ui/calc/singledrugcalculatorpage.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/dict/dictionarypage.h"
@@ -19,6 +18,7 @@
 #include "ui/guides/conditionspage.h"
 #include "ui/guides/diseasetreatmentscreen.h"
 #include "ui/kit/plaintext.h"
+#include "uitesthelpers.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -99,10 +99,12 @@ private Q_SLOTS:
     void drugPages() {
         const QByteArray m = json::dump(Json(kMarkup.toStdString()));
         const QByteArray egypt = "[{\"Name\":" + m + ",\"Price\":" + m + ",\"Active_Ingredient\":" + m +
-                                 ",\"Category\":" + m + ",\"Company\":" + m + "},{\"Name\":\"Other\",\"Active_Ingredient\":" +
-                                 m + ",\"Category\":" + m + "}]";
-        const QByteArray saudi = "[{\"Trade Name\":" + m + ",\"Public price\":" + m + ",\"Scientific Name\":" + m +
-                                 "," + m + ":" + m + "},{\"Trade Name\":\"Other\",\"Scientific Name\":" + m + "}]";
+                                 ",\"Category\":" + m + ",\"Company\":" + m +
+                                 "},{\"Name\":\"Other\",\"Active_Ingredient\":" + m + ",\"Category\":" + m +
+                                 "}]";
+        const QByteArray saudi = "[{\"Trade Name\":" + m + ",\"Public price\":" + m +
+                                 ",\"Scientific Name\":" + m + "," + m + ":" + m +
+                                 "},{\"Trade Name\":\"Other\",\"Scientific Name\":" + m + "}]";
         for (const DrugDataSetPtr& set : {parseDrugDataSet(DrugCountry::Egypt, egypt, "ds_1.json"),
                                           parseDrugDataSet(DrugCountry::Saudi, saudi, "sds_1.json")}) {
             Page* details = createDrugDetailsPage(_env->services(), set, 0);
@@ -117,7 +119,8 @@ private Q_SLOTS:
 
             // The set dialog's rows and notes, the price lines, and the stored sets' file names.
             std::vector<Json> records{set->records[0].toJson()};
-            auto* setDialog = new CustomDrugSetDialog(_w.window.get(), _env->services(), set->country, records);
+            auto* setDialog =
+                new CustomDrugSetDialog(_w.window.get(), _env->services(), set->country, records);
             setDialog->open();
             QVERIFY(showsAsText(setDialog));
             auto* prices = new PrescriptionPriceDialog(_w.window.get(), set->country, records);

@@ -2,6 +2,7 @@
 
 #include "core/shell/settingsfile.h"
 #include "core/storage/statefile.h"
+#include "core/workspaces/catalogue.h"
 #include "testenv.h"
 #include "ui/common/featurecard.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
@@ -13,7 +14,6 @@
 #include "ui/shell/myapp.h"
 #include "ui/web/browsertabbar.h"
 #include "ui/web/webviewpage.h"
-#include "core/workspaces/catalogue.h"
 #include "ui/workspaces/pageregistry.h"
 #include "ui/workspaces/productivemode.h"
 
@@ -21,9 +21,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QPointer>
 #include <QFontInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 
 using namespace tolvanex;
@@ -130,10 +130,11 @@ struct RestyledWidgets : QObject {
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::StyleChange && watched->isWidgetType() && ++styled[watched] == 2) {
             const QObject* up = watched->parent();
-            names[watched] = QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('#') +
-                             watched->objectName() + QStringLiteral(" in ") +
-                             (up ? QString::fromLatin1(up->metaObject()->className()) + QLatin1Char('#') + up->objectName()
-                                 : QStringLiteral("nothing"));
+            names[watched] =
+                QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('#') +
+                watched->objectName() + QStringLiteral(" in ") +
+                (up ? QString::fromLatin1(up->metaObject()->className()) + QLatin1Char('#') + up->objectName()
+                    : QStringLiteral("nothing"));
         }
         return false;
     }
@@ -145,8 +146,9 @@ struct RestyledWidgets : QObject {
 };
 } // namespace
 
-// The program starts, and every route and every workspace page opens, with each of its widgets styled once: built in place, from
-// the page down, none is moved into a tree after it was made (the move styles it and all it holds again).
+// The program starts, and every route and every workspace page opens, with each of its widgets styled once:
+// built in place, from the page down, none is moved into a tree after it was made (the move styles it and all
+// it holds again).
 void TestSmoke::pagesOpenWithoutStylingAnyWidgetTwice() {
     std::unique_ptr<MyApp> app;
     {
@@ -166,7 +168,8 @@ void TestSmoke::pagesOpenWithoutStylingAnyWidgetTwice() {
             QVERIFY(nav->pushNamed(route));
             restyled = watch.restyled();
         }
-        QVERIFY2(restyled.isEmpty(), qPrintable(route + QStringLiteral(": ") + restyled.join(QStringLiteral(", "))));
+        QVERIFY2(restyled.isEmpty(),
+                 qPrintable(route + QStringLiteral(": ") + restyled.join(QStringLiteral(", "))));
         nav->pop();
         QTRY_COMPARE(nav->depth(), 1);
     }

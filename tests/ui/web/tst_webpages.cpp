@@ -237,8 +237,8 @@ void TestWebPages::initTestCase() {
     for (const auto& [path, script] : loops)
         _server->setBody(path,
                          html("Loop", "<p>loop</p>",
-                              "<script>addEventListener('load', function () { setTimeout(function () {" + script +
-                                  "}, 0); });</script>"),
+                              "<script>addEventListener('load', function () { setTimeout(function () {" +
+                                  script + "}, 0); });</script>"),
                          "text/html; charset=utf-8");
     _server->setBody("/leave.html",
                      html("Leave", "<input id='field'>",
@@ -680,7 +680,8 @@ void TestWebPages::websiteListRowsInfoAndErrors() {
     QCOMPARE(brokenLoaded.first().first().toBool(), false);
     auto* error = broken->findChild<QLabel*>("websiteListError");
     QVERIFY(error);
-    QVERIFY2(error->text().startsWith("Error: Cannot read " + dir + "/missing.json"), qPrintable(error->text()));
+    QVERIFY2(error->text().startsWith("Error: Cannot read " + dir + "/missing.json"),
+             qPrintable(error->text()));
 }
 
 void TestWebPages::navigationRuleRefusesWhatTheEngineWouldLoad() {
@@ -740,8 +741,9 @@ void TestWebPages::javascriptLinkRunsAsThePagesOwnScript() {
     QCOMPARE(page->currentWebView()->url(), _server->url("probe.html"));
     // A script that ends in a text: the text takes the page's place, at the same address.
     clickElement(page->currentWebView(), "text");
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page->currentWebView(), "document.getElementById('replaced') !== null"),
-                              QVariant(true), kLoadMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(page->currentWebView(), "document.getElementById('replaced') !== null"), QVariant(true),
+        kLoadMs);
     QCOMPARE(page->currentWebView()->url(), _server->url("probe.html"));
     QCOMPARE(page->currentWebView()->history()->count(), 2);
     QVERIFY(!openAlert(_w.window.get()));
@@ -774,7 +776,8 @@ void TestWebPages::engineStartsWhenFirstUsed() {
     page.navigateToUrl(_server->baseUrl() + "b.html");
     QCOMPARE(page.findChildren<QWebEngineView*>().size(), 1);
     QVERIFY(page.profile());
-    QTRY_COMPARE_WITH_TIMEOUT(page.currentWebView()->url().toString(), _server->baseUrl() + "b.html", kLoadMs);
+    QTRY_COMPARE_WITH_TIMEOUT(page.currentWebView()->url().toString(), _server->baseUrl() + "b.html",
+                              kLoadMs);
     QCOMPARE(page.tabs().tabs().size(), size_t(1));
 }
 
@@ -816,9 +819,8 @@ void TestWebPages::backgroundAndRightToLeftTabsHavePreviews() {
     page->switchTab(0);
     // Whatever was taken on leaving, the loaded page gets its own picture.
     const qint64 onLeaving = page->screenshot(id).cacheKey();
-    QTRY_VERIFY_WITH_TIMEOUT(!page->tabs().tabs()[1].isLoading &&
-                                 page->tabs().tabs()[1].title == QString("RTL"),
-                             kLoadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !page->tabs().tabs()[1].isLoading && page->tabs().tabs()[1].title == QString("RTL"), kLoadMs);
     QTRY_VERIFY_WITH_TIMEOUT(!page->screenshot(id).isNull() && page->screenshot(id).cacheKey() != onLeaving,
                              kLoadMs);
     QVERIFY(page->tabs().tabs()[1].hasScreenshot);
@@ -866,7 +868,8 @@ void TestWebPages::bookmarkDeleteFailureKeepsTheQuestionOpen() {
     file.write("{\"NICE\":");
     file.close();
     QListWidget* list = dialog->list();
-    QTest::mouseClick(list->itemWidget(list->item(0))->findChild<QToolButton*>("deleteButton"), Qt::LeftButton);
+    QTest::mouseClick(list->itemWidget(list->item(0))->findChild<QToolButton*>("deleteButton"),
+                      Qt::LeftButton);
     AlertDialog* ask = openAlert(_w.window.get());
     QVERIFY(ask);
     QTest::mouseClick(ask->button(1), Qt::LeftButton); // "Delete" fails
@@ -910,7 +913,8 @@ void TestWebPages::closingWithTheOverviewOrADialogOpenEndsQuietly() {
     page = openBrowser(QSize(500, 780));
     page->showBookmarksDialog();
     QListWidget* list = openDialog<FavouritesDialog>(_w.window.get())->list();
-    QTest::mouseClick(list->itemWidget(list->item(0))->findChild<QToolButton*>("deleteButton"), Qt::LeftButton);
+    QTest::mouseClick(list->itemWidget(list->item(0))->findChild<QToolButton*>("deleteButton"),
+                      Qt::LeftButton);
     QVERIFY(openAlert(_w.window.get()));
     _w = TestWindow{};
     page = openBrowser(QSize(500, 780));
@@ -929,9 +933,12 @@ void TestWebPages::scriptDialogLoopsHoldNothing_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("answeredCancel");
-    QTest::newRow("alert") << "/alerts.html" << "Again " << false;
-    QTest::newRow("confirm") << "/confirms.html" << "Sure?" << true;
-    QTest::newRow("prompt") << "/prompts.html" << "Name?" << true;
+    QTest::newRow("alert") << "/alerts.html"
+                           << "Again " << false;
+    QTest::newRow("confirm") << "/confirms.html"
+                             << "Sure?" << true;
+    QTest::newRow("prompt") << "/prompts.html"
+                            << "Name?" << true;
 }
 
 void TestWebPages::scriptDialogLoopsHoldNothing() {
@@ -954,9 +961,10 @@ void TestWebPages::scriptDialogLoopsHoldNothing() {
     QCOMPARE(dialog->note().contains("Answered \"Cancel\""), answeredCancel);
     // It covers the page only: the address bar and the toolbar stay outside it.
     const QRect over(dialog->mapTo(page, QPoint()), dialog->size());
-    QVERIFY(!over.intersects(QRect(page->addressField()->mapTo(page, QPoint()), page->addressField()->size())));
-    QVERIFY(!over.intersects(
-        QRect(page->toolbarButton("backButton")->mapTo(page, QPoint()), page->toolbarButton("backButton")->size())));
+    QVERIFY(
+        !over.intersects(QRect(page->addressField()->mapTo(page, QPoint()), page->addressField()->size())));
+    QVERIFY(!over.intersects(QRect(page->toolbarButton("backButton")->mapTo(page, QPoint()),
+                                   page->toolbarButton("backButton")->size())));
 
     // "OK" closes it; the next one shows it again.
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);

@@ -1,37 +1,37 @@
 // The drawer panel and the two workspace modes, driven as a user drives them.
 
+#include "core/exam/questionbank.h"
 #include "testenv.h"
 #include "testhttpserver.h"
+#include "ui/common/featurecard.h"
 #include "ui/common/outsidelink.h"
+#include "ui/drugs/prescriptionpricedialog.h"
+#include "ui/exam/readingpage.h"
+#include "ui/interactions/drugsbucketsheet.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
-#include "core/exam/questionbank.h"
-#include "ui/common/featurecard.h"
-#include "ui/drugs/prescriptionpricedialog.h"
-#include "ui/exam/readingpage.h"
-#include "ui/interactions/drugsbucketsheet.h"
-#include "ui/workspaces/pagecatalogue.h"
 #include "ui/shell/communitybutton.h"
 #include "ui/shell/drawercontent.h"
 #include "ui/shell/emailcopywidget.h"
 #include "ui/shell/infolistview.h"
-#include "ui/workspaces/pageregistry.h"
 #include "ui/workspaces/floatingmode.h"
+#include "ui/workspaces/pagecatalogue.h"
+#include "ui/workspaces/pageregistry.h"
 #include "ui/workspaces/productivemode.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QLayout>
 #include <QToolButton>
 #include <QVariantAnimation>
 #include <memory>
@@ -270,7 +270,8 @@ void TestWorkspaces::newsBoxEasesToItsHeight() {
     QTRY_COMPARE(view.newsText(), news + " end");
     QTRY_COMPARE(resize->state(), QAbstractAnimation::Stopped);
     QVERIFY(view.newsBox()->height() > oneLine);
-    QCOMPARE(view.newsBox()->height(), view.newsBox()->layout()->totalHeightForWidth(view.newsBox()->width()));
+    QCOMPARE(view.newsBox()->height(),
+             view.newsBox()->layout()->totalHeightForWidth(view.newsBox()->width()));
     QCOMPARE(resize->endValue().toInt(), view.newsBox()->height());
 }
 
@@ -354,7 +355,9 @@ void TestWorkspaces::productiveTabBarFollowsTheTabs() {
     mode->_addPage("Lab", PageCatalogue::factory(CataloguePage::Lab, s));
     mode->_addPage("Dictionary", PageCatalogue::factory(CataloguePage::Dictionary, s));
     QWidget* bar = mode->tabBar();
-    const auto tab = [bar](const QString& name) { return bar->findChild<QWidget*>("tab_" + name); };
+    const auto tab = [bar](const QString& name) {
+        return bar->findChild<QWidget*>("tab_" + name);
+    };
     const auto shown = [bar] {
         QStringList names;
         QList<QWidget*> tabs;
@@ -587,8 +590,9 @@ void TestWorkspaces::catalogueTilesPushTheirPageOnce() {
             return {};
         }
     };
-    const QMap<CataloguePage, int> tileCounts = {
-        {CataloguePage::PediatricCalculator, 7}, {CataloguePage::DrugCategories, 8}, {CataloguePage::Dictionary, 2}};
+    const QMap<CataloguePage, int> tileCounts = {{CataloguePage::PediatricCalculator, 7},
+                                                 {CataloguePage::DrugCategories, 8},
+                                                 {CataloguePage::Dictionary, 2}};
     QList<CataloguePage> pages;
     for (const CatalogueEntry& e : productiveCatalogue() + floatingCatalogue())
         if (!pages.contains(e.page))
@@ -619,7 +623,8 @@ void TestWorkspaces::catalogueTilesPushTheirPageOnce() {
         w.root->popToFirst();
     }
     // A tab's navigator takes no name its window does not know, the empty one of these tiles first.
-    Navigator* nested = makeNavigatorPage(PageCatalogue::factory(CataloguePage::PediatricCalculator, s), &w.top);
+    Navigator* nested =
+        makeNavigatorPage(PageCatalogue::factory(CataloguePage::PediatricCalculator, s), &w.top);
     for (const QString& name : {QString(), QString("/nowhere")})
         QVERIFY(!nested->pushNamed(name));
     QCOMPARE(nested->depth(), 1);
