@@ -75,6 +75,29 @@ QVariant evaluate(QWebEngineView* view, const QString& script) {
     return *result;
 }
 
+QWidget* contentOf(QWebEngineView* view) {
+    return view->focusProxy() ? view->focusProxy() : view;
+}
+
+// Input that reaches a page before its engine takes input (a page just shown, a busy machine) is dropped
+// without a word. The pointer is moved over the page, which is harmless, until the page itself says it saw
+// it: from then on a click or a key reaches the page.
+bool waitUntilThePageTakesInput(QWebEngineView* view, QPoint at) {
+    evaluate(view, "window.__tolvanexSawPointer = false; addEventListener('mousemove', function () {"
+                   " window.__tolvanexSawPointer = true; }, {once: true});");
+    QWidget* target = contentOf(view);
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        const QPointF to = at + QPoint(attempt % 2, 0);
+        QMouseEvent move(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        if (QTest::qWaitFor([&] { return evaluate(view, "window.__tolvanexSawPointer === true").toBool(); },
+                            500))
+            return true;
+    }
+    return false;
+}
+
 // A real click of the user on an element of the page, so that the engine sees a user gesture.
 void clickElement(QWebEngineView* view, const QString& id) {
     const QVariantList box =
@@ -82,9 +105,10 @@ void clickElement(QWebEngineView* view, const QString& id) {
                                "return [r.left + r.width / 2, r.top + r.height / 2];})()")
                            .arg(id))
             .toList();
-    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
     const QPoint at(int(box.value(0).toDouble()), int(box.value(1).toDouble()));
-    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    if (!waitUntilThePageTakesInput(view, at))
+        qWarning("the page took no input");
+    QTest::mouseClick(contentOf(view), Qt::LeftButton, {}, at);
 }
 
 // A scheme the engine knows and would load: registered before the engine starts and served by a handler
@@ -110,22 +134,13 @@ void registerProbeScheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QWidget* contentOf(QWebEngineView* view) {
-    return view->focusProxy() ? view->focusProxy() : view;
-}
-
-// Clicks a text field of the page and types into it as a user would, until the page itself says that it
-// has seen the user. Input that reaches the view before the engine takes input (a busy machine, a page
-// just shown) is lost without a word, so the page's own word is what is waited on, not the clock.
+// Clicks a text field of the page and types into it as a user would; true once the page says it has seen
+// the user.
 bool typeAsTheUser(QWebEngineView* view, const QString& id, const QString& text) {
-    for (int attempt = 0; attempt < 15; ++attempt) {
-        clickElement(view, id);
-        QTest::keyClicks(contentOf(view), text);
-        if (QTest::qWaitFor([&] { return evaluate(view, "navigator.userActivation.hasBeenActive").toBool(); },
-                            2000))
-            return true;
-    }
-    return false;
+    clickElement(view, id);
+    QTest::keyClicks(contentOf(view), text);
+    return QTest::qWaitFor([&] { return evaluate(view, "navigator.userActivation.hasBeenActive").toBool(); },
+                           kLoadMs);
 }
 
 AlertDialog* openAlert(QWidget* window) {
