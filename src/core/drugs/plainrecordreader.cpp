@@ -3,6 +3,7 @@
 #include "core/crypto/utf8repair.h"
 #include "core/json/jsonutil.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -24,16 +25,16 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The place of the quote that closes the text opening before p, or nullptr when the text holds an escape
-// or a control character, or is not closed before `stop`. `*nonAscii` says whether it holds bytes above
-// 0x7F. Eight bytes at a time while they lie before `readable` (the end of the memory that may be read).
-const char* plainTextEnd(const char* p, const char* stop, const char* readable, bool* nonAscii) {
+// The first quote, backslash or control character at or after p (`readable` when there is none before
+// it, the end of the memory that may be read); `*nonAscii` is set when a byte above 0x7F comes before
+// it. Sixteen or eight bytes at a time.
+const char* nextTextMark(const char* p, const char* readable, bool* nonAscii) {
     constexpr uint64_t ones = 0x0101010101010101ull;
     constexpr uint64_t highs = 0x8080808080808080ull;
     uint64_t high = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a quote, a backslash or a byte below 0x20 (below it as a signed byte, but
-    // not above 0x7F) ends the run.
+    // A quote, a backslash or a byte below 0x20 (below it as a signed byte, but not above 0x7F) ends
+    // the run.
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i space = _mm_set1_epi8(0x20);
@@ -47,9 +48,8 @@ const char* plainTextEnd(const char* p, const char* stop, const char* readable, 
         if (marks) {
             const int at = std::countr_zero(marks);
             high |= above & ((1u << at) - 1);
-            p += at;
-            *nonAscii = high != 0;
-            return p < stop && *p == '"' ? p : nullptr;
+            *nonAscii |= high != 0;
+            return p + at;
         }
         high |= above;
         p += 16;
@@ -67,8 +67,8 @@ const char* plainTextEnd(const char* p, const char* stop, const char* readable, 
         if (marks) {
             const int at = std::countr_zero(marks) / 8;
             high |= word & highs & ((uint64_t(1) << (at * 8)) - 1);
-            p += at;
-            break;
+            *nonAscii |= high != 0;
+            return p + at;
         }
         high |= word & highs;
         p += 8;
@@ -79,14 +79,24 @@ const char* plainTextEnd(const char* p, const char* stop, const char* readable, 
             break;
         high |= c & 0x80;
     }
-    *nonAscii = high != 0;
+    *nonAscii |= high != 0;
+    return p;
+}
+
+// The place of the quote that closes the text opening before p, or nullptr when the text holds an escape
+// or a control character, or is not closed before `stop`. `*nonAscii` says whether it holds bytes above
+// 0x7F.
+const char* plainTextEnd(const char* p, const char* stop, const char* readable, bool* nonAscii) {
+    *nonAscii = false;
+    p = nextTextMark(p, readable, nonAscii);
     return p < stop && *p == '"' ? p : nullptr;
 }
 
 // A text opening before p whose escapes are decoded into `out` as the parser decodes them: the place of
 // its closing quote, or nullptr for what is left to the parser (a control character, an escape that is
-// not JSON's, \u0000, a surrogate's escape, malformed UTF-8, no closing quote before `stop`).
-const char* escapedTextEnd(const char* p, const char* stop, std::string& out) {
+// not JSON's, \u0000, a surrogate's escape, malformed UTF-8, no closing quote before `stop`). The
+// stretches between escapes are found as plainTextEnd finds a text's end.
+const char* escapedTextEnd(const char* p, const char* stop, const char* readable, std::string& out) {
     out.clear();
     const auto hexDigit = [](char c) {
         return c >= '0' && c <= '9'   ? c - '0'
@@ -97,10 +107,7 @@ const char* escapedTextEnd(const char* p, const char* stop, std::string& out) {
     bool nonAscii = false;
     while (p < stop) {
         const char* const start = p;
-        while (p < stop && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) {
-            nonAscii |= static_cast<unsigned char>(*p) >= 0x80;
-            ++p;
-        }
+        p = std::min(nextTextMark(p, readable, &nonAscii), stop);
         out.append(start, p);
         if (p == stop || *p != '\\') {
             if (p == stop || *p != '"' || (nonAscii && !utf8::isValid(out.data(), out.size())))
@@ -255,7 +262,7 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
                         while (nonTextKeys.size() <= m)
                             nonTextKeys.emplace_back();
                         std::string& decoded = nonTextKeys[m];
-                        const char* const close = escapedTextEnd(p + 1, end, decoded);
+                        const char* const close = escapedTextEnd(p + 1, end, readable, decoded);
                         if (!close)
                             return left;
                         pending.value = decoded;

@@ -19,10 +19,6 @@ namespace {
 const QString unknownSeverity = QStringLiteral("unknown");
 const QString noDescription = QStringLiteral("No description available");
 
-size_t nameHash(std::string_view name) {
-    return std::hash<std::string_view>{}(name);
-}
-
 // A name as the pages see it: QString::fromUtf8 drops a leading byte-order mark, so the table does too.
 std::string_view withoutMark(std::string_view name) {
     constexpr std::string_view mark = "\xef\xbb\xbf";
@@ -80,50 +76,28 @@ struct InteractionDatabase::RecordReader {
 InteractionDatabase::InteractionDatabase() = default;
 InteractionDatabase::~InteractionDatabase() = default;
 
-std::uint32_t InteractionDatabase::NameTable::add(std::string_view name) {
+std::uint64_t InteractionDatabase::NameTable::hashOf(std::string_view name) {
+    return textmatch::Interner::hashOf(withoutMark(name));
+}
+
+std::uint32_t InteractionDatabase::NameTable::add(std::string_view name, std::uint64_t hash) {
     name = withoutMark(name);
-    if (_spans.size() * 2 >= _slots.size())
-        _grow();
-    const size_t hash = nameHash(name);
-    const size_t mask = _slots.size() - 1;
-    size_t s = hash & mask;
-    for (; _slots[s] != 0; s = (s + 1) & mask) {
-        const Span& span = _spans[_slots[s] - 1];
-        if (span.hash == hash && _text(span) == name)
-            return _slots[s] - 1;
-    }
-    if (_bytes.size() + name.size() > std::numeric_limits<std::uint32_t>::max())
+    const auto newId = std::uint32_t(_spans.size());
+    const std::uint32_t id = _lookup.intern(name, hash, newId, [this](std::uint32_t k) { return _text(k); });
+    if (id != newId)
+        return id;
+    if (_bytes.size() + name.size() > std::numeric_limits<std::uint32_t>::max() || newId == UINT32_MAX - 1)
         throw JsonError(QStringLiteral("the interaction data holds too many names"));
-    _spans.push_back({std::uint32_t(_bytes.size()), std::uint32_t(name.size()), hash});
+    _spans.push_back({std::uint32_t(_bytes.size()), std::uint32_t(name.size())});
     _bytes.append(name);
-    _slots[s] = std::uint32_t(_spans.size());
-    return std::uint32_t(_spans.size() - 1);
+    return id;
 }
 
 std::optional<std::uint32_t> InteractionDatabase::NameTable::find(std::string_view name) const {
-    name = withoutMark(name);
-    if (_slots.empty())
+    const std::uint32_t id = _lookup.find(withoutMark(name), [this](std::uint32_t k) { return _text(k); });
+    if (id == textmatch::Interner::npos)
         return std::nullopt;
-    const size_t hash = nameHash(name);
-    const size_t mask = _slots.size() - 1;
-    for (size_t s = hash & mask; _slots[s] != 0; s = (s + 1) & mask) {
-        const Span& span = _spans[_slots[s] - 1];
-        if (span.hash == hash && _text(span) == name)
-            return _slots[s] - 1;
-    }
-    return std::nullopt;
-}
-
-void InteractionDatabase::NameTable::_grow() {
-    std::vector<std::uint32_t> slots(std::max<size_t>(64, _slots.size() * 2), 0);
-    const size_t mask = slots.size() - 1;
-    for (std::uint32_t id = 0; id < _spans.size(); ++id) {
-        size_t s = _spans[id].hash & mask;
-        while (slots[s] != 0)
-            s = (s + 1) & mask;
-        slots[s] = id + 1;
-    }
-    _slots.swap(slots);
+    return id;
 }
 
 void InteractionDatabase::NameTable::shrink() {
@@ -164,22 +138,28 @@ public:
         entry.listingLength = length;
 
         // The second drugs: one listed twice reads as its last listing; a listing without a usable
-        // record is no interaction.
+        // record is no interaction. Their names are hashed and their places fetched first, then added.
         _listed.clear();
         if (const std::optional<json::DomObject> pairs = interactionPairsOf(value)) {
-            for (const simdjson::dom::key_value_pair pair : *pairs)
-                _listed.push_back({_db._table.add(pair.key), firstInteractionRecord(pair.value).has_value()});
+            for (const simdjson::dom::key_value_pair pair : *pairs) {
+                const std::uint64_t hash = NameTable::hashOf(pair.key);
+                _db._table.prefetch(hash);
+                _listed.push_back({pair.key, hash, firstInteractionRecord(pair.value).has_value()});
+            }
         }
-        std::stable_sort(_listed.begin(), _listed.end(),
-                         [](const Listed& a, const Listed& b) { return a.second < b.second; });
+        // By name id, and among the listings of one name in document order (the place in the low bits).
+        _order.clear();
+        for (size_t i = 0; i < _listed.size(); ++i)
+            _order.push_back(std::uint64_t(_db._table.add(_listed[i].name, _listed[i].hash)) << 32 | i);
+        std::sort(_order.begin(), _order.end());
         std::vector<std::uint32_t>& out = _db._pairs;
         entry.pairsBegin = std::uint32_t(out.size());
-        for (auto it = _listed.begin(); it != _listed.end(); ++it) {
+        for (auto it = _order.begin(); it != _order.end(); ++it) {
             const auto next = std::next(it);
-            if (next != _listed.end() && next->second == it->second)
+            if (next != _order.end() && *next >> 32 == *it >> 32)
                 continue;
-            if (it->usable)
-                out.push_back(it->second);
+            if (_listed[size_t(std::uint32_t(*it))].usable)
+                out.push_back(std::uint32_t(*it >> 32));
         }
         entry.pairsEnd = std::uint32_t(out.size());
     }
@@ -213,11 +193,13 @@ public:
 
 private:
     struct Listed {
-        std::uint32_t second;
+        std::string_view name;
+        std::uint64_t hash;
         bool usable;
     };
     InteractionDatabase& _db;
-    std::vector<Listed> _listed;
+    std::vector<Listed> _listed; // the entry's second drugs in document order
+    std::vector<std::uint64_t> _order;
 };
 
 std::shared_ptr<const InteractionDatabase> InteractionDatabase::fromText(const QByteArray& text) {

@@ -11,6 +11,7 @@
 #include "core/common/largebuffer.h"
 #include "core/common/result.h"
 #include "core/json/jsonutil.h"
+#include "core/text/interner.h"
 #include "core/text/stringsimilarity.h"
 
 #include <QByteArray>
@@ -67,11 +68,17 @@ public:
 
 private:
     // Every name of the database, its entries' and their second drugs', as UTF-8 in one buffer with an
-    // open-addressed hash of positions: the entries are ids 0 .. entries - 1 in document order.
+    // open-addressed set of ids (textmatch::Interner): the entries are ids 0 .. entries - 1 in document
+    // order. A name's hash can be worked out and its place fetched before it is added, so that the
+    // several names of an entry wait for memory together.
     class NameTable {
     public:
-        // The id of name, added when new.
-        std::uint32_t add(std::string_view name);
+        // The hash a name is looked up under (a leading byte-order mark dropped).
+        static std::uint64_t hashOf(std::string_view name);
+        void prefetch(std::uint64_t hash) const { _lookup.prefetch(hash); }
+        // The id of name, added when new; hash is hashOf(name).
+        std::uint32_t add(std::string_view name, std::uint64_t hash);
+        std::uint32_t add(std::string_view name) { return add(name, hashOf(name)); }
         std::optional<std::uint32_t> find(std::string_view name) const;
         std::uint32_t size() const { return std::uint32_t(_spans.size()); }
         void shrink();
@@ -80,13 +87,13 @@ private:
         struct Span {
             std::uint32_t at;
             std::uint32_t length;
-            size_t hash;
         };
-        std::string_view _text(const Span& span) const { return {_bytes.data() + span.at, span.length}; }
-        void _grow();
+        std::string_view _text(std::uint32_t id) const {
+            return {_bytes.data() + _spans[id].at, _spans[id].length};
+        }
         std::string _bytes;
         std::vector<Span> _spans;
-        std::vector<std::uint32_t> _slots; // id + 1; 0: free. At most half full.
+        textmatch::Interner _lookup;
     };
 
     // One entry: its (last) listing, "name": value, in _source, and its second drugs in _pairs.

@@ -267,24 +267,27 @@ void TestDrugRecords::sameAsFullParse() {
 }
 
 // Texts of every length up to a few words of the reader, each with a quote, an escape, a control
-// character, a non-ASCII letter, malformed UTF-8 or DEL at every place: taken or refused as the full
-// parse takes or refuses them, value for value.
+// character, a non-ASCII letter, malformed UTF-8 or DEL at every place, also behind an escape (a text
+// decoded stretch by stretch): taken or refused as the full parse takes or refuses them, value for value.
 void TestDrugRecords::textsOfEveryLengthReadAsFullParse() {
     const QByteArray specials[] = {"\\\"", "\t",  "\xc3\xa9", "\xc3\x28",       "\x7f", "\\u0041", "\xe2\x82",
                                    "\\\\", "\\n", "\\u00e9",  "\\ud83d\\ude00", "\\q",  "\\u12"};
-    for (int n = 0; n <= 40; ++n) {
-        for (const QByteArray& special : specials) {
-            for (int k = 0; k <= n; ++k) {
-                const QByteArray word = QByteArray(k, 'a') + special + QByteArray(n - k, 'b');
-                const QByteArray text = "[{\"Name\": \"" + word + "\", \"n\": 1}, {\"" + word + "\": \"x\"}]";
-                const std::string_view view(text.constData(), size_t(text.size()));
-                Json document;
-                const QString expectedError = errorOf([&] { document = json::parseList(view); });
-                DrugRecords records;
-                const QString error = errorOf([&] { records = DrugRecords::parse(view); });
-                QVERIFY2(error == expectedError, text.constData());
-                if (expectedError.isEmpty())
-                    QVERIFY2(describe(records) == describe(document), text.constData());
+    for (const QByteArray& before : {QByteArray(), QByteArray("D:\\\\")}) {
+        for (int n = 0; n <= 40; ++n) {
+            for (const QByteArray& special : specials) {
+                for (int k = 0; k <= n; ++k) {
+                    const QByteArray word = before + QByteArray(k, 'a') + special + QByteArray(n - k, 'b');
+                    const QByteArray text =
+                        "[{\"Name\": \"" + word + "\", \"n\": 1}, {\"" + word + "\": \"x\"}]";
+                    const std::string_view view(text.constData(), size_t(text.size()));
+                    Json document;
+                    const QString expectedError = errorOf([&] { document = json::parseList(view); });
+                    DrugRecords records;
+                    const QString error = errorOf([&] { records = DrugRecords::parse(view); });
+                    QVERIFY2(error == expectedError, text.constData());
+                    if (expectedError.isEmpty())
+                        QVERIFY2(describe(records) == describe(document), text.constData());
+                }
             }
         }
     }
