@@ -100,6 +100,14 @@ bool showsDrugAmountField(const MultiDrug& drug, const Json* record) {
     return form && record && amountFieldsFor(*form, *record).drugAmount;
 }
 
+void DrugOutcome::setMessage(const QString& message) {
+    DoseLines written;
+    written.message(message);
+    lines = written.take();
+    result = message;
+    hasError = true;
+}
+
 DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const AllDrugsInputs& inputs,
                               const CardAmounts& amounts) {
     DrugOutcome out;
@@ -107,8 +115,7 @@ DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const A
     const DoseFormSpec* spec = form ? doseFormSpec(*form) : nullptr;
     out.dropsAgeAlert = form == CalcForm::OralDrops && !inputs.years && !inputs.months;
     if (!spec || !spec->rule) {
-        out.result = QStringLiteral("Error: No calculator for ") + drug.sourceFile;
-        out.hasError = true;
+        out.setMessage(QStringLiteral("Error: No calculator for ") + drug.sourceFile);
         return out;
     }
     DoseInputs in;
@@ -122,7 +129,8 @@ DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const A
         in.solventAmount = amounts.solvent;
     if (showsDrugAmountField(drug, &record) && amounts.drugAmount > 0)
         in.drugAmount = amounts.drugAmount;
-    out.result = spec->rule(record, in, DoseMode::AllDrugs).text;
+    out.lines = spec->rule(record, in, DoseMode::AllDrugs).lines;
+    out.result = linesText(out.lines);
     auto info = [&](const char* key, const char* none) {
         return record.contains(key) ? record[key] : Json(std::string(none));
     };
@@ -137,11 +145,10 @@ DrugOutcome calculateDrug(const MultiDrug& drug, const AllDrugsInputs& inputs, c
     const Result<Json> record = fetchAllDrugsRecord(drug);
     if (!record) {
         DrugOutcome out;
-        out.result = QStringLiteral("Error: ") + record.error();
+        out.setMessage(QStringLiteral("Error: ") + record.error());
         out.precautions = Json("Error fetching precautions");
         out.contraindications = Json("Error fetching contraindications");
         out.g6pd = Json("Error fetching G6PD deficiency information");
-        out.hasError = true;
         out.dropsAgeAlert =
             formOfNameList(drug.sourceFile) == CalcForm::OralDrops && !inputs.years && !inputs.months;
         return out;
@@ -162,30 +169,18 @@ QString informationText(const Json& value) {
     return QStringLiteral("No data available");
 }
 
-std::vector<AllDrugsSpanText> allDrugsResultSpans(const QString& result) {
-    static const QString kAge = QStringLiteral("(for age");
+std::vector<AllDrugsSpanText> allDrugsResultSpans(const std::vector<DoseLine>& lines) {
     std::vector<AllDrugsSpanText> spans;
-    const QStringList pieces = result.split(QLatin1Char('\n'));
-    for (const QString& piece : pieces) {
-        const qsizetype age = piece.indexOf(kAge);
-        if (age >= 0) {
-            spans.push_back({piece.left(age), AllDrugsSpan::Plain});
-            qsizetype from = age;
-            while (from >= 0) {
-                const qsizetype next = piece.indexOf(kAge, from + kAge.size());
-                spans.push_back({piece.mid(from, next < 0 ? -1 : next - from), AllDrugsSpan::AgeNote});
-                from = next;
-            }
-            continue;
-        }
-        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-        if (colon >= 0) {
-            spans.push_back({piece.left(colon + 1), AllDrugsSpan::Label});
-            spans.push_back({piece.mid(colon + 1) + QLatin1Char('\n'), AllDrugsSpan::Plain});
-        } else if (piece.startsWith(QLatin1String("Warning"))) {
-            spans.push_back({piece + QLatin1Char('\n'), AllDrugsSpan::Warning});
+    for (const DoseLine& line : lines) {
+        if (!line.ageNote.isEmpty()) {
+            spans.push_back({line.label + line.text, AllDrugsSpan::Plain});
+            spans.push_back({line.ageNote, AllDrugsSpan::AgeNote});
+        } else if (!line.label.isEmpty()) {
+            spans.push_back({line.label, AllDrugsSpan::Label});
+            spans.push_back({line.text + QLatin1Char('\n'), AllDrugsSpan::Plain});
         } else {
-            spans.push_back({piece + QLatin1Char('\n'), AllDrugsSpan::Plain});
+            spans.push_back(
+                {line.text + QLatin1Char('\n'), line.warning ? AllDrugsSpan::Warning : AllDrugsSpan::Plain});
         }
     }
     return spans;

@@ -48,12 +48,16 @@ struct CardAmounts {
 
 // What one drug's calculation writes into its card.
 struct DrugOutcome {
-    QString result;
+    std::vector<DoseLine> lines; // the result as the card shows it
+    QString result;              // the same lines as one text
     Json precautions;
     Json contraindications;
     Json g6pd;
     bool hasError = false;
     bool dropsAgeAlert = false; // an oral drops drug calculated without an age: show the attention alert
+
+    // An "Error: ..." in place of the drug's doses.
+    void setMessage(const QString& message);
 };
 
 // Loads the drug's record and runs its rule in the all-drugs form.
@@ -81,14 +85,14 @@ inline constexpr char kDropsAgeAlertText[] =
 // member, anything else "No data available".
 QString informationText(const Json& value);
 
-// The card's result lines: like the single-drug pages, and a line holding "(for age" shows the text
-// before it plain and the rest as an age note, with no break after it.
+// The card's result lines: like the single-drug pages, but a line with an age note shows the rest of
+// the line plain and its age note apart, with no break after it.
 enum class AllDrugsSpan { Plain, Label, Warning, AgeNote };
 struct AllDrugsSpanText {
     QString text;
     AllDrugsSpan style;
 };
-std::vector<AllDrugsSpanText> allDrugsResultSpans(const QString& result);
+std::vector<AllDrugsSpanText> allDrugsResultSpans(const std::vector<DoseLine>& lines);
 
 // The form picture of a card.
 QString titleOfNameList(const QString& sourceFile);

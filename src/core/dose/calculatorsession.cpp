@@ -16,7 +16,7 @@ void CalculatorSession::setRecord(Json record) {
     _loaded = true;
     _record = record.is_object() ? std::move(record) : Json::object();
     if (!_record.empty())
-        _result = json::toQString(_record.begin().key());
+        _result = {DoseLine{QString(), json::toQString(_record.begin().key())}};
 }
 
 QString CalculatorSession::filterWeightText(const QString& text) {
@@ -141,7 +141,7 @@ CalculatorSession::Step CalculatorSession::_run() {
     in.drugAmount = _drugAmount;
     const DoseResult r = _spec->rule(_record, in, DoseMode::Page);
     if (r.showResult)
-        _result = r.text;
+        _result = r.lines;
     // A missing age does not spend the one calculation: the user types it and presses "Dose" again.
     if (_spec->age == AgeUse::Fields && !r.askedForAge)
         _calculated = true;
@@ -158,17 +158,17 @@ void CalculatorSession::showInformation(Info which) {
                       : which == Info::Contraindications ? QStringLiteral("Contraindications : \n")
                                                          : QStringLiteral("G6PD Deficiency : \n");
     if (!_loaded) {
-        _result = heading + QString::fromLatin1(kDataNotLoaded);
+        _result = linesOfText(heading + QString::fromLatin1(kDataNotLoaded));
         return;
     }
     if (!_record.contains(key) || _record[key].is_null()) {
-        _result = heading + QStringLiteral("No information for this drug.");
+        _result = linesOfText(heading + QStringLiteral("No information for this drug."));
         return;
     }
     QString body = json::displayText(_record[key]);
     if (which != Info::G6pd)
         body.remove(QLatin1Char(':'));
-    _result = heading + body;
+    _result = linesOfText(heading + body);
 }
 
 } // namespace tolvanex::dose

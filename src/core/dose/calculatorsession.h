@@ -7,6 +7,7 @@
 #include "core/dose/agetoweight.h"
 #include "core/dose/amountfields.h"
 #include "core/dose/doseforms.h"
+#include "core/dose/resultlines.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,7 +68,9 @@ public:
     enum class Info { Precautions, Contraindications, G6pd };
     void showInformation(Info which);
 
-    QString resultText() const { return _result; }
+    // The result box: the drug's name on opening, then a rule's lines or an information text.
+    const std::vector<DoseLine>& resultLines() const { return _result; }
+    QString resultText() const { return linesText(_result); }
     // A form that calculates once per page has done so: "Dose" reads "New Calculation".
     bool calculated() const { return _calculated; }
     QString doseButtonText() const;
@@ -90,7 +93,7 @@ private:
     bool _calculated = false;
     std::optional<double> _solvent;
     std::optional<double> _drugAmount;
-    QString _result;
+    std::vector<DoseLine> _result;
 };
 
 } // namespace tolvanex::dose

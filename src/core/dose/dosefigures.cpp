@@ -46,21 +46,22 @@ DoseFigures doseFigures(const ExactNumber& low, const ExactNumber& high, bool sp
     return {a.text + QStringLiteral(" to ") + b.text, FigureFault::None};
 }
 
-QString figureFaultLine(const QString& key, FigureFault fault, int decimals, const QString& word,
-                        unsigned sources) {
+DoseLine figureFaultLine(const QString& key, FigureFault fault, int decimals, const QString& word,
+                         unsigned sources) {
     const QString check = QStringLiteral(", check ") + whatToCheck(sources) + QStringLiteral(".");
     if (fault == FigureFault::BelowSmallest) {
         const QString smallest =
             decimals > 0 ? QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0')) + QLatin1Char('1')
                          : QStringLiteral("one");
-        return key + QStringLiteral(": Error: This dose works out below ") + smallest + QLatin1Char(' ') +
-               word + check;
+        return keyedLine(key, QStringLiteral("Error: This dose works out below ") + smallest +
+                                  QLatin1Char(' ') + word + check);
     }
     if (fault == FigureFault::TooLarge)
-        return key + QStringLiteral(": Error: This dose works out at ") + QString::number(kLargestShownDose) +
-               QLatin1Char(' ') + word + QStringLiteral(" or more") + check;
-    return key + QStringLiteral(": Error: The dose data of this entry give no usable dose, dose not "
-                                "calculated.");
+        return keyedLine(key, QStringLiteral("Error: This dose works out at ") +
+                                  QString::number(kLargestShownDose) + QLatin1Char(' ') + word +
+                                  QStringLiteral(" or more") + check);
+    return keyedLine(key, QStringLiteral("Error: The dose data of this entry give no usable dose, dose not "
+                                         "calculated."));
 }
 
 } // namespace tolvanex::dose

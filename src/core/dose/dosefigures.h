@@ -7,6 +7,7 @@
 // can show.
 
 #include "core/dose/exactnumber.h"
+#include "core/dose/resultlines.h"
 
 #include <QString>
 
@@ -49,7 +50,7 @@ enum DoseSource : unsigned {
 // The line in place of a dose that cannot be shown, naming the entry and what to check: "K: Error: This
 // dose works out below 0.1 ml, check the weight and the drug's strength." `word` names the unit as the
 // line shows it ("ml", "sachets", "drop" where the form counts whole units).
-QString figureFaultLine(const QString& key, FigureFault fault, int decimals, const QString& word,
-                        unsigned sources);
+DoseLine figureFaultLine(const QString& key, FigureFault fault, int decimals, const QString& word,
+                         unsigned sources);
 
 } // namespace tolvanex::dose

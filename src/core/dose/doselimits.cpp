@@ -38,17 +38,20 @@ QString raisedToOneNote(const ExactNumber& exactLow, const ExactNumber& exactHig
            QStringLiteral("; raised to one whole ") + one + QLatin1Char(')');
 }
 
-QString missingMaxLine(const QString& key) {
-    return key + QStringLiteral(": Error: No valid maximum dose (Max) for this drug, dose not calculated.");
+DoseLine missingMaxLine(const QString& key) {
+    return keyedLine(
+        key, QStringLiteral("Error: No valid maximum dose (Max) for this drug, dose not calculated."));
 }
 
-QString maxBelowOneUnitLine(const QString& key, const ExactNumber& max, const QString& unit) {
-    return key + QStringLiteral(": Error: The maximum dose (Max ") + QString::number(max.toDouble()) +
-           QStringLiteral(") is below one ") + unit + QStringLiteral(", dose not calculated.");
+DoseLine maxBelowOneUnitLine(const QString& key, const ExactNumber& max, const QString& unit) {
+    return keyedLine(key, QStringLiteral("Error: The maximum dose (Max ") + QString::number(max.toDouble()) +
+                              QStringLiteral(") is below one ") + unit +
+                              QStringLiteral(", dose not calculated."));
 }
 
-QString missingAgeLine(const QString& key) {
-    return key + QStringLiteral(": Error: Please enter the patient's age (years and months) for this dose.");
+DoseLine missingAgeLine(const QString& key) {
+    return keyedLine(
+        key, QStringLiteral("Error: Please enter the patient's age (years and months) for this dose."));
 }
 
 } // namespace tolvanex::dose

@@ -5,6 +5,7 @@
 // it above it, and the error lines a rule writes in place of a dose it cannot work out.
 
 #include "core/dose/exactnumber.h"
+#include "core/dose/resultlines.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>
@@ -31,11 +32,11 @@ QString raisedToOneNote(const ExactNumber& exactLow, const ExactNumber& exactHig
                         const QString& word, const QString& one);
 
 // The line in place of a dose that needs the record's "Max" when the record has none.
-QString missingMaxLine(const QString& key);
+DoseLine missingMaxLine(const QString& key);
 // The line in place of a single dose when "Max" is below one unit; unit is the unit's name ("sachet").
-QString maxBelowOneUnitLine(const QString& key, const ExactNumber& max, const QString& unit);
+DoseLine maxBelowOneUnitLine(const QString& key, const ExactNumber& max, const QString& unit);
 // The line in place of a dose that is answered by the child's age when no age was given.
-QString missingAgeLine(const QString& key);
+DoseLine missingAgeLine(const QString& key);
 // The page's message for the same case.
 inline constexpr char kMissingAge[] =
     "Error: Please enter the patient's age (years and months) for this drug.";

@@ -8,8 +8,9 @@ QString invalidDoseMessage(const QString& key) {
     return QStringLiteral("Error: Invalid dose value for ") + key + QStringLiteral(".");
 }
 
-QString invalidConcentrationLine(const QString& key) {
-    return key + QStringLiteral(": Error: No valid concentration for this drug, dose not calculated.");
+DoseLine invalidConcentrationLine(const QString& key) {
+    return keyedLine(key,
+                     QStringLiteral("Error: No valid concentration for this drug, dose not calculated."));
 }
 
 bool usableConcentration(const std::optional<double>& concentration) {
@@ -20,12 +21,18 @@ bool usableConcentration(const std::optional<double>& concentration) {
 std::optional<DoseResult> checkWeight(const DoseInputs& inputs, DoseMode mode) {
     if (inputs.weight.isPositive())
         return std::nullopt;
+    return stopRule(QString::fromLatin1(kInvalidWeight), mode);
+}
+
+DoseResult stopRule(const QString& message, DoseMode mode) {
     DoseResult r;
     if (mode == DoseMode::Page) {
         r.showResult = false;
-        r.alerts << QString::fromLatin1(kInvalidWeight);
+        r.alerts << message;
     } else {
-        r.text = QString::fromLatin1(kInvalidWeight);
+        DoseLines lines;
+        lines.message(message);
+        r.lines = lines.take();
     }
     return r;
 }

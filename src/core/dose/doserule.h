@@ -5,6 +5,7 @@
 // modes differ in how messages reach the user, never in the dose values.
 
 #include "core/dose/exactnumber.h"
+#include "core/dose/resultlines.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>
@@ -37,9 +38,11 @@ struct DoseInputs {
 struct DoseResult {
     // Page mode: false when the rule stopped before computing (the result box stays as it was).
     bool showResult = true;
-    QString text;             // the result lines, "\n" between lines
-    QStringList alerts;       // page mode only: the snack-bar messages, in order
-    bool askedForAge = false; // page mode: stopped because the doses depend on an age that was not given
+    std::vector<DoseLine> lines; // the result lines, in order
+    QStringList alerts;          // page mode only: the snack-bar messages, in order
+    bool askedForAge = false;    // page mode: stopped because the doses depend on an age that was not given
+
+    QString text() const { return linesText(lines); } // the lines, "\n" between them
 };
 
 using DoseRule = DoseResult (*)(const Json& record, const DoseInputs& inputs, DoseMode mode);
@@ -48,9 +51,8 @@ inline constexpr char kInvalidWeight[] = "Error: Please enter a valid patient we
 inline constexpr char kDataNotLoaded[] = "Error: Drug data not loaded.";
 
 // The shared error texts of one dosing entry.
-QString invalidDoseMessage(const QString& key); // "Error: Invalid dose value for K."
-QString
-invalidConcentrationLine(const QString& key); // the line in place of a dose that needs a concentration
+QString invalidDoseMessage(const QString& key);        // "Error: Invalid dose value for K."
+DoseLine invalidConcentrationLine(const QString& key); // in place of a dose that needs a concentration
 
 // A concentration that a rule may divide by: present, finite and above 0.
 bool usableConcentration(const std::optional<double>& concentration);
@@ -58,5 +60,9 @@ bool usableConcentration(const std::optional<double>& concentration);
 // The standard start of every rule: weight not above 0 stops it (a snack bar on the page, the whole text
 // in the all-drugs form). Returns the result to hand back, or nothing to go on.
 std::optional<DoseResult> checkWeight(const DoseInputs& inputs, DoseMode mode);
+
+// A check that stops a rule before any entry: a snack bar on the page, which keeps its result box; the
+// whole result in the all-drugs form.
+DoseResult stopRule(const QString& message, DoseMode mode);
 
 } // namespace tolvanex::dose

@@ -105,33 +105,64 @@ QString ageBoundText(QString bound) {
     return bound;
 }
 
-QStringList ageNotePieces(const Json& entry) {
-    QStringList pieces;
+namespace {
+
+const QLatin1String kAgeSpecificLabel(" Is it Age specific ? :");
+const QLatin1String kAgeRangeLabel(", Age range:");
+
+// An age-limited entry's note: its range as written (absent when it gives none) and that range in words
+// ("(for age below 2 years)"; empty for a range of another shape).
+struct AgeNoteParts {
+    bool shown = false;
+    bool hasRange = false;
+    QString range;
+    QString reading;
+};
+
+AgeNoteParts ageNoteOf(const Json& entry) {
+    AgeNoteParts note;
     if (!entry.is_object() || !entry.contains("age_specific") || entry["age_specific"] != "yes")
-        return pieces;
-    pieces << QStringLiteral(",\n Is it Age specific ? : Yes");
+        return note;
+    note.shown = true;
     if (!entry.contains("age_range") || !entry["age_range"].is_string())
-        return pieces;
-    const QString range = json::displayText(entry["age_range"]);
-    pieces << QStringLiteral(", Age range: ") + range;
+        return note;
+    note.hasRange = true;
+    note.range = json::displayText(entry["age_range"]);
+    const QString& range = note.range;
     if (range.startsWith(QLatin1Char(':'))) {
-        pieces << QStringLiteral(" (for age below ") + ageBoundText(range.mid(1)) + QStringLiteral(")");
+        note.reading = QStringLiteral("(for age below ") + ageBoundText(range.mid(1)) + QStringLiteral(")");
     } else if (range.endsWith(QLatin1Char(':'))) {
-        pieces << QStringLiteral(" (for age older than ") + ageBoundText(range.chopped(1)) +
-                      QStringLiteral(")");
+        note.reading =
+            QStringLiteral("(for age older than ") + ageBoundText(range.chopped(1)) + QStringLiteral(")");
     } else if (range.contains(QLatin1Char(':'))) {
         const QStringList bounds = range.split(QLatin1Char(':'));
-        pieces << QStringLiteral(" (for age in the range of ") + ageBoundText(bounds.at(0)) +
-                      QStringLiteral(" and ") + ageBoundText(bounds.at(1)) + QStringLiteral(")");
+        note.reading = QStringLiteral("(for age in the range of ") + ageBoundText(bounds.at(0)) +
+                       QStringLiteral(" and ") + ageBoundText(bounds.at(1)) + QStringLiteral(")");
     }
-    return pieces;
+    return note;
+}
+
+} // namespace
+
+void writeAgeNote(DoseLines& out, const Json& entry, const QString& pieceEnd) {
+    const AgeNoteParts note = ageNoteOf(entry);
+    if (!note.shown)
+        return;
+    out.text(QStringLiteral(",\n"));
+    out.add({kAgeSpecificLabel, QStringLiteral(" Yes") + pieceEnd});
+    if (!note.hasRange)
+        return;
+    out.add({kAgeRangeLabel, QLatin1Char(' ') + note.range + pieceEnd});
+    if (!note.reading.isEmpty()) {
+        out.add({QString(), QStringLiteral(" "), note.reading});
+        out.text(pieceEnd);
+    }
 }
 
 QString ageNote(const Json& entry, const QString& lineEnd) {
-    QString note;
-    for (const QString& piece : ageNotePieces(entry))
-        note += piece + lineEnd;
-    return note;
+    DoseLines lines;
+    writeAgeNote(lines, entry, lineEnd);
+    return linesText(lines.take());
 }
 
 std::vector<DosingEntry> dosingEntries(const Json& record, const std::vector<std::string>& extraDropped) {

@@ -4,6 +4,7 @@
 // range tables, the age note of an age-limited entry and the walk over a record's dosing entries.
 
 #include "core/dose/exactnumber.h"
+#include "core/dose/resultlines.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>
@@ -42,11 +43,14 @@ QString doseTextOf(const Json& entry);
 QString notesOf(const Json& entry);
 QString unitOf(const Json& entry); // a null QString when "unit" is absent, so it equals no tested unit
 
-// ",\n Is it Age specific ? : Yes" and the ", Age range: ..." note of an entry whose "age_specific" is
-// "yes"; empty otherwise. lineEnd closes each piece (the all-drugs copies of some rules end them with "\n").
+// The note of an entry whose "age_specific" is "yes", written into lines; nothing otherwise. Its pieces
+// are ",\n Is it Age specific ? : Yes", ", Age range: R" and the range's reading in words
+// (" (for age below 2 years)"), each closed by pieceEnd (the all-drugs copies of some rules end them with
+// "\n"); " Is it Age specific ? :" and ", Age range:" are labels where they start a line, the reading is
+// the line's age note.
+void writeAgeNote(DoseLines& out, const Json& entry, const QString& pieceEnd);
+// The same note as text.
 QString ageNote(const Json& entry, const QString& lineEnd = QString());
-// The same note as its pieces: the "Yes" line, the age range and its reading in words.
-QStringList ageNotePieces(const Json& entry);
 // "2y" -> "2 years", "6m" -> "6 months", "1y6m" -> "1 years6 months": the bound as the note shows it.
 QString ageBoundText(QString bound);
 

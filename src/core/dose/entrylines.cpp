@@ -6,28 +6,48 @@
 
 namespace tolvanex::dose {
 
-QString EntryWriter::lineEnd() const {
-    return _mode == DoseMode::AllDrugs ? QStringLiteral("\n") : QString();
+DoseLine doseLine(const QString& key, const QString& value, const QString& word, const QString& notes,
+                  bool lowerCase) {
+    return keyedLine(
+        key, (lowerCase ? QStringLiteral("dose: ") : QStringLiteral("Dose: ")) + value + QLatin1Char(' ') +
+                 word + (lowerCase ? QStringLiteral(", notes: ") : QStringLiteral(", Notes: ")) + notes);
+}
+
+EntryWriter::EntryWriter(DoseMode mode, EntryLayout layout)
+    : _mode(mode) {
+    if (mode == DoseMode::AllDrugs && layout != EntryLayout::UnbrokenLines)
+        _pieceEnd = QStringLiteral("\n");
+    if (layout == EntryLayout::JoinedPieces)
+        _afterPiece = QStringLiteral("\n");
 }
 
 void EntryWriter::invalidDose(const QString& key) {
-    if (_mode == DoseMode::Page)
+    if (_mode == DoseMode::Page) {
         _result.alerts << invalidDoseMessage(key);
-    else
-        _result.text += invalidDoseMessage(key) + QStringLiteral("\n");
+        return;
+    }
+    _lines.message(invalidDoseMessage(key));
+    _lines.text(QStringLiteral("\n") + _afterPiece);
 }
 
-void EntryWriter::line(const QString& text, const Json& entry) {
-    _result.text += text + lineEnd();
-    withoutLine(entry);
+void EntryWriter::piece(const DoseLine& line) {
+    _lines.add(line);
+    _lines.text(_pieceEnd + _afterPiece);
+}
+
+void EntryWriter::close(const Json& entry) {
+    writeAgeNote(_lines, entry, _pieceEnd + _afterPiece);
+    _lines.text(QStringLiteral("\n\n") + _afterPiece);
+}
+
+void EntryWriter::line(const DoseLine& line, const Json& entry) {
+    piece(line);
+    close(entry);
 }
 
 void EntryWriter::dose(const QString& key, const QString& value, const QString& word, const QString& notes,
                        const Json& entry, bool lowerCase) {
-    line(key + (lowerCase ? QStringLiteral(": dose: ") : QStringLiteral(": Dose: ")) + value +
-             QStringLiteral(" ") + word +
-             (lowerCase ? QStringLiteral(", notes: ") : QStringLiteral(", Notes: ")) + notes,
-         entry);
+    line(doseLine(key, value, word, notes, lowerCase), entry);
 }
 
 void EntryWriter::figures(const QString& key, const DoseFigures& values, int decimals, const QString& word,
@@ -38,24 +58,16 @@ void EntryWriter::figures(const QString& key, const DoseFigures& values, int dec
         dose(key, values.text, word, notes, entry, lowerCase);
 }
 
-void EntryWriter::withoutLine(const Json& entry) {
-    _result.text += ageNote(entry, lineEnd()) + QStringLiteral("\n\n");
+DoseResult EntryWriter::take() {
+    if (!_afterPiece.isEmpty())
+        _lines.dropLastBreak();
+    _result.lines = _lines.take();
+    return std::move(_result);
 }
 
 DoseFigures doseValues(const DoseText& d, const std::function<ExactNumber(const ExactNumber&)>& value,
                        int decimals) {
     return doseFigures(value(d.low), value(d.high), d.span, decimals);
-}
-
-DoseResult stopRule(const QString& message, DoseMode mode) {
-    DoseResult r;
-    if (mode == DoseMode::Page) {
-        r.showResult = false;
-        r.alerts << message;
-    } else {
-        r.text = message;
-    }
-    return r;
 }
 
 bool positiveAmount(const std::optional<double>& amount) {

@@ -1,9 +1,10 @@
 #pragma once
 
-// How the inhaler, vial and infusion rules write their result: the page form ends an entry's line after
-// its notes, the all-drugs form ends the line and each piece of its age note with "\n"; both then close
-// the entry with "\n\n". An invalid dose writes nothing for its entry: a snack bar on the page, an error
-// line in the all-drugs text. The dose values never depend on the form.
+// How every dose rule writes its result, one entry at a time: the entry's line (a dose, or an error in
+// its place), its age note, then a blank line. The page form ends an entry's line after its notes, the
+// all-drugs form ends the line and each piece of its age note with "\n"; both then close the entry with
+// "\n\n". An invalid dose writes nothing for its entry: a snack bar on the page, an error line in the
+// all-drugs text. The dose values never depend on the form.
 
 #include "core/dose/dosefigures.h"
 #include "core/dose/doserule.h"
@@ -13,17 +14,32 @@
 
 namespace tolvanex::dose {
 
+// Where a rule's all-drugs form breaks its lines.
+enum class EntryLayout {
+    Standard,      // the all-drugs form ends each line and each age-note piece with "\n"
+    UnbrokenLines, // neither form does (the all-syrups rule)
+    JoinedPieces,  // as Standard, and every piece is followed by one more "\n" but the last (oral drops)
+};
+
+// "K: Dose: V W, Notes: N" ("K: dose: V W, notes: N" in lower case): V the value or span as written, W
+// the unit's word (and whatever follows it, such as a raised dose's note).
+DoseLine doseLine(const QString& key, const QString& value, const QString& word, const QString& notes,
+                  bool lowerCase = false);
+
 class EntryWriter {
 public:
-    explicit EntryWriter(DoseMode mode)
-        : _mode(mode) {}
+    explicit EntryWriter(DoseMode mode, EntryLayout layout = EntryLayout::Standard);
 
     // "Error: Invalid dose value for K."
     void invalidDose(const QString& key);
-    // The entry's line (a dose, or an error in its place), its age note, then the blank line.
-    void line(const QString& text, const Json& entry);
-    // "K: Dose: V W, Notes: N" ("K: dose: V W, notes: N" in lower case) as the entry's line: V the value
-    // or span as written, W the unit's word.
+    // The entry's line, its age note, then the blank line.
+    void line(const DoseLine& line, const Json& entry);
+    // A line of an entry that shows more than one (range lines), before close.
+    void piece(const DoseLine& line);
+    // The entry's age note and the blank line, after its lines; an entry that shows no dose line writes
+    // only this.
+    void close(const Json& entry);
+    // doseLine as the entry's line.
     void dose(const QString& key, const QString& value, const QString& word, const QString& notes,
               const Json& entry, bool lowerCase = false);
     // The same with the values as the gate for shown doses let them through, or, where it did not, the
@@ -31,25 +47,20 @@ public:
     // takes them.
     void figures(const QString& key, const DoseFigures& values, int decimals, const QString& word,
                  const QString& notes, const Json& entry, unsigned sources, bool lowerCase = false);
-    // An entry that shows no dose line but still its age note and the blank line.
-    void withoutLine(const Json& entry);
 
-    DoseResult take() { return std::move(_result); }
+    DoseResult take();
 
 private:
-    QString lineEnd() const;
-
     DoseMode _mode;
+    QString _pieceEnd;   // after a line and after each age-note piece
+    QString _afterPiece; // after every piece, the closing blank line included
+    DoseLines _lines;
     DoseResult _result;
 };
 
 // A dose's one value, or its span's two ends, each worked out by value, through the gate for shown doses.
 DoseFigures doseValues(const DoseText& d, const std::function<ExactNumber(const ExactNumber&)>& value,
                        int decimals);
-
-// A check that stops a rule before any entry: a snack bar on the page, which keeps its result box; the
-// whole result text in the all-drugs form.
-DoseResult stopRule(const QString& message, DoseMode mode);
 
 // An amount typed on a page or a card that a rule may use: present, finite and above 0.
 bool positiveAmount(const std::optional<double>& amount);

@@ -25,7 +25,7 @@ DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs
         const QString& key = e.key;
         const QString unit = unitOf(entry);
         if (unit == QLatin1String("mg")) {
-            out.withoutLine(entry);
+            out.close(entry);
             continue;
         }
         const DoseText d = parseDoseText(doseTextOf(entry));

@@ -3,6 +3,7 @@
 #include "core/dose/dosefigures.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/dosetext.h"
+#include "core/dose/entrylines.h"
 
 #include <QSet>
 #include <cmath>
@@ -15,35 +16,30 @@ bool isAgeEntry(const Json& entry) {
     return entry.is_object() && entry.contains("unit") && entry["unit"] == "";
 }
 
-struct Pieces {
-    QStringList list;
-    QSet<QString> rangeLines;
-    void add(const QString& piece) { list << piece; }
-    void addRangeLine(const QString& line) {
-        if (rangeLines.contains(line))
-            return;
-        rangeLines.insert(line);
-        list << line;
-    }
-};
-
-// The range lines of every range table in the record that covers the age (getDosage).
-void addRangeLines(const std::vector<DosingEntry>& entries, int age, const QString& lineEnd, Pieces& pieces) {
+// The range lines of every range table in the record that covers the age (getDosage), each written once
+// for the whole record.
+void addRangeLines(const std::vector<DosingEntry>& entries, int age, QSet<QString>& written,
+                   EntryWriter& out) {
     for (const DosingEntry& e : entries) {
         const Json& entry = *e.value;
         if (!entry.is_object() || !entry.contains("range") || !entry["range"].is_object())
             continue;
         const Json& table = entry["range"];
         for (auto it = table.begin(); it != table.end(); ++it) {
-            if (spanCovers(json::toQString(it.key()), age))
-                pieces.addRangeLine(e.key + QStringLiteral(": ") + json::displayText(it.value()) +
-                                    QStringLiteral(", Notes: ") + notesOf(entry) + lineEnd);
+            if (!spanCovers(json::toQString(it.key()), age))
+                continue;
+            const DoseLine line = keyedLine(e.key, json::displayText(it.value()) +
+                                                       QStringLiteral(", Notes: ") + notesOf(entry));
+            if (written.contains(line.shown()))
+                continue;
+            written.insert(line.shown());
+            out.piece(line);
         }
     }
 }
 
 // The dose line of one of the four named units, or nothing for an invalid dose.
-std::optional<QString> doseLine(const QString& key, const Json& entry, const ExactNumber& weight) {
+std::optional<DoseLine> unitDoseLine(const QString& key, const Json& entry, const ExactNumber& weight) {
     const QString unit = unitOf(entry);
     const DoseText d = parseDoseText(doseTextOf(entry));
     if (!d.valid)
@@ -57,11 +53,8 @@ std::optional<QString> doseLine(const QString& key, const Json& entry, const Exa
     if (!f.ok())
         return figureFaultLine(key, f.fault, decimals, drops ? QStringLiteral("drop") : QStringLiteral("ml"),
                                perKg ? FromWeight : FromEntryOnly);
-    const QString unitText = drops ? QStringLiteral(" drops") : QStringLiteral(" ml");
-    const QString notes = notesOf(entry);
-    if (d.span)
-        return key + QStringLiteral(": Dose: ") + f.text + unitText + QStringLiteral(", Notes: ") + notes;
-    return key + QStringLiteral(": dose: ") + f.text + unitText + QStringLiteral(", notes: ") + notes;
+    return doseLine(key, f.text, drops ? QStringLiteral("drops") : QStringLiteral("ml"), notesOf(entry),
+                    !d.span);
 }
 
 } // namespace
@@ -77,8 +70,8 @@ bool dropsNeedAge(const Json& record) {
 DoseResult calculateDosageDrops(const Json& record, const DoseInputs& inputs, DoseMode mode) {
     if (auto stop = checkWeight(inputs, mode))
         return *stop;
-    DoseResult result;
     if (mode == DoseMode::Page && !inputs.ageGiven && dropsNeedAge(record)) {
+        DoseResult result;
         result.showResult = false;
         result.askedForAge = true;
         result.alerts << QString::fromLatin1(kMissingAge);
@@ -86,35 +79,29 @@ DoseResult calculateDosageDrops(const Json& record, const DoseInputs& inputs, Do
     }
     static const QSet<QString> namedUnits{QStringLiteral("ml/kg"), QStringLiteral("drops/kg"),
                                           QStringLiteral("ml"), QStringLiteral("drops")};
-    const QString lineEnd = mode == DoseMode::AllDrugs ? QStringLiteral("\n") : QString();
     const std::vector<DosingEntry> entries = dosingEntries(record);
-    Pieces pieces;
+    EntryWriter out(mode, EntryLayout::JoinedPieces);
+    QSet<QString> rangeLines;
     for (const DosingEntry& e : entries) {
         const Json& entry = *e.value;
         if (!entry.is_object())
             continue;
         if (namedUnits.contains(unitOf(entry))) {
-            const auto line = doseLine(e.key, entry, inputs.weight);
+            const auto line = unitDoseLine(e.key, entry, inputs.weight);
             if (!line) {
-                if (mode == DoseMode::Page)
-                    result.alerts << invalidDoseMessage(e.key);
-                else
-                    pieces.add(invalidDoseMessage(e.key) + lineEnd);
+                out.invalidDose(e.key);
                 continue;
             }
-            pieces.add(*line + lineEnd);
+            out.piece(*line);
         } else if (isAgeEntry(entry)) {
             if (inputs.ageGiven)
-                addRangeLines(entries, inputs.ageInMonths(), lineEnd, pieces);
+                addRangeLines(entries, inputs.ageInMonths(), rangeLines, out);
             else
-                pieces.add(missingAgeLine(e.key) + lineEnd);
+                out.piece(missingAgeLine(e.key));
         }
-        for (const QString& piece : ageNotePieces(entry))
-            pieces.add(piece + lineEnd);
-        pieces.add(QStringLiteral("\n\n"));
+        out.close(entry);
     }
-    result.text = pieces.list.join(QLatin1Char('\n'));
-    return result;
+    return out.take();
 }
 
 } // namespace tolvanex::dose

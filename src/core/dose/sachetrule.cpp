@@ -3,6 +3,7 @@
 #include "core/dose/dosefigures.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/dosetext.h"
+#include "core/dose/entrylines.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,10 +12,10 @@ namespace tolvanex::dose {
 
 namespace {
 
-// What one entry adds: nothing and a message for an invalid dose, else its dose part (possibly empty).
+// What one entry adds: nothing and a message for an invalid dose, else its dose line (or none).
 struct EntryPart {
     bool invalid = false;
-    QString part;
+    std::optional<DoseLine> line;
 };
 
 using EntryRule = std::function<EntryPart(const QString& key, const Json& entry, const ExactNumber& max)>;
@@ -25,25 +26,18 @@ DoseResult runUnitRule(const Json& record, const DoseInputs& inputs, DoseMode mo
     if (auto stop = checkWeight(inputs, mode))
         return *stop;
     const std::optional<ExactNumber> max = recordMax(record);
-    const QString lineEnd = mode == DoseMode::AllDrugs ? QStringLiteral("\n") : QString();
-    DoseResult result;
+    EntryWriter out(mode);
     for (const DosingEntry& e : dosingObjects(record, {"Max"})) {
-        // Without a usable "Max" the part is worked out against 0 and then replaced by the error line.
-        EntryPart out = rule(e.key, *e.value, max.value_or(ExactNumber()));
-        if (out.invalid) {
-            if (mode == DoseMode::Page)
-                result.alerts << invalidDoseMessage(e.key);
-            else
-                result.text += invalidDoseMessage(e.key) + QStringLiteral("\n");
-            continue;
-        }
-        if (!out.part.isEmpty() && !max)
-            out.part = missingMaxLine(e.key);
-        if (!out.part.isEmpty())
-            out.part += lineEnd;
-        result.text += out.part + ageNote(*e.value, lineEnd) + QStringLiteral("\n\n");
+        // Without a usable "Max" the line is worked out against 0 and then replaced by the error line.
+        const EntryPart part = rule(e.key, *e.value, max.value_or(ExactNumber()));
+        if (part.invalid)
+            out.invalidDose(e.key);
+        else if (!part.line)
+            out.close(*e.value);
+        else
+            out.line(max ? *part.line : missingMaxLine(e.key), *e.value);
     }
-    return result;
+    return out.take();
 }
 
 EntryPart sachetEntry(const QString& key, const Json& entry, const ExactNumber& max, const DoseInputs& in) {
@@ -54,7 +48,7 @@ EntryPart sachetEntry(const QString& key, const Json& entry, const ExactNumber& 
     const DoseText d =
         perKg || perSachet ? parseDoseText(doseTextOf(entry)) : parseSingleDose(doseTextOf(entry));
     if (!d.valid)
-        return {true, QString()};
+        return {true, std::nullopt};
     if (!perKg && !usableConcentration(in.concentration))
         return {false, invalidConcentrationLine(key)};
     // "sachets": w x d / C sachets, the same for every piece of a range as for a single dose.
@@ -68,8 +62,7 @@ EntryPart sachetEntry(const QString& key, const Json& entry, const ExactNumber& 
     const unsigned sources = perKg ? FromWeight : perSachet ? FromWeight | FromStrength : FromStrength;
     const QString notes = notesOf(entry);
     const bool lower = perKg || (perSachet && !d.span);
-    const QString head = key + (lower ? QStringLiteral(": dose: ") : QStringLiteral(": Dose: "));
-    QString word = QStringLiteral(" sachets");
+    QString word = QStringLiteral("sachets");
     DoseFigures f;
     if (d.span) {
         f = doseFigures(std::min(value(d.low), max), std::min(value(d.high), max), true, 2);
@@ -84,8 +77,7 @@ EntryPart sachetEntry(const QString& key, const Json& entry, const ExactNumber& 
     }
     if (!f.ok())
         return {false, figureFaultLine(key, f.fault, 2, QStringLiteral("sachets"), sources)};
-    return {false, head + f.text + word +
-                       (lower ? QStringLiteral(", notes: ") : QStringLiteral(", Notes: ")) + notes};
+    return {false, doseLine(key, f.text, word, notes, lower)};
 }
 
 // Whole suppositories: rounded (a half up), at least one, and never above "Max" (the largest whole number
@@ -109,7 +101,7 @@ EntryPart suppEntry(const QString& key, const Json& entry, const ExactNumber& ma
         return {}; // no dose line and no message: the age note and the blank line still follow
     const DoseText d = parseDoseText(doseTextOf(entry));
     if (!d.valid)
-        return {true, QString()};
+        return {true, std::nullopt};
     const ExactNumber exactLow = in.weight * d.low;
     const ExactNumber exactHigh = in.weight * d.high;
     const auto low = wholeSuppositories(exactLow, max);
@@ -123,8 +115,7 @@ EntryPart suppEntry(const QString& key, const Json& entry, const ExactNumber& ma
     const QString note = raised ? raisedToOneNote(exactLow, exactHigh, d.span, QStringLiteral("supp"),
                                                   QStringLiteral("suppository"))
                                 : QString();
-    return {false, key + QStringLiteral(": dose: ") + f.text + QStringLiteral(" supp") + note +
-                       QStringLiteral(", notes: ") + notesOf(entry)};
+    return {false, doseLine(key, f.text, QStringLiteral("supp") + note, notesOf(entry), true)};
 }
 
 } // namespace

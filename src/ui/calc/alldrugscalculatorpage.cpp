@@ -323,7 +323,7 @@ void PedActualDoseCalculationAllDrugs::_showPass(const std::vector<dose::DrugOut
         }
         Card& card = *_cards[index];
         card.resultText = out.result;
-        card.result->setText(resultHtml(out.result));
+        card.result->setText(resultHtml(out.lines));
         card.sections[0]->setText(dose::informationText(out.precautions));
         card.sections[1]->setText(dose::informationText(out.contraindications));
         card.sections[2]->setText(dose::informationText(out.g6pd));
@@ -345,10 +345,10 @@ void PedActualDoseCalculationAllDrugs::_openAgeSelector() {
     });
 }
 
-QString PedActualDoseCalculationAllDrugs::resultHtml(const QString& result) {
+QString PedActualDoseCalculationAllDrugs::resultHtml(const std::vector<dose::DoseLine>& lines) {
     // The rules end their texts with line breaks; shown, they would only leave the card's lines
     // followed by empty space, so the card ends with its last line of text.
-    std::vector<dose::AllDrugsSpanText> spans = dose::allDrugsResultSpans(result);
+    std::vector<dose::AllDrugsSpanText> spans = dose::allDrugsResultSpans(lines);
     while (!spans.empty()) {
         QString& text = spans.back().text;
         while (!text.isEmpty() && text.back().isSpace())

@@ -48,8 +48,8 @@ public:
     QLineEdit* solventField(int index) const;          // nullptr when the card has none
     QLineEdit* drugAmountField(int index) const;
 
-    // The result text as the card shows it, one rich text.
-    static QString resultHtml(const QString& result);
+    // The result lines as the card shows them, one rich text.
+    static QString resultHtml(const std::vector<dose::DoseLine>& lines);
 
     // "Calculate ".
     void calculateDosageForAllDrugs();

@@ -269,9 +269,9 @@ void SingleDrugCalculatorPage::_alert(const QString& message) {
     SnackBar::showMessage(this, message, _session->spec().alertMs);
 }
 
-QString SingleDrugCalculatorPage::resultHtml(const QString& resultText) {
+QString SingleDrugCalculatorPage::resultHtml(const std::vector<dose::DoseLine>& lines) {
     QString html;
-    for (const auto& line : dose::resultLineSpans(resultText)) {
+    for (const auto& line : dose::resultLineSpans(lines)) {
         for (const dose::ResultSpan& span : line) {
             const QColor colour = span.style == dose::SpanStyle::Label     ? kPageAmber
                                   : span.style == dose::SpanStyle::Warning ? kPageYellow
@@ -289,7 +289,7 @@ QString SingleDrugCalculatorPage::resultHtml(const QString& resultText) {
 
 void SingleDrugCalculatorPage::_refresh() {
     const dose::SelectedDrug& drug = _session->drug();
-    _result->setText(resultHtml(_session->resultText()));
+    _result->setText(resultHtml(_session->resultLines()));
     const QString age = _session->ageLabel();
     _age->setText(age);
     _age->setVisible(!age.isEmpty());

@@ -44,8 +44,8 @@ public:
     // The dose record's read, which runs on a worker as the page opens.
     const PageLoad<Json>& pageLoad() const { return _load; }
 
-    // The result text as rich text, coloured line by line.
-    static QString resultHtml(const QString& resultText);
+    // The result lines as rich text, each coloured by its parts.
+    static QString resultHtml(const std::vector<dose::DoseLine>& lines);
 
     // The calculator page of a form, made for the drug chosen now; nullptr while the form has no page.
     static SingleDrugCalculatorPage* forForm(dose::CalcForm form);

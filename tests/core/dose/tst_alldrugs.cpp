@@ -267,7 +267,8 @@ private Q_SLOTS:
         const MultiDrug byAge{"D", "Cholecalciferol", std::nullopt, calcNamesPath("oraldrops.json")};
         const DrugOutcome out = calculateDrug(byAge, {8, std::nullopt, std::nullopt}, {});
         QVERIFY(out.dropsAgeAlert);
-        QVERIFY2(out.result.contains(missingAgeLine(QStringLiteral("Prevention"))), qPrintable(out.result));
+        QVERIFY2(out.result.contains(missingAgeLine(QStringLiteral("Prevention")).shown()),
+                 qPrintable(out.result));
         const QString alert = QString::fromLatin1(kDropsAgeAlertText);
         QVERIFY2(alert.contains(QLatin1String("not calculated")) && !alert.contains(QLatin1String("month")),
                  qPrintable(alert));
@@ -275,8 +276,12 @@ private Q_SLOTS:
 
     void spans() {
         const auto s = allDrugsResultSpans(
-            QStringLiteral("Dose: 5 ml\nWarning x\n2 ml (for age below 1 yr)(for age 1 yr)\nplain"));
-        QCOMPARE(int(s.size()), 7);
+            {keyedLine(QStringLiteral("Dose"), QStringLiteral("5 ml")),
+             {QString(), QStringLiteral("Warning x"), QString(), true},
+             {QString(), QStringLiteral("2 ml "), QStringLiteral("(for age below 1 yr)")},
+             {QStringLiteral("B:"), QStringLiteral(" 1 ml "), QStringLiteral("(for age 1 yr)")},
+             {QString(), QStringLiteral("plain")}});
+        QCOMPARE(int(s.size()), 8);
         QCOMPARE(s[0].text, QStringLiteral("Dose:"));
         QCOMPARE(s[0].style, AllDrugsSpan::Label);
         QCOMPARE(s[1].text, QStringLiteral(" 5 ml\n"));
@@ -284,8 +289,11 @@ private Q_SLOTS:
         QCOMPARE(s[3].text, QStringLiteral("2 ml "));
         QCOMPARE(s[4].text, QStringLiteral("(for age below 1 yr)"));
         QCOMPARE(s[4].style, AllDrugsSpan::AgeNote);
-        QCOMPARE(s[5].text, QStringLiteral("(for age 1 yr)"));
-        QCOMPARE(s[6].text, QStringLiteral("plain\n"));
+        // A line with an age note shows the rest of it plain, its label included, and no break after it.
+        QCOMPARE(s[5].text, QStringLiteral("B: 1 ml "));
+        QCOMPARE(s[5].style, AllDrugsSpan::Plain);
+        QCOMPARE(s[6].text, QStringLiteral("(for age 1 yr)"));
+        QCOMPARE(s[7].text, QStringLiteral("plain\n"));
     }
 
     void information() {

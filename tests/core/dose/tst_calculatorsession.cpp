@@ -87,7 +87,7 @@ void TestCalculatorSession::doseChecksWeightThenRecord() {
     CalculatorSession s(allSyrup(), drug());
     // The weight is tested first, also before the record has loaded and before any age question.
     auto step = s.pressDose();
-    QCOMPARE(step.alerts, QStringList{QStringLiteral("Error: Please enter a valid patient weight.")});
+    QCOMPARE(step.alerts, QStringList{kNoWeight});
     s.typeWeight(QStringLiteral("10"));
     step = s.pressDose();
     QCOMPARE(step.alerts, QStringList{QStringLiteral("Error: Drug data not loaded.")});
@@ -95,7 +95,7 @@ void TestCalculatorSession::doseChecksWeightThenRecord() {
     s.typeWeight(QStringLiteral("."));
     step = s.pressDose();
     QVERIFY(!step.needsAge);
-    QCOMPARE(step.alerts, QStringList{QStringLiteral("Error: Please enter a valid patient weight.")});
+    QCOMPARE(step.alerts, QStringList{kNoWeight});
     QCOMPARE(s.resultText(), QStringLiteral("By age")); // unchanged
 }
 
@@ -177,7 +177,9 @@ void TestCalculatorSession::informationButtons() {
 }
 
 void TestCalculatorSession::colouring() {
-    const auto lines = resultLineSpans(QStringLiteral("a:b:c\nWarning no colon\nWarning: x\nplain\n"));
+    // An information text is read by its look: up to a line's first ":" its label.
+    const auto lines =
+        resultLineSpans(linesOfText(QStringLiteral("a:b:c\nWarning no colon\nWarning: x\nplain\n")));
     QCOMPARE(lines.size(), size_t(5));
     QCOMPARE(lines[0][0].text, QStringLiteral("a:"));
     QCOMPARE(lines[0][0].style, SpanStyle::Label);

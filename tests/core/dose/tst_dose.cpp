@@ -24,7 +24,7 @@ tolvanex::dose::DoseResult checkFormRow(tolvanex::dose::DoseRule rule) {
         in.concentration = conc;
     const DoseResult r = rule(J(record), in, allDrugs ? DoseMode::AllDrugs : DoseMode::Page);
     [&] {
-        QCOMPARE(r.text, text);
+        QCOMPARE(r.text(), text);
         QCOMPARE(r.alerts, alerts);
     }();
     return r;

@@ -42,6 +42,32 @@ inline void verifyShowable(const QString& text) {
     QVERIFY2(!noNumber.match(text).hasMatch(), qPrintable(text));
 }
 
+// The texts the rules write, written out once for every table.
+inline const QString kInvalidK = QStringLiteral("Error: Invalid dose value for K.");
+inline const QString kNoWeight = QStringLiteral("Error: Please enter a valid patient weight.");
+inline const QString kNoConcK =
+    QStringLiteral("K: Error: No valid concentration for this drug, dose not calculated.");
+
+// The note after the line of an entry whose "age_specific" is "yes", with its "age_range" and that range
+// read in words (each absent where the entry gives none): as the page writes it, and as the all-drugs
+// form writes it, each piece closed by a line break.
+inline QString pageAgeNote(const char* range = nullptr, const char* reading = nullptr) {
+    QString note = QStringLiteral(",\n Is it Age specific ? : Yes");
+    if (range)
+        note += QStringLiteral(", Age range: ") + QLatin1String(range);
+    if (reading)
+        note += QStringLiteral(" ") + QLatin1String(reading);
+    return note;
+}
+inline QString cardAgeNote(const char* range = nullptr, const char* reading = nullptr) {
+    QString note = QStringLiteral(",\n Is it Age specific ? : Yes\n");
+    if (range)
+        note += QStringLiteral(", Age range: ") + QLatin1String(range) + QStringLiteral("\n");
+    if (reading)
+        note += QStringLiteral(" ") + QLatin1String(reading) + QStringLiteral("\n");
+    return note;
+}
+
 // The months of a row that leaves both age fields empty.
 inline constexpr int kNoAge = -1;
 

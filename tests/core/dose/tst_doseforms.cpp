@@ -9,11 +9,11 @@ void checkBothForms(tolvanex::dose::DoseRule rule, const QString& record,
                     const QStringList& pageAlerts, const QString& allDrugsText) {
     using tolvanex::dose::DoseMode;
     const auto p = rule(J(record), in, DoseMode::Page);
-    QCOMPARE(p.text, pageText);
+    QCOMPARE(p.text(), pageText);
     QCOMPARE(p.alerts, pageAlerts);
     QCOMPARE(p.showResult, !allDrugsText.startsWith(QLatin1String("Error: Please")));
     const auto a = rule(J(record), in, DoseMode::AllDrugs);
-    QCOMPARE(a.text, allDrugsText);
+    QCOMPARE(a.text(), allDrugsText);
     QVERIFY(a.alerts.isEmpty());
 }
 

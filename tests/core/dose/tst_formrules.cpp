@@ -23,10 +23,6 @@ QString withMax(const QString& members, const char* max) {
     return oneEntryRecord(members, QStringLiteral(R"("Max":)") + QLatin1String(max));
 }
 
-const QString kInvalidK = QStringLiteral("Error: Invalid dose value for K.");
-const QString kConcK = QStringLiteral("K: Error: No valid concentration for this drug, dose not calculated.");
-const QString kWeight = QStringLiteral("Error: Please enter a valid patient weight.");
-
 // Columns every table shares; `months` kNoAge leaves both age fields empty.
 void columns() {
     QTest::addColumn<QString>("rule");
@@ -72,7 +68,7 @@ void addInvalid(const char* rule, const char* name, const QString& record, doubl
     add(name, {rule, record, weight, 0, conc, QString(), kInvalidK + "\n", {kInvalidK}});
 }
 void addNoWeight(const char* rule, const QString& record) {
-    add("no weight", {rule, record, 0, 0, 50, QString(), kWeight, {kWeight}});
+    add("no weight", {rule, record, 0, 0, 50, QString(), kNoWeight, {kNoWeight}});
 }
 
 } // namespace
@@ -102,11 +98,8 @@ void TestFormRules::syrupFamily_data() {
                                   "K: dose: 3.0 ml, notes: N\n\n", "K: dose: 3.0 ml, notes: N\n\n\n"});
         add("age note",
             {rule, oneEntryRecord(R"("unit":"mg","dose":"100","age_specific":"yes","age_range":":6m")"), 5, 0,
-             20,
-             "K: Dose: 5.0 ml, Notes: N,\n Is it Age specific ? : Yes, Age range: :6m (for age below 6 "
-             "months)\n\n",
-             "K: Dose: 5.0 ml, Notes: N\n,\n Is it Age specific ? : Yes\n, Age range: :6m\n (for age "
-             "below 6 months)\n\n\n"});
+             20, "K: Dose: 5.0 ml, Notes: N" + pageAgeNote(":6m", "(for age below 6 months)") + "\n\n",
+             "K: Dose: 5.0 ml, Notes: N\n" + cardAgeNote(":6m", "(for age below 6 months)") + "\n\n"});
         add("plain members are passed over",
             {rule, R"({"Max":2.0,"K":{"unit":"mg","dose":"100","notes":""}})", 10, 0, 20,
              "K: Dose: 5.0 ml, Notes: \n\n", "K: Dose: 5.0 ml, Notes: \n\n\n"});
@@ -121,10 +114,10 @@ void TestFormRules::syrupFamily_data() {
         for (const double c : {kNone, 0.0, -24.0}) {
             const QByteArray cn = std::isnan(c) ? "absent" : QByteArray::number(c);
             add(("mg, concentration " + cn).constData(), {rule, oneEntryRecord(R"("unit":"mg","dose":"250")"),
-                                                          10, 0, c, kConcK + "\n\n", kConcK + "\n\n\n"});
+                                                          10, 0, c, kNoConcK + "\n\n", kNoConcK + "\n\n\n"});
             add(("per kg span, concentration " + cn).constData(),
-                {rule, oneEntryRecord(R"("unit":"mg/kg","dose":"10-15")"), 10, 0, c, kConcK + "\n\n",
-                 kConcK + "\n\n\n"});
+                {rule, oneEntryRecord(R"("unit":"mg/kg","dose":"10-15")"), 10, 0, c, kNoConcK + "\n\n",
+                 kNoConcK + "\n\n\n"});
         }
         add("an invalid entry leaves the others",
             {rule,
@@ -142,7 +135,7 @@ void TestFormRules::syrupFamily_data() {
     const QString range =
         oneEntryRecord(R"("unit":"","dose":"range","range":{"0:12":"2.5 ml","13:":"5 ml"})");
     QTest::newRow("all syrups all-drugs: range entry without an age")
-        << "allsyrup" << true << range << 10.0 << kNoAge << 50.0 << missingAgeLine("K") + "\n\n\n\n"
+        << "allsyrup" << true << range << 10.0 << kNoAge << 50.0 << missingAgeLine("K").shown() + "\n\n\n\n"
         << QStringList();
     QTest::newRow("all syrups all-drugs: a typed 0 is an age")
         << "allsyrup" << true << range << 10.0 << 0 << 50.0 << "K: 2.5 ml, notes: N\n\n\n\n"
@@ -205,7 +198,7 @@ void TestFormRules::oralDrops_data() {
                    kNoAge,
                    kNone,
                    QString(),
-                   all(missingAgeLine("K")),
+                   all(missingAgeLine("K").shown()),
                    {QString::fromLatin1(kMissingAge)}});
     add("no age is fine without a range entry",
         {r, oneEntryRecord(R"("unit":"ml","dose":"2")"), 8, kNoAge, kNone, page("K: dose: 2.0 ml, notes: N"),
@@ -262,7 +255,7 @@ void TestFormRules::sachets_data() {
          "K: dose: 1.88 sachets, notes: N");
     // Mended: below one sachet Max cannot be raised to one (was 1.00).
     both("Max below one sachet", withMax(perKg, "0.5"), 10, kNone,
-         maxBelowOneUnitLine("K", 0.5, QStringLiteral("sachet")));
+         maxBelowOneUnitLine("K", 0.5, QStringLiteral("sachet")).shown());
     both("per kg span", withMax(R"("unit":"sachets/kg","dose":"0.1-0.2")", "4.0"), 10, kNone,
          "K: dose: 1.00 to 2.00 sachets, notes: N");
     // Mended: Max limits both ends of a range (was 2.00 to 4.00).
@@ -293,20 +286,17 @@ void TestFormRules::sachets_data() {
     for (const double c : {kNone, 0.0, -5.0}) {
         const QByteArray cn = std::isnan(c) ? "absent" : QByteArray::number(c);
         both(("sachets, concentration " + cn).constData(), withMax(R"("unit":"sachets","dose":"50")", "2.0"),
-             10, c, kConcK);
+             10, c, kNoConcK);
         both(("mg, concentration " + cn).constData(), withMax(R"("unit":"mg","dose":"500")", "2.0"), 10, c,
-             kConcK);
+             kNoConcK);
     }
     both("per kg needs no concentration", withMax(perKg, "2.0"), 10, 0, "K: dose: 1.00 sachets, notes: N");
-    both("no Max", oneEntryRecord(perKg), 10, kNone, missingMaxLine("K"));
-    both("Max as text", withMax(perKg, R"("2.0")"), 10, kNone, missingMaxLine("K"));
+    both("no Max", oneEntryRecord(perKg), 10, kNone, missingMaxLine("K").shown());
+    both("Max as text", withMax(perKg, R"("2.0")"), 10, kNone, missingMaxLine("K").shown());
     add("age note",
         {r, withMax(R"("unit":"sachets/kg","dose":"0.1","age_specific":"yes","age_range":":2y")", "2.0"), 10,
-         0, kNone,
-         "K: dose: 1.00 sachets, notes: N,\n Is it Age specific ? : Yes, Age range: :2y (for age below 2 "
-         "years)\n\n",
-         "K: dose: 1.00 sachets, notes: N\n,\n Is it Age specific ? : Yes\n, Age range: :2y\n (for age "
-         "below 2 years)\n\n\n"});
+         0, kNone, "K: dose: 1.00 sachets, notes: N" + pageAgeNote(":2y", "(for age below 2 years)") + "\n\n",
+         "K: dose: 1.00 sachets, notes: N\n" + cardAgeNote(":2y", "(for age below 2 years)") + "\n\n"});
     const QString three =
         R"({"A":{"unit":"sachets/kg","dose":"0","notes":""},"B":{"unit":"sachets/kg","dose":"0.1","notes":"x"},
             "C":{"unit":"mg","dose":"1-2","notes":""},"Max":2.0})";
@@ -344,14 +334,14 @@ void TestFormRules::suppositories_data() {
     both("Max 2.5", withMax(perKg, "2.5"), 30, "K: dose: 2 supp, notes: N");
     // Mended: raising to one never lifts a dose above Max.
     both("Max below one suppository", withMax(perKg, "0.5"), 4,
-         maxBelowOneUnitLine("K", 0.5, QStringLiteral("suppository")));
+         maxBelowOneUnitLine("K", 0.5, QStringLiteral("suppository")).shown());
     both("span", withMax(R"("unit":"supp/kg","dose":"0.1-0.2")", "2.0"), 10,
          "K: dose: 1 to 2 supp, notes: N");
     both("span limited at both ends", withMax(R"("unit":"supp/kg","dose":"0.1-0.2")", "2.0"), 30,
          "K: dose: 2 to 2 supp, notes: N");
     both("span with to", withMax(R"("unit":"supp/kg","dose":"0.1 to 0.2")", "2.0"), 10,
          "K: dose: 1 to 2 supp, notes: N");
-    both("no Max", oneEntryRecord(perKg), 10, missingMaxLine("K"));
+    both("no Max", oneEntryRecord(perKg), 10, missingMaxLine("K").shown());
     for (const char* dose : {"0", "abc"})
         addInvalid(r, (QByteArray("invalid dose ") + dose).constData(),
                    withMax(QStringLiteral(R"("unit":"supp/kg","dose":"%1")").arg(QLatin1String(dose)), "2.0"),
@@ -360,7 +350,7 @@ void TestFormRules::suppositories_data() {
     add("another unit", {r, withMax(R"("unit":"supp","dose":"abc")", "1.0"), 10, 0, kNone, "\n\n", "\n\n"});
     add("another unit keeps its age note",
         {r, withMax(R"("unit":"supp","dose":"1","age_specific":"yes")", "1.0"), 10, 0, kNone,
-         ",\n Is it Age specific ? : Yes\n\n", ",\n Is it Age specific ? : Yes\n\n\n"});
+         pageAgeNote() + "\n\n", cardAgeNote() + "\n\n"});
     add("an invalid entry on a line of its own",
         {r,
          R"({"A":{"unit":"supp/kg","dose":"0","notes":""},"B":{"unit":"supp/kg","dose":"0.1","notes":""},"Max":2.0})",

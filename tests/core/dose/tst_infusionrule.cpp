@@ -54,14 +54,13 @@ void TestInfusionRule::rule_data() {
     // "mg" entries: no line and no dose check, but the age note and the blank line.
     row("mg gives no line", recordWithIsVial(members("mg", "0")), kMixture) << "\n\n" << none << "\n\n";
     row("mg with an age note", recordWithIsVial(members("mg", "150") + R"(,"age_specific":"yes")"), kMixture)
-        << ",\n Is it Age specific ? : Yes\n\n"
-        << none << ",\n Is it Age specific ? : Yes\n\n\n";
+        << pageAgeNote() + "\n\n"
+        << none << cardAgeNote() + "\n\n";
 
     // A concentration that is missing, 0 or negative gives an error line, never a number.
     for (const double c : {kNone, 0.0, -5.0})
         line(qPrintable(QStringLiteral("concentration %1").arg(c)),
-             recordWithIsVial(members("mcg/kg/min", "0.1")), {12, 49, 1, c},
-             "K: Error: No valid concentration for this drug, dose not calculated.");
+             recordWithIsVial(members("mcg/kg/min", "0.1")), {12, 49, 1, c}, kNoConcK);
 
     // Checks in the order weight, solvent, drug amount; the same words on both forms.
     auto stop = [&](const char* name, const QString& record, const Amounts& in, const char* message) {
@@ -69,7 +68,7 @@ void TestInfusionRule::rule_data() {
                               << QString::fromLatin1(message);
     };
     const QString entry = recordWithIsVial(members("mcg/kg/min", "0.1"));
-    stop("nothing typed", entry, {0, kNone, kNone, 200}, "Error: Please enter a valid patient weight.");
+    stop("nothing typed", entry, {0, kNone, kNone, 200}, qPrintable(kNoWeight));
     stop("no solvent", entry, {12, kNone, 1, 200}, "Error: Please enter a valid solvent amount.");
     stop("solvent 0", entry, {12, 0, 1, 200}, "Error: Please enter a valid solvent amount.");
     stop("no is_vial needs a solvent", recordWithIsVial(members("mcg/kg/min", "0.1"), nullptr),
@@ -77,8 +76,8 @@ void TestInfusionRule::rule_data() {
     stop("drug amount 0", entry, {12, 49, 0, 200}, "Error: Please enter a valid drug amount.");
     stop("no drug amount", entry, {12, 49, kNone, 200}, "Error: Please enter a valid drug amount.");
 
-    const QStringList invalidK{QStringLiteral("Error: Invalid dose value for K.")};
-    const QString invalidLine = QStringLiteral("Error: Invalid dose value for K.\n");
+    const QStringList invalidK{kInvalidK};
+    const QString invalidLine = kInvalidK + "\n";
     for (const char* dose : {"0", "abc", "5-", "1-x-3"})
         row(qPrintable(QStringLiteral("invalid dose %1").arg(QLatin1String(dose))),
             recordWithIsVial(members("mcg/kg/min", dose)), kMixture)
@@ -91,11 +90,8 @@ void TestInfusionRule::rule_data() {
 
     row("age note", recordWithIsVial(members("u", "0.1") + R"(,"age_specific":"yes","age_range":":2y")"),
         kMixture)
-        << "K: Dose: 0.30 u, Notes: N,\n Is it Age specific ? : Yes, Age range: :2y (for age below 2 "
-           "years)\n\n"
-        << none
-        << "K: Dose: 0.30 u, Notes: N\n,\n Is it Age specific ? : Yes\n, Age range: :2y\n (for age below 2 "
-           "years)\n\n\n";
+        << "K: Dose: 0.30 u, Notes: N" + pageAgeNote(":2y", "(for age below 2 years)") + "\n\n"
+        << none << "K: Dose: 0.30 u, Notes: N\n" + cardAgeNote(":2y", "(for age below 2 years)") + "\n\n";
 }
 
 void TestInfusionRule::rule() {

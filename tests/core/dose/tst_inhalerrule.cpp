@@ -96,8 +96,8 @@ void TestInhalerRule::rule_data() {
     line("Max absent, span", inhaler(members("puffs", "1-2"), ""), 20, noMax);
 
     // Invalid doses: no line; a snack bar on the page, an error line in the all-drugs text.
-    const QStringList invalidK{QStringLiteral("Error: Invalid dose value for K.")};
-    const QString invalidLine = QStringLiteral("Error: Invalid dose value for K.\n");
+    const QStringList invalidK{kInvalidK};
+    const QString invalidLine = kInvalidK + "\n";
     for (const char* dose : {"0", "abc", "2-", "1-x-3", "0-2"})
         QTest::newRow(qPrintable(QStringLiteral("invalid dose %1").arg(QLatin1String(dose))))
             << inhaler(members("puffs", dose)) << 20.0 << 1.0 << "" << invalidK << invalidLine;
@@ -111,43 +111,22 @@ void TestInhalerRule::rule_data() {
         << invalidK << invalidLine + "L: dose: 2.00 puffs, notes: x\n\n\n";
 
     // Age notes: the all-drugs form ends each piece with "\n".
-    QTest::newRow("age below") << inhaler(members("puffs", "2") +
-                                          R"(,"age_specific":"yes","age_range":":2y")")
-                               << 20.0 << 1.0
-                               << "K: dose: 2.00 puffs, notes: N,\n Is it Age specific ? : Yes, Age range: "
-                                  ":2y (for age below 2 years)\n\n"
-                               << none
-                               << "K: dose: 2.00 puffs, notes: N\n,\n Is it Age specific ? : Yes\n, Age "
-                                  "range: :2y\n (for age below 2 "
-                                  "years)\n\n\n";
-    QTest::newRow("age between") << inhaler(members("puffs", "2") +
-                                            R"(,"age_specific":"yes","age_range":"6m:2y")")
-                                 << 20.0 << 1.0
-                                 << "K: dose: 2.00 puffs, notes: N,\n Is it Age specific ? : Yes, Age range: "
-                                    "6m:2y (for age in the range of 6 "
-                                    "months and 2 years)\n\n"
-                                 << none
-                                 << "K: dose: 2.00 puffs, notes: N\n,\n Is it Age specific ? : Yes\n, Age "
-                                    "range: 6m:2y\n (for age in the "
-                                    "range of 6 months and 2 years)\n\n\n";
-    QTest::newRow("age older") << inhaler(members("puffs", "2") +
-                                          R"(,"age_specific":"yes","age_range":"5y:")")
-                               << 20.0 << 1.0
-                               << "K: dose: 2.00 puffs, notes: N,\n Is it Age specific ? : Yes, Age range: "
-                                  "5y: (for age older than 5 "
-                                  "years)\n\n"
-                               << none
-                               << "K: dose: 2.00 puffs, notes: N\n,\n Is it Age specific ? : Yes\n, Age "
-                                  "range: 5y:\n (for age older than 5 "
-                                  "years)\n\n\n";
-    QTest::newRow("age specific without a range")
-        << inhaler(members("puffs", "2") + R"(,"age_specific":"yes")") << 20.0 << 1.0
-        << "K: dose: 2.00 puffs, notes: N,\n Is it Age specific ? : Yes\n\n"
-        << none << "K: dose: 2.00 puffs, notes: N\n,\n Is it Age specific ? : Yes\n\n\n";
+    const QString puffs = QStringLiteral("K: dose: 2.00 puffs, notes: N");
+    auto ageRow = [&](const char* name, const char* range, const char* reading) {
+        const QString ageMembers =
+            range ? QStringLiteral(R"(,"age_specific":"yes","age_range":"%1")").arg(QLatin1String(range))
+                  : QStringLiteral(R"(,"age_specific":"yes")");
+        QTest::newRow(name) << inhaler(members("puffs", "2") + ageMembers) << 20.0 << 1.0
+                            << puffs + pageAgeNote(range, reading) + "\n\n"
+                            << none << puffs + "\n" + cardAgeNote(range, reading) + "\n\n";
+    };
+    ageRow("age below", ":2y", "(for age below 2 years)");
+    ageRow("age between", "6m:2y", "(for age in the range of 6 months and 2 years)");
+    ageRow("age older", "5y:", "(for age older than 5 years)");
+    ageRow("age specific without a range", nullptr, nullptr);
 
-    QTest::newRow("no weight") << inhaler(members("puffs", "2")) << 0.0 << 1.0 << ""
-                               << QStringList{QStringLiteral("Error: Please enter a valid patient weight.")}
-                               << "Error: Please enter a valid patient weight.";
+    QTest::newRow("no weight") << inhaler(members("puffs", "2")) << 0.0 << 1.0 << "" << QStringList{kNoWeight}
+                               << kNoWeight;
     QTest::newRow("no dosing entries") << R"({"Precautions":"p","Max":2})" << 10.0 << 1.0 << "" << none << "";
 }
 
@@ -165,5 +144,5 @@ void TestInhalerRule::rule() {
     // The all-drugs form's C plays no part.
     DoseInputs all = page;
     all.concentration = given(conc);
-    QCOMPARE(calculateDosageInhalers(J(record), all, DoseMode::AllDrugs).text, allDrugsText);
+    QCOMPARE(calculateDosageInhalers(J(record), all, DoseMode::AllDrugs).text(), allDrugsText);
 }

@@ -4,9 +4,11 @@
 // all-drugs card.
 
 #include "core/dose/agetoweight.h"
+#include "core/dose/alldrugs.h"
 #include "core/dose/infusionrule.h"
 #include "core/dose/inhalerrule.h"
 #include "core/dose/oraldropsrule.h"
+#include "core/dose/resultlines.h"
 #include "core/dose/sachetrule.h"
 #include "core/dose/syruprule.h"
 #include "core/dose/vialrule.h"
@@ -134,9 +136,9 @@ private Q_SLOTS:
         in.ageGiven = true;
         for (const DoseMode mode : {DoseMode::Page, DoseMode::AllDrugs}) {
             const DoseResult r = ruleNamed(rule)(J(record), in, mode);
-            QVERIFY2(r.text.contains(line), qPrintable(r.text));
+            QVERIFY2(r.text().contains(line), qPrintable(r.text()));
             QVERIFY2(r.alerts.isEmpty(), qPrintable(r.alerts.join('|')));
-            verifyShowable(r.text);
+            verifyShowable(r.text());
         }
     }
 
@@ -239,7 +241,8 @@ private Q_SLOTS:
                                            conc, solvent, drug);
         for (const DoseMode mode : {DoseMode::Page, DoseMode::AllDrugs}) {
             const DoseResult r = ruleNamed(rule)(J(record), in, mode);
-            QVERIFY2(r.text.startsWith(line + (mode == DoseMode::Page ? "\n\n" : "\n")), qPrintable(r.text));
+            QVERIFY2(r.text().startsWith(line + (mode == DoseMode::Page ? "\n\n" : "\n")),
+                     qPrintable(r.text()));
             QVERIFY2(r.alerts.isEmpty(), qPrintable(r.alerts.join('|')));
         }
     }
@@ -285,8 +288,8 @@ private Q_SLOTS:
         DoseInputs in;
         in.weight = weight;
         const Json record = J(oneEntryRecord(entry, QStringLiteral(R"("Max":2.0)")));
-        QCOMPARE(ruleNamed(rule)(record, in, DoseMode::Page).text, line + QStringLiteral("\n\n"));
-        QCOMPARE(ruleNamed(rule)(record, in, DoseMode::AllDrugs).text, line + QStringLiteral("\n\n\n"));
+        QCOMPARE(ruleNamed(rule)(record, in, DoseMode::Page).text(), line + QStringLiteral("\n\n"));
+        QCOMPARE(ruleNamed(rule)(record, in, DoseMode::AllDrugs).text(), line + QStringLiteral("\n\n\n"));
     }
 
     // A negative dose is no dose: the entry's invalid-dose message, never a negative volume.
@@ -305,10 +308,45 @@ private Q_SLOTS:
         in.solventAmount = 5;
         const Json record = J(oneEntryRecord(R"("unit":"mg","dose":"-50")", QStringLiteral(R"("Max":2.0)")));
         const DoseResult page = ruleNamed(rule)(record, in, DoseMode::Page);
-        QCOMPARE(page.alerts, QStringList{QStringLiteral("Error: Invalid dose value for K.")});
-        QCOMPARE(page.text, QString());
+        QCOMPARE(page.alerts, QStringList{kInvalidK});
+        QCOMPARE(page.text(), QString());
         const DoseResult card = ruleNamed(rule)(record, in, DoseMode::AllDrugs);
-        QCOMPARE(card.text, QStringLiteral("Error: Invalid dose value for K.\n"));
+        QCOMPARE(card.text(), kInvalidK + "\n");
+    }
+
+    // An entry's name is its line's label whole, on the page and on the card, where it holds a ":" too;
+    // the dose after it and the notes' own ":" are never one.
+    void entryNameIsTheLabel_data() {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("unit");
+        for (const char* rule : {"syrup", "category", "vitamins", "drops", "inhaler", "vial", "infusion"})
+            QTest::newRow(rule) << rule << "ml/kg";
+        QTest::newRow("sachets") << "sachets"
+                                 << "sachets/kg";
+        QTest::newRow("supp") << "supp"
+                              << "supp/kg";
+    }
+    void entryNameIsTheLabel() {
+        QFETCH(QString, rule);
+        QFETCH(QString, unit);
+        DoseInputs in;
+        in.weight = 10;
+        in.concentration = 50;
+        in.solventAmount = 5;
+        in.drugAmount = 1;
+        const Json record = J(QStringLiteral(R"({"Dose 1:2 years":{"unit":"%1","dose":"0.5","notes":"x: y"},)"
+                                             R"("Max":4.0})")
+                                  .arg(unit));
+        const QString label = QStringLiteral("Dose 1:2 years:");
+        const DoseResult page = ruleNamed(rule)(record, in, DoseMode::Page);
+        QVERIFY2(page.alerts.isEmpty(), qPrintable(page.alerts.join('|')));
+        const auto pageSpans = resultLineSpans(page.lines);
+        QCOMPARE(pageSpans.front().front().text, label);
+        QCOMPARE(pageSpans.front().front().style, SpanStyle::Label);
+        QVERIFY2(pageSpans.front().back().text.startsWith(QLatin1String(" ")), qPrintable(page.text()));
+        const auto cardSpans = allDrugsResultSpans(ruleNamed(rule)(record, in, DoseMode::AllDrugs).lines);
+        QCOMPARE(cardSpans.front().text, label);
+        QCOMPARE(cardSpans.front().style, AllDrugsSpan::Label);
     }
 
     // A volume is limited by Max only; whole counts (puffs, inhalations, actuations) still start at one.
@@ -339,7 +377,7 @@ private Q_SLOTS:
         in.weight = weight;
         const DoseResult r = calculateDosageInhalers(J(oneEntryRecord(entry, QStringLiteral(R"("Max":2.5)"))),
                                                      in, DoseMode::Page);
-        QCOMPARE(r.text, value + QStringLiteral("\n\n"));
+        QCOMPARE(r.text(), value + QStringLiteral("\n\n"));
     }
 };
 

@@ -27,9 +27,8 @@ void TestSyrupRule::rule_data() {
     QTest::addColumn<QStringList>("alerts");
 
     const QStringList none;
-    const QStringList invalidK{QStringLiteral("Error: Invalid dose value for K.")};
-    const QString concError =
-        QStringLiteral("K: Error: No valid concentration for this drug, dose not calculated.\n\n");
+    const QStringList invalidK{kInvalidK};
+    const QString concError = kNoConcK + "\n\n";
 
     for (const bool all : {false, true}) {
         const char* m = all ? "all-drugs: " : "page: ";
@@ -66,7 +65,7 @@ void TestSyrupRule::rule_data() {
             << none;
 
         // Invalid doses: no line, the message in the page's snack bar or in the all-drugs text.
-        const QString invalidText = all ? QStringLiteral("Error: Invalid dose value for K.\n") : QString();
+        const QString invalidText = all ? kInvalidK + "\n" : QString();
         const QStringList invalidAlerts = all ? none : invalidK;
         for (const char* dose : {"0", "5-x", "abc", "10-"})
             row((QByteArray("invalid dose ") + dose).constData())
@@ -116,8 +115,7 @@ void TestSyrupRule::rule_data() {
         row("range age note between the breaks")
             << all
             << R"({"K":{"unit":"","dose":"range","range":{":6":"1 ml"},"notes":"","age_specific":"yes","age_range":":6m"}})"
-            << 5.0 << 2 << 50.0
-            << "K: 1 ml\n\n,\n Is it Age specific ? : Yes, Age range: :6m (for age below 6 months)\n\n"
+            << 5.0 << 2 << 50.0 << "K: 1 ml\n\n" + pageAgeNote(":6m", "(for age below 6 months)") + "\n\n"
             << none;
         row("empty unit with a number is a per kg dose")
             << all << oneEntryRecord(R"("unit":"","dose":"10")") << 10.0 << 0 << 20.0
@@ -128,8 +126,8 @@ void TestSyrupRule::rule_data() {
             << all
             << oneEntryRecord(R"("unit":"ml/kg","dose":"0.5","age_specific":"yes","age_range":"2y:5y")")
             << 10.0 << 0 << 50.0
-            << "K: Dose: 5.0 ml, Notes: N,\n Is it Age specific ? : Yes, Age range: 2y:5y (for "
-               "age in the range of 2 years and 5 years)\n\n"
+            << "K: Dose: 5.0 ml, Notes: N" +
+                   pageAgeNote("2y:5y", "(for age in the range of 2 years and 5 years)") + "\n\n"
             << none;
         row("plain members are passed over")
             << all << R"({"Max":2.0,"is_vial":"no","K":{"unit":"mg","dose":"100","notes":""}})" << 10.0 << 0
@@ -140,12 +138,9 @@ void TestSyrupRule::rule_data() {
 
     // Weight not above 0: the page stops with a snack bar; the all-drugs text is the message alone.
     QTest::newRow("page: no weight") << false << oneEntryRecord(R"("unit":"ml/kg","dose":"1")") << 0.0 << 0
-                                     << 50.0 << ""
-                                     << QStringList{
-                                            QStringLiteral("Error: Please enter a valid patient weight.")};
+                                     << 50.0 << "" << QStringList{kNoWeight};
     QTest::newRow("all-drugs: no weight")
-        << true << oneEntryRecord(R"("unit":"ml/kg","dose":"1")") << 0.0 << 0 << 50.0
-        << "Error: Please enter a valid patient weight." << none;
+        << true << oneEntryRecord(R"("unit":"ml/kg","dose":"1")") << 0.0 << 0 << 50.0 << kNoWeight << none;
 }
 
 void TestSyrupRule::rule() {

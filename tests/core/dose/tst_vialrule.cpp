@@ -60,14 +60,13 @@ void TestVialRule::rule_data() {
          "K: Dose: 0.6 ml, Notes: N");
 
     // Checks before any entry, in this order; the two forms word them differently.
-    const QString weightMsg = QStringLiteral("Error: Please enter a valid patient weight.");
     auto stop = [&](const char* name, const QString& record, double w, double s, double c,
                     const char* pageMsg, const char* allMsg) {
         QTest::newRow(name) << record << w << s << c << "" << QStringList{QString::fromLatin1(pageMsg)}
                             << QString::fromLatin1(allMsg);
     };
-    stop("no weight", recordWithIsVial(members("mg", "20")), 0, kNone, kNone, qPrintable(weightMsg),
-         qPrintable(weightMsg));
+    stop("no weight", recordWithIsVial(members("mg", "20")), 0, kNone, kNone, qPrintable(kNoWeight),
+         qPrintable(kNoWeight));
     stop("solvent never typed", recordWithIsVial(members("mg", "20")), 10, kNone, 500,
          "Error: Please enter a solvent amount.", "Error: Please enter a valid solvent amount.");
     stop("solvent 0", recordWithIsVial(members("ml/kg", "0.1")), 10, 0, 500,
@@ -85,8 +84,8 @@ void TestVialRule::rule_data() {
              "Error: Please enter a valid concentration.");
     }
 
-    const QStringList invalidK{QStringLiteral("Error: Invalid dose value for K.")};
-    const QString invalidLine = QStringLiteral("Error: Invalid dose value for K.\n");
+    const QStringList invalidK{kInvalidK};
+    const QString invalidLine = kInvalidK + "\n";
     for (const char* dose : {"0", "abc", "5-", "5-x-15"})
         QTest::newRow(qPrintable(QStringLiteral("invalid dose %1").arg(QLatin1String(dose))))
             << recordWithIsVial(members("mg/kg", dose)) << 10.0 << 5.0 << 500.0 << "" << invalidK
@@ -101,17 +100,17 @@ void TestVialRule::rule_data() {
     QTest::newRow("age note") << recordWithIsVial(members("mg", "250") +
                                                   R"(,"age_specific":"yes","age_range":"6m:2y")")
                               << 10.0 << 5.0 << 500.0
-                              << "K: dose: 2.5 ml, notes: N,\n Is it Age specific ? : Yes, Age range: 6m:2y "
-                                 "(for age in the range of 6 "
-                                 "months and 2 years)\n\n"
+                              << "K: dose: 2.5 ml, notes: N" +
+                                     pageAgeNote("6m:2y", "(for age in the range of 6 months and 2 years)") +
+                                     "\n\n"
                               << none
-                              << "K: dose: 2.5 ml, notes: N\n,\n Is it Age specific ? : Yes\n, Age range: "
-                                 "6m:2y\n (for age in the range of "
-                                 "6 months and 2 years)\n\n\n";
+                              << "K: dose: 2.5 ml, notes: N\n" +
+                                     cardAgeNote("6m:2y", "(for age in the range of 6 months and 2 years)") +
+                                     "\n\n";
     QTest::newRow("age specific without a range")
         << recordWithIsVial(members("mg", "250") + R"(,"age_specific":"yes")") << 10.0 << 5.0 << 500.0
-        << "K: dose: 2.5 ml, notes: N,\n Is it Age specific ? : Yes\n\n"
-        << none << "K: dose: 2.5 ml, notes: N\n,\n Is it Age specific ? : Yes\n\n\n";
+        << "K: dose: 2.5 ml, notes: N" + pageAgeNote() + "\n\n"
+        << none << "K: dose: 2.5 ml, notes: N\n" + cardAgeNote() + "\n\n";
 }
 
 void TestVialRule::rule() {

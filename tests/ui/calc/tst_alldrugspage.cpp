@@ -254,7 +254,7 @@ private Q_SLOTS:
         QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
         page->calculateDosageForAllDrugs();
         QVERIFY(finished.wait());
-        QVERIFY2(page->resultText(0).contains(missingAgeLine(QStringLiteral("Prevention"))),
+        QVERIFY2(page->resultText(0).contains(missingAgeLine(QStringLiteral("Prevention")).shown()),
                  qPrintable(page->resultText(0)));
         page->yearsField()->setText(QStringLiteral("0"));
         page->calculateDosageForAllDrugs();
@@ -375,15 +375,19 @@ private Q_SLOTS:
     }
 
     void colouring() {
+        using dose::DoseLine;
         const QString html = PedActualDoseCalculationAllDrugs::resultHtml(
-            QStringLiteral("Dose: 5 ml\n2 ml (for age below 1 yr)"));
+            {dose::keyedLine(QStringLiteral("Dose"), QStringLiteral("5 ml")),
+             DoseLine{QString(), QStringLiteral("2 ml "), QStringLiteral("(for age below 1 yr)")}});
         QVERIFY(html.contains(QLatin1String("#fbc02d\"; font-size:16px;\">Dose:")) ||
                 html.contains(QLatin1String("color:#fbc02d; font-size:16px;\">Dose:")));
         QVERIFY(html.contains(QLatin1String("(for age below 1 yr)</span>")));
         QVERIFY(!html.endsWith(QLatin1String("<br></span>")));
         // A rule's closing line breaks leave no empty lines at the foot of the card; inner ones stay.
-        const QString closing =
-            PedActualDoseCalculationAllDrugs::resultHtml(QStringLiteral("A: 1 ml\n\nB: 2 ml\n\n\n"));
+        const QString closing = PedActualDoseCalculationAllDrugs::resultHtml(
+            {dose::keyedLine(QStringLiteral("A"), QStringLiteral("1 ml")), DoseLine{},
+             dose::keyedLine(QStringLiteral("B"), QStringLiteral("2 ml")), DoseLine{}, DoseLine{},
+             DoseLine{}});
         QCOMPARE(closing.count(QLatin1String("<br>")), 2);
         QVERIFY(closing.endsWith(QLatin1String("2 ml</span>")));
     }
