@@ -1,6 +1,6 @@
+#include "core/config/remoteconfig.h"
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
-#include "core/net/remoteconfig.h"
 #include "testenv.h"
 #include "testhttpserver.h"
 
