@@ -39,6 +39,8 @@ run_case base_reaches_up fail 'core/base may not include core/json' \
     'base/result.h "core/json/jsonutil.h"'
 run_case base_reaches_up_relative fail 'core/base may not include core/text' \
     'base/result.h "../text/lowercase.h"'
+run_case base_folder_reaches_a_feature fail 'core/text may not include core/drugs' \
+    'text/lowercase.h "core/drugs/drugs.h"'
 run_case two_folders fail 'folders include each other: core/json -> core/text -> core/json' \
     'json/jsonutil.h "core/text/lowercase.h"' 'text/lowercase.h "core/json/jsonutil.h"'
 run_case two_folders_angled_and_relative fail 'folders include each other: core/json -> core/text -> core/json' \
