@@ -2,7 +2,7 @@
 // parse, normalise), the same file read the way it was before compact records, one search of the
 // question list, and drawing a timed exam.
 
-#include "core/common/largebuffer.h"
+#include "core/base/largebuffer.h"
 #include "core/config/appconfig.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/exam/questionbank.h"

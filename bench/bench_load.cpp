@@ -4,8 +4,8 @@
 // same deciphering. Side by side in one run. Apart from them, the first load of a fresh process (what a
 // user meets once per run), each in a process of its own started for it.
 
-#include "core/common/largebuffer.h"
-#include "core/common/workerpool.h"
+#include "core/base/largebuffer.h"
+#include "core/base/workerpool.h"
 #include "core/config/appconfig.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/crypto/encrypteddatafile.h"

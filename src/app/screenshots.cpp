@@ -2,7 +2,7 @@
 // and writes PNGs of the main page, the open drawer, the theme picker and every named route, in a few
 // themes and window sizes, into the build's screenshots folder.
 
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 #include "core/dose/selecteddrugstate.h"
 #include "core/guides/diseasetreatment.h"
 #include "core/guides/prescriptions.h"

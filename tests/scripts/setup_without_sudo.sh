@@ -4,16 +4,7 @@
 # database and sudo are stand-ins on PATH; nothing of the machine is touched.
 set -euo pipefail
 repo="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-check() { # name, condition text, result
-    if [[ "$3" != 0 ]]; then
-        echo "FAIL: $1: $2" >&2
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/scriptcheck.sh"
 
 run_case() { # name, sudo kind: none | asks
     local name="$1" sudo_kind="$2" bin="$work/$1"

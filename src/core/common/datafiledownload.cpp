@@ -1,6 +1,6 @@
 #include "core/common/datafiledownload.h"
 
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
 #include "core/storage/filereplace.h"

@@ -7,7 +7,7 @@
 // target; the other files of the data-set folder are deleted after that when asked for. A failure of
 // any kind removes the partial file and leaves the previous file as it was.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 
 #include <QObject>
 #include <QPointer>

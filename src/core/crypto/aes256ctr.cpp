@@ -1,6 +1,6 @@
 #include "core/crypto/aes256ctr.h"
 
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 
 #include <QThreadPool>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "core/crypto/encrypteddatafile.h"
 
-#include "core/common/parallel.h"
+#include "core/base/parallel.h"
 #include "core/config/appconfig.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/crypto/base64.h"

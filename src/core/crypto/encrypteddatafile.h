@@ -4,7 +4,7 @@
 // (the IV is the first counter block, the whole 128-bit block counts up big-endian) over PKCS #7 padded
 // UTF-8 JSON. Every file uses the same data-file key and IV, held as Base64 in the build settings.
 
-#include "core/common/largebuffer.h"
+#include "core/base/largebuffer.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

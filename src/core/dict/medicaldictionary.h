@@ -5,7 +5,7 @@
 // array of groups; the groups are folded into one dictionary in file order. A dictionary is immutable
 // once loaded; its searched texts are normalised once, so a query only normalises itself.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QByteArrayView>

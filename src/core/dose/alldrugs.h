@@ -5,7 +5,7 @@
 // same rule as its own calculator page, so the same doses). A pass takes a snapshot of the inputs when it
 // starts, so a later edit never mixes into its results.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/dose/calculatorfiles.h"
 #include "core/dose/doserule.h"
 #include "core/dose/resultlines.h"

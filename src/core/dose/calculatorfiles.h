@@ -3,7 +3,7 @@
 // Where the calculators find their data: the dosage forms, their calculator files and name lists, and the
 // loader that picks one drug's dose record out of a calculator file.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>

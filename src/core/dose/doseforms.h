@@ -5,7 +5,7 @@
 // writing its rule (one function, both modes) and its row here; a form without a row has no calculator
 // yet, and choosing one of its drugs opens nothing.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/dose/calculatorfiles.h"
 #include "core/dose/doserule.h"
 #include "core/dose/selecteddrugstate.h"

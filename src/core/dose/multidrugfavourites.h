@@ -5,7 +5,7 @@
 // is a favourite on both. The injections file is the calculator's own (the injections selection page
 // keeps another). Vitamins have no file here.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // The eight drug-selection pages of the calculator as one table, and the search rule that lists a name
 // list's drugs for a query. One page class serves every row.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/common/searchmode.h"
 #include "core/dose/selecteddrugstate.h"
 #include "core/text/textmatcher.h"

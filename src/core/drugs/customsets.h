@@ -4,7 +4,7 @@
 // name, and the price total of a set. A stored set file holds only the notes text as UTF-8 (also behind
 // the ".json" of the Egyptian files); nothing here writes a JSON structure into it.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/drugs/drugdataset.h"
 #include "core/interactions/interactionchecker.h"
 #include "core/json/jsonutil.h"

@@ -1,6 +1,6 @@
 #include "core/drugs/drugcategories.h"
 
-#include "core/common/offthreadfree.h"
+#include "core/base/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/text/textmatcher.h"
 

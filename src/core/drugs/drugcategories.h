@@ -4,7 +4,7 @@
 // chosen category, loading one into an immutable searchable set, the type-ahead rule of the category
 // and cosmetics pages, and the leaflet addresses built from a record's "PDF Path".
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/common/searchmode.h"
 #include "core/drugs/drugrecords.h"
 #include "core/json/jsonutil.h"

@@ -1,8 +1,8 @@
 #include "core/drugs/drugdataset.h"
 
-#include "core/common/largebuffer.h"
-#include "core/common/latestresult.h"
-#include "core/common/offthreadfree.h"
+#include "core/base/largebuffer.h"
+#include "core/base/latestresult.h"
+#include "core/base/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/storage/paths.h"
 #include "core/text/searchindex.h"

@@ -2,11 +2,11 @@
 
 #include "core/config/appconfig.h"
 #include "core/config/downloadlimits.h"
+#include "core/config/remoteconfig.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/drugs/drugdataversion.h"
 #include "core/json/jsonelements.h"
 #include "core/net/httpclient.h"
-#include "core/net/remoteconfig.h"
 
 #include <QCoreApplication>
 #include <QDir>

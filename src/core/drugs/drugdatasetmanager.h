@@ -8,8 +8,8 @@
 // short, damaged or cancelled download therefore leaves the previous data set readable, and "Retry
 // Download" simply starts again.
 
+#include "core/base/latestresult.h"
 #include "core/common/datafilemanager.h"
-#include "core/common/latestresult.h"
 #include "core/drugs/drugdataset.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "core/drugs/drugdataversion.h"
 
-#include "core/net/remoteconfig.h"
+#include "core/config/remoteconfig.h"
 
 #include <QFileInfo>
 

@@ -7,8 +7,8 @@
 // With its search index a set takes about a fifth of the memory a general JSON document of it took.
 // Sets are built straight from the parser's tape (no document in between) and never change afterwards.
 
-#include "core/common/indexiterator.h"
-#include "core/common/largebuffer.h"
+#include "core/base/indexiterator.h"
+#include "core/base/largebuffer.h"
 #include "core/json/jsonutil.h"
 #include "core/text/valuetable.h"
 

@@ -2,7 +2,7 @@
 
 // Building a DrugRecords set record after record: what the readers of a data set's text write into.
 
-#include "core/common/largebuffer.h"
+#include "core/base/largebuffer.h"
 #include "core/drugs/drugrecords.h"
 #include "core/text/valuetable.h"
 

@@ -1,6 +1,6 @@
 #include "core/drugs/recordrunreader.h"
 
-#include "core/common/parallel.h"
+#include "core/base/parallel.h"
 #include "core/drugs/drugrecordsbuilder.h"
 #include "core/drugs/plainrecordreader.h"
 #include "core/json/jsondom.h"

@@ -1,7 +1,7 @@
 #include "core/exam/questionbank.h"
 
-#include "core/common/largebuffer.h"
-#include "core/common/offthreadfree.h"
+#include "core/base/largebuffer.h"
+#include "core/base/offthreadfree.h"
 #include "core/crypto/encrypteddatafile.h"
 #include "core/json/jsonelements.h"
 #include "core/storage/paths.h"

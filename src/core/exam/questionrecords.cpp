@@ -1,6 +1,6 @@
 #include "core/exam/questionrecords.h"
 
-#include "core/common/largebuffer.h"
+#include "core/base/largebuffer.h"
 #include "core/json/jsondom.h"
 
 #include <cstring>

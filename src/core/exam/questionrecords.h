@@ -8,8 +8,8 @@
 // the pages never read are not kept. A bank is read straight from the parser's tape, a run of the list
 // at a time (no document in between), and never changes afterwards.
 
-#include "core/common/indexiterator.h"
-#include "core/common/largebuffer.h"
+#include "core/base/indexiterator.h"
+#include "core/base/largebuffer.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>

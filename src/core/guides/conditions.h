@@ -8,7 +8,7 @@
 // The names and treatment texts are normalised once into a search index when the file is read, so a
 // General Search query only normalises itself.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/guides/diseasetreatment.h"
 
 #include <QByteArrayView>

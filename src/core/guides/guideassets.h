@@ -4,7 +4,7 @@
 // "content" is the instructions text) and assets/disease_info.json (disease name → the information
 // text). Both are plain JSON objects kept in file order.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>

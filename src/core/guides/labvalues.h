@@ -7,7 +7,7 @@
 // Item names and field values are normalised once into a search index when the file is read, so a
 // query only normalises itself.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QByteArrayView>

@@ -9,7 +9,7 @@
 // member order is the order in which the names are offered. Any value that is not a text fails the
 // whole file.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

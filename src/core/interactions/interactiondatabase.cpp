@@ -1,6 +1,6 @@
 #include "core/interactions/interactiondatabase.h"
 
-#include "core/common/offthreadfree.h"
+#include "core/base/offthreadfree.h"
 #include "core/json/jsondom.h"
 #include "core/text/lowercase.h"
 

@@ -8,8 +8,8 @@
 // similarity matching, each kind in one buffer. The index keeps the text: a record (severity and
 // description) is read from its entry's listing when it is asked for, so loading copies no description.
 
-#include "core/common/largebuffer.h"
-#include "core/common/result.h"
+#include "core/base/largebuffer.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 #include "core/text/interner.h"
 #include "core/text/stringsimilarity.h"

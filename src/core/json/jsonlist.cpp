@@ -1,6 +1,6 @@
 #include "core/json/jsonlist.h"
 
-#include "core/common/parallel.h"
+#include "core/base/parallel.h"
 
 #include <algorithm>
 #include <bit>

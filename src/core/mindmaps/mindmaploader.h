@@ -5,8 +5,8 @@
 // the growing list. The file is read and parsed on a worker; the members are decoded on the caller's
 // thread. One loader runs one loading; destroying it ends the loading without further signals.
 
-#include "core/common/latestresult.h"
-#include "core/common/result.h"
+#include "core/base/latestresult.h"
+#include "core/base/result.h"
 #include "core/mindmaps/mindmappackage.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,7 +5,7 @@
 // disk and then renamed over the target, so a crash leaves the old file or the new one, never a torn
 // one. Writes to one path are serialised.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QByteArray>

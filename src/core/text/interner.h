@@ -3,7 +3,7 @@
 // Open-addressing set of ids of distinct strings, for the search index. The caller keeps the strings
 // and tells each call what an id names (textOf(id) -> std::string_view).
 
-#include "core/common/largebuffer.h"
+#include "core/base/largebuffer.h"
 
 #include <cstddef>
 #include <cstdint>

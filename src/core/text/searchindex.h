@@ -15,7 +15,7 @@
 // dictionary of distinct words, and the records' fields name entries, so the tables a search reads
 // grow with what is searched, not with the whole data set.
 
-#include "core/common/largebuffer.h"
+#include "core/base/largebuffer.h"
 #include "core/json/jsonutil.h"
 #include "core/text/textmatcher.h"
 #include "core/text/valuetable.h"

@@ -1,8 +1,8 @@
 #include "core/update/updateservice.h"
 
 #include "core/config/appconfig.h"
+#include "core/config/remoteconfig.h"
 #include "core/net/httpclient.h"
-#include "core/net/remoteconfig.h"
 #include "core/platform/appexit.h"
 #include "core/platform/codesignature.h"
 #include "core/platform/commandprocessor.h"

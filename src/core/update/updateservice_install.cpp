@@ -1,7 +1,7 @@
 // UpdateService: running a downloaded installer, now or once the program has ended.
 
 #include "core/config/appconfig.h"
-#include "core/net/remoteconfig.h"
+#include "core/config/remoteconfig.h"
 #include "core/platform/appexit.h"
 #include "core/platform/codesignature.h"
 #include "core/platform/commandprocessor.h"

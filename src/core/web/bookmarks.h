@@ -3,7 +3,7 @@
 // The browser's bookmarks: one JSON object in <documents>/bookmarks/websites.json, name to address, in
 // the order they were added, written compactly and whole through the state-file writer.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>

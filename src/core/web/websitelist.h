@@ -3,7 +3,7 @@
 // The catalogue of websites that ships with the program: assets/websites.json (categories of sites,
 // nested to any depth) and assets/websites_info.json (a description per site name).
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 
 #include <QString>

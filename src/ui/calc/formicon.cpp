@@ -1,6 +1,6 @@
 #include "ui/calc/formicon.h"
 
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 #include "core/dose/alldrugs.h"
 #include "ui/kit/huetint.h"
 #include "ui/kit/theme.h"

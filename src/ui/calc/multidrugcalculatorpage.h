@@ -4,7 +4,7 @@
 // user gathers from them, and the hand-over of that list to the all-drugs calculator ("Calculate") or
 // the interaction checker ("Interactions").
 
-#include "core/common/latestresult.h"
+#include "core/base/latestresult.h"
 #include "core/dose/multidruglist.h"
 #include "ui/common/favouriteheart.h"
 #include "ui/common/pageload.h"

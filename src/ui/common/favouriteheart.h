@@ -6,8 +6,8 @@
 // changes only once the file has been saved. A failed save, or a file that cannot be read and so is
 // left alone, is reported in a snack bar.
 
+#include "core/base/result.h"
 #include "core/common/favouritesfile.h"
-#include "core/common/result.h"
 #include "ui/kit/colours.h"
 
 #include <QString>

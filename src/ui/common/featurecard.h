@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/latestresult.h"
+#include "core/base/latestresult.h"
 
 #include <QColor>
 #include <QImage>

@@ -11,8 +11,8 @@
 //               [this](ConditionsData data) { setBody(new ConditionsScreen(...)); },
 //               [this](const QString& error) { _load.showError(QStringLiteral("Error: ") + ...); });
 
-#include "core/common/latestresult.h"
-#include "core/common/result.h"
+#include "core/base/latestresult.h"
+#include "core/base/result.h"
 #include "ui/kit/page.h"
 
 #include <QString>

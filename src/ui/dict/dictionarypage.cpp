@@ -1,6 +1,6 @@
 #include "ui/dict/dictionarypage.h"
 
-#include "core/common/offthreadfree.h"
+#include "core/base/offthreadfree.h"
 #include "ui/common/searchcontrols.h"
 #include "ui/common/searchhelpdialog.h"
 #include "ui/common/titlesearch.h"

@@ -6,7 +6,7 @@
 // (and told to stop). The page keeps its own loading flag, and its speed dial shows once a data set is
 // loaded.
 
-#include "core/common/latestresult.h"
+#include "core/base/latestresult.h"
 #include "ui/drugs/drugsearchpage.h"
 
 #include <atomic>

@@ -5,7 +5,7 @@
 // app bar. Its
 // "Manager" button replaces it by the question file manager; leaving it is confirmed.
 
-#include "core/common/latestresult.h"
+#include "core/base/latestresult.h"
 #include "core/exam/questionbank.h"
 #include "ui/kit/page.h"
 

@@ -5,8 +5,8 @@
 // pairs as numbered cards coloured by severity, with severity filter chips and the "Drugs Bucket" of the
 // drugs that were handed over. The logic lives in core (InteractionChecker); this page draws it.
 
-#include "core/common/latestresult.h"
-#include "core/common/result.h"
+#include "core/base/latestresult.h"
+#include "core/base/result.h"
 #include "core/config/appconfig.h"
 #include "core/interactions/interactionchecker.h"
 #include "core/interactions/interactiondatabase.h"

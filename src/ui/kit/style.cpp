@@ -1,6 +1,6 @@
 #include "ui/kit/style.h"
 
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 #include "ui/kit/colours.h"
 #include "ui/kit/resourcedata.h"
 

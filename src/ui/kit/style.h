@@ -4,7 +4,7 @@
 // widget chooses by property, and the one way elevation is painted. Pages say what a widget is
 // (setVariant(button, Variant::text)), the theme's application style sheet says how it looks.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 
 #include <QFont>
 #include <QGraphicsEffect>

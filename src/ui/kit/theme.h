@@ -30,7 +30,7 @@
 // success and warning colours in the shade of them that reads on the page. Text in any other named colour
 // goes through Theme::readable or readableOn; textPairs() lists every pair the pages draw, for the test.
 
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/json/jsonutil.h"
 #include "ui/kit/colours.h"
 

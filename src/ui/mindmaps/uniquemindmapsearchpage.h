@@ -6,7 +6,7 @@
 // manager. The package loads 500 ms after the page opens, one mind map at a time, behind a barrier that
 // leaves the app bar usable.
 
-#include "core/common/latestresult.h"
+#include "core/base/latestresult.h"
 #include "core/mindmaps/mindmappackage.h"
 #include "ui/common/favouriteheart.h"
 #include "ui/kit/page.h"

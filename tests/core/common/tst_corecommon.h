@@ -33,16 +33,6 @@ private Q_SLOTS:
     void switchResetsChooser();
 };
 
-class TestLatestResult : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
-    void deliveries_data();
-    void deliveries();
-    void deliveryStartsNextRun();
-    void largeValuesAreFreedOffTheUiThread();
-    void workStaysOffQtsGlobalPool();
-};
-
 class TestServiceSettings : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -53,30 +43,10 @@ private Q_SLOTS:
 // The child process of killedWriterNeverTearsFile.
 int runFavouritesWriter(const QString& root);
 
-class TestLargeBuffer : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
-    void filesReadWhole_data();
-    void filesReadWhole();
-    void buffersMoveAndHoldTheirBytes();
-    void tablesGrowPastHugePages();
-    void arenaPiecesAreApartAndOutliveIt();
-};
-
 class TestDataFileDownload : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void retryOnAJoinedDownloadReachesEveryPage();
     void kindChecksAndLoadersAgreeOnTheNestingLimit_data();
     void kindChecksAndLoadersAgreeOnTheNestingLimit();
-};
-
-// The child of TestWorkerPool: ends its application object while its work still runs.
-int runWorkAtExit(int argc, char** argv);
-
-class TestWorkerPool : public QObject {
-    Q_OBJECT
-private Q_SLOTS:
-    void workEndsBeforeTheApplication();
-    void stretchesEndWhileThePoolIsBusy();
 };

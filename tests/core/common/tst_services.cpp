@@ -1,4 +1,4 @@
-#include "core/common/result.h"
+#include "core/base/result.h"
 #include "core/config/services.h"
 #include "testservices.h"
 #include "tst_corecommon.h"

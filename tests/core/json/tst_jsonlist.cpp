@@ -1,4 +1,4 @@
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 #include "core/exam/questionrecords.h"
 #include "core/interactions/interactiondatabase.h"
 #include "core/json/jsonelements.h"

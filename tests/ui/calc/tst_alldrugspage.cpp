@@ -2,7 +2,7 @@
 // the same doses as the core gives, and one pass at a time over the inputs as they were when pressed.
 
 #include "calctesthelpers.h"
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 #include "core/dose/agetoweight.h"
 #include "core/dose/alldrugs.h"
 #include "core/dose/doselimits.h"

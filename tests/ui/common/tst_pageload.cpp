@@ -1,4 +1,4 @@
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 #include "tst_common.h"
 #include "ui/common/pageload.h"
 #include "ui/kit/navigator.h"

@@ -1,4 +1,4 @@
-#include "core/common/largebuffer.h"
+#include "core/base/largebuffer.h"
 
 #include <atomic>
 #include <cstdint>

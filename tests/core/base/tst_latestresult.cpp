@@ -1,7 +1,7 @@
-#include "core/common/latestresult.h"
-#include "core/common/offthreadfree.h"
-#include "core/common/workerpool.h"
-#include "tst_corecommon.h"
+#include "core/base/latestresult.h"
+#include "core/base/offthreadfree.h"
+#include "core/base/workerpool.h"
+#include "tst_corebase.h"
 
 #include <QFutureWatcher>
 #include <QScopeGuard>

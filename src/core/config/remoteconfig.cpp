@@ -1,4 +1,4 @@
-#include "core/net/remoteconfig.h"
+#include "core/config/remoteconfig.h"
 
 #include "core/config/appconfig.h"
 #include "core/net/httpclient.h"

@@ -5,7 +5,7 @@
 // a large list never holds up a frame. Elsewhere, and once the application object is gone, it is freed
 // where it is let go.
 
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
-#include "core/common/parallel.h"
-#include "core/common/workerpool.h"
-#include "tst_corecommon.h"
+#include "core/base/parallel.h"
+#include "core/base/workerpool.h"
+#include "tst_corebase.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -9,7 +9,7 @@
 //   _search.run([index = _index, query] { return index->search(query); },
 //               [this](Hits hits) { _show(std::move(hits)); });
 
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 
 #include <QFuture>
 #include <QFutureWatcher>

@@ -1,4 +1,4 @@
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

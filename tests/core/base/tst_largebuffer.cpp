@@ -1,5 +1,5 @@
-#include "core/common/largebuffer.h"
-#include "tst_corecommon.h"
+#include "core/base/largebuffer.h"
+#include "tst_corebase.h"
 
 #include <QTemporaryDir>
 #include <QTest>
