@@ -3,6 +3,7 @@
 #include "core/config/services.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/shell/settingsfile.h"
+#include "ui/kit/embeddedviews.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/style.h"
 #include "ui/shell/drawercontent.h"
@@ -60,6 +61,8 @@ std::unique_ptr<MyApp> MyApp::start(Services& services) {
     startProgramFontLoad();
     // The cipher library's set-up too, which the first data file a page loads would otherwise pay.
     crypto::startCipherSetUp();
+    // Before any page makes a web view: how their scenes are drawn into the window.
+    chooseEmbeddedViewRendering();
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const Theme theme = startupTheme();
