@@ -4,6 +4,7 @@
 #include "ui/kit/page.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QWindow>
 
 namespace tolvanex {
 
@@ -131,6 +133,60 @@ private:
     bool _entering;
     qreal _t = 0;
 };
+
+// Whether a widget drawn apart from the window's backing store (an OpenGL or Qt Quick scene: a web
+// view) lies in `area`: then the store does not hold what the screen shows there.
+bool holdsApartDrawnWidget(const QWidget* area) {
+    const QList<QWidget*> widgets = area->findChildren<QWidget*>();
+    return std::any_of(widgets.begin(), widgets.end(), [](const QWidget* w) {
+        return (w->inherits("QQuickWidget") || w->inherits("QOpenGLWidget")) && w->isVisible();
+    });
+}
+
+// Whether a widget of the window lies over `area`: one stacked above it or above one of its parents (a
+// dialog, a sheet, a transition still playing, a page built and not yet pushed).
+bool coveredInWindow(const QWidget* area) {
+    const QRect box(area->mapTo(area->window(), QPoint()), area->size());
+    for (const QWidget* w = area; !w->isWindow(); w = w->parentWidget()) {
+        const QObjectList& siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            if (above && !above->isWindow() && above->isVisible() &&
+                QRect(above->mapTo(area->window(), QPoint()), above->size()).intersects(box))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The page as the screen shows it, for a transition. The window's backing store holds the pixels its
+// last frame painted, so the page is copied from there (a copy of its pixels, where painting it again
+// would cost as much as a frame, and more for a page just built); only where the store cannot hold it
+// as shown (the window not yet painted, a widget over the page, a scene drawn apart) is it painted
+// again into a picture of its own.
+QPixmap snapshotOf(QWidget* page) {
+    QWidget* window = page->window();
+    QBackingStore* store = window->backingStore();
+    const QWindow* handle = window->windowHandle();
+    if (store && handle && handle->isExposed() && !holdsApartDrawnWidget(page) && !coveredInWindow(page)) {
+        // A frame the window has pending (a widget just changed or hidden) is painted first, so that the
+        // store holds what the screen is about to show.
+        QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+        QPaintDevice* device = store->paintDevice();
+        if (device && device->devType() == QInternal::Image) {
+            const auto* image = static_cast<const QImage*>(device);
+            const qreal ratio = image->devicePixelRatio();
+            const QRect box(page->mapTo(window, QPoint()), page->size());
+            const QRect pixels = QRectF(QPointF(box.topLeft()) * ratio, QSizeF(box.size()) * ratio).toRect();
+            if (!pixels.isEmpty() && image->rect().contains(pixels)) {
+                QPixmap copy = QPixmap::fromImage(image->copy(pixels));
+                copy.setDevicePixelRatio(ratio);
+                return copy;
+            }
+        }
+    }
+    return page->grab();
+}
 
 bool isBackKey(const QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier)
@@ -269,7 +325,7 @@ void Navigator::push(Page* page, ResultCallback onResult) {
     if (!page || pages().contains(page))
         return;
     Page* previous = top();
-    const QPixmap from = previous && motion::enabled() && isVisible() ? previous->grab() : QPixmap();
+    const QPixmap from = previous && motion::enabled() && isVisible() ? snapshotOf(previous) : QPixmap();
     if (previous)
         _entries.back().focus = previous->focusWidget();
     _stack->addWidget(page);
@@ -287,7 +343,7 @@ void Navigator::pushReplacement(Page* page, ResultCallback onResult) {
         return;
     }
     Page* old = top();
-    const QPixmap from = old && motion::enabled() && isVisible() ? old->grab() : QPixmap();
+    const QPixmap from = old && motion::enabled() && isVisible() ? snapshotOf(old) : QPixmap();
     Entry leaving = _detachTop();
     _stack->addWidget(page);
     _entries.push_back({page, std::move(onResult), {}});
@@ -310,7 +366,7 @@ void Navigator::pop(const QVariant& result) {
         self->_leaving = nullptr;
         if (!allow || !asked || self->top() != asked || !self->canPop())
             return;
-        const QPixmap from = motion::enabled() && self->isVisible() ? asked->grab() : QPixmap();
+        const QPixmap from = motion::enabled() && self->isVisible() ? snapshotOf(asked) : QPixmap();
         Entry entry = self->_detachTop();
         self->_activateTop(from, false, [&] { self->_finishDetach(std::move(entry), result); });
     });
@@ -320,7 +376,7 @@ void Navigator::popToFirst() {
     if (!canPop())
         return;
     _leaving = nullptr;
-    const QPixmap from = motion::enabled() && isVisible() ? top()->grab() : QPixmap();
+    const QPixmap from = motion::enabled() && isVisible() ? snapshotOf(top()) : QPixmap();
     std::vector<Entry> gone;
     while (canPop())
         gone.push_back(_detachTop());
