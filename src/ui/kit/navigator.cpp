@@ -1,5 +1,6 @@
 #include "ui/kit/navigator.h"
 
+#include "core/common/workerpool.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/page.h"
 
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedLayout>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWindow>
@@ -109,6 +111,29 @@ void giveTransitionPictureBack(QImage picture) {
     if (kept.size() >= 3)
         kept.erase(kept.begin());
     kept.push_back(std::move(picture));
+}
+
+// The first transition's pictures, made and written once on a worker as the program's first navigator
+// shows (their memory faulted in there), so that the first change of page does not pay for them.
+void prepareTransitionPictures(const QWidget* navigator) {
+    static bool prepared = false;
+    if (prepared || !motion::enabled() || !navigator->isVisible())
+        return;
+    prepared = true;
+    const QSize pixels = (QSizeF(navigator->size()) * navigator->devicePixelRatioF()).toSize();
+    workerPool().start([pixels] {
+        QImage first(pixels, QImage::Format_ARGB32_Premultiplied);
+        QImage second(pixels, QImage::Format_ARGB32_Premultiplied);
+        first.fill(Qt::transparent);
+        second.fill(Qt::transparent);
+        QMetaObject::invokeMethod(
+            qApp,
+            [first, second]() mutable {
+                giveTransitionPictureBack(std::exchange(first, QImage()));
+                giveTransitionPictureBack(std::exchange(second, QImage()));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // The widget painted again into a picture of its own, as QWidget::grab paints it.
@@ -269,6 +294,7 @@ Navigator::Navigator(QWidget* parent)
     _stack = new QStackedLayout(this);
     _stack->setContentsMargins(0, 0, 0, 0);
     installBackButtonFilter();
+    QTimer::singleShot(0, this, [this] { prepareTransitionPictures(this); });
 }
 
 Navigator::~Navigator() {
