@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -61,8 +62,9 @@ std::unique_ptr<MyApp> MyApp::start(Services& services) {
     startProgramFontLoad();
     // The cipher library's set-up too, which the first data file a page loads would otherwise pay.
     crypto::startCipherSetUp();
-    // Before any page makes a web view: how their scenes are drawn into the window.
-    chooseEmbeddedViewRendering();
+    // How the web views' scenes are drawn into the window, decided in a turn of its own (asking OpenGL
+    // takes a few milliseconds), before any input can open a page that makes one.
+    QTimer::singleShot(0, qApp, chooseEmbeddedViewRendering);
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const Theme theme = startupTheme();
