@@ -1,17 +1,21 @@
 #include "ui/kit/navigator.h"
 
+#include "core/common/workerpool.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/page.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedLayout>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QWindow>
 
 namespace tolvanex {
 
@@ -77,20 +81,90 @@ void installBackButtonFilter() {
     }
 }
 
+// The pictures transitions are painted from, kept from one transition to the next: a picture of a
+// window's size is some 700 fresh pages of memory, each a page fault the first time it is written (on a
+// virtual machine more than a frame's time for the two a transition needs). Taken whole by one
+// transition, given back as it ends; three are kept, the most in use at once (a transition that starts
+// while another plays takes its first picture before that one gives its two back). UI thread only.
+std::vector<QImage>& keptTransitionPictures() {
+    static std::vector<QImage> kept;
+    return kept;
+}
+
+// A picture of `pixels` to paint into: a kept one of that size, or a new one.
+QImage takeTransitionPicture(QSize pixels) {
+    std::vector<QImage>& kept = keptTransitionPictures();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->size() == pixels) {
+            QImage picture = std::move(*it);
+            kept.erase(it);
+            return picture;
+        }
+    return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+}
+
+void giveTransitionPictureBack(QImage picture) {
+    // A picture another holds too would be copied as it is painted into.
+    std::vector<QImage>& kept = keptTransitionPictures();
+    if (picture.isNull() || !picture.isDetached())
+        return;
+    if (kept.size() >= 3)
+        kept.erase(kept.begin());
+    kept.push_back(std::move(picture));
+}
+
+// The first transition's pictures, made and written once on a worker as the program's first navigator
+// shows (their memory faulted in there), so that the first change of page does not pay for them.
+void prepareTransitionPictures(const QWidget* navigator) {
+    static bool prepared = false;
+    if (prepared || !motion::enabled() || !navigator->isVisible())
+        return;
+    prepared = true;
+    const QSize pixels = (QSizeF(navigator->size()) * navigator->devicePixelRatioF()).toSize();
+    workerPool().start([pixels] {
+        QImage first(pixels, QImage::Format_ARGB32_Premultiplied);
+        QImage second(pixels, QImage::Format_ARGB32_Premultiplied);
+        first.fill(Qt::transparent);
+        second.fill(Qt::transparent);
+        QMetaObject::invokeMethod(
+            qApp,
+            [first, second]() mutable {
+                giveTransitionPictureBack(std::exchange(first, QImage()));
+                giveTransitionPictureBack(std::exchange(second, QImage()));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// The widget painted again into a picture of its own, as QWidget::grab paints it.
+QImage paintedAgain(QWidget* widget) {
+    const qreal ratio = widget->devicePixelRatioF();
+    QImage picture = takeTransitionPicture((QSizeF(widget->size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    widget->render(&picture, QPoint(), QRegion(),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    return picture;
+}
+
 // Material's fade-upwards page transition, played over the navigator from two snapshots so that the
 // real pages are in place at once. It starts from the snapshot taken before the stack changed (the page
 // left, which is all its first frame shows) and takes the other on the turn after, so that a page's
 // first painting is not added to the turn that builds it. It covers the navigator whole: the pages
-// under it are not painted while it plays.
+// under it are not painted while it plays. A transition that starts while another plays in the same
+// navigator ends that one: it starts from what that one showed last.
 class PageTransition : public QWidget {
 public:
     // below: what lies under the moving page (the page left, on entering); moving: the page that fades
     // in or out (the page left, on leaving). Whichever is null is `page`'s snapshot, taken a turn later.
-    PageTransition(QWidget* parent, QPixmap below, QPixmap moving, bool entering, QWidget* page)
+    PageTransition(QWidget* parent, QImage below, QImage moving, bool entering, QWidget* page)
         : QWidget(parent)
         , _below(std::move(below))
         , _moving(std::move(moving))
         , _entering(entering) {
+        for (QObject* child : parent->children())
+            if (auto* playing = dynamic_cast<PageTransition*>(child); playing && playing != this)
+                playing->_end();
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(parent->rect());
@@ -111,26 +185,100 @@ public:
                 deleteLater();
                 return;
             }
-            (_below.isNull() ? _below : _moving) = shown->grab();
+            (_below.isNull() ? _below : _moving) = paintedAgain(shown);
             anim->start();
         });
     }
+    ~PageTransition() override { _givePicturesBack(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().window());
-        p.drawPixmap(0, 0, _below);
+        p.drawImage(QPointF(0, 0), _below);
         const qreal shown = _entering ? _t : 1 - _t;
         p.setOpacity(shown);
-        p.drawPixmap(QPointF(0, (1 - shown) * height() * 0.25 * 0.3), _moving);
+        p.drawImage(QPointF(0, (1 - shown) * height() * 0.25 * 0.3), _moving);
     }
 
 private:
-    QPixmap _below, _moving;
+    void _givePicturesBack() {
+        giveTransitionPictureBack(std::exchange(_below, QImage()));
+        giveTransitionPictureBack(std::exchange(_moving, QImage()));
+    }
+    // Hidden, its pictures given back at once, gone on a later turn.
+    void _end() {
+        hide();
+        _givePicturesBack();
+        deleteLater();
+    }
+
+    QImage _below, _moving;
     bool _entering;
     qreal _t = 0;
 };
+
+// Whether a widget drawn apart from the window's backing store (an OpenGL or Qt Quick scene: a web
+// view) lies in `area`: then the store does not hold what the screen shows there.
+bool holdsApartDrawnWidget(const QWidget* area) {
+    const QList<QWidget*> widgets = area->findChildren<QWidget*>();
+    return std::any_of(widgets.begin(), widgets.end(), [](const QWidget* w) {
+        return (w->inherits("QQuickWidget") || w->inherits("QOpenGLWidget")) && w->isVisible();
+    });
+}
+
+// Whether a widget of the window lies over `area`: one stacked above it or above one of its parents (a
+// dialog, a sheet, a page built and not yet pushed). A transition playing over it is not counted: what
+// it shows is what the screen shows there.
+bool coveredInWindow(const QWidget* area) {
+    const QRect box(area->mapTo(area->window(), QPoint()), area->size());
+    for (const QWidget* w = area; !w->isWindow(); w = w->parentWidget()) {
+        const QObjectList& siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            if (above && !above->isWindow() && above->isVisible() &&
+                !dynamic_cast<const PageTransition*>(above) &&
+                QRect(above->mapTo(area->window(), QPoint()), above->size()).intersects(box))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The page as the screen shows it, for a transition. The window's backing store holds the pixels its
+// last frame painted, so the page is copied from there (a copy of its pixels, where painting it again
+// would cost as much as a frame, and more for a page just built); only where the store cannot hold it
+// as shown (the window not yet painted, a widget over the page, a scene drawn apart) is it painted
+// again.
+QImage snapshotOf(QWidget* page) {
+    QWidget* window = page->window();
+    QBackingStore* store = window->backingStore();
+    const QWindow* handle = window->windowHandle();
+    if (store && handle && handle->isExposed() && !holdsApartDrawnWidget(page) && !coveredInWindow(page)) {
+        // A frame the window has pending (a widget just changed or hidden) is painted first, so that the
+        // store holds what the screen is about to show.
+        QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+        QPaintDevice* device = store->paintDevice();
+        if (device && device->devType() == QInternal::Image) {
+            const auto* image = static_cast<const QImage*>(device);
+            const qreal ratio = image->devicePixelRatio();
+            const QRect box(page->mapTo(window, QPoint()), page->size());
+            const QRect pixels = QRectF(QPointF(box.topLeft()) * ratio, QSizeF(box.size()) * ratio).toRect();
+            if (!pixels.isEmpty() && image->rect().contains(pixels)) {
+                QImage copy = takeTransitionPicture(pixels.size());
+                copy.setDevicePixelRatio(1);
+                {
+                    QPainter painter(&copy);
+                    painter.setCompositionMode(QPainter::CompositionMode_Source);
+                    painter.drawImage(QPoint(0, 0), *image, pixels);
+                }
+                copy.setDevicePixelRatio(ratio);
+                return copy;
+            }
+        }
+    }
+    return paintedAgain(page);
+}
 
 bool isBackKey(const QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier)
@@ -146,6 +294,7 @@ Navigator::Navigator(QWidget* parent)
     _stack = new QStackedLayout(this);
     _stack->setContentsMargins(0, 0, 0, 0);
     installBackButtonFilter();
+    QTimer::singleShot(0, this, [this] { prepareTransitionPictures(this); });
 }
 
 Navigator::~Navigator() {
@@ -269,7 +418,7 @@ void Navigator::push(Page* page, ResultCallback onResult) {
     if (!page || pages().contains(page))
         return;
     Page* previous = top();
-    const QPixmap from = previous && motion::enabled() && isVisible() ? previous->grab() : QPixmap();
+    const QImage from = previous && motion::enabled() && isVisible() ? snapshotOf(previous) : QImage();
     if (previous)
         _entries.back().focus = previous->focusWidget();
     _stack->addWidget(page);
@@ -287,7 +436,7 @@ void Navigator::pushReplacement(Page* page, ResultCallback onResult) {
         return;
     }
     Page* old = top();
-    const QPixmap from = old && motion::enabled() && isVisible() ? old->grab() : QPixmap();
+    const QImage from = old && motion::enabled() && isVisible() ? snapshotOf(old) : QImage();
     Entry leaving = _detachTop();
     _stack->addWidget(page);
     _entries.push_back({page, std::move(onResult), {}});
@@ -310,7 +459,7 @@ void Navigator::pop(const QVariant& result) {
         self->_leaving = nullptr;
         if (!allow || !asked || self->top() != asked || !self->canPop())
             return;
-        const QPixmap from = motion::enabled() && self->isVisible() ? asked->grab() : QPixmap();
+        const QImage from = motion::enabled() && self->isVisible() ? snapshotOf(asked) : QImage();
         Entry entry = self->_detachTop();
         self->_activateTop(from, false, [&] { self->_finishDetach(std::move(entry), result); });
     });
@@ -320,7 +469,7 @@ void Navigator::popToFirst() {
     if (!canPop())
         return;
     _leaving = nullptr;
-    const QPixmap from = motion::enabled() && isVisible() ? top()->grab() : QPixmap();
+    const QImage from = motion::enabled() && isVisible() ? snapshotOf(top()) : QImage();
     std::vector<Entry> gone;
     while (canPop())
         gone.push_back(_detachTop());
@@ -352,7 +501,7 @@ void Navigator::_finishDetach(Entry entry, const QVariant& result) {
     }
 }
 
-void Navigator::_activateTop(const QPixmap& from, bool forward, const std::function<void()>& beforeShown) {
+void Navigator::_activateTop(const QImage& from, bool forward, const std::function<void()>& beforeShown) {
     Page* page = top();
     if (!page)
         return;
@@ -399,17 +548,17 @@ void Navigator::_forget(QObject*) {
             ++it;
     }
     if (wasTop && top())
-        _activateTop(QPixmap(), false);
+        _activateTop(QImage(), false);
 }
 
-void Navigator::_animate(const QPixmap& from, bool forward) {
+void Navigator::_animate(const QImage& from, bool forward) {
     Page* page = top();
     if (!page)
         return;
     if (forward)
-        new PageTransition(this, from, QPixmap(), true, page);
+        new PageTransition(this, from, QImage(), true, page);
     else
-        new PageTransition(this, QPixmap(), from, false, page);
+        new PageTransition(this, QImage(), from, false, page);
 }
 
 void Navigator::keyPressEvent(QKeyEvent* event) {

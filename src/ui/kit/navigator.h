@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -85,10 +86,10 @@ private:
     Entry _detachTop();
     void _finishDetach(Entry entry, const QVariant& result);
     // Shows the top page; `beforeShown` runs after the switch and before topChanged / pageShown.
-    void _activateTop(const QPixmap& from, bool forward, const std::function<void()>& beforeShown = {});
+    void _activateTop(const QImage& from, bool forward, const std::function<void()>& beforeShown = {});
     void _restoreFocus();
     void _forget(QObject* gone);
-    void _animate(const QPixmap& from, bool forward);
+    void _animate(const QImage& from, bool forward);
     Page* _buildHere(const RouteBuilder& build);
 
     QStackedLayout* _stack = nullptr;

@@ -17,7 +17,8 @@ target_sources(tolvanex_uikit PRIVATE
     huetint.h huetint.cpp
     glowingiconbutton.h glowingiconbutton.cpp
     scrollbutton.h scrollbutton.cpp
-    cardlistview.h cardlistview.cpp)
+    cardlistview.h cardlistview.cpp
+    embeddedviews.h embeddedviews.cpp)
 
 # The application style sheet, filled in by Theme::styleSheet.
 qt_add_resources(tolvanex_uikit "tolvanex_style_sheet"

@@ -3,6 +3,7 @@
 #include "core/config/services.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/shell/settingsfile.h"
+#include "ui/kit/embeddedviews.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/style.h"
 #include "ui/shell/drawercontent.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -60,6 +62,9 @@ std::unique_ptr<MyApp> MyApp::start(Services& services) {
     startProgramFontLoad();
     // The cipher library's set-up too, which the first data file a page loads would otherwise pay.
     crypto::startCipherSetUp();
+    // How the web views' scenes are drawn into the window, decided in a turn of its own (asking OpenGL
+    // takes a few milliseconds), before any input can open a page that makes one.
+    QTimer::singleShot(0, qApp, chooseEmbeddedViewRendering);
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const Theme theme = startupTheme();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -70,6 +71,26 @@ public:
     int guardAsked = 0;
 };
 
+// A widget that paints itself in one colour, whatever the style sheet says.
+class SolidWidget : public QWidget {
+public:
+    SolidWidget(QColor colour, QWidget* parent)
+        : QWidget(parent)
+        , _colour(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), _colour);
+        painted = true;
+    }
+
+public:
+    bool painted = false;
+
+private:
+    QColor _colour;
+};
+
 } // namespace
 
 class TestKitNav : public QObject {
@@ -88,6 +109,8 @@ private Q_SLOTS:
     void backArrowShowsOnlyAbovetheFirstPage();
     void appBarTitleShrinksBeforeItIsCut();
     void animatedTransitionsKeepTheStackExact();
+    void transitionStartsFromThePageAsShown_data();
+    void transitionStartsFromThePageAsShown();
 
     void alertDialogChoices_data();
     void alertDialogChoices();
@@ -525,6 +548,40 @@ void TestKitNav::animatedTransitionsKeepTheStackExact() {
     motion::setEnabled(false);
     // Transitions clean up after themselves.
     QTRY_COMPARE(w.nav->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+void TestKitNav::transitionStartsFromThePageAsShown_data() {
+    QTest::addColumn<QString>("cover"); // a widget of the window over the page left: none, gone, shown
+    QTest::newRow("nothing over the page") << "none";
+    QTest::newRow("a cover hidden in the turn of the push") << "gone";
+    QTest::newRow("a cover still over the page") << "shown";
+}
+
+void TestKitNav::transitionStartsFromThePageAsShown() {
+    // The first frame of a transition shows the page left whole, as it was on screen: what lay over it
+    // and went in the same turn is not in it, nor is what still lies over it (that stays above).
+    QFETCH(QString, cover);
+    motion::setEnabled(true);
+    const auto motionOff = qScopeGuard([] { motion::setEnabled(false); });
+    TestWindow w = makeTestWindow(QSize(300, 400));
+    auto* home = new Page;
+    home->setAppBarVisible(false);
+    auto* lay = new QVBoxLayout(home->body());
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* ground = new SolidWidget(Qt::green, home->body());
+    lay->addWidget(ground);
+    w.nav->push(home);
+    auto* over = new SolidWidget(Qt::red, w.window.get());
+    over->setGeometry(0, 0, 300, 400);
+    over->setVisible(cover != "none");
+    // Every widget painted and on screen.
+    QTRY_VERIFY(ground->painted && (over->painted || cover == "none"));
+    if (cover == "gone")
+        over->hide();
+    w.nav->push(new Page);
+    const QImage first = w.nav->grab().toImage(); // the transition covers the navigator, at its start
+    for (const QPoint at : {QPoint(150, 200), QPoint(5, 5), QPoint(295, 395)})
+        QCOMPARE(first.pixelColor(at * first.devicePixelRatio()), QColor(Qt::green));
 }
 
 void TestKitNav::alertDialogChoices_data() {

@@ -1,3 +1,4 @@
+#include "ui/kit/embeddedviews.h"
 #include "ui/kit/flowlayout.h"
 #include "ui/kit/focusring.h"
 #include "ui/kit/frosteddialog.h"
@@ -100,6 +101,9 @@ private Q_SLOTS:
     void labelsShowTextAsItStands();
 
     void flowLayoutWraps();
+
+    void processorRenderersAreKnown_data();
+    void processorRenderersAreKnown();
 };
 
 void TestKitVisual::everyThemeAssetDecodes() {
@@ -1043,6 +1047,27 @@ void TestKitVisual::flowLayoutWraps() {
     QCOMPARE(items[1]->geometry().topLeft(), QPoint(0, 0));
     QCOMPARE(items[3]->geometry().topLeft(), QPoint(140, 0));
     QCOMPARE(items[4]->geometry().topLeft(), QPoint(0, 36));
+}
+
+void TestKitVisual::processorRenderersAreKnown_data() {
+    QTest::addColumn<QByteArray>("renderer");
+    QTest::addColumn<bool>("processor");
+    QTest::newRow("llvmpipe") << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+    QTest::newRow("softpipe") << QByteArray("softpipe") << true;
+    QTest::newRow("classic swrast") << QByteArray("Software Rasterizer") << true;
+    QTest::newRow("swiftshader") << QByteArray("Google SwiftShader") << true;
+    // A GPU driver built with LLVM names it too.
+    QTest::newRow("radeon") << QByteArray("AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.42)") << false;
+    QTest::newRow("intel") << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false;
+    QTest::newRow("nvidia") << QByteArray("NVIDIA GeForce GTX 1060/PCIe/SSE2") << false;
+    QTest::newRow("virgl") << QByteArray("virgl (AMD Radeon)") << false;
+    QTest::newRow("none") << QByteArray() << false;
+}
+
+void TestKitVisual::processorRenderersAreKnown() {
+    QFETCH(QByteArray, renderer);
+    QFETCH(bool, processor);
+    QCOMPARE(isProcessorRenderer(renderer), processor);
 }
 
 QTEST_MAIN(TestKitVisual)
