@@ -1,6 +1,6 @@
 #include "ui/kit/navigator.h"
 
-#include "core/common/workerpool.h"
+#include "core/base/workerpool.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/page.h"
 
