@@ -56,7 +56,7 @@ public:
     explicit EmptyStats(QWidget* parent = nullptr)
         : QWidget(parent) {
         setObjectName(QStringLiteral("noData"));
-        setFixedSize(80, 80);
+        setFixedSize(ControlSize::statRing, ControlSize::statRing);
     }
 
 protected:
@@ -70,7 +70,7 @@ protected:
             Icons::materialPixmap(QStringLiteral("analytics"), 30, Named::grey, devicePixelRatioF());
         p.drawPixmap(QPointF((width() - 30) / 2.0, 18), icon);
         QFont f = font();
-        f.setPixelSize(10);
+        f.setPixelSize(TextSize::tiny);
         p.setFont(f);
         p.setPen(Named::grey);
         p.drawText(QRectF(0, 50, width(), 14), Qt::AlignCenter, QStringLiteral("No Data"));
@@ -134,7 +134,8 @@ QuizStatsDialog::QuizStatsDialog(QWidget* anyWidgetInWindow, QuizEngine& engine)
     setBorder(Named::grey800, 1);
     QWidget* host = anyWidgetInWindow->window();
     _wide = host->width() > kStatsWideWidth;
-    setContentSize(QSize(qMin(700, qRound(host->width() * (_wide ? 0.6 : 0.9))), 600));
+    setContentSize(QSize(qMin(PanelSize::wideDialog, qRound(host->width() * (_wide ? 0.6 : 0.9))),
+                         PanelSize::dialog.height()));
 
     auto* content = new QWidget;
     auto* lay = new QVBoxLayout(content);

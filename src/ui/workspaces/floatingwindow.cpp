@@ -3,6 +3,7 @@
 #include "ui/kit/appbar.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
 #include <QChildEvent>
@@ -41,7 +42,7 @@ private:
 FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area)
     : QWidget(area) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 2, 2, 2);
+    column->setContentsMargins(Spacing::xxs, Spacing::xxs, Spacing::xxs, Spacing::xxs);
     column->setSpacing(0);
     // The title bar in the dark primary colour with its grip bar of 40 x 5 in the light one.
     _title = new Painted([](QPainter& p, const QRectF& r) {
@@ -50,10 +51,10 @@ FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area
         p.drawRoundedRect(QRectF(r.center().x() - 20, r.center().y() - 2.5, 40, 5), 2.5, 2.5);
     });
     _title->setObjectName(QStringLiteral("windowTitleBar"));
-    _title->setFixedHeight(40);
+    _title->setFixedHeight(ControlSize::iconButton);
     _title->setCursor(Qt::SizeAllCursor);
     auto* row = new QHBoxLayout(_title);
-    row->setContentsMargins(4, 0, 4, 0);
+    row->setContentsMargins(Spacing::xs, 0, Spacing::xs, 0);
     _lock = AppBar::makeIconButton(Icons::material(QStringLiteral("lock_open"), OnDark::text),
                                    QStringLiteral("Lock"));
     _lock->setObjectName(QStringLiteral("lockButton"));
@@ -79,7 +80,7 @@ FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area
             },
             area);
         h->setObjectName(QStringLiteral("resizeHandle%1").arg(int(c)));
-        h->setFixedSize(20, 20);
+        h->setFixedSize(ControlSize::sizeGrip, ControlSize::sizeGrip);
         h->setCursor(Qt::SizeFDiagCursor);
         h->hide();
         h->installEventFilter(this);
