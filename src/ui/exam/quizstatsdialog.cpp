@@ -5,6 +5,7 @@
 #include "ui/exam/examwidgets.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/colours.h"
+#include "ui/kit/framedbox.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
@@ -34,21 +35,6 @@ QLabel* whiteLabel(const QString& text, int px, QFont::Weight weight = QFont::No
     setVariant(l, Variant::onDark);
     return l;
 }
-
-// A box of near-black with a dark grey border and rounded corners.
-class SectionBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Named::grey800, 1));
-        p.setBrush(Named::darkPage);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
 
 // The view of a section without answers: a dark grey circle with an analytics icon and "No Data".
 class EmptyStats : public QWidget {
@@ -228,7 +214,8 @@ void QuizStatsDialog::_redraw() {
 }
 
 QWidget* QuizStatsDialog::_buildStatsSection(const QString& title, const StatsSection& s, bool timed) {
-    auto* box = new SectionBox;
+    // A box of near-black with a dark grey border and rounded corners.
+    auto* box = new FramedBox([] { return FrameLook{Named::darkPage, Named::grey800, 1, 8}; });
     box->setObjectName(timed ? QStringLiteral("timedSection") : QStringLiteral("quizSection"));
     auto* lay = new QVBoxLayout(box);
     const int pad = _wide ? Spacing::l : Spacing::m;

@@ -2,6 +2,7 @@
 
 #include "tolvanex/defaulttheme.h"
 #include "ui/kit/focusring.h"
+#include "ui/kit/glassmenu.h"
 #include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
 
@@ -587,6 +588,8 @@ QList<Theme::TextPair> Theme::textPairs() const {
     pairs.append({QStringLiteral("yellow 700 on the dark card"), Named::yellow700, darkCard()});
     pairs.append({QStringLiteral("white on the price chip"), white, Named::priceGreen});
     pairs.append({QStringLiteral("white on dark glass"), white, darkGlass()});
+    pairs.append(
+        {QStringLiteral("white on a glass menu tile"), white, GlassMenuBody::lightestTileGround(*this)});
     for (const QColor& named : {Named::yellow700, Named::yellow, white, sectionHeading(Named::orange),
                                 sectionHeading(Named::red), sectionHeading(Named::purple300)})
         pairs.append({QStringLiteral("%1 on the dark box").arg(named.name()), named, Named::darkBox});

@@ -10,6 +10,8 @@ target_sources(tolvanex_uikit PRIVATE
     resourcedata.h resourcedata.cpp
     glyphiconengine.h glyphiconengine.cpp
     flowlayout.h flowlayout.cpp
+    taptile.h taptile.cpp
+    framedbox.h framedbox.cpp
     glassmenu.h glassmenu.cpp
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp

@@ -1,6 +1,7 @@
 #include "ui/workspaces/floatingwindow.h"
 
 #include "ui/kit/appbar.h"
+#include "ui/kit/framedbox.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/sizes.h"
@@ -152,10 +153,7 @@ void FloatingWindow::_apply() {
 
 void FloatingWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Theme::current().primaryDark, 2));
-    p.setBrush(Theme::current().background);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    paintFramedBox(p, rect(), {Theme::current().background, Theme::current().primaryDark, 2, 10});
 }
 
 int FloatingWindow::_cornerOf(const QObject* object) const {
