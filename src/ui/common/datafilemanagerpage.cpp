@@ -36,8 +36,8 @@ QPushButton* raisedButton(const QString& icon, QString text, const QString& name
     auto* b = new QPushButton(buttonIcon(icon), text.replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     b->setObjectName(name);
     b->setCursor(Qt::PointingHandCursor);
-    b->setIconSize(QSize(20, 20));
-    b->setMinimumHeight(40);
+    b->setIconSize(IconSize::compact);
+    b->setMinimumHeight(ControlSize::iconButton);
     return b;
 }
 
@@ -50,7 +50,7 @@ QLabel* makeDataFileStatusLabel(QWidget* parent) {
     status->setAlignment(Qt::AlignCenter);
     status->setWordWrap(true);
     QFont f = status->font();
-    f.setPixelSize(16);
+    f.setPixelSize(TextSize::bodyLarge);
     status->setFont(f);
     return status;
 }
@@ -60,7 +60,7 @@ QProgressBar* makeDataFileProgressBar(QWidget* parent) {
     bar->setObjectName("progressBar");
     bar->setRange(0, kBarSteps);
     bar->setTextVisible(false);
-    bar->setFixedHeight(4);
+    bar->setFixedHeight(ControlSize::progressBar);
     return bar;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/kit/huetint.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
 #include <QPainter>
@@ -136,7 +137,7 @@ void FeatureCard::paintEvent(QPaintEvent*) {
 
     // The label strip: 10 px inside left and right, 5 px above and below the text.
     QFont font = this->font();
-    font.setPixelSize(std::clamp(int(std::lround(width() / 14.0)), 14, 20));
+    font.setPixelSize(std::clamp(int(std::lround(width() / 14.0)), TextSize::body, TextSize::title));
     font.setWeight(QFont::Medium);
     p.setFont(font);
     // A label too wide for a narrow card (a floating window's "Syrup & Susp.") takes two lines rather

@@ -81,7 +81,7 @@ GlassMenuTile::GlassMenuTile(const QString& label, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setMinimumSize(120, 120);
+    setMinimumSize(ControlSize::menuTile, ControlSize::menuTile);
 }
 
 GlassMenuTile::~GlassMenuTile() = default;
