@@ -65,7 +65,7 @@ bool shootMindmapsAndDictionaries(Services& services, QWidget* window, Navigator
         auto* manager = new UpdateMindmaps(http);
         nav->pushReplacement(manager);
         QDir(mindmaps::folder()).removeRecursively(); // an empty folder downloads without asking
-        manager->confirmDownload();
+        manager->manager()->confirmDownload();
         settleUntil([&] { return manager->manager()->progress() > 0.4; }, 10000);
         ok &= save(window, prefix + "mindmaps-manager-downloading");
         for (ModalOverlay* dialog : ModalOverlay::openDialogs(window))

@@ -43,7 +43,7 @@ void DataFileManager::_onDownloadEnded(const DataFileDownloadResult& result) {
     _isDownloading = false;
     if (!result.ok) {
         if (!result.cancelled)
-            Q_EMIT snackBar(_failureSnack(result.error), kErrorSnackMs);
+            _showFailureSnack(result.error);
         _downloadFailed = true;
         _statusText = result.saving ? _savingFailureStatus(result.error) : _failureStatus(result.error);
         return _finish();
@@ -73,8 +73,13 @@ void DataFileManager::_fail(const QString& reason) {
     _isDownloading = false;
     _downloadFailed = true;
     _statusText = _failureStatus(reason);
-    Q_EMIT snackBar(_failureSnack(reason), kErrorSnackMs);
+    _showFailureSnack(reason);
     _finish();
+}
+
+void DataFileManager::_showFailureSnack(const QString& reason) {
+    if (const QString text = _failureSnack(reason); !text.isEmpty())
+        Q_EMIT snackBar(text, kErrorSnackMs);
 }
 
 void DataFileManager::_finish() {
@@ -83,11 +88,19 @@ void DataFileManager::_finish() {
 }
 
 QString DataFileManager::downloadingText() const {
-    return QStringLiteral("Downloading: ") + formatFixed(_progress * 100, 2) + QLatin1Char('%');
+    return QStringLiteral("Downloading: ") + _percent();
 }
 
 QString DataFileManager::writingText() const {
-    return QStringLiteral("Writing to storage: ") + formatFixed(_progress * 100, 2) + QLatin1Char('%');
+    return QStringLiteral("Writing to storage: ") + _percent();
+}
+
+QString DataFileManager::progressText() const {
+    return QStringLiteral("Progress: ") + _percent();
+}
+
+QString DataFileManager::_percent() const {
+    return formatFixed(_progress * 100, 2) + QLatin1Char('%');
 }
 
 } // namespace tolvanex

@@ -49,9 +49,10 @@ public:
     // it ran): "Retry Download" shows and restarts it, the way out of a body that has stalled.
     bool canRestart() const { return _joined && _download; }
 
-    // "Downloading: 50.00%" and "Writing to storage: 50.00%".
+    // "Downloading: 50.00%", "Writing to storage: 50.00%" and "Progress: 50.00%".
     QString downloadingText() const;
     QString writingText() const;
+    QString progressText() const;
 
     virtual DataFileManagerTexts texts() const = 0;
     virtual bool showsDeleteButton() const { return true; }
@@ -78,7 +79,7 @@ public:
 
 Q_SIGNALS:
     void changed();                                     // redraw
-    void snackBar(const QString& text, int durationMs); // show on the page's messenger
+    void snackBar(const QString& text, int durationMs); // show on the page's messenger (never empty)
 
 protected:
     // Starts the download of url into targetPath, or joins the one that already runs for that file.
@@ -107,6 +108,7 @@ protected:
     virtual QString _failureStatus(const QString& reason) const { return kFailedText + reason; }
     // What a failure shows once the body was whole (its check or its storing failed); by default the same.
     virtual QString _savingFailureStatus(const QString& reason) const { return _failureStatus(reason); }
+    // The snack bar of a failure; an empty text shows none.
     virtual QString _failureSnack(const QString& reason) const {
         Q_UNUSED(reason);
         return kErrorSnack;
@@ -123,6 +125,8 @@ protected:
 
 private:
     void _onDownloadEnded(const DataFileDownloadResult& result);
+    void _showFailureSnack(const QString& reason);
+    QString _percent() const; // "50.00%"
 
     DataFileValidator _validator;
     QPointer<DataFileDownload> _download;

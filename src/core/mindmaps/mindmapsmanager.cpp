@@ -5,7 +5,6 @@
 #include "core/mindmaps/mindmappackage.h"
 #include "core/net/httpclient.h"
 #include "core/storage/statefile.h"
-#include "core/text/numberformat.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,10 +41,6 @@ DataFileManagerTexts MindmapPackageManager::texts() const {
 
 qint64 MindmapPackageManager::_maxBytes() const {
     return DownloadLimits::current().mindmapPackage;
-}
-
-QString MindmapPackageManager::progressText() const {
-    return QStringLiteral("Progress: ") + formatFixed(_progress * 100, 2) + QLatin1Char('%');
 }
 
 void MindmapPackageManager::confirmDownload() {

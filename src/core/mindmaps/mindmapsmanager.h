@@ -19,8 +19,8 @@ namespace tolvanex {
 
 class HttpClient;
 
-// On the data-file manager base: its download, progress, busy state and status line; the page is its
-// own (UpdateMindmaps), with the texts below.
+// On the data-file manager base: its download, progress, busy state and status line; its page
+// (UpdateMindmaps) is the manager page with the package's lines and dialogs, and the texts below.
 class MindmapPackageManager : public DataFileManager {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MindmapPackageManager)
@@ -31,8 +31,7 @@ public:
     ~MindmapPackageManager() override;
 
     // isBusy() from a tap on "Download" until the address has been fetched, and while downloading: a
-    // further tap does nothing.
-    QString progressText() const; // "Progress: 42.17%"
+    // further tap does nothing. The page shows progressText() ("Progress: 42.17%").
 
     DataFileManagerTexts texts() const override;
     void download() override { confirmDownload(); }
@@ -81,6 +80,11 @@ protected:
     void _onTransferred() override;
     void _onDownloadSucceeded(const DataFileDownloadResult& result) override;
     QString _savingFailureStatus(const QString& reason) const override { return kSaveFailedText + reason; }
+    // A failure is said on the status line alone.
+    QString _failureSnack(const QString& reason) const override {
+        Q_UNUSED(reason);
+        return {};
+    }
 
 private:
     void _onAddress(const QString& address);

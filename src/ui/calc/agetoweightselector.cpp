@@ -40,8 +40,8 @@ AgeSelectorDialog::AgeSelectorDialog(QWidget* anyWidgetInWindow, Done done)
     setDarkGlass();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 12);
-    column->setSpacing(16);
+    column->setContentsMargins(Spacing::panel, Spacing::panel, Spacing::panel, Spacing::m);
+    column->setSpacing(Spacing::l);
     auto* title = new QLabel(QStringLiteral("Select Age"));
     title->setObjectName(QStringLiteral("ageSelectorTitle"));
     setVariant(title, Variant::onDark);
@@ -73,7 +73,7 @@ AgeSelectorDialog::AgeSelectorDialog(QWidget* anyWidgetInWindow, Done done)
     setDefaultButton(ok);
 
     setContent(content);
-    setContentSize(QSize(360, 200));
+    setContentSize(PanelSize::pickerDialog);
     setResultCallback([this](const QVariant& result) {
         if (_answered || !_done)
             return;

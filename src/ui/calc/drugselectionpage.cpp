@@ -61,7 +61,7 @@ DrugSelectionPage* DrugSelectionPage::create(dose::SelectionPage page) {
 QWidget* DrugSelectionPage::_buildBody() {
     auto* body = new QWidget(this); // built from the page down: a subtree moved in is styled again
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 8);
+    column->setContentsMargins(Spacing::l, Spacing::s, Spacing::l, Spacing::s);
     SearchControlsConfig config;
     config.switchLabel = QStringLiteral("General Search:");
     config.fieldChooser = SearchControlsConfig::FieldChooser::WhileSwitchOff;
@@ -93,7 +93,7 @@ QWidget* DrugSelectionPage::_buildBody() {
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setFrameShape(QFrame::NoFrame);
-    _list->setSpacing(3);
+    _list->setSpacing(Spacing::cardGap);
     // The rows are cards of their own: the list adds no padding or highlight around them.
     setVariant(_list, Variant::cardList);
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -136,7 +136,7 @@ void DrugSelectionPage::_showSuggestions() {
         item->setData(Qt::UserRole, index);
         QWidget* row = _row(_names[size_t(index)]);
         row->ensurePolished(); // the theme's style sheet sets the row's type sizes
-        item->setSizeHint(row->sizeHint().grownBy(QMargins(0, 2, 0, 2)));
+        item->setSizeHint(row->sizeHint().grownBy(QMargins(0, Spacing::xxs, 0, Spacing::xxs)));
         _list->setItemWidget(item, row);
     }
 }
@@ -146,9 +146,9 @@ QWidget* DrugSelectionPage::_row(const Json& record) {
     card->setObjectName(QStringLiteral("drugRow"));
     setVariant(card, Variant::darkCard);
     auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(14, 10, 8, 10);
+    row->setContentsMargins(Spacing::lead, Spacing::snug, Spacing::s, Spacing::snug);
     auto* names = new QVBoxLayout;
-    names->setSpacing(2);
+    names->setSpacing(Spacing::xxs);
     const QString trade = fieldOrEmpty(record, dose::kTradeName);
     auto* title = new QLabel(trade);
     title->setObjectName(QStringLiteral("tradeName"));

@@ -305,7 +305,7 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     _suggestions->setSelectionMode(QAbstractItemView::NoSelection);
     _suggestions->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _suggestions->setResizeMode(QListView::Adjust);
-    _suggestions->setMinimumHeight(260);
+    _suggestions->setMinimumHeight(PanelSize::suggestions);
     _suggestions->setFrameShape(QFrame::NoFrame);
     _suggestions->setSpacing(Spacing::xs);
     _suggestions->setMouseTracking(true);
@@ -335,7 +335,7 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     _addedColumn->setSpacing(Spacing::s);
     column->addSpacing(Spacing::l);
     column->addLayout(_addedColumn);
-    column->addSpacing(60);
+    column->addSpacing(Spacing::clearFab);
     column->addStretch(1);
 
     // The bottom bar spans the page and scrolls sideways when its buttons need more than the page has,

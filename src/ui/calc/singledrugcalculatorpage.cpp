@@ -152,7 +152,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     for (int i = 0; i < labels.size(); ++i) {
         auto* b = new QPushButton(labels[i]);
         b->setObjectName(QStringLiteral("button") + QString(labels[i]).remove(QLatin1Char(' ')));
-        b->setMinimumHeight(44);
+        b->setMinimumHeight(ControlSize::touch);
         grid->addWidget(b, i / 2, i % 2);
         _buttons << b;
     }

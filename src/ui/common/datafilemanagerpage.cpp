@@ -4,6 +4,7 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
 #include <QLabel>
@@ -35,8 +36,8 @@ QPushButton* raisedButton(const QString& icon, QString text, const QString& name
     auto* b = new QPushButton(buttonIcon(icon), text.replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     b->setObjectName(name);
     b->setCursor(Qt::PointingHandCursor);
-    b->setIconSize(QSize(20, 20));
-    b->setMinimumHeight(40);
+    b->setIconSize(IconSize::compact);
+    b->setMinimumHeight(ControlSize::iconButton);
     return b;
 }
 
@@ -49,7 +50,7 @@ QLabel* makeDataFileStatusLabel(QWidget* parent) {
     status->setAlignment(Qt::AlignCenter);
     status->setWordWrap(true);
     QFont f = status->font();
-    f.setPixelSize(16);
+    f.setPixelSize(TextSize::bodyLarge);
     status->setFont(f);
     return status;
 }
@@ -59,7 +60,7 @@ QProgressBar* makeDataFileProgressBar(QWidget* parent) {
     bar->setObjectName("progressBar");
     bar->setRange(0, kBarSteps);
     bar->setTextVisible(false);
-    bar->setFixedHeight(4);
+    bar->setFixedHeight(ControlSize::progressBar);
     return bar;
 }
 
@@ -68,8 +69,12 @@ void setDataFileProgress(QProgressBar* bar, double fraction) {
 }
 
 DataFileManagerPage::DataFileManagerPage(DataFileManager* manager, QWidget* parent)
+    : DataFileManagerPage(manager, ProgressLines::Transfer, parent) {}
+
+DataFileManagerPage::DataFileManagerPage(DataFileManager* manager, ProgressLines lines, QWidget* parent)
     : Page(parent)
-    , _manager(manager) {
+    , _manager(manager)
+    , _lines(lines) {
     setObjectName("dataFileManagerPage");
     _manager->setParent(this);
     setTitle(_manager->texts().title);
@@ -105,14 +110,28 @@ QWidget* DataFileManagerPage::_buildStatus() {
     lay->addSpacing(kManagerGap);
 
     _downloading = new QLabel(area);
-    _downloading->setObjectName("downloadingText");
     _writing = new QLabel(area);
-    _writing->setObjectName("writingText");
     for (QLabel* l : {_downloading, _writing}) {
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignCenter);
-        lay->addWidget(l);
     }
+    if (_lines == ProgressLines::Package) {
+        _downloading->setObjectName("progressText");
+        _writing->setObjectName("downloadWarning");
+        _writing->setText(QStringLiteral("Please do not close this page while downloading"));
+        _writing->setWordWrap(true);
+        setVariant(_writing, Variant::error);
+        setTextSize(_writing, TextSize::body, QFont::Bold);
+        lay->addWidget(_downloading);
+        lay->addSpacing(kManagerGap);
+        lay->addWidget(_writing);
+        lay->addStretch(1);
+        return area;
+    }
+    _downloading->setObjectName("downloadingText");
+    _writing->setObjectName("writingText");
+    lay->addWidget(_downloading);
+    lay->addWidget(_writing);
     lay->addSpacing(kManagerGap);
 
     _retry = raisedButton("refresh", DataFileManager::kRetryText, "retryButton", area);
@@ -154,16 +173,23 @@ void DataFileManagerPage::_update() {
     const DataFileManager& m = *_manager;
     _status->setText(m.statusText());
     setDataFileProgress(_bar, m.progress());
-    _downloading->setText(m.downloadingText());
-    _downloading->setVisible(m.isDownloading());
-    _writing->setText(m.writingText());
-    _writing->setVisible(m.isWritten());
-    // A download that an earlier page started may have stalled: "Retry Download" begins it again.
-    _retry->setVisible(m.downloadFailed() || m.canRestart());
+    const bool idle = !m.isBusy();
+    if (_lines == ProgressLines::Package) {
+        _downloading->setText(m.progressText());
+        for (QWidget* w : {static_cast<QWidget*>(_bar), static_cast<QWidget*>(_downloading),
+                           static_cast<QWidget*>(_writing)})
+            w->setVisible(m.isDownloading());
+    } else {
+        _downloading->setText(m.downloadingText());
+        _downloading->setVisible(m.isDownloading());
+        _writing->setText(m.writingText());
+        _writing->setVisible(m.isWritten());
+        // A download that an earlier page started may have stalled: "Retry Download" begins it again.
+        _retry->setVisible(m.downloadFailed() || m.canRestart());
+        _retry->setEnabled(idle || m.canRestart());
+    }
     // From the press of a download button until that action has ended nothing else may start: a
     // second download of the same file, or a delete under a running download.
-    const bool idle = !m.isBusy();
-    _retry->setEnabled(idle || m.canRestart());
     _download->setEnabled(idle);
     _delete->setEnabled(idle);
     _delete->setVisible(m.showsDeleteButton());

@@ -2,7 +2,8 @@
 
 // The page by which the user downloads, replaces and deletes one remote data file or data set: a status
 // line, a progress bar with the "Downloading: " and "Writing to storage: " percentages, "Retry Download"
-// after a failure, the download button and the delete button behind a confirmation. The manager object
+// after a failure (or the mind-map package's lines: see ProgressLines), the download button and the
+// delete button behind a confirmation. The manager object
 // holds the state and does the work; this page shows it and forwards the buttons.
 
 #include "ui/kit/page.h"
@@ -32,7 +33,19 @@ public:
     DataFileManager* manager() const { return _manager; }
 
     // Opens the delete confirmation; "Delete" runs the manager's delete.
-    void confirmDelete();
+    virtual void confirmDelete();
+
+protected:
+    // What lies under the progress bar.
+    enum class ProgressLines {
+        // "Downloading: " while downloading, "Writing to storage: " once written, and "Retry Download"
+        // after a failure.
+        Transfer,
+        // Only while downloading, the bar too: "Progress: " and the warning "Please do not close this
+        // page while downloading"; no retry ("Download" serves again).
+        Package,
+    };
+    DataFileManagerPage(DataFileManager* manager, ProgressLines lines, QWidget* parent);
 
 private:
     QWidget* _buildStatus();
@@ -40,11 +53,12 @@ private:
     void _update();
 
     DataFileManager* _manager;
+    ProgressLines _lines;
     QLabel* _status = nullptr;
     QProgressBar* _bar = nullptr;
-    QLabel* _downloading = nullptr;
-    QLabel* _writing = nullptr;
-    QPushButton* _retry = nullptr;
+    QLabel* _downloading = nullptr; // Transfer: "Downloading: "; Package: "Progress: "
+    QLabel* _writing = nullptr;     // Transfer: "Writing to storage: "; Package: the warning
+    QPushButton* _retry = nullptr;  // Transfer only
     QPushButton* _download = nullptr;
     QPushButton* _delete = nullptr;
 };

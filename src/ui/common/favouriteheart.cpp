@@ -2,6 +2,7 @@
 
 #include "ui/kit/icons.h"
 #include "ui/kit/page.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/snackbar.h"
 
 #include <QFileInfo>
@@ -107,7 +108,7 @@ FavouriteHeart::FavouriteHeart(FavouriteHeartConfig config, QString name, QWidge
     setObjectName("favouriteHeart");
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setIconSize(QSize(24, 24));
+    setIconSize(IconSize::standard);
     _setFavourite(false);
     connect(this, &QToolButton::clicked, this, &FavouriteHeart::_toggle);
 }

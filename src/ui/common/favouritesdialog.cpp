@@ -39,7 +39,7 @@ FavouritesDialog::FavouritesDialog(QWidget* anyWidgetInWindow, QStringList names
     setTint(kGlass);
     setRadius(kFavouritesRadius);
     setBorder(kBorder, 1);
-    setContentSize(QSize(400, 600));
+    setContentSize(PanelSize::dialog);
     setContent(_buildContent());
     _fill();
     setResultCallback([this](const QVariant& result) {
@@ -82,7 +82,7 @@ QWidget* FavouritesDialog::_buildContent() {
     if (_config.activeName) {
         auto* row = new QWidget(root);
         auto* rl = new QHBoxLayout(row);
-        rl->setContentsMargins(0, 4, 0, 0);
+        rl->setContentsMargins(0, Spacing::xs, 0, 0);
         rl->addStretch(1);
         auto* label = new QLabel(QStringLiteral("Show Active Names"), row);
         setVariant(label, Variant::onDark);
@@ -98,7 +98,7 @@ QWidget* FavouritesDialog::_buildContent() {
 
     auto* frame = new QWidget(root);
     auto* fl = new QVBoxLayout(frame);
-    fl->setContentsMargins(5, 5, 5, 5);
+    fl->setContentsMargins(Spacing::tileGap, Spacing::tileGap, Spacing::tileGap, Spacing::tileGap);
     _list = FrostedDialog::list(frame);
     _list->setObjectName("favouritesList");
     _list->setWordWrap(true);
@@ -154,7 +154,7 @@ void FavouritesDialog::_fill() {
         item->setData(Qt::UserRole, name);
         item->setData(Qt::AccessibleTextRole, label);
         QWidget* row = _rowWithButton(name, label);
-        item->setSizeHint(QSize(0, qMax(row->sizeHint().height(), 56)));
+        item->setSizeHint(QSize(0, qMax(row->sizeHint().height(), ControlSize::toolbar)));
         _list->setItemWidget(item, row);
     }
 }
@@ -176,8 +176,8 @@ QWidget* FavouritesDialog::_rowWithButton(const QString& name, const QString& la
     auto* button = new QToolButton(row);
     button->setObjectName(adds ? "addButton" : "deleteButton");
     button->setIcon(Icons::material(adds ? QStringLiteral("add") : QStringLiteral("delete"), OnDark::text));
-    button->setIconSize(QSize(22, 22));
-    button->setFixedSize(36, 36);
+    button->setIconSize(IconSize::row);
+    button->setFixedSize(ControlSize::smallButton, ControlSize::smallButton);
     button->setToolTip(adds ? QStringLiteral("Add") : QStringLiteral("Delete"));
     button->setAccessibleName((adds ? QStringLiteral("Add ") : QStringLiteral("Delete ")) + name);
     button->setCursor(Qt::PointingHandCursor);

@@ -2,10 +2,9 @@
 
 #include "ui/kit/huetint.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -16,14 +15,12 @@
 namespace tolvanex {
 
 FeatureCard::FeatureCard(const QString& label, const QString& route, QWidget* parent)
-    : QWidget(parent)
+    : TapTile(label, parent)
     , _label(label)
     , _route(route)
     , _picture(pictureFor(label)) {
     setObjectName(QStringLiteral("featureCard"));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(label.trimmed());
+    setFocusPolicy(Qt::TabFocus); // a click opens the card's page without marking the card
     _ripple = new QVariantAnimation(this);
     _ripple->setStartValue(0.0);
     _ripple->setEndValue(1.0);
@@ -140,7 +137,7 @@ void FeatureCard::paintEvent(QPaintEvent*) {
 
     // The label strip: 10 px inside left and right, 5 px above and below the text.
     QFont font = this->font();
-    font.setPixelSize(std::clamp(int(std::lround(width() / 14.0)), 14, 20));
+    font.setPixelSize(std::clamp(int(std::lround(width() / 14.0)), TextSize::body, TextSize::title));
     font.setWeight(QFont::Medium);
     p.setFont(font);
     // A label too wide for a narrow card (a floating window's "Syrup & Susp.") takes two lines rather
@@ -174,49 +171,23 @@ void FeatureCard::paintEvent(QPaintEvent*) {
         p.drawText(strip.adjusted(10, 5, -10, -5), Qt::AlignCenter | Qt::TextSingleLine,
                    metrics.elidedText(_label, Qt::ElideRight, room));
 
-    if (_ripple->state() == QAbstractAnimation::Running || _pressed) {
+    if (_ripple->state() == QAbstractAnimation::Running || isPressed()) {
         const double t = _ripple->currentValue().toDouble();
         const double reach = std::hypot(r.width(), r.height());
-        const int alpha = _pressed ? 60 : int(60 * (1 - t));
+        const int alpha = isPressed() ? 60 : int(60 * (1 - t));
         p.setPen(Qt::NoPen);
         QColor ink = OnDark::ripple;
         ink.setAlpha(alpha);
         p.setBrush(ink);
         p.drawEllipse(_rippleAt, reach * t, reach * t);
     }
-    if (hasFocus()) {
-        p.setClipping(false);
-        p.setPen(QPen(Theme::current().primaryLight, 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
-    }
+    paintFocusRing(p, r.adjusted(1.5, 1.5, -1.5, -1.5), radius, QPen(Theme::current().primaryLight, 3));
 }
 
-void FeatureCard::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    _pressed = true;
-    _rippleAt = event->position();
+void FeatureCard::pressStarted(const QPointF& at) {
+    _rippleAt = at;
     _ripple->stop();
     _ripple->start();
-    update();
-}
-
-void FeatureCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !_pressed)
-        return QWidget::mouseReleaseEvent(event);
-    _pressed = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        _open();
-}
-
-void FeatureCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        _open();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void FeatureCard::resizeEvent(QResizeEvent* event) {
@@ -225,9 +196,9 @@ void FeatureCard::resizeEvent(QResizeEvent* event) {
 }
 
 // A card with a route pushes it; one without (a menu's tile) leaves the push to whoever hears tapped().
-void FeatureCard::_open() {
+void FeatureCard::tap() {
     const QPointer<FeatureCard> self(this);
-    Q_EMIT tapped();
+    TapTile::tap();
     if (!self || _route.isEmpty())
         return;
     if (Navigator* navigator = Navigator::of(this))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/latestresult.h"
+#include "ui/kit/taptile.h"
 
 #include <QColor>
 #include <QImage>
@@ -8,16 +9,16 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
-#include <QWidget>
 
 class QVariantAnimation;
 
 namespace tolvanex {
 
 // A feature card of the main page: its picture, tinted with the theme's primary hue, fills the card
-// with rounded corners; the label lies on a dark strip along the bottom. A tap emits tapped() and, for a
-// card with a route, pushes it by name on the nearest navigator.
-class FeatureCard : public QWidget {
+// with rounded corners; the label lies on a dark strip along the bottom. A press spreads a ripple from
+// where it began; a tap emits tapped() and, for a card with a route, pushes it by name on the nearest
+// navigator.
+class FeatureCard : public TapTile {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FeatureCard)
 public:
@@ -35,18 +36,14 @@ public:
     // "assets/icons/..." for a card label; a label of no known card gets the default picture.
     static QString pictureFor(const QString& label);
 
-Q_SIGNALS:
-    void tapped();
+    void tap() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void pressStarted(const QPointF& at) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void _open();
     const QPixmap& _scaledPicture();
 
     QString _label;
@@ -58,7 +55,6 @@ private:
     LatestResult<QImage> _cover{this};
     QVariantAnimation* _ripple = nullptr;
     QPointF _rippleAt;
-    bool _pressed = false;
 };
 
 } // namespace tolvanex

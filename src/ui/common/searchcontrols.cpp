@@ -19,7 +19,7 @@ namespace {
 QHBoxLayout* centredRow(QWidget* row) {
     auto* lay = new QHBoxLayout(row);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(4);
+    lay->setSpacing(Spacing::xs);
     lay->addStretch(1);
     return lay;
 }
@@ -35,7 +35,7 @@ SearchControls::SearchControls(SearchControlsConfig config, QWidget* parent)
         _mode.dropdownValue = firstField();
     _layout = new QVBoxLayout(this);
     _layout->setContentsMargins(0, 0, 0, 0);
-    _layout->setSpacing(4);
+    _layout->setSpacing(Spacing::xs);
     if (_config.switchFirst)
         _layout->addWidget(_buildSwitchRow());
     if (_config.fieldChooser != SearchControlsConfig::FieldChooser::None)
@@ -103,7 +103,7 @@ QWidget* SearchControls::_buildRadioRow() {
         lay->addWidget(button);
     };
     add(_start, "startRadio", QStringLiteral("Start"));
-    lay->addSpacing(8);
+    lay->addSpacing(Spacing::s);
     add(_anywhere, "anywhereRadio", QStringLiteral("Anywhere"));
     lay->addStretch(1);
     auto* group = new QButtonGroup(_radioRow);
@@ -182,7 +182,7 @@ void SearchControls::setSearchField(QLineEdit* field) {
 void SearchControls::styleSearchField(QLineEdit* field) {
     field->setPlaceholderText(QStringLiteral("Search"));
     field->setAccessibleName(QStringLiteral("Search"));
-    field->setMinimumHeight(44);
+    field->setMinimumHeight(ControlSize::touch);
     setVariant(field, Variant::search);
 }
 

@@ -86,20 +86,20 @@ QWidget* SearchHelpDialog::_buildContent(const SearchHelpContent& content) {
     auto* titleRow = new QWidget(root);
     auto* tl = new QHBoxLayout(titleRow);
     tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(10);
+    tl->setSpacing(Spacing::snug);
     auto* icon = new QLabel(titleRow);
     icon->setObjectName("helpIcon");
     icon->setPixmap(Icons::materialPixmap("help", 24, kHelpBlue, devicePixelRatioF()));
     auto* title = textLabel(content.title, titleRow);
     title->setObjectName("helpTitle");
     QFont tf = title->font();
-    tf.setPixelSize(20);
+    tf.setPixelSize(TextSize::title);
     tf.setWeight(QFont::Medium);
     title->setFont(tf);
     tl->addWidget(icon, 0, Qt::AlignVCenter);
     tl->addWidget(title, 1, Qt::AlignVCenter);
     lay->addWidget(titleRow);
-    lay->addSpacing(20);
+    lay->addSpacing(Spacing::panel);
 
     auto* column = new QWidget;
     column->setObjectName("helpSections");
@@ -113,7 +113,7 @@ QWidget* SearchHelpDialog::_buildContent(const SearchHelpContent& content) {
         auto* heading = textLabel(s.heading, column);
         heading->setObjectName(QStringLiteral("helpHeading%1").arg(i));
         QFont hf = heading->font();
-        hf.setPixelSize(16);
+        hf.setPixelSize(TextSize::bodyLarge);
         hf.setBold(true);
         heading->setFont(hf);
         cl->addWidget(heading);

@@ -5,6 +5,7 @@
 #include "ui/common/searchhelpdialog.h"
 #include "ui/common/titlesearch.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/typeaheadfield.h"
@@ -78,7 +79,7 @@ DictionaryPage::DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* 
 
     auto* body = new QWidget;
     auto* lay = new QVBoxLayout(body);
-    lay->setContentsMargins(16, 8, 16, 16);
+    lay->setContentsMargins(Spacing::l, Spacing::s, Spacing::l, Spacing::l);
 
     const TitleSearch search =
         makeTitleSearch(body, QStringLiteral("dictionarySearch"), QStringLiteral("Search"));
@@ -95,10 +96,10 @@ DictionaryPage::DictionaryPage(DictionaryKind kind, QString assetPath, QWidget* 
     _panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     _panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont panelFont = _panel->font();
-    panelFont.setPixelSize(14);
+    panelFont.setPixelSize(TextSize::body);
     _panel->setFont(panelFont);
     _panel->hide();
-    lay->addSpacing(16);
+    lay->addSpacing(Spacing::l);
     lay->addWidget(_panel);
     lay->addStretch(1);
     setBody(body);

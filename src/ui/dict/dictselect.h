@@ -5,8 +5,6 @@
 
 #include "ui/kit/page.h"
 
-#include <functional>
-
 namespace tolvanex {
 
 class dictselect : public Page {
@@ -15,9 +13,6 @@ class dictselect : public Page {
 public:
     explicit dictselect(QWidget* parent = nullptr);
     ~dictselect() override;
-
-private:
-    QWidget* _createMenuItem(const QString& label, std::function<Page*()> page, QWidget* parent);
 };
 
 } // namespace tolvanex

@@ -46,7 +46,7 @@ QRect CategorySuggestionDelegate::copyIconRect(const QRect& row) {
 }
 
 QSize CategorySuggestionDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return QSize(200, _subtitle ? 64 : 52);
+    return QSize(PanelSize::sidePanel, _subtitle ? ControlSize::badge : ControlSize::header);
 }
 
 void CategorySuggestionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -114,7 +114,7 @@ CategoryDetailRow::CategoryDetailRow(const QString& key, const QString& value, Q
     _copy->setObjectName(QStringLiteral("copyValue"));
     setVariant(_copy, Variant::roundIcon);
     _copy->setIcon(Icons::material(QStringLiteral("content_copy"), OnDark::text, 20));
-    _copy->setIconSize(QSize(20, 20));
+    _copy->setIconSize(IconSize::compact);
     _copy->setFixedSize(kIconBox, kIconBox);
     _copy->setCursor(Qt::PointingHandCursor);
     // Copies without a notice.

@@ -53,7 +53,7 @@ class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(const QString& text)
         : _full(text) {
-        setMinimumWidth(40);
+        setMinimumWidth(ControlSize::iconButton);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setToolTip(text);
     }
@@ -79,7 +79,7 @@ QWidget* listRow(QListWidget* list, const QString& text, const QList<QToolButton
     for (QToolButton* b : buttons)
         lay->addWidget(b);
     auto* item = new QListWidgetItem(list);
-    item->setSizeHint(QSize(0, 52));
+    item->setSizeHint(QSize(0, ControlSize::header));
     list->setItemWidget(item, row);
     return row;
 }
@@ -99,7 +99,7 @@ FrostedDialog* textDialog(QWidget* over, const QString& title, QWidget* field, c
                           std::function<bool()> onSave) {
     auto* d = new FrostedDialog(over);
     customsetlook::styleFrosted(d);
-    d->setContentSize(QSize(520, 420));
+    d->setContentSize(PanelSize::editDialog);
     auto* content = new QWidget;
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
@@ -459,7 +459,7 @@ void CustomSetsDialog::renameEntry(int index) {
             return true;
         });
     d->setObjectName("renameFileDialog");
-    d->setContentSize(QSize(420, 200));
+    d->setContentSize(PanelSize::questionDialog);
 }
 
 } // namespace tolvanex

@@ -50,8 +50,8 @@ QToolButton* iconButton(const QString& icon, const QString& tip) {
     b->setToolTip(tip);
     b->setAccessibleName(tip);
     b->setAutoRaise(true);
-    b->setIconSize(QSize(22, 22));
-    b->setFixedSize(36, 36);
+    b->setIconSize(IconSize::row);
+    b->setFixedSize(ControlSize::smallButton, ControlSize::smallButton);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }

@@ -134,7 +134,7 @@ CopyButton::CopyButton(const QString& text, QWidget* parent)
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setIcon(Icons::material(QStringLiteral("content_copy"), kAmber));
-    setIconSize(QSize(20, 20));
+    setIconSize(IconSize::compact);
     setToolTip(QStringLiteral("Copy"));
     connect(this, &QToolButton::clicked, this, [this] {
         QApplication::clipboard()->setText(_text);
@@ -287,7 +287,7 @@ QWidget* DrugDetailsPage::_controls(bool similar) {
     // The Egyptian controls sit inside the dark details box: light icons there.
     const QColor iconColour = similar ? OnDark::text : QColor();
     images->setIcon(Icons::material(QStringLiteral("image_search"), iconColour));
-    images->setIconSize(QSize(24, 24));
+    images->setIconSize(IconSize::standard);
     images->setToolTip(QStringLiteral("Image search"));
     connect(images, &QToolButton::clicked, this, &DrugDetailsPage::openImageSearch);
     row->addWidget(images);

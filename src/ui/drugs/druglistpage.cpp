@@ -126,7 +126,7 @@ QToolButton* sortButton(const char* icon, const char* objectName, const QString&
     auto* b = new QToolButton;
     b->setObjectName(QString::fromLatin1(objectName));
     b->setIcon(Icons::material(QString::fromLatin1(icon)));
-    b->setIconSize(QSize(24, 24));
+    b->setIconSize(IconSize::standard);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setToolTip(tip);

@@ -186,7 +186,7 @@ QWidget* LeafletViewerPage::_buildViewer() {
     _view->setPageMode(QPdfView::PageMode::MultiPage);
     _view->setZoomMode(QPdfView::ZoomMode::Custom);
     _view->setPageSpacing(Spacing::s);
-    _view->setDocumentMargins(QMargins(Spacing::s, Spacing::s, Spacing::s, 96));
+    _view->setDocumentMargins(QMargins(Spacing::s, Spacing::s, Spacing::s, PanelSize::viewerControlsRoom));
     // The PDF view paints around its pages in the palette's Dark role: the backdrop the sheet gave the stage.
     _stage->ensurePolished();
     QPalette pal = _view->palette();
@@ -245,9 +245,9 @@ QWidget* LeafletViewerPage::_buildControlBar() {
         button->setObjectName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromLatin1(b.tip));
         button->setIcon(Icons::material(QString::fromLatin1(b.icon), OnDark::text));
-        button->setIconSize(QSize(24, 24));
+        button->setIconSize(IconSize::standard);
         setVariant(button, Variant::roundIcon);
-        button->setFixedSize(40, 40);
+        button->setFixedSize(ControlSize::iconButton, ControlSize::iconButton);
         connect(button, &QToolButton::clicked, this, b.action);
         row->addWidget(button);
         row->addStretch(1);

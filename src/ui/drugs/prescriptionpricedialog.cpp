@@ -84,7 +84,7 @@ void PrescriptionPriceDialog::_rebuild() {
         lay->addWidget(qty);
         lay->addWidget(more);
         auto* item = new QListWidgetItem(_list);
-        item->setSizeHint(QSize(0, 68));
+        item->setSizeHint(QSize(0, ControlSize::priceRow));
         _list->setItemWidget(item, row);
     }
 }

@@ -7,20 +7,15 @@
 
 namespace tolvanex {
 
-class GlassMenuTile;
 class Services;
 
 class route_of_drugs_search : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(route_of_drugs_search)
 public:
+    // services: handed on to the searches; it outlives the menu.
     explicit route_of_drugs_search(Services& services, QWidget* parent = nullptr);
     ~route_of_drugs_search() override;
-
-private:
-    GlassMenuTile* _createMenuItem(const QString& label, QWidget* parent);
-
-    Services& _services;
 };
 
 } // namespace tolvanex

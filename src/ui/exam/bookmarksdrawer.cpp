@@ -46,7 +46,7 @@ public:
         remove = new QToolButton(this);
         remove->setObjectName(QStringLiteral("removeBookmark_%1").arg(position));
         remove->setIcon(Icons::material(QStringLiteral("close"), Theme::current().secondaryText));
-        remove->setIconSize(QSize(18, 18));
+        remove->setIconSize(IconSize::small);
         remove->setToolTip(QStringLiteral("Remove bookmark"));
     }
     QToolButton* remove = nullptr;
@@ -154,7 +154,7 @@ BookmarksDrawer::BookmarksDrawer(ReadingPage* page)
     _search->addAction(Icons::material(QStringLiteral("search"), Theme::current().secondaryText),
                        QLineEdit::LeadingPosition);
     _search->setClearButtonEnabled(true);
-    _search->setMinimumHeight(40);
+    _search->setMinimumHeight(ControlSize::iconButton);
     connect(_search, &QLineEdit::textChanged, this, &BookmarksDrawer::refresh);
     lay->addWidget(_search);
 

@@ -12,6 +12,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 
@@ -58,7 +59,7 @@ Duva::Duva(QNetworkAccessManager& network, QWidget* parent)
     _error->setTextFormat(Qt::PlainText);
     _error->setWordWrap(true);
     _error->setAlignment(Qt::AlignCenter);
-    _error->setContentsMargins(24, 24, 24, 24);
+    _error->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
     _stack->addWidget(_error);
     setBody(_stack);
 

@@ -144,8 +144,8 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     QWidget* header = _header;
     header->setObjectName("listHeader");
     auto* hl = new QVBoxLayout(header);
-    hl->setContentsMargins(12, 12, 12, 12);
-    hl->setSpacing(10);
+    hl->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
+    hl->setSpacing(Spacing::snug);
     _search = new QLineEdit(header);
     _search->setObjectName("searchField");
     _search->setPlaceholderText(QStringLiteral("Search Questions"));
@@ -155,7 +155,7 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
         _search->addAction(Icons::material("shuffle", theme.primary), QLineEdit::TrailingPosition);
     shuffle->setObjectName("shuffleAction");
     shuffle->setToolTip(QStringLiteral("Shuffle Questions"));
-    _search->setMinimumHeight(40);
+    _search->setMinimumHeight(ControlSize::iconButton);
     connect(_search, &QLineEdit::textChanged, this, &EnhancedQuestionsList::filterQuestions);
     connect(shuffle, &QAction::triggered, this, [this] { _model->_shuffleQuestions(); });
     hl->addWidget(_search);
@@ -241,7 +241,7 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     _emptyTitle = new QLabel(empty);
     _emptyTitle->setObjectName("emptyTitle");
     QFont tf = _emptyTitle->font();
-    tf.setPixelSize(18);
+    tf.setPixelSize(TextSize::titleSmall);
     tf.setBold(true);
     _emptyTitle->setFont(tf);
     _emptyHint = new QLabel(empty);

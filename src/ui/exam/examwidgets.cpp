@@ -131,12 +131,12 @@ SnapSlider::SnapSlider(const SnapSteps& steps, int value, QWidget* parent)
     setObjectName(QStringLiteral("snapSlider"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setMinimumWidth(160);
+    setMinimumWidth(PanelSize::narrowList);
     setAccessibleName(QStringLiteral("Number"));
 }
 
 QSize SnapSlider::sizeHint() const {
-    return QSize(260, 40);
+    return QSize(PanelSize::questionCard, ControlSize::iconButton);
 }
 
 void SnapSlider::setValue(int value) {

@@ -24,7 +24,7 @@ namespace tolvanex {
 namespace {
 
 constexpr int kFlashcardsWideWidth = 600;
-constexpr int kBadge = 26;
+constexpr int kBadge = ControlSize::readingChip;
 
 // One option on a card. Front: a framed box with "K. text". Back: a round badge with the key, then
 // the text; the correct option tinted green with a check at its end.
@@ -39,7 +39,8 @@ public:
         setProperty("correct", correct);
         auto* lay = new QHBoxLayout(this);
         lay->setContentsMargins(back ? Spacing::m + kBadge + Spacing::m : Spacing::m, Spacing::s,
-                                correct ? Spacing::m + 20 + Spacing::s : Spacing::m, Spacing::s);
+                                correct ? Spacing::m + IconSize::compact.width() + Spacing::s : Spacing::m,
+                                Spacing::s);
         _text = examLabel(back ? choice.text : choice.key + QStringLiteral(". ") + choice.text, this, px,
                           correct ? QFont::Bold : QFont::Normal);
         if (correct)
@@ -254,7 +255,7 @@ FlashcardsView::FlashcardsView(FlashcardSession& session, QuizRandom& random, Ho
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
         b->setIcon(Icons::material(icon, theme.text));
-        b->setIconSize(QSize(24, 24));
+        b->setIconSize(IconSize::standard);
         b->setToolTip(tip);
         b->setCursor(Qt::PointingHandCursor);
         header->addWidget(b);

@@ -2,6 +2,7 @@
 
 #include "core/exam/questionbank.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ QuestionDetailsPage::QuestionDetailsPage(const QuestionRecord& question, QWidget
     auto* lay = new QVBoxLayout(content);
     const int margin = wide ? 24 : 16;
     lay->setContentsMargins(margin, margin, margin, margin);
-    lay->setSpacing(12);
+    lay->setSpacing(Spacing::m);
 
     auto* text = new QLabel(questionText(question), content);
     text->setObjectName("questionText");
@@ -34,7 +35,7 @@ QuestionDetailsPage::QuestionDetailsPage(const QuestionRecord& question, QWidget
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont f = text->font();
-    f.setPixelSize(wide ? 22 : 18);
+    f.setPixelSize(wide ? TextSize::titleLarge : TextSize::titleSmall);
     f.setBold(true);
     text->setFont(f);
     lay->addWidget(text);
@@ -42,7 +43,7 @@ QuestionDetailsPage::QuestionDetailsPage(const QuestionRecord& question, QWidget
     auto* heading = new QLabel(QStringLiteral("Choices:"), content);
     QFont hf = heading->font();
     hf.setBold(true);
-    hf.setPixelSize(wide ? 18 : 16);
+    hf.setPixelSize(wide ? TextSize::titleSmall : TextSize::bodyLarge);
     heading->setFont(hf);
     lay->addWidget(heading);
 
@@ -61,7 +62,7 @@ QuestionDetailsPage::QuestionDetailsPage(const QuestionRecord& question, QWidget
         option->setTextFormat(Qt::PlainText);
         option->setWordWrap(true);
         QFont of = option->font();
-        of.setPixelSize(wide ? 16 : 14);
+        of.setPixelSize(wide ? TextSize::bodyLarge : TextSize::body);
         option->setFont(of);
         row->addWidget(icon, 0, Qt::AlignTop);
         row->addWidget(option, 1);

@@ -58,7 +58,7 @@ public:
         setObjectName(QStringLiteral("option_") + key);
         setCursor(Qt::PointingHandCursor);
         auto* lay = new QHBoxLayout(this);
-        lay->setContentsMargins(8, 6, 8, 6);
+        lay->setContentsMargins(Spacing::s, Spacing::tight, Spacing::s, Spacing::tight);
         radio = new QRadioButton(this);
         radio->setObjectName(QStringLiteral("radio_") + key);
         radio->setAutoExclusive(false);
@@ -149,7 +149,7 @@ QWidget* QuizPage::_buildLoadingScreen() {
     lay->addWidget(new CircularProgressIndicator(w), 0, Qt::AlignHCenter);
     auto* text = label(QStringLiteral("Loading Quiz..."), w, 16);
     text->setAlignment(Qt::AlignCenter);
-    lay->addSpacing(16);
+    lay->addSpacing(Spacing::l);
     lay->addWidget(text);
     lay->addStretch(1);
     return w;
@@ -159,7 +159,7 @@ QWidget* QuizPage::_buildEmptyScreen() {
     auto* w = new QWidget;
     w->setObjectName("quizEmpty");
     auto* lay = new QVBoxLayout(w);
-    lay->setSpacing(12);
+    lay->setSpacing(Spacing::m);
     lay->addStretch(1);
     auto* icon = new QLabel(w);
     icon->setPixmap(Icons::materialPixmap("quiz", 72, Theme::current().secondaryText, devicePixelRatioF()));
@@ -177,7 +177,7 @@ QWidget* QuizPage::_buildBreakScreen() {
     auto* w = new QWidget;
     w->setObjectName("quizBreak");
     auto* lay = new QVBoxLayout(w);
-    lay->setSpacing(12);
+    lay->setSpacing(Spacing::m);
     lay->addStretch(1);
     auto* cup = new QLabel(w);
     cup->setPixmap(Icons::materialPixmap("local_cafe", 96, Theme::current().primary, devicePixelRatioF()));
@@ -196,7 +196,7 @@ QWidget* QuizPage::_buildBreakScreen() {
     end->setObjectName("endBreakButton");
     end->setCursor(Qt::PointingHandCursor);
     connect(end, &QPushButton::clicked, this, [this] { _engine->_endBreak(); });
-    lay->addSpacing(12);
+    lay->addSpacing(Spacing::m);
     lay->addWidget(end, 0, Qt::AlignHCenter);
     lay->addStretch(1);
     return w;
@@ -206,8 +206,8 @@ QWidget* QuizPage::_buildQuestionScreen() {
     auto* w = new QWidget;
     w->setObjectName("quizQuestion");
     auto* lay = new QVBoxLayout(w);
-    lay->setContentsMargins(16, 16, 16, 16);
-    lay->setSpacing(12);
+    lay->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
+    lay->setSpacing(Spacing::m);
 
     _timerHeader = new QWidget(w);
     auto* th = new QVBoxLayout(_timerHeader);
@@ -227,7 +227,7 @@ QWidget* QuizPage::_buildQuestionScreen() {
     auto* area = new QWidget;
     auto* al = new QVBoxLayout(area);
     al->setContentsMargins(0, 0, 0, 0);
-    al->setSpacing(8);
+    al->setSpacing(Spacing::s);
     auto* qRow = new QHBoxLayout;
     _questionText = label(QString(), area, 18, true);
     _questionText->setObjectName("questionText");
@@ -235,13 +235,13 @@ QWidget* QuizPage::_buildQuestionScreen() {
     _bookmark = new QToolButton(area);
     _bookmark->setObjectName("bookmarkButton");
     _bookmark->setAutoRaise(true);
-    _bookmark->setIconSize(QSize(24, 24));
+    _bookmark->setIconSize(IconSize::standard);
     connect(_bookmark, &QToolButton::clicked, this, [this] { _engine->_toggleMarkForReview(); });
     qRow->addWidget(_questionText, 1);
     qRow->addWidget(_bookmark, 0, Qt::AlignTop);
     al->addLayout(qRow);
     _optionsLayout = new QVBoxLayout;
-    _optionsLayout->setSpacing(6);
+    _optionsLayout->setSpacing(Spacing::tight);
     al->addLayout(_optionsLayout);
     _noOptions = label(QStringLiteral("This question has no options."), area, 14);
     _noOptions->setObjectName("noOptionsText");
@@ -252,7 +252,7 @@ QWidget* QuizPage::_buildQuestionScreen() {
     lay->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
+    buttons->setSpacing(Spacing::l);
     _previous = new QPushButton(Icons::material("arrow_back", Theme::current().onPrimary),
                                 QStringLiteral("Previous"), w);
     _previous->setObjectName("previousButton");
@@ -350,7 +350,7 @@ void QuizPage::_rebuildOptions() {
         auto* row = new OptionRow(
             c.key, c.text, [this](const QString& key) { _engine->selectAnswer(key); },
             _optionsLayout->parentWidget());
-        setPixelSize(row->text_, _wide ? 16 : 14);
+        setPixelSize(row->text_, _wide ? TextSize::bodyLarge : TextSize::body);
         _optionsLayout->addWidget(row);
         _optionRows << row;
     }
@@ -418,13 +418,13 @@ void QuizPage::showQuizResults(const QuizResults& results) {
     auto* content = new QWidget;
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(8);
+    lay->setSpacing(Spacing::s);
     const QStringList lines = results.lines();
     for (int i = 0; i < lines.size(); ++i) {
         auto* l = label(lines[i], content, 14, results.timed);
         l->setObjectName(QStringLiteral("resultLine%1").arg(i));
         if (results.timed && (i == 2 || i == 3)) {
-            setPixelSize(l, i == 2 ? 18 : 20, true);
+            setPixelSize(l, i == 2 ? TextSize::titleSmall : TextSize::title, true);
             setVariant(l, results.passed() ? Variant::success : Variant::error);
         }
         if (results.timed && i == 4)
@@ -480,11 +480,11 @@ void QuizPage::_applyWidth() {
     _wide = wide;
     const int pad = wide ? 24 : 16;
     _question->layout()->setContentsMargins(pad, pad, pad, pad);
-    setPixelSize(_questionText, wide ? 20 : 18, true);
-    setPixelSize(_remaining, wide ? 16 : 14, true);
-    setPixelSize(_counter, wide ? 16 : 14, true);
+    setPixelSize(_questionText, wide ? TextSize::title : TextSize::titleSmall, true);
+    setPixelSize(_remaining, wide ? TextSize::bodyLarge : TextSize::body, true);
+    setPixelSize(_counter, wide ? TextSize::bodyLarge : TextSize::body, true);
     for (QWidget* w : _optionRows)
-        setPixelSize(static_cast<OptionRow*>(w)->text_, wide ? 16 : 14);
+        setPixelSize(static_cast<OptionRow*>(w)->text_, wide ? TextSize::bodyLarge : TextSize::body);
 }
 
 void QuizPage::resizeEvent(QResizeEvent* event) {

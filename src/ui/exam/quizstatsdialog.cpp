@@ -5,6 +5,7 @@
 #include "ui/exam/examwidgets.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/colours.h"
+#include "ui/kit/framedbox.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
@@ -35,28 +36,13 @@ QLabel* whiteLabel(const QString& text, int px, QFont::Weight weight = QFont::No
     return l;
 }
 
-// A box of near-black with a dark grey border and rounded corners.
-class SectionBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Named::grey800, 1));
-        p.setBrush(Named::darkPage);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
 // The view of a section without answers: a dark grey circle with an analytics icon and "No Data".
 class EmptyStats : public QWidget {
 public:
     explicit EmptyStats(QWidget* parent = nullptr)
         : QWidget(parent) {
         setObjectName(QStringLiteral("noData"));
-        setFixedSize(80, 80);
+        setFixedSize(ControlSize::statRing, ControlSize::statRing);
     }
 
 protected:
@@ -70,7 +56,7 @@ protected:
             Icons::materialPixmap(QStringLiteral("analytics"), 30, Named::grey, devicePixelRatioF());
         p.drawPixmap(QPointF((width() - 30) / 2.0, 18), icon);
         QFont f = font();
-        f.setPixelSize(10);
+        f.setPixelSize(TextSize::tiny);
         p.setFont(f);
         p.setPen(Named::grey);
         p.drawText(QRectF(0, 50, width(), 14), Qt::AlignCenter, QStringLiteral("No Data"));
@@ -134,7 +120,8 @@ QuizStatsDialog::QuizStatsDialog(QWidget* anyWidgetInWindow, QuizEngine& engine)
     setBorder(Named::grey800, 1);
     QWidget* host = anyWidgetInWindow->window();
     _wide = host->width() > kStatsWideWidth;
-    setContentSize(QSize(qMin(700, qRound(host->width() * (_wide ? 0.6 : 0.9))), 600));
+    setContentSize(QSize(qMin(PanelSize::wideDialog, qRound(host->width() * (_wide ? 0.6 : 0.9))),
+                         PanelSize::dialog.height()));
 
     auto* content = new QWidget;
     auto* lay = new QVBoxLayout(content);
@@ -227,7 +214,8 @@ void QuizStatsDialog::_redraw() {
 }
 
 QWidget* QuizStatsDialog::_buildStatsSection(const QString& title, const StatsSection& s, bool timed) {
-    auto* box = new SectionBox;
+    // A box of near-black with a dark grey border and rounded corners.
+    auto* box = new FramedBox([] { return FrameLook{Named::darkPage, Named::grey800, 1, 8}; });
     box->setObjectName(timed ? QStringLiteral("timedSection") : QStringLiteral("quizSection"));
     auto* lay = new QVBoxLayout(box);
     const int pad = _wide ? Spacing::l : Spacing::m;

@@ -22,11 +22,12 @@ ReadingPill::ReadingPill(const QString& icon, QColor colour, QWidget* parent)
     , _icon(icon)
     , _colour(colour) {
     setTextSize(this, TextSize::caption, QFont::Bold);
-    setMinimumHeight(26);
+    setMinimumHeight(ControlSize::readingChip);
 }
 
 QSize ReadingPill::sizeHint() const {
-    return QSize(fontMetrics().horizontalAdvance(text()) + 16 + 16 + 8, 26);
+    return QSize(fontMetrics().horizontalAdvance(text()) + Spacing::l + Spacing::l + Spacing::s,
+                 ControlSize::readingChip);
 }
 
 void ReadingPill::paintEvent(QPaintEvent*) {
@@ -47,11 +48,11 @@ void ReadingPill::paintEvent(QPaintEvent*) {
 ReadingCardLayout::ReadingCardLayout(const QuestionRecord& record, int position, int rowWidth, bool wide,
                                      const QFont& base) {
     const int pad = wide ? 20 : 16;
-    badgeFont = textFont(base, wide ? 14 : 12, QFont::Bold);
-    questionFont = textFont(base, wide ? 18 : 16, QFont::Medium);
-    headingFont = textFont(base, wide ? 16 : 14, QFont::Bold);
-    optionFont = textFont(base, wide ? 15 : 13);
-    optionBoldFont = textFont(base, wide ? 15 : 13, QFont::Bold);
+    badgeFont = textFont(base, wide ? TextSize::body : TextSize::caption, QFont::Bold);
+    questionFont = textFont(base, wide ? TextSize::titleSmall : TextSize::bodyLarge, QFont::Medium);
+    headingFont = textFont(base, wide ? TextSize::bodyLarge : TextSize::body, QFont::Bold);
+    optionFont = textFont(base, wide ? TextSize::option : TextSize::optionCompact);
+    optionBoldFont = textFont(base, wide ? TextSize::option : TextSize::optionCompact, QFont::Bold);
     questionText = tolvanex::questionText(record);
 
     const int left = kOuterH + pad;
@@ -188,7 +189,7 @@ void ReadingCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->drawText(l.heading, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Choices:"));
 
     // The correct option green: ring, light fill, key and text bold.
-    QFont keyFont = textFont(option.font, 11, QFont::Bold);
+    QFont keyFont = textFont(option.font, TextSize::optionKey, QFont::Bold);
     for (const ReadingCardLayout::Option& o : l.options) {
         const QRectF ring = l.ringRect(o);
         p->setPen(QPen(o.correct ? correctColour() : theme.divider, o.correct ? 2 : 1));

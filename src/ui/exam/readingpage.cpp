@@ -181,7 +181,7 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
 
     // The continue prompt: part of the page, closed only by its two buttons.
     auto* promptPanel = new CoverPanel;
-    promptPanel->setMaximumWidth(420);
+    promptPanel->setMaximumWidth(PanelSize::readingWidth);
     auto* pl = new QVBoxLayout(promptPanel);
     pl->setContentsMargins(Spacing::xxl, Spacing::xl, Spacing::xxl, Spacing::l);
     pl->setSpacing(Spacing::l);
@@ -252,7 +252,7 @@ void ReadingPage::_placeLoadingIndicator() {
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("loadingRow"));
     auto* hl = new QHBoxLayout(holder);
-    hl->setContentsMargins(20, 20, 20, 20);
+    hl->setContentsMargins(Spacing::panel, Spacing::panel, Spacing::panel, Spacing::panel);
     hl->addWidget(new CircularProgressIndicator(holder), 0, Qt::AlignCenter);
     _view->setIndexWidget(index, holder);
 }

@@ -104,8 +104,8 @@ QWidget* DiseaseTreatmentScreen::_buildToolbar() {
     strip->setAttribute(Qt::WA_StyledBackground);
     setVariant(strip, Variant::outlineStrip);
     _toolbarLayout = new QHBoxLayout(strip);
-    _toolbarLayout->setContentsMargins(4, 2, 4, 2);
-    _toolbarLayout->setSpacing(4);
+    _toolbarLayout->setContentsMargins(Spacing::xs, Spacing::xxs, Spacing::xs, Spacing::xxs);
+    _toolbarLayout->setSpacing(Spacing::xs);
     auto* disclaimer =
         _toolButton(QStringLiteral("warning"), QStringLiteral("Disclaimer"), "disclaimerButton");
     connect(disclaimer, &QToolButton::clicked, this, &DiseaseTreatmentScreen::showDisclaimer);
@@ -135,9 +135,9 @@ QWidget* DiseaseTreatmentScreen::_buildToolbar() {
     scroll->setWidget(strip);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    scroll->setMaximumWidth(16777215);
-    scroll->setFixedHeight(strip->sizeHint().height() + 2);
-    scroll->setMinimumWidth(qMin(strip->sizeHint().width(), 200));
+    scroll->setMaximumWidth(QWIDGETSIZE_MAX);
+    scroll->setFixedHeight(strip->sizeHint().height() + 2 * Stroke::hairline);
+    scroll->setMinimumWidth(qMin(strip->sizeHint().width(), PanelSize::sidePanel));
     return scroll;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/guides/guidewidgets.h"
 
 #include "ui/kit/icons.h"
+#include "ui/kit/sizes.h"
 
 #include <QToolButton>
 
@@ -11,12 +12,12 @@ QToolButton* guideIconButton(const QString& icon, const QString& toolTip, const 
     auto* b = new QToolButton;
     b->setObjectName(QLatin1String(objectName));
     b->setIcon(Icons::material(icon));
-    b->setIconSize(QSize(24, 24));
+    b->setIconSize(IconSize::standard);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setToolTip(toolTip);
     b->setAccessibleName(accessibleName);
-    b->setMinimumSize(40, 40);
+    b->setMinimumSize(ControlSize::iconButton, ControlSize::iconButton);
     return b;
 }
 

@@ -145,7 +145,7 @@ lab::lab(QWidget* parent, QString assetPath)
     bl->addWidget(reports);
     bl->addWidget(favourites);
     bl->addWidget(_heart);
-    scroll->setFixedHeight(bar->sizeHint().height() + 2);
+    scroll->setFixedHeight(bar->sizeHint().height() + 2 * Stroke::hairline);
     lay->addWidget(scroll, 0, Qt::AlignHCenter);
     setBody(body);
 

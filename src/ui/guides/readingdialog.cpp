@@ -62,8 +62,8 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
     setVariant(bar, Variant::glassBar);
     bar->setFixedHeight(kHeaderHeight);
     auto* bl = new QHBoxLayout(bar);
-    bl->setContentsMargins(16, 0, 8, 0);
-    bl->setSpacing(16);
+    bl->setContentsMargins(Spacing::l, 0, Spacing::s, 0);
+    bl->setSpacing(Spacing::l);
     auto* iconLabel = new QLabel(bar);
     // White on the glass, which is dark enough for it over any page.
     iconLabel->setPixmap(Icons::materialPixmap(icon, 24, OnDark::text, devicePixelRatioF()));
@@ -72,7 +72,7 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
     titleLabel->setTextFormat(Qt::PlainText);
     setVariant(titleLabel, Variant::onDark);
     QFont tf = titleLabel->font();
-    tf.setPixelSize(20);
+    tf.setPixelSize(TextSize::title);
     tf.setWeight(QFont::Medium);
     titleLabel->setFont(tf);
     bl->addWidget(iconLabel);
@@ -81,7 +81,7 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
         _fullScreen = new QToolButton(bar);
         _fullScreen->setObjectName("fullScreenButton");
         _fullScreen->setAutoRaise(true);
-        _fullScreen->setIconSize(QSize(24, 24));
+        _fullScreen->setIconSize(IconSize::standard);
         _fullScreen->setCursor(Qt::PointingHandCursor);
         connect(_fullScreen, &QToolButton::clicked, this, &ReadingDialog::toggleFullScreen);
         bl->addWidget(_fullScreen);
@@ -90,7 +90,7 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
 
     auto* box = new QWidget(root);
     auto* boxLay = new QVBoxLayout(box);
-    boxLay->setContentsMargins(8, 8, 8, 8);
+    boxLay->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     auto* scroll = new QScrollArea(box);
     scroll->setObjectName("readingScroll");
     scroll->setWidgetResizable(true);
@@ -105,9 +105,9 @@ QWidget* ReadingDialog::_buildContent(const QString& title, const QString& icon,
     _text->setWordWrap(true);
     _text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _text->setContentsMargins(8, 8, 8, 8);
+    _text->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     QFont f = _text->font();
-    f.setPixelSize(16);
+    f.setPixelSize(TextSize::bodyLarge);
     _text->setFont(f);
     scroll->setWidget(_text);
     boxLay->addWidget(scroll);

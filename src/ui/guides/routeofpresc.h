@@ -3,7 +3,6 @@
 // The prescription-type menu ("/prescriptions"): two frosted tiles, "GP EGYPT" and "GP Saudi Arabia",
 // in two columns; a tap pushes the country's prescription page on the menu's navigator.
 
-#include "ui/kit/glassmenu.h"
 #include "ui/kit/page.h"
 
 namespace tolvanex {
@@ -14,14 +13,9 @@ class route_presc_all : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(route_presc_all)
 public:
-    // services: handed on to the prescription pages.
+    // services: handed on to the prescription pages; it outlives the menu.
     explicit route_presc_all(Services& services, QWidget* parent = nullptr);
     ~route_presc_all() override;
-
-private:
-    GlassMenuTile* _createMenuItem(const QString& label, const char* name, QWidget* parent);
-
-    Services& _services;
 };
 
 } // namespace tolvanex

@@ -53,8 +53,8 @@ QTextCharFormat TreatmentView::lineFormat(TreatmentLineKind kind, const Theme& t
         break;
     }
     QFont font;
-    font.setPixelSize(kind == TreatmentLineKind::Prescribed ? 15
-                      : kind == TreatmentLineKind::Heading  ? 17
+    font.setPixelSize(kind == TreatmentLineKind::Prescribed ? TextSize::prescribed
+                      : kind == TreatmentLineKind::Heading  ? TextSize::treatmentHeading
                                                             : TextSize::body);
     font.setWeight(static_cast<QFont::Weight>(f.fontWeight()));
     font.setItalic(f.fontItalic());

@@ -24,7 +24,7 @@ class GrabHandle : public QWidget {
 public:
     explicit GrabHandle(QWidget* parent)
         : QWidget(parent) {
-        setFixedSize(40, 5);
+        setFixedSize(ControlSize::sheetHandle);
     }
 
 protected:
@@ -43,7 +43,7 @@ QWidget* drugRow(const TradeNameEntry& drug, bool highlighted, QWidget* parent) 
     if (highlighted)
         setVariant(row, Variant::amberRing);
     auto* lay = new QHBoxLayout(row);
-    lay->setContentsMargins(12, 12, 12, 12);
+    lay->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
     auto* trade = new QLabel(drug.tradeName, row);
     trade->setTextFormat(Qt::PlainText);
     trade->setWordWrap(true);
@@ -69,23 +69,23 @@ DrugsBucketSheet::DrugsBucketSheet(QWidget* anyWidgetInWindow, const TradeNameTo
     setScrimColor(Named::lightScrim);
     setPanelShadow(false);
     auto* lay = new QVBoxLayout(panel());
-    lay->setContentsMargins(0, 8, 0, 0);
+    lay->setContentsMargins(0, Spacing::s, 0, 0);
     lay->setSpacing(0);
 
     _handleRow = new QWidget(panel());
     _handleRow->setCursor(Qt::SizeVerCursor);
     auto* hl = new QHBoxLayout(_handleRow);
     hl->setContentsMargins(0, 0, 0, 0);
-    hl->addSpacing(40);
+    hl->addSpacing(ControlSize::iconButton);
     hl->addStretch(1);
     hl->addWidget(new GrabHandle(_handleRow), 0, Qt::AlignVCenter);
     hl->addStretch(1);
     auto* close = new QToolButton(_handleRow);
     close->setObjectName("bucketCloseButton");
     close->setIcon(Icons::material("close", OnDark::text));
-    close->setIconSize(QSize(24, 24));
+    close->setIconSize(IconSize::standard);
     close->setAutoRaise(true);
-    close->setFixedWidth(40);
+    close->setFixedWidth(ControlSize::iconButton);
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QToolButton::clicked, this, &DrugsBucketSheet::dismiss);
     hl->addWidget(close);
@@ -97,9 +97,9 @@ DrugsBucketSheet::DrugsBucketSheet(QWidget* anyWidgetInWindow, const TradeNameTo
     heading->setAlignment(Qt::AlignCenter);
     setVariant(heading, Variant::onDark);
     setTextSize(heading, TextSize::title, QFont::Bold);
-    lay->addSpacing(8);
+    lay->addSpacing(Spacing::s);
     lay->addWidget(heading);
-    lay->addSpacing(8);
+    lay->addSpacing(Spacing::s);
 
     if (drugs.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("No drugs passed to the interactions page"), panel());
@@ -125,7 +125,7 @@ DrugsBucketSheet::DrugsBucketSheet(QWidget* anyWidgetInWindow, const TradeNameTo
     for (const TradeNameEntry& drug : drugs) {
         auto* holder = new QWidget(rows);
         auto* h = new QVBoxLayout(holder);
-        h->setContentsMargins(16, 8, 16, 8);
+        h->setContentsMargins(Spacing::l, Spacing::s, Spacing::l, Spacing::s);
         h->addWidget(drugRow(drug, shouldHighlight(drug.activeName, highlightActiveName), holder));
         rl->addWidget(holder);
     }
@@ -140,7 +140,7 @@ void DrugsBucketSheet::layoutPanel() {
     const int h = int(height() * _share);
     // The bottom corners sit below the window's edge so that only the top ones show.
     panel()->setGeometry(0, height() - h, width(), h + kBucketTopRadius);
-    panel()->layout()->setContentsMargins(0, 8, 0, kBucketTopRadius);
+    panel()->layout()->setContentsMargins(0, Spacing::s, 0, kBucketTopRadius);
 }
 
 void DrugsBucketSheet::paintPanel(QPainter& painter, const QRect& rect) {

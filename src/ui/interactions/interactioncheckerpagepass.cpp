@@ -121,7 +121,7 @@ void InteractionCheckerPagePass::_buildBody() {
 
     auto* upper = new QWidget(body);
     auto* ul = new QVBoxLayout(upper);
-    ul->setContentsMargins(8, 8, 8, 0);
+    ul->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, 0);
     _search = new QLineEdit(upper);
     _search->setObjectName("searchDrugField");
     _search->setPlaceholderText(QStringLiteral("Search Drug"));
@@ -156,12 +156,12 @@ void InteractionCheckerPagePass::_buildBody() {
 
     _chips = new QWidget(lower);
     _chipsLayout = new FlowLayout(_chips, 8, 8);
-    _chipsLayout->setContentsMargins(8, 8, 8, 8);
+    _chipsLayout->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     ll->addWidget(_chips);
 
     auto* buttons = new QWidget(lower);
     auto* bl = new QHBoxLayout(buttons);
-    bl->setContentsMargins(8, 8, 8, 8);
+    bl->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     auto* check = new QPushButton(QStringLiteral("Check Interactions"), buttons);
     check->setObjectName("checkInteractionsButton");
     check->setProperty("variant", "raised");
@@ -178,7 +178,7 @@ void InteractionCheckerPagePass::_buildBody() {
 
     _filters = new QWidget(lower);
     _filtersLayout = new FlowLayout(_filters, 8, 8);
-    _filtersLayout->setContentsMargins(8, 8, 8, 8);
+    _filtersLayout->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     _filtersLayout->setCentred(true);
     ll->addWidget(_filters);
 
@@ -196,7 +196,7 @@ void InteractionCheckerPagePass::_buildBody() {
     _emptyText->setObjectName("resultsEmptyText");
     _emptyText->setAlignment(Qt::AlignCenter);
     _emptyText->setWordWrap(true);
-    _emptyText->setContentsMargins(8, 8, 8, 8);
+    _emptyText->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     ll->addWidget(_emptyText);
     ll->addStretch(1);
     lay->addWidget(scroll, 1);
@@ -309,8 +309,8 @@ void InteractionCheckerPagePass::_rebuildChips() {
         chip->setProperty("variant", "chip");
         chip->setProperty("entry", entry);
         auto* cl = new QHBoxLayout(chip);
-        cl->setContentsMargins(12, 4, 4, 4);
-        cl->setSpacing(4);
+        cl->setContentsMargins(Spacing::m, Spacing::xs, Spacing::xs, Spacing::xs);
+        cl->setSpacing(Spacing::xs);
         auto* label = new QLabel(_checker.chipLabel(entry), chip);
         label->setObjectName("drugChipLabel");
         label->setTextFormat(Qt::PlainText);
@@ -392,7 +392,7 @@ QWidget* InteractionCheckerPagePass::_interactionCard(int number, const Interact
                                                       QWidget* parent) {
     auto* holder = new QWidget(parent);
     auto* hl = new QVBoxLayout(holder);
-    hl->setContentsMargins(8, 8, 8, 8);
+    hl->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     auto* card = new QFrame(holder);
     card->setObjectName("interactionCard");
     card->setProperty("variant", "card");
@@ -404,13 +404,13 @@ QWidget* InteractionCheckerPagePass::_interactionCard(int number, const Interact
 
     auto* description = wrappedLabel(result.description, card);
     description->setObjectName("interactionDescription");
-    description->setContentsMargins(16, 8, 16, 16);
+    description->setContentsMargins(Spacing::l, Spacing::s, Spacing::l, Spacing::l);
     description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     description->hide();
 
     auto* header = new ExpandingHeader(description, card);
     auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(16, 12, 8, 12);
+    headerLayout->setContentsMargins(Spacing::l, Spacing::m, Spacing::s, Spacing::m);
     auto* texts = new QVBoxLayout;
     auto* title = wrappedLabel(_cardTitle(number, result), header);
     title->setObjectName("interactionTitle");

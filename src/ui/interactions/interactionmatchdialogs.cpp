@@ -92,7 +92,7 @@ QStringList containing(const QStringList& names, const QString& text) {
 
 void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
     auto* content = new QWidget;
-    content->setMinimumWidth(360);
+    content->setMinimumWidth(PanelSize::dialogWidth);
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* list = new RowColumn(QStringLiteral("unresolvedList"), content);
@@ -105,7 +105,7 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
         auto* row = new QWidget(list->inner());
         row->setObjectName("unresolvedRow");
         auto* rl = new QHBoxLayout(row);
-        rl->setContentsMargins(8, 2, 0, 2);
+        rl->setContentsMargins(Spacing::s, Spacing::xxs, 0, Spacing::xxs);
         rl->addWidget(plainLabel(component, row), 1);
         auto* search = iconButton(QStringLiteral("search"), QStringLiteral("unresolvedSearchButton"), row);
         rl->addWidget(search);
@@ -123,13 +123,13 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
 
 void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
     auto* content = new QWidget;
-    content->setMinimumWidth(360);
+    content->setMinimumWidth(PanelSize::dialogWidth);
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(8);
+    lay->setSpacing(Spacing::s);
     auto* field = searchField(content);
     auto* list = new RowColumn(QStringLiteral("reviewList"), content);
-    list->setMinimumHeight(240);
+    list->setMinimumHeight(PanelSize::listHeight);
     lay->addWidget(field);
     lay->addWidget(list, 1);
     auto* dialog = AlertDialog::showAlert(this, QStringLiteral("Review Auto-Matched Components"), content,
@@ -145,7 +145,7 @@ void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
             auto* row = new QWidget(list->inner());
             row->setObjectName("reviewRow");
             auto* rl = new QHBoxLayout(row);
-            rl->setContentsMargins(8, 4, 0, 4);
+            rl->setContentsMargins(Spacing::s, Spacing::xs, 0, Spacing::xs);
             if (interactionMemory().finalizedMatches.contains(key)) {
                 auto* texts = new QVBoxLayout;
                 texts->addWidget(plainLabel(QStringLiteral("Original: ") + key, row));
@@ -189,11 +189,11 @@ void InteractionCheckerPagePass::_showSimilarDrugsDialog(const QString& text,
     const QStringList all = _checker.database().names();
 
     auto* content = new QWidget;
-    content->setMinimumWidth(360);
-    content->setFixedHeight(300);
+    content->setMinimumWidth(PanelSize::dialogWidth);
+    content->setFixedHeight(PanelSize::shortDialog);
     auto* lay = new QVBoxLayout(content);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(8);
+    lay->setSpacing(Spacing::s);
     auto* switchRow = new QWidget(content);
     auto* sl = new QHBoxLayout(switchRow);
     sl->setContentsMargins(0, 0, 0, 0);

@@ -12,17 +12,17 @@ namespace tolvanex {
 QColor severityColour(const QString& severity) {
     switch (severityLevel(severity)) {
     case SeverityLevel::Contraindicated:
-        return Named::red;
+        return Severity::contraindicated;
     case SeverityLevel::Serious:
-        return Named::orange;
+        return Severity::serious;
     case SeverityLevel::Monitor:
-        return Named::darkYellow;
+        return Severity::monitor;
     case SeverityLevel::Minor:
-        return Named::green;
+        return Severity::minor;
     case SeverityLevel::Other:
         break;
     }
-    return Named::grey;
+    return Severity::other;
 }
 
 QColor severityTextColour(const QString& severity) {
@@ -34,7 +34,7 @@ QColor allChipColour() {
 }
 
 QColor allChipOffColour() {
-    return Named::grey;
+    return Severity::other;
 }
 
 const char* severityChipVariant(const QString& severity) {

@@ -106,7 +106,7 @@ QList<QAbstractButton*> AppBar::actionButtons() const {
 QToolButton* AppBar::makeIconButton(const QIcon& icon, const QString& toolTip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setIcon(icon);
-    button->setIconSize(QSize(24, 24));
+    button->setIconSize(IconSize::standard);
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
     button->setAutoRaise(true);
@@ -145,7 +145,7 @@ QIcon AppBar::backArrowIcon(const QColor& color) {
 }
 
 QSize AppBar::sizeHint() const {
-    return QSize(320, barHeight);
+    return QSize(PanelSize::appBarWidth, barHeight);
 }
 
 void AppBar::paintEvent(QPaintEvent*) {

@@ -30,12 +30,6 @@ inline const QColor blue = QColor(0x21, 0x96, 0xF3); // blue 500: the browser's 
 inline const QColor purple = QColor(0x9C, 0x27, 0xB0);
 inline const QColor cyan = QColor(0x00, 0xBC, 0xD4);
 inline const QColor purple300 = QColor(0xBA, 0x68, 0xC8); // a section heading on the dark box
-// The lighter ring of a chosen severity chip, one per severity colour above.
-inline const QColor redRing = QColor(0xFF, 0x97, 0x8F);
-inline const QColor orangeRing = QColor(0xFF, 0xC1, 0x66);
-inline const QColor darkYellowRing = QColor(0xD6, 0xC1, 0x08);
-inline const QColor greenRing = QColor(0x6A, 0xF5, 0x70);
-inline const QColor greyRing = QColor(0xDD, 0xDD, 0xDD);
 // The light round button beside a floating button, and under the mouse.
 inline const QColor lightButton = QColor(255, 255, 255, 217);
 inline const QColor lightButtonHover = QColor(255, 255, 255, 242);
@@ -100,6 +94,21 @@ inline const QColor viewerControls = QColor(0, 0, 0, 179);
 inline const QColor closeBadge = QColor(0, 0, 0, 0xB3);
 inline const QColor closeBadgePressed = QColor(0, 0, 0, 0xE6);
 } // namespace Named
+
+// The interaction severities: the cards' titles (through Theme::readable), the filter chips (filled in
+// the shade under which white reads) and the lighter ring of the chosen chip.
+namespace Severity {
+inline const QColor contraindicated = Named::red;
+inline const QColor serious = Named::orange;
+inline const QColor monitor = Named::darkYellow;
+inline const QColor minor = Named::green;
+inline const QColor other = Named::grey; // any other severity, and the "All" chip while a filter is set
+inline const QColor contraindicatedRing = QColor(0xFF, 0x97, 0x8F);
+inline const QColor seriousRing = QColor(0xFF, 0xC1, 0x66);
+inline const QColor monitorRing = QColor(0xD6, 0xC1, 0x08);
+inline const QColor minorRing = QColor(0x6A, 0xF5, 0x70);
+inline const QColor otherRing = QColor(0xDD, 0xDD, 0xDD);
+} // namespace Severity
 
 // White on what is always dark (glass, the dark panels, bars, the dark box, a fill made for white text),
 // at the strengths the pages use.

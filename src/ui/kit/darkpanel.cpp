@@ -37,7 +37,7 @@ QLabel* DarkPanel::title(const QString& text) {
 
 QIcon DarkPanel::rowIcon(const QString& name) {
     const qreal dpr = qApp->devicePixelRatio();
-    QPixmap room(QSize(22 + Spacing::m, 22) * dpr);
+    QPixmap room(QSize(IconSize::row.width() + Spacing::m, IconSize::row.height()) * dpr);
     room.setDevicePixelRatio(dpr);
     room.fill(Qt::transparent);
     QPainter p(&room);
@@ -54,14 +54,14 @@ DarkPanel::Rows DarkPanel::openRows(QWidget* parent, const QString& objectName, 
     column->setContentsMargins(0, 0, 0, Spacing::s);
     column->setSpacing(0);
     QLabel* heading = DarkPanel::title(title);
-    heading->setContentsMargins(20, 20, 20, 20);
+    heading->setContentsMargins(Spacing::panel, Spacing::panel, Spacing::panel, Spacing::panel);
     column->addWidget(heading);
     auto* list = new QListWidget;
     list->setObjectName(objectName + QStringLiteral("Rows"));
     setVariant(list, Variant::darkPanelList);
     list->setCursor(Qt::PointingHandCursor);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setIconSize(QSize(22 + Spacing::m, 22));
+    list->setIconSize(QSize(IconSize::row.width() + Spacing::m, IconSize::row.height()));
     for (int i = 0; i < labels.size(); ++i) {
         auto* item = new QListWidgetItem(labels.at(i), list);
         if (i < icons.size())
@@ -93,7 +93,7 @@ FrostedDialog* DarkPanel::ask(QWidget* parent, const QString& objectName, const 
     if (q.badge) {
         auto* badge = new QLabel;
         badge->setObjectName(QStringLiteral("questionBadge"));
-        badge->setFixedSize(64, 64);
+        badge->setFixedSize(ControlSize::badge, ControlSize::badge);
         badge->setAlignment(Qt::AlignCenter);
         badge->setPixmap(
             Icons::materialPixmap(QStringLiteral("exit_to_app"), 32, iconColour, qApp->devicePixelRatio()));

@@ -194,7 +194,7 @@ QWidget* FrostedDialog::header(QWidget* parent) {
     auto* bar = new QWidget(parent);
     bar->setAttribute(Qt::WA_StyledBackground);
     setVariant(bar, Variant::glassHeader);
-    bar->setFixedHeight(56);
+    bar->setFixedHeight(ControlSize::toolbar);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(Spacing::l, Spacing::xs, Spacing::s, Spacing::xs);
     row->setSpacing(Spacing::s + Spacing::xxs);

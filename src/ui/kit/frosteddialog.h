@@ -2,6 +2,7 @@
 
 #include "ui/kit/colours.h"
 #include "ui/kit/modaloverlay.h"
+#include "ui/kit/sizes.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -89,7 +90,7 @@ private:
     QWidget* _content = nullptr;
     QWidget* _frame = nullptr;
     QTimer* _refreshTimer = nullptr; // coalesces re-blurs while the window is being resized
-    QSize _size = QSize(400, 600);
+    QSize _size = PanelSize::dialog;
     qreal _sigma = 20;
     QColor _tint = OnDark::hover;
     QColor _border;

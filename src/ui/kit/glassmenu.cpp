@@ -1,11 +1,12 @@
 #include "ui/kit/glassmenu.h"
 
+#include "ui/kit/navigator.h"
+#include "ui/kit/page.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
-#include <QKeyEvent>
+#include <QGridLayout>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,6 +15,18 @@ namespace tolvanex {
 namespace {
 
 constexpr qreal kGlassmenuRadius = 15;
+constexpr int kGlassmenuColumns = 2;
+
+QColor glassBodyEnd(const Theme& theme) {
+    return theme.primaryDark.isValid() ? theme.primaryDark : theme.primary.darker(140);
+}
+
+// Where the body's gradient is lightest: the end that white reads on least.
+QColor glassBodyLightest(const Theme& theme) {
+    const QColor end = glassBodyEnd(theme);
+    return contrastRatio(OnDark::text, theme.primary) <= contrastRatio(OnDark::text, end) ? theme.primary
+                                                                                          : end;
+}
 
 } // namespace
 
@@ -22,25 +35,53 @@ GlassMenuBody::GlassMenuBody(QWidget* parent)
 
 GlassMenuBody::~GlassMenuBody() = default;
 
+GlassMenuTile* GlassMenuBody::addTile(const QString& label, const QString& objectName,
+                                      std::function<Page*()> opens) {
+    if (!_grid) {
+        _grid = new QGridLayout(this);
+        _grid->setContentsMargins(Spacing::l, Spacing::l, Spacing::l, Spacing::l);
+        _grid->setSpacing(Spacing::l);
+        for (int c = 0; c < kGlassmenuColumns; ++c)
+            _grid->setColumnStretch(c, 1);
+    }
+    auto* tile = new GlassMenuTile(label, this);
+    tile->setObjectName(objectName);
+    connect(tile, &GlassMenuTile::tapped, tile, [tile, opens = std::move(opens)] {
+        if (Navigator* navigator = Navigator::of(tile))
+            navigator->push(opens());
+    });
+    const int row = _tiles / kGlassmenuColumns;
+    _grid->addWidget(tile, row, _tiles % kGlassmenuColumns, Qt::AlignTop);
+    _grid->setRowStretch(row, 0);
+    _grid->setRowStretch(row + 1, 1); // the rows stay at the top
+    ++_tiles;
+    return tile;
+}
+
+QColor GlassMenuBody::veilUnderTiles(const Theme& theme) {
+    return veilUnderWhite(glassBodyLightest(theme), OnDark::glass);
+}
+
+QColor GlassMenuBody::lightestTileGround(const Theme& theme) {
+    return laidOn(OnDark::glass, laidOn(veilUnderTiles(theme), glassBodyLightest(theme)));
+}
+
 void GlassMenuBody::paintEvent(QPaintEvent*) {
     const Theme& theme = Theme::current();
     QPainter p(this);
     QLinearGradient g(rect().topLeft(), rect().bottomRight());
     g.setColorAt(0, theme.primary);
-    g.setColorAt(1, theme.primaryDark.isValid() ? theme.primaryDark : theme.primary.darker(140));
+    g.setColorAt(1, glassBodyEnd(theme));
     p.fillRect(rect(), g);
 }
 
 GlassMenuTile::GlassMenuTile(const QString& label, QWidget* parent)
-    : QWidget(parent)
+    : TapTile(label, parent)
     , _label(label) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(label);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setMinimumSize(120, 120);
+    setMinimumSize(ControlSize::menuTile, ControlSize::menuTile);
 }
 
 GlassMenuTile::~GlassMenuTile() = default;
@@ -52,16 +93,17 @@ void GlassMenuTile::paintEvent(QPaintEvent*) {
     const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath path;
     path.addRoundedRect(r, kGlassmenuRadius, kGlassmenuRadius);
+    // On a light primary the glass is darkened just so far that the white label reads.
+    if (const QColor veil = GlassMenuBody::veilUnderTiles(theme); veil.alpha() > 0)
+        p.fillPath(path, veil);
+    const bool pressed = isPressed();
     QLinearGradient g(r.topLeft(), r.bottomRight());
-    g.setColorAt(0, _pressed ? OnDark::glassPressed : OnDark::glass); // the ink while pressed
-    g.setColorAt(1, _pressed ? OnDark::glassPressedFaint : OnDark::glassFaint);
+    g.setColorAt(0, pressed ? OnDark::glassPressed : OnDark::glass); // the ink while pressed
+    g.setColorAt(1, pressed ? OnDark::glassPressedFaint : OnDark::glassFaint);
     p.fillPath(path, g);
     p.setPen(QPen(OnDark::glassRim, 1.5));
     p.drawPath(path);
-    if (hasFocus()) {
-        p.setPen(QPen(OnDark::glassFocus, 2));
-        p.drawRoundedRect(r.adjusted(3, 3, -3, -3), kGlassmenuRadius - 3, kGlassmenuRadius - 3);
-    }
+    paintFocusRing(p, r.adjusted(3, 3, -3, -3), kGlassmenuRadius - 3, QPen(OnDark::glassFocus, 2));
 
     QFont f = font();
     f.setPixelSize(TextSize::titleSmall);
@@ -78,29 +120,6 @@ void GlassMenuTile::paintEvent(QPaintEvent*) {
     }
     p.setPen(OnDark::text);
     p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, _label);
-}
-
-void GlassMenuTile::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        _pressed = true;
-        update();
-    }
-}
-
-void GlassMenuTile::mouseReleaseEvent(QMouseEvent* event) {
-    const bool tap =
-        _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    _pressed = false;
-    update();
-    if (tap)
-        Q_EMIT tapped();
-}
-
-void GlassMenuTile::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        Q_EMIT tapped();
-    else
-        QWidget::keyPressEvent(event);
 }
 
 } // namespace tolvanex

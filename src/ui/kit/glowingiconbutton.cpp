@@ -123,8 +123,8 @@ CustomGlowingIconButton::CustomGlowingIconButton(const QIcon& icon, std::functio
     _button = new QToolButton(this);
     _button->setObjectName(QStringLiteral("customGlowingIconButton.button"));
     _button->setIcon(icon);
-    _button->setIconSize(QSize(24, 24));
-    _button->setFixedSize(48, 48);
+    _button->setIconSize(IconSize::standard);
+    _button->setFixedSize(ControlSize::roundIcon, ControlSize::roundIcon);
     _button->setAutoRaise(true);
     _button->setCursor(Qt::PointingHandCursor);
     setVariant(_button, Variant::roundIcon);

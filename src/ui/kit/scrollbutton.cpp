@@ -19,7 +19,7 @@ ScrollButton::ScrollButton(QAbstractScrollArea* controller, QWidget* parent)
     setFixedSize(diameter, diameter);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setIconSize(QSize(24, 24));
+    setIconSize(IconSize::standard);
     // Elevation 4 of a Material floating button.
     Elevation::apply(this, 4);
 

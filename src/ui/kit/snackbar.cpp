@@ -37,7 +37,7 @@ SnackBar::SnackBar(QWidget* window)
     _icon->setFixedSize(trailingIconSize, trailingIconSize);
     _icon->hide();
     auto* lay = new QHBoxLayout(this);
-    lay->setContentsMargins(Spacing::l, 14, Spacing::l, 14);
+    lay->setContentsMargins(Spacing::l, Spacing::lead, Spacing::l, Spacing::lead);
     lay->setSpacing(Spacing::m);
     lay->addWidget(_label, 1);
     lay->addWidget(_icon, 0, Qt::AlignVCenter);
@@ -184,7 +184,7 @@ void SnackBar::_place() {
             box.moveBottom(keptBox.top() - 1 - Spacing::s + pad);
     }
     setGeometry(box);
-    lay->setContentsMargins(Spacing::l + pad, 14 + pad, Spacing::l + pad, 14 + pad);
+    lay->setContentsMargins(Spacing::l + pad, Spacing::lead + pad, Spacing::l + pad, Spacing::lead + pad);
 }
 
 void SnackBar::paintEvent(QPaintEvent*) {

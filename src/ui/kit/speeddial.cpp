@@ -45,11 +45,11 @@ SpeedDial::SpeedDial(QWidget* parent)
     , _main(new QToolButton(this))
     , _animation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("speedDial"));
-    setFixedSize(kButtonSize + 12, kButtonSize + 12); // room for the button's shadow
+    setFixedSize(kButtonSize + Spacing::m, kButtonSize + Spacing::m); // room for the button's shadow
     const Theme& theme = Theme::current();
     _main->setObjectName(QStringLiteral("speedDialButton"));
     _main->setGeometry(6, 4, kButtonSize, kButtonSize);
-    _main->setIconSize(QSize(26, 26));
+    _main->setIconSize(IconSize::large);
     _main->setCursor(Qt::PointingHandCursor);
     setVariant(_main, Variant::fab);
     Elevation::apply(_main, 4);
@@ -129,7 +129,7 @@ void SpeedDial::_makeChildren() {
         button->setObjectName(QStringLiteral("speedDialChild%1").arg(i));
         button->setAccessibleName(entry.label);
         button->setIcon(Icons::material(entry.icon, childInk(entry.color)));
-        button->setIconSize(QSize(24, 24));
+        button->setIconSize(IconSize::standard);
         button->setFixedSize(kButtonSize, kButtonSize);
         button->setCursor(Qt::PointingHandCursor);
         setVariant(button, Variant::fabMini);

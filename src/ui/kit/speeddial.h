@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/sizes.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QImage>
@@ -24,7 +26,7 @@ class SpeedDial : public QWidget {
     Q_DISABLE_COPY_MOVE(SpeedDial)
 public:
     enum class Direction { Up, Down };
-    static constexpr int kButtonSize = 56;
+    static constexpr int kButtonSize = ControlSize::fab;
     static constexpr int kDurationMs = 150;
 
     explicit SpeedDial(QWidget* parent = nullptr);

@@ -1,10 +1,11 @@
 #pragma once
 
-// The toolkit's design tokens: named spacing, type sizes and corner radii, the style-sheet variants a
+// The toolkit's design tokens: the sizes (ui/kit/sizes.h), the style-sheet variants a
 // widget chooses by property, and the one way elevation is painted. Pages say what a widget is
 // (setVariant(button, Variant::text)), the theme's application style sheet says how it looks.
 
 #include "core/base/result.h"
+#include "ui/kit/sizes.h"
 
 #include <QFont>
 #include <QGraphicsEffect>
@@ -15,33 +16,6 @@ class QPainter;
 class QWidget;
 
 namespace tolvanex {
-
-// Gaps, margins and paddings, in logical pixels.
-namespace Spacing {
-inline constexpr int xxs = 2;
-inline constexpr int xs = 4;
-inline constexpr int s = 8;
-inline constexpr int m = 12;
-inline constexpr int l = 16;
-inline constexpr int xl = 24;
-inline constexpr int xxl = 32;
-} // namespace Spacing
-
-// Text sizes, in pixels (QFont::setPixelSize).
-namespace TextSize {
-inline constexpr int caption = 12;
-inline constexpr int body = 14; // the program font's size; buttons, list rows
-inline constexpr int bodyLarge = 16;
-inline constexpr int titleSmall = 18; // dialog headers
-inline constexpr int title = 20;      // app bars, alert titles
-inline constexpr int headline = 24;
-} // namespace TextSize
-
-namespace Radius {
-inline constexpr int small = 4;   // buttons, chips
-inline constexpr int medium = 10; // dialogs, frosted lists
-inline constexpr int large = 22;  // rounded search fields
-} // namespace Radius
 
 // The values of the "variant" property the application style sheet knows. A widget without one gets
 // its class's plain look (a QPushButton is filled in the primary colour).

@@ -1,6 +1,8 @@
 #include "ui/kit/theme.h"
 
+#include "tolvanex/defaulttheme.h"
 #include "ui/kit/focusring.h"
+#include "ui/kit/glassmenu.h"
 #include "ui/kit/plaintext.h"
 #include "ui/kit/style.h"
 
@@ -178,19 +180,8 @@ template <typename Done> QColor stepTowards(const QColor& c, const QColor& targe
     return shade;
 }
 
-Theme builtInTheme() {
-    Json d = Json::object();
-    d["name"] = "Teal";
-    d["primary"] = "#FF009688";
-    d["primaryLight"] = "#FF80CBC4";
-    d["primaryDark"] = "#FF00796B";
-    d["accent"] = "#FF607D8B";
-    d["background"] = "#FFF3F6F7";
-    return Theme::fromJson(d);
-}
-
 Theme& currentStorage() {
-    static Theme theme = builtInTheme();
+    static Theme theme = Theme::defaultTheme();
     return theme;
 }
 
@@ -320,16 +311,19 @@ QList<std::pair<QString, QColor>> Theme::styleRoles() const {
         {QStringLiteral("errorBadge"), QColor(error.red(), error.green(), error.blue(), 0x33)},
         {QStringLiteral("errorHover"), fillUnderWhite(error).darker(115)},
         {QStringLiteral("errorFill"), fillUnderWhite(error)},
-        {QStringLiteral("redFill"), fillUnderWhite(Named::red)},
-        {QStringLiteral("redHover"), fillUnderWhite(Named::red).darker(110)},
-        {QStringLiteral("orangeFill"), fillUnderWhite(Named::orange)},
-        {QStringLiteral("orangeHover"), fillUnderWhite(Named::orange).darker(110)},
-        {QStringLiteral("darkYellowFill"), fillUnderWhite(Named::darkYellow)},
-        {QStringLiteral("darkYellowHover"), fillUnderWhite(Named::darkYellow).darker(110)},
+        {QStringLiteral("severityContraindicatedFill"), fillUnderWhite(Severity::contraindicated)},
+        {QStringLiteral("severityContraindicatedHover"),
+         fillUnderWhite(Severity::contraindicated).darker(110)},
+        {QStringLiteral("severitySeriousFill"), fillUnderWhite(Severity::serious)},
+        {QStringLiteral("severitySeriousHover"), fillUnderWhite(Severity::serious).darker(110)},
+        {QStringLiteral("severityMonitorFill"), fillUnderWhite(Severity::monitor)},
+        {QStringLiteral("severityMonitorHover"), fillUnderWhite(Severity::monitor).darker(110)},
+        {QStringLiteral("severityMinorFill"), fillUnderWhite(Severity::minor)},
+        {QStringLiteral("severityMinorHover"), fillUnderWhite(Severity::minor).darker(110)},
+        {QStringLiteral("severityOtherFill"), fillUnderWhite(Severity::other)},
+        {QStringLiteral("severityOtherHover"), fillUnderWhite(Severity::other).darker(110)},
         {QStringLiteral("greenFill"), fillUnderWhite(Named::green)},
         {QStringLiteral("greenHover"), fillUnderWhite(Named::green).darker(110)},
-        {QStringLiteral("greyFill"), fillUnderWhite(Named::grey)},
-        {QStringLiteral("greyHover"), fillUnderWhite(Named::grey).darker(110)},
         {QStringLiteral("success"), success},
         {QStringLiteral("error"), error},
         {QStringLiteral("warning"), warning},
@@ -375,11 +369,11 @@ QList<std::pair<QString, QColor>> Theme::styleRoles() const {
         {QStringLiteral("sectionOrange"), sectionHeading(Named::orange)},
         {QStringLiteral("sectionRed"), sectionHeading(Named::red)},
         {QStringLiteral("sectionPurple"), sectionHeading(Named::purple300)},
-        {QStringLiteral("severityContraindicatedRing"), Named::redRing},
-        {QStringLiteral("severitySeriousRing"), Named::orangeRing},
-        {QStringLiteral("severityMonitorRing"), Named::darkYellowRing},
-        {QStringLiteral("severityMinorRing"), Named::greenRing},
-        {QStringLiteral("severityOtherRing"), Named::greyRing},
+        {QStringLiteral("severityContraindicatedRing"), Severity::contraindicatedRing},
+        {QStringLiteral("severitySeriousRing"), Severity::seriousRing},
+        {QStringLiteral("severityMonitorRing"), Severity::monitorRing},
+        {QStringLiteral("severityMinorRing"), Severity::minorRing},
+        {QStringLiteral("severityOtherRing"), Severity::otherRing},
         {QStringLiteral("lightButton"), Named::lightButton},
         {QStringLiteral("lightButtonHover"), Named::lightButtonHover},
         {QStringLiteral("outlineGrey"), Named::outlineGrey},
@@ -449,10 +443,8 @@ QString Theme::styleSheet() const {
         return compactStyleSheet(QString::fromUtf8(file.readAll()));
     }();
     QHash<QString, QString> values;
-    values.insert(QStringLiteral("bodyLarge"), QString::number(TextSize::bodyLarge));
-    values.insert(QStringLiteral("titleSmall"), QString::number(TextSize::titleSmall));
-    values.insert(QStringLiteral("title"), QString::number(TextSize::title));
-    values.insert(QStringLiteral("radius"), QString::number(Radius::medium));
+    for (const auto& [name, size] : styleSizes())
+        values.insert(name, QString::number(size));
     for (const auto& [role, colour] : styleRoles())
         values.insert(role, css(colour));
     // One pass over the placeholders; a name without a role stays as it is written (the theme test
@@ -472,6 +464,11 @@ QString Theme::styleSheet() const {
     }
     sheet += text.mid(from);
     return sheet;
+}
+
+Theme Theme::defaultTheme() {
+    static const Theme theme = Theme::fromJson(Json::parse(defaulttheme::json));
+    return theme;
 }
 
 const Theme& Theme::current() {
@@ -576,11 +573,11 @@ QList<Theme::TextPair> Theme::textPairs() const {
         {QStringLiteral("success"), success},
         {QStringLiteral("warning"), warning},
         {QStringLiteral("yellow 700 (headwords, amber labels)"), readable(Named::yellow700)},
-        {QStringLiteral("severity contraindicated"), readable(Named::red)},
-        {QStringLiteral("severity serious"), readable(Named::orange)},
-        {QStringLiteral("severity monitor"), readable(Named::darkYellow)},
-        {QStringLiteral("severity minor"), readable(Named::green)},
-        {QStringLiteral("severity other"), readable(Named::grey)},
+        {QStringLiteral("severity contraindicated"), readable(Severity::contraindicated)},
+        {QStringLiteral("severity serious"), readable(Severity::serious)},
+        {QStringLiteral("severity monitor"), readable(Severity::monitor)},
+        {QStringLiteral("severity minor"), readable(Severity::minor)},
+        {QStringLiteral("severity other"), readable(Severity::other)},
     };
     for (const auto& [name, colour] : onPage)
         for (const auto& [groundName, ground] : page)
@@ -591,6 +588,8 @@ QList<Theme::TextPair> Theme::textPairs() const {
     pairs.append({QStringLiteral("yellow 700 on the dark card"), Named::yellow700, darkCard()});
     pairs.append({QStringLiteral("white on the price chip"), white, Named::priceGreen});
     pairs.append({QStringLiteral("white on dark glass"), white, darkGlass()});
+    pairs.append(
+        {QStringLiteral("white on a glass menu tile"), white, GlassMenuBody::lightestTileGround(*this)});
     for (const QColor& named : {Named::yellow700, Named::yellow, white, sectionHeading(Named::orange),
                                 sectionHeading(Named::red), sectionHeading(Named::purple300)})
         pairs.append({QStringLiteral("%1 on the dark box").arg(named.name()), named, Named::darkBox});
@@ -601,8 +600,8 @@ QList<Theme::TextPair> Theme::textPairs() const {
                       over(onDark, darkPanel), darkPanel});
     pairs.append(
         {QStringLiteral("dimmed white on dark glass"), over(OnDark::secondary, darkGlass()), darkGlass()});
-    for (const QColor& named :
-         {Named::red, Named::orange, Named::darkYellow, Named::green, Named::grey, error})
+    for (const QColor& named : {Severity::contraindicated, Severity::serious, Severity::monitor,
+                                Severity::minor, Severity::other, error})
         pairs.append({QStringLiteral("white on a %1 fill").arg(named.name()), white, fillUnderWhite(named)});
     // Chips in a hue of their own on their own fill (the quiz's options), on the card.
     const QColor cardGround = card.alpha() < 255 ? over(card, background) : card;

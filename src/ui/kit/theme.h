@@ -59,12 +59,14 @@ struct Theme {
 
     QPalette palette() const;
     // The application style sheet (the resource ":/style/application.qss", written for the Fusion style)
-    // with each @{role} filled from styleRoles() and each @{size} from the toolkit's sizes.
+    // with each @{role} filled from styleRoles() and each @{Group.name} size from styleSizes().
     QString styleSheet() const;
     // Every colour role the style sheet names, with this theme's colour for it.
     QList<std::pair<QString, QColor>> styleRoles() const;
 
-    // The theme in use; a built-in teal theme until setCurrent() is called.
+    // The program's default theme, the asset "assets/theme.json" (compiled in from the same file).
+    static Theme defaultTheme();
+    // The theme in use; the default theme until setCurrent() is called.
     static const Theme& current();
     // Stores the theme and, when a QApplication runs, applies Fusion, the palette and the style sheet.
     static void setCurrent(const Theme& theme);

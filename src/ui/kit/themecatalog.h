@@ -11,7 +11,7 @@ namespace tolvanex {
 struct ThemeEntry {
     QString name;  // shown in the picker and used as its key
     QString file;  // asset path stored under "theme" in settings.json
-    QColor swatch; // the Material palette colour the picker shows beside the name
+    QColor swatch; // shown beside the name: the theme's primary colour (invalid when it cannot be read)
 };
 
 const QList<ThemeEntry>& themeCatalog();

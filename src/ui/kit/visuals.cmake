@@ -1,5 +1,6 @@
 # Theme, icons and the visual widgets.
 target_sources(tolvanex_uikit PRIVATE
+    sizes.h sizes.cpp
     style.h style.cpp
     focusring.h focusring.cpp
     colours.h
@@ -9,6 +10,8 @@ target_sources(tolvanex_uikit PRIVATE
     resourcedata.h resourcedata.cpp
     glyphiconengine.h glyphiconengine.cpp
     flowlayout.h flowlayout.cpp
+    taptile.h taptile.cpp
+    framedbox.h framedbox.cpp
     glassmenu.h glassmenu.cpp
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp
@@ -19,6 +22,12 @@ target_sources(tolvanex_uikit PRIVATE
     scrollbutton.h scrollbutton.cpp
     cardlistview.h cardlistview.cpp
     embeddedviews.h embeddedviews.cpp)
+
+# The default theme is the asset assets/theme.json (the file settings name as the default), compiled in
+# as one text too, so that the theme in use before any is chosen is the same without a load.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/theme.json")
+file(READ "${PROJECT_SOURCE_DIR}/assets/theme.json" TOLVANEX_DEFAULT_THEME)
+configure_file(defaulttheme.h.in "${TOLVANEX_GENERATED_DIR}/tolvanex/defaulttheme.h" @ONLY)
 
 # The application style sheet, filled in by Theme::styleSheet.
 qt_add_resources(tolvanex_uikit "tolvanex_style_sheet"

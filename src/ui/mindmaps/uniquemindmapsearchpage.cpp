@@ -9,6 +9,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/loadingbarrier.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/typeaheadfield.h"
 #include "ui/mindmaps/updatemindmaps.h"
@@ -95,7 +96,7 @@ UniqueMindmapSearchPage::UniqueMindmapSearchPage(HttpClient& http, QWidget* pare
     // styled again).
     _body = new QWidget(this);
     auto* lay = new QVBoxLayout(_body);
-    lay->setContentsMargins(16, 8, 16, 0);
+    lay->setContentsMargins(Spacing::l, Spacing::s, Spacing::l, 0);
     const TitleSearch search = makeTitleSearch(_body, QStringLiteral("mindMapSearch"),
                                                QStringLiteral("Search Mind Map"), globalMindmapFromBeginning);
     _controls = search.controls;
@@ -124,7 +125,7 @@ UniqueMindmapSearchPage::~UniqueMindmapSearchPage() {
 QWidget* UniqueMindmapSearchPage::_buildViewerArea() {
     auto* area = new QWidget(_body);
     auto* grid = new QGridLayout(area);
-    grid->setContentsMargins(0, 8, 0, 0);
+    grid->setContentsMargins(0, Spacing::s, 0, 0);
 
     _stack = new QStackedWidget(area);
     auto* placeholder = new QWidget(_stack);
@@ -142,7 +143,7 @@ QWidget* UniqueMindmapSearchPage::_buildViewerArea() {
         },
         [picture](QImage image) { picture->setPixmap(QPixmap::fromImage(std::move(image))); });
     pl->addWidget(picture);
-    pl->addSpacing(20);
+    pl->addSpacing(Spacing::panel);
     auto* text =
         new QLabel(QStringLiteral("Select a Mind Map to view\nMake sure to download the package from the "
                                   "manager if there are not any."),
@@ -159,8 +160,8 @@ QWidget* UniqueMindmapSearchPage::_buildViewerArea() {
 
     auto* row = new QWidget(area);
     auto* rl = new QHBoxLayout(row);
-    rl->setContentsMargins(0, 0, 10, 10);
-    rl->setSpacing(10);
+    rl->setContentsMargins(0, 0, Spacing::snug, Spacing::snug);
+    rl->setSpacing(Spacing::snug);
     _favorites = new QPushButton(Icons::material("favorite"), QStringLiteral("Favorites"), row);
     _favorites->setObjectName("favoritesButton");
     _favorites->setCursor(Qt::PointingHandCursor);

@@ -1,44 +1,34 @@
 #pragma once
 
-// The mind-map package manager page: the status line, the progress while downloading with its warning,
-// "Download" and "Delete Old Files". The work is MindmapPackageManager's; this page shows its state and
-// asks the confirmations.
+// The mind-map package manager page: the data-file manager page with the package's lines (the progress
+// while downloading, with its warning) and its dialogs: "Files already exist" before a download replaces
+// the package, and "Delete Old Files" by the folder's state. The work is MindmapPackageManager's.
 
-#include "ui/kit/page.h"
+#include "ui/common/datafilemanagerpage.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
+class QUrl;
 
 namespace tolvanex {
 
 class HttpClient;
 class MindmapPackageManager;
 
-class UpdateMindmaps : public Page {
+class UpdateMindmaps : public DataFileManagerPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UpdateMindmaps)
 public:
     explicit UpdateMindmaps(HttpClient& http, QWidget* parent = nullptr);
     ~UpdateMindmaps() override;
 
-    MindmapPackageManager* manager() const { return _manager; }
+    MindmapPackageManager* manager() const;
 
-    // The buttons' actions.
-    void confirmDownload();
-    void deleteFilesWithConfirmation();
+    // "Delete Old Files": "Directory Not Found" without a folder, "Delete Files" when it holds entries,
+    // and only the status "No files to delete." when it is empty.
+    void confirmDelete() override;
+    void deleteFilesWithConfirmation() { confirmDelete(); }
 
 private:
     void _askReplace(const QUrl& url);
-    void _update();
-
-    MindmapPackageManager* _manager;
-    QLabel* _status = nullptr;
-    QProgressBar* _bar = nullptr;
-    QLabel* _progress = nullptr;
-    QLabel* _warning = nullptr;
-    QPushButton* _download = nullptr;
-    QPushButton* _delete = nullptr;
 };
 
 } // namespace tolvanex

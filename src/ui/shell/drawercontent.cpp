@@ -53,8 +53,8 @@ void launchContactEmail(QWidget* context, Services& services) {
 // Each widget is made in the panel where it stays: one moved in after it was made is styled again.
 void buildDrawerPanel(QWidget* panel, Services& services) {
     auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(12);
+    column->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
+    column->setSpacing(Spacing::m);
 
     auto* community = new QHBoxLayout;
     community->addStretch();

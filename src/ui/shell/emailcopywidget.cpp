@@ -23,7 +23,7 @@ EmailCopyWidget::EmailCopyWidget(const QString& address, QWidget* parent)
     setTextFormat(Qt::PlainText);
     setText(address);
     QFont f = font();
-    f.setPixelSize(14);
+    f.setPixelSize(TextSize::body);
     f.setUnderline(true);
     setFont(f);
     setVariant(this, Variant::onDark);

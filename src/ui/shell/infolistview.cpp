@@ -93,7 +93,7 @@ InfoListView::InfoListView(Services& services, QWidget* parent)
     // Built from the page down, each widget made where it stays.
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(8, 8, 8, 8);
+    column->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     _list = new QListWidget(body);
     _list->setObjectName(QStringLiteral("drawerEntries"));
     setVariant(_list, Variant::glassList);
@@ -106,7 +106,7 @@ InfoListView::InfoListView(Services& services, QWidget* parent)
     auto* newsBox = new NewsBox(body);
     _newsBox = newsBox;
     auto* newsLayout = new QVBoxLayout(newsBox);
-    newsLayout->setContentsMargins(12, 12, 12, 12);
+    newsLayout->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
     _news = new QLabel(_shown, newsBox);
     _news->setObjectName(QStringLiteral("newsText"));
     _news->setTextFormat(Qt::PlainText); // outside text: never interpreted as markup

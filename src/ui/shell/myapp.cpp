@@ -50,11 +50,7 @@ Theme MyApp::startupTheme() {
         if (Result<Theme> theme = Theme::fromAsset(chosen))
             return std::move(theme).value();
     }
-    Result<Theme> theme = Theme::fromAsset(defaultTheme);
-    if (theme)
-        return std::move(theme).value();
-    qWarning("The default theme cannot be read: %s", qPrintable(theme.error()));
-    return Theme::current();
+    return Theme::defaultTheme();
 }
 
 std::unique_ptr<MyApp> MyApp::start(Services& services) {

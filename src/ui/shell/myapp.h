@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
 #include <QPoint>
@@ -21,10 +22,10 @@ class MyApp : public QWidget {
     Q_DISABLE_COPY_MOVE(MyApp)
 public:
     static inline const QString title = QStringLiteral("Tolvanex");
-    static constexpr QSize minimumWindowSize = QSize(500, 720);
+    static constexpr QSize minimumWindowSize = WindowSize::minimum;
     // The first frame: its top-left corner on the screen and the size of the window's content.
     static constexpr QPoint firstFramePosition = QPoint(100, 10);
-    static constexpr QSize firstFrameSize = QSize(500, 780);
+    static constexpr QSize firstFrameSize = WindowSize::first;
     static inline const QString defaultTheme = QStringLiteral("assets/theme.json");
 
     // The window with its routes and home page; does not show it. services must outlive the window.

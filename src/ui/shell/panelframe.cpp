@@ -2,17 +2,13 @@
 
 #include "ui/kit/theme.h"
 
-#include <QPainter>
-
 namespace tolvanex {
 
-void PanelFrame::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor line = Theme::current().primaryLight;
-    p.setPen(QPen(line, 1));
-    p.setBrush(OnDark::hover);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-}
+PanelFrame::PanelFrame(QWidget* parent)
+    : FramedBox(
+          [] {
+              return FrameLook{OnDark::hover, Theme::current().primaryLight, 1, 10};
+          },
+          parent) {}
 
 } // namespace tolvanex

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/kit/framedbox.h"
 
 namespace tolvanex {
 
-// A framed box in the panel: a translucent white fill with a light outline.
-class PanelFrame : public QWidget {
+// A framed box in the panel: a translucent white fill with an outline in the theme's light primary.
+class PanelFrame : public FramedBox {
 public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
+    explicit PanelFrame(QWidget* parent = nullptr);
 };
 
 } // namespace tolvanex

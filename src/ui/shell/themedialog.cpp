@@ -40,7 +40,7 @@ public:
         setObjectName(QStringLiteral("themeRow"));
         setText(entry.name);
         setCursor(Qt::PointingHandCursor);
-        setFixedHeight(48);
+        setFixedHeight(ControlSize::roundIcon);
     }
 
 protected:
@@ -95,7 +95,7 @@ QWidget* buildContent(FrostedDialog* dialog) {
     setVariant(scroll, Variant::transparent);
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setContentsMargins(0, Spacing::xs, 0, Spacing::xs);
     rows->setSpacing(0);
     for (const ThemeEntry& entry : themeCatalog()) {
         auto* row = new ThemeRow(entry, list);
@@ -120,7 +120,8 @@ void showThemeDialog(QWidget* context) {
     dialog->setBorder(OnDark::outline, 1);
     dialog->setRadius(10);
     // 200 wide, or wider where a theme's name would not fit (the dialog never cuts one off).
-    dialog->setContentSize(QSize(std::max(200, themePickerWidthFor(dialog->font())), 600));
+    dialog->setContentSize(QSize(std::max(PanelSize::sidePanel, themePickerWidthFor(dialog->font())),
+                                 PanelSize::dialog.height()));
     dialog->setContent(buildContent(dialog));
     QPointer<QWidget> page = context;
     dialog->setResultCallback([page](const QVariant& result) {

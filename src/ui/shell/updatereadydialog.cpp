@@ -40,7 +40,7 @@ QWidget* offerContent(const QString& version) {
 
     // The dialog's title row: the system-update icon in green, a gap of 8 and the title.
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
+    titleRow->setSpacing(Spacing::s);
     auto* icon = new QLabel(content);
     icon->setObjectName("updateReadyIcon");
     icon->setPixmap(Icons::materialPixmap(QStringLiteral("system_update"), 24, Named::green));
@@ -51,11 +51,11 @@ QWidget* offerContent(const QString& version) {
     title->setFont(tf);
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
-    column->addSpacing(20);
+    column->addSpacing(Spacing::panel);
 
     column->addWidget(label(QStringLiteral("A new version (v%1) is ready to install!").arg(version), 16,
                             "updateReadyText", content));
-    column->addSpacing(10);
+    column->addSpacing(Spacing::snug);
     QLabel* hint =
         label(QStringLiteral("Would you like to install it now? This dialog will appear each time you "
                              "start the app until you decide."),
@@ -81,7 +81,7 @@ AlertDialog* showStartingInstallation(QWidget* page) {
     auto* progress = new CircularProgressIndicator(content);
     progress->setObjectName("installationProgress");
     column->addWidget(progress, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
+    column->addSpacing(Spacing::l);
     column->addWidget(
         label(QStringLiteral("Preparing update installation..."), 14, "installationText", content));
 

@@ -73,7 +73,7 @@ public:
         if (closable) {
             close = iconButton(QStringLiteral("close"), OnDark::text, 16, QStringLiteral("Close tab"), this);
             close->setObjectName("closeTab");
-            close->setFixedSize(24, 24);
+            close->setFixedSize(ControlSize::tabClose, ControlSize::tabClose);
             lay->addWidget(close);
         }
         QFont f = font();
@@ -82,7 +82,7 @@ public:
         const int textWidth = QFontMetrics(f).horizontalAdvance(look.title);
         _area = qMin(kItemTextArea, 16 + Spacing::xs + textWidth + 2);
         lay->itemAt(0)->spacerItem()->changeSize(_area, 0);
-        setFixedHeight(36);
+        setFixedHeight(ControlSize::smallButton);
     }
 
     QToolButton* close = nullptr;
@@ -295,7 +295,7 @@ public:
         setAccessibleName(QStringLiteral("Close tab"));
         setToolTip(accessibleName());
         setCursor(Qt::PointingHandCursor);
-        setFixedSize(24, 24);
+        setFixedSize(ControlSize::tabClose, ControlSize::tabClose);
     }
 
 protected:
@@ -350,7 +350,7 @@ protected:
             p.drawPixmap(QPointF(header.left() + Spacing::s, header.center().y() - 6), icon);
         }
         QFont f = font();
-        f.setPixelSize(10);
+        f.setPixelSize(TextSize::tiny);
         p.setFont(f);
         p.setPen(t.text);
         const QRectF titleBox = header.adjusted(Spacing::s + 12 + Spacing::xs, 0, -28, 0);
@@ -419,7 +419,7 @@ private:
         p.drawText(titleBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
         y = titleBox.bottom() + Spacing::xs;
         QFont small = font();
-        small.setPixelSize(10);
+        small.setPixelSize(TextSize::tiny);
         p.setFont(small);
         p.setPen(OnDark::caption);
         const QRectF excerpt(area.left() + Spacing::s, y, area.width() - 2 * Spacing::s, 14);
@@ -444,7 +444,7 @@ public:
         const int rows = int((cards.size() + 1) / 2);
         return rows * (_cell(w).height() + Spacing::s) + Spacing::s;
     }
-    QSize sizeHint() const override { return QSize(360, heightForWidth(360)); }
+    QSize sizeHint() const override { return QSize(PanelSize::tabList, heightForWidth(PanelSize::tabList)); }
     void place() {
         const QSize cell = _cell(width());
         for (int i = 0; i < cards.size(); ++i) {

@@ -130,11 +130,11 @@ void PageDialogOverlay::showDialog(const PageDialog& dialog) {
     const QMargins margins = _card->layout()->contentsMargins();
     const int textHeight =
         text.isEmpty() ? 0 : _message->heightForWidth(width - margins.left() - margins.right());
-    _messageScroll->setFixedHeight(qMin(textHeight, qMax(48, this->height() / 2)));
+    _messageScroll->setFixedHeight(qMin(textHeight, qMax(PanelSize::leastMessage, this->height() / 2)));
     _messageScroll->setVisible(!text.isEmpty());
     const QLayout* lay = _card->layout();
     const int wanted = lay->hasHeightForWidth() ? lay->heightForWidth(width) : lay->sizeHint().height();
-    _card->setFixedHeight(qMin(wanted, qMax(120, this->height() - 2 * Spacing::l)));
+    _card->setFixedHeight(qMin(wanted, qMax(PanelSize::leastCard, this->height() - 2 * Spacing::l)));
     _card->move((this->width() - _card->width()) / 2, (this->height() - _card->height()) / 3);
     show();
     raise();

@@ -138,13 +138,13 @@ QWidget* WebsiteListPage::_entryWidget(const websites::Entry& entry, int level) 
         auto* info = new QToolButton(row);
         info->setObjectName("infoButton");
         info->setIcon(Icons::material(QStringLiteral("info"), OnDark::text));
-        info->setIconSize(QSize(22, 22));
+        info->setIconSize(IconSize::row);
         info->setAccessibleName(QStringLiteral("About ") + entry.name);
         info->setToolTip(QStringLiteral("About this site"));
         info->setCursor(Qt::PointingHandCursor);
         rl->addWidget(name, 1);
         rl->addWidget(info);
-        row->setMinimumHeight(48);
+        row->setMinimumHeight(ControlSize::roundIcon);
         row->onTap = [this, address = entry.address] {
             choose(address);
         };
@@ -164,7 +164,7 @@ QWidget* WebsiteListPage::_entryWidget(const websites::Entry& entry, int level) 
     header->setAccessibleName(entry.name);
     header->setCursor(Qt::PointingHandCursor);
     header->setAttribute(Qt::WA_Hover);
-    header->setMinimumHeight(52);
+    header->setMinimumHeight(ControlSize::header);
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(Spacing::l + indent, Spacing::xs, Spacing::l, Spacing::xs);
     const QColor colour = level == 0 ? Named::amber : Named::paleYellow; // top-level categories, deeper ones

@@ -66,8 +66,8 @@ QToolButton* makeToolbarButton(const QString& objectName, const QString& icon, c
     b->setToolTip(label);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setIconSize(QSize(24, 24));
-    b->setMinimumSize(40, 40);
+    b->setIconSize(IconSize::standard);
+    b->setMinimumSize(ControlSize::iconButton, ControlSize::iconButton);
     if (!icon.isEmpty())
         b->setIcon(Icons::material(icon, OnDark::text));
     QPalette pal = b->palette();

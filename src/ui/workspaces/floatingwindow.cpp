@@ -1,8 +1,10 @@
 #include "ui/workspaces/floatingwindow.h"
 
 #include "ui/kit/appbar.h"
+#include "ui/kit/framedbox.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
 #include <QChildEvent>
@@ -41,7 +43,7 @@ private:
 FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area)
     : QWidget(area) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 2, 2, 2);
+    column->setContentsMargins(Spacing::xxs, Spacing::xxs, Spacing::xxs, Spacing::xxs);
     column->setSpacing(0);
     // The title bar in the dark primary colour with its grip bar of 40 x 5 in the light one.
     _title = new Painted([](QPainter& p, const QRectF& r) {
@@ -50,10 +52,10 @@ FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area
         p.drawRoundedRect(QRectF(r.center().x() - 20, r.center().y() - 2.5, 40, 5), 2.5, 2.5);
     });
     _title->setObjectName(QStringLiteral("windowTitleBar"));
-    _title->setFixedHeight(40);
+    _title->setFixedHeight(ControlSize::iconButton);
     _title->setCursor(Qt::SizeAllCursor);
     auto* row = new QHBoxLayout(_title);
-    row->setContentsMargins(4, 0, 4, 0);
+    row->setContentsMargins(Spacing::xs, 0, Spacing::xs, 0);
     _lock = AppBar::makeIconButton(Icons::material(QStringLiteral("lock_open"), OnDark::text),
                                    QStringLiteral("Lock"));
     _lock->setObjectName(QStringLiteral("lockButton"));
@@ -79,7 +81,7 @@ FloatingWindow::FloatingWindow(const PageCatalogue::Factory& page, QWidget* area
             },
             area);
         h->setObjectName(QStringLiteral("resizeHandle%1").arg(int(c)));
-        h->setFixedSize(20, 20);
+        h->setFixedSize(ControlSize::sizeGrip, ControlSize::sizeGrip);
         h->setCursor(Qt::SizeFDiagCursor);
         h->hide();
         h->installEventFilter(this);
@@ -151,10 +153,7 @@ void FloatingWindow::_apply() {
 
 void FloatingWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Theme::current().primaryDark, 2));
-    p.setBrush(Theme::current().background);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    paintFramedBox(p, rect(), {Theme::current().background, Theme::current().primaryDark, 2, 10});
 }
 
 int FloatingWindow::_cornerOf(const QObject* object) const {

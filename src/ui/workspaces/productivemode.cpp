@@ -42,12 +42,12 @@ ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
     column->addWidget(_stack, 1);
     _bar = new QWidget;
     _bar->setObjectName(QStringLiteral("productiveTabBar"));
-    _bar->setFixedHeight(60);
+    _bar->setFixedHeight(ControlSize::tabBar);
     auto* barRow = new QHBoxLayout(_bar);
     barRow->setContentsMargins(0, 0, 0, 0);
     barRow->setSpacing(0);
     auto* strip = new QWidget;
-    strip->setFixedWidth(6);
+    strip->setFixedWidth(ControlSize::tabStrip);
     strip->setAutoFillBackground(true);
     QPalette stripPalette = strip->palette();
     stripPalette.setColor(QPalette::Window, Theme::current().primary);
@@ -60,8 +60,8 @@ ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
     setVariant(scroll, Variant::transparent);
     auto* tabs = new QWidget;
     _barLayout = new QHBoxLayout(tabs);
-    _barLayout->setContentsMargins(4, 0, 4, 0);
-    _barLayout->setSpacing(4);
+    _barLayout->setContentsMargins(Spacing::xs, 0, Spacing::xs, 0);
+    _barLayout->setSpacing(Spacing::xs);
     scroll->setWidget(tabs);
     barRow->addWidget(scroll, 1);
     column->addWidget(_bar);

@@ -3,6 +3,7 @@
 #include "core/workspaces/catalogue.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ void TabItem::setCurrent(bool current) {
 
 void TabItem::_applyLook() {
     auto* row = static_cast<QHBoxLayout*>(layout());
-    row->setContentsMargins(12, 6, _current ? 4 : 12, 6);
+    row->setContentsMargins(Spacing::m, Spacing::tight, _current ? Spacing::xs : Spacing::m, Spacing::tight);
     const QColor fg = _current ? Theme::current().onPrimary : Theme::current().text;
     _icon->setPixmap(Icons::materialPixmap(tabIconName(_name), 20, fg));
     QPalette pal = _label->palette();

@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
     TestFavouriteWidgets favourites;
     TestManagerPage manager;
     TestPageLoad load;
-    return tolvanex::testmain::run(argc, argv, {&search, &favourites, &manager, &load});
+    TestTapTiles tiles;
+    return tolvanex::testmain::run(argc, argv, {&search, &favourites, &manager, &load, &tiles});
 }

@@ -48,6 +48,15 @@ private Q_SLOTS:
     void pageThatStaysTakesTheDataAtOnce();
 };
 
+class TestTapTiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void gestures_data();
+    void gestures();
+    void accessibleButton_data();
+    void accessibleButton();
+};
+
 class TestManagerPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -13,6 +13,7 @@
 #include "ui/guides/treatmentview.h"
 #include "ui/guides/weblookuppages.h"
 #include "ui/kit/alertdialog.h"
+#include "ui/kit/glassmenu.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/typeaheadfield.h"

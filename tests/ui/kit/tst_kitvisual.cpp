@@ -114,6 +114,19 @@ void TestKitVisual::everyThemeAssetDecodes() {
     QCOMPARE(themeCatalog().at(9).name, QStringLiteral("Purple Spinel"));
     QCOMPARE(themeCatalog().at(9).file, QStringLiteral("assets/themes/Mauve.json"));
     QSet<QRgb> primaries;
+    QSet<QRgb> swatches;
+    for (const ThemeEntry& entry : themeCatalog()) {
+        // The picker shows each theme in the colour it gives the app bars, no two alike.
+        QCOMPARE(entry.swatch, Theme::fromAsset(entry.file).value().primary);
+        swatches.insert(entry.swatch.rgba());
+    }
+    QCOMPARE(swatches.size(), themeCatalog().size());
+    // The theme before any is chosen is the default theme's file, every colour of it.
+    const Theme asset = Theme::fromAsset(QStringLiteral("assets/theme.json")).value();
+    const Theme builtIn = Theme::defaultTheme();
+    QCOMPARE(builtIn.name, asset.name);
+    QCOMPARE(builtIn.styleRoles(), asset.styleRoles());
+    QCOMPARE(builtIn.palette(), asset.palette());
     for (const QString& file : files) {
         const Theme theme = Theme::fromAsset(file).value();
         QVERIFY2(theme.primary.isValid() && !theme.name.isEmpty(), qPrintable(file));
@@ -476,13 +489,14 @@ void TestKitVisual::compactStyleSheet() {
 void TestKitVisual::severityChipVariants_data() {
     QTest::addColumn<QByteArray>("variant");
     QTest::addColumn<QColor>("named"); // invalid: the theme's primary
-    QTest::newRow("contraindicated") << QByteArray(Variant::severityContraindicated) << Named::red;
-    QTest::newRow("serious") << QByteArray(Variant::severitySerious) << Named::orange;
-    QTest::newRow("monitor") << QByteArray(Variant::severityMonitor) << Named::darkYellow;
-    QTest::newRow("minor") << QByteArray(Variant::severityMinor) << Named::green;
-    QTest::newRow("other") << QByteArray(Variant::severityOther) << Named::grey;
+    QTest::newRow("contraindicated") << QByteArray(Variant::severityContraindicated)
+                                     << Severity::contraindicated;
+    QTest::newRow("serious") << QByteArray(Variant::severitySerious) << Severity::serious;
+    QTest::newRow("monitor") << QByteArray(Variant::severityMonitor) << Severity::monitor;
+    QTest::newRow("minor") << QByteArray(Variant::severityMinor) << Severity::minor;
+    QTest::newRow("other") << QByteArray(Variant::severityOther) << Severity::other;
     QTest::newRow("all") << QByteArray(Variant::severityAll) << QColor();
-    QTest::newRow("all, a filter set") << QByteArray(Variant::severityAllOff) << Named::grey;
+    QTest::newRow("all, a filter set") << QByteArray(Variant::severityAllOff) << Severity::other;
 }
 
 // Each severity chip is filled in its colour, in the shade under which its white text reads, by the

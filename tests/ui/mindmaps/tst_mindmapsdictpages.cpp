@@ -236,7 +236,7 @@ void TestMindmapsDictPages::managerPageDialogs() {
 
     QVERIFY(writeFile(mindmaps::packagePath(), "{}"));
     page->deleteFilesWithConfirmation();
-    auto* confirm = w.window->findChild<AlertDialog*>("deleteFilesDialog");
+    auto* confirm = w.window->findChild<AlertDialog*>("deleteConfirmDialog");
     QVERIFY(confirm);
     confirm->button(1)->click();
     QCOMPARE(status(), QString("All files deleted successfully!"));
