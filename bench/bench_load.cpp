@@ -268,29 +268,21 @@ void firstLoadFreshProcess(benchmark::State& state) {
                          "index, then free");
 }
 
+// The sizes each load is measured at, and its clock: the process's processor time, reported per real second.
+void setSizesAndClock(benchmark::internal::Benchmark* b) {
+    b->Arg(25000)
+        ->Arg(250000)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(loadCompact)
-    ->Arg(25000)
-    ->Arg(250000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(loadDocument)
-    ->Arg(25000)
-    ->Arg(250000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(loadNaiveQt)
-    ->Arg(25000)
-    ->Arg(250000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(loadCompact)->Apply(setSizesAndClock);
+BENCHMARK(loadDocument)->Apply(setSizesAndClock);
+BENCHMARK(loadNaiveQt)->Apply(setSizesAndClock);
 BENCHMARK(firstLoadFreshProcess)
     ->ArgsProduct({{2500, 25000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
