@@ -344,6 +344,10 @@ void BM_FrameGapDictionaryList(benchmark::State& state) {
         TypeAheadField* field = page->searchField();
         double fillGap = 0, fillBusy = 0, fillCpu = 0;
         {
+            // Under a window system the field takes the focus only in the active window, and the list
+            // shows only for a focused field.
+            field->window()->activateWindow();
+            waitFor([field] { return field->window()->isActiveWindow(); }, 2000);
             GapProbe probe;
             field->setFocus();
             field->refreshSuggestions();

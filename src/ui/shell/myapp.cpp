@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,6 +62,12 @@ std::unique_ptr<MyApp> MyApp::start(Services& services) {
     // How the web views' scenes are drawn into the window, decided in a turn of its own (asking OpenGL
     // takes a few milliseconds), before any input can open a page that makes one.
     QTimer::singleShot(0, qApp, chooseEmbeddedViewRendering);
+    // A line edit's clear button takes its icon from the desktop's icon theme, whose index files are
+    // read on the first look-up (some 10 ms under X): paid in a turn of its own once the window's first
+    // frames are out, not in the turn that builds the first page with a clearable search field. The
+    // icons looked up stay cached.
+    QTimer::singleShot(iconThemeWarmUpMs, qApp,
+                       [] { (void)QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton); });
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const Theme theme = startupTheme();

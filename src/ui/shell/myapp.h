@@ -26,6 +26,8 @@ public:
     // The first frame: its top-left corner on the screen and the size of the window's content.
     static constexpr QPoint firstFramePosition = QPoint(100, 10);
     static constexpr QSize firstFrameSize = WindowSize::first;
+    // When, after start, the desktop's icon theme is first read (the window's first frames out by then).
+    static constexpr int iconThemeWarmUpMs = 500;
     static inline const QString defaultTheme = QStringLiteral("assets/theme.json");
 
     // The window with its routes and home page; does not show it. services must outlive the window.
