@@ -42,8 +42,8 @@ public:
                       "work must return the result type");
         const quint64 generation = ++_state->generation;
         _state->running = true;
-        QFuture<T> future =
-            QtConcurrent::run(&workerPool(), [work = std::move(work)]() mutable -> T { return work(); });
+        QFuture<T> future = QtConcurrent::run(
+            &workerPool(), workerJob([work = std::move(work)]() mutable -> T { return work(); }));
         if (!_context)
             return future;
         auto* watcher = new QFutureWatcher<T>(_context);

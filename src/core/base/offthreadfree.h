@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QThreadPool>
 #include <memory>
 #include <utility>
 
@@ -19,7 +18,7 @@ struct FreeOffUiThread {
     template <typename T> void operator()(T* value) const {
         const QCoreApplication* app = QCoreApplication::instance();
         if (app && QThread::currentThread() == app->thread())
-            workerPool().start([value] { delete value; });
+            startOnWorkers([value] { delete value; });
         else
             delete value;
     }

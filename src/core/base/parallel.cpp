@@ -53,7 +53,7 @@ void runStretchesOnPool(size_t count, const std::function<void(size_t)>& work) {
     };
     QThreadPool& pool = workerPool();
     for (size_t i = 1; i < count; ++i)
-        pool.start([stretches, takeStretches] { takeStretches(*stretches); });
+        pool.start(workerJob([stretches, takeStretches] { takeStretches(*stretches); }));
     work(0);
     takeStretches(*stretches);
     std::unique_lock<std::mutex> lock(stretches->mutex);

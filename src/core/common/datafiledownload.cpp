@@ -197,10 +197,16 @@ void DataFileDownload::_onTransferred(const DownloadOutcome& outcome) {
         _onChecked(watcher->result(), converting);
     });
     if (converting)
-        watcher->setFuture(QtConcurrent::run(&workerPool(), convertDataFile, _partialPath,
-                                             _request.targetPath, _request.convert));
+        watcher->setFuture(QtConcurrent::run(
+            &workerPool(),
+            workerJob([from = _partialPath, to = _request.targetPath, convert = _request.convert] {
+                return convertDataFile(from, to, convert);
+            })));
     else
-        watcher->setFuture(QtConcurrent::run(&workerPool(), checkDataFile, _partialPath, _request.validator));
+        watcher->setFuture(
+            QtConcurrent::run(&workerPool(), workerJob([path = _partialPath, validator = _request.validator] {
+                return checkDataFile(path, validator);
+            })));
 }
 
 void DataFileDownload::_onChecked(const Status& check, bool stored) {

@@ -2,7 +2,6 @@
 
 #include "core/base/workerpool.h"
 
-#include <QThreadPool>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -53,7 +52,7 @@ KeystreamResult applyAes256CtrFrom(char* data, size_t size, QByteArrayView key32
 void startCipherSetUp() {
     static std::once_flag started;
     std::call_once(started, [] {
-        workerPool().start([] {
+        startOnWorkers([] {
             char block[16] = {};
             const char key[32] = {};
             const char iv[16] = {};

@@ -11,7 +11,6 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace tolvanex {
 
@@ -53,7 +52,7 @@ void tintFormPicture(const QString& path, const QColor& color, QObject* context,
     underWay[key].append({QPointer<QObject>(context), std::move(then)});
     if (started)
         return;
-    workerPool().start([path, color, key] {
+    startOnWorkers([path, color, key] {
         HueTint::cached(path, color);
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedLayout>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWindow>
@@ -121,7 +120,7 @@ void prepareTransitionPictures(const QWidget* navigator) {
         return;
     prepared = true;
     const QSize pixels = (QSizeF(navigator->size()) * navigator->devicePixelRatioF()).toSize();
-    workerPool().start([pixels] {
+    startOnWorkers([pixels] {
         QImage first(pixels, QImage::Format_ARGB32_Premultiplied);
         QImage second(pixels, QImage::Format_ARGB32_Premultiplied);
         first.fill(Qt::transparent);

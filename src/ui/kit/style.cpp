@@ -48,7 +48,7 @@ ProgramFontLoad& programFontLoad() {
 void startProgramFontLoad() {
     ProgramFontLoad& load = programFontLoad();
     if (!load.registered.isValid())
-        load.registered = QtConcurrent::run(&workerPool(), registerProgramFonts);
+        load.registered = QtConcurrent::run(&workerPool(), workerJob(registerProgramFonts));
 }
 
 Status finishProgramFontLoad() {

@@ -30,4 +30,5 @@ class TestWorkerPool : public QObject {
 private Q_SLOTS:
     void workEndsBeforeTheApplication();
     void stretchesEndWhileThePoolIsBusy();
+    void jobsRunBelowTheThreadsThatQueueThem();
 };

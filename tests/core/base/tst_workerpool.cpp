@@ -7,9 +7,18 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
+#include <QtConcurrent>
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <vector>
+
+#if defined(__linux__)
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 using namespace tolvanex;
 
@@ -72,4 +81,76 @@ void TestWorkerPool::stretchesEndWhileThePoolIsBusy() {
     gate.release();
     pool.waitForDone();
     pool.setMaxThreadCount(size);
+}
+
+#if defined(__linux__)
+namespace {
+
+// The calling thread's own nice value (per thread on Linux).
+int niceOfThisThread() {
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, id_t(gettid()));
+    return errno == 0 ? nice : -100;
+}
+
+} // namespace
+#endif
+
+// Work queued on the pool runs niced above the thread that queued it, in every form the program queues
+// it; the queuing thread itself stays as it was, also when it runs a job it waits for or joins in a job's
+// stretches.
+void TestWorkerPool::jobsRunBelowTheThreadsThatQueueThem() {
+#if !defined(__linux__)
+    QSKIP("nice values are Linux's");
+#else
+    const int caller = niceOfThisThread();
+    QVERIFY(caller != -100);
+    const int below = std::min(19, caller + kWorkerNiceIncrement);
+    QThreadPool& pool = workerPool();
+    const int size = pool.maxThreadCount();
+
+    std::atomic_int queued{-100};
+    QSemaphore ran;
+    startOnWorkers([&] {
+        queued = niceOfThisThread();
+        ran.release();
+    });
+    QVERIFY(ran.tryAcquire(1, 60000));
+    QCOMPARE(queued.load(), below);
+
+    QSemaphore started;
+    QFuture<int> viaFuture = QtConcurrent::run(&pool, workerJob([&] {
+        started.release();
+        return niceOfThisThread();
+    }));
+    QVERIFY(started.tryAcquire(1, 60000)); // on a pool thread, not taken back by the wait below
+    QCOMPARE(viaFuture.result(), below);
+
+    // With the pool's one thread held, a job the caller waits for before it has begun runs on the
+    // caller, which must not lower itself for it.
+    pool.setMaxThreadCount(1);
+    QSemaphore held, gate;
+    startOnWorkers([&] {
+        held.release();
+        gate.acquire();
+    });
+    QVERIFY(held.tryAcquire(1, 60000));
+    QCOMPARE(QtConcurrent::run(&pool, workerJob(niceOfThisThread)).result(), caller);
+    QCOMPARE(niceOfThisThread(), caller);
+    gate.release();
+    pool.waitForDone();
+    pool.setMaxThreadCount(size);
+
+    const pid_t callerThread = gettid();
+    std::mutex mutex;
+    std::vector<std::pair<pid_t, int>> stretches;
+    runStretches(16, [&](size_t) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stretches.emplace_back(gettid(), niceOfThisThread());
+    });
+    QCOMPARE(stretches.size(), size_t(16));
+    for (const auto& [thread, nice] : stretches)
+        QCOMPARE(nice, thread == callerThread ? caller : below);
+    QCOMPARE(niceOfThisThread(), caller);
+#endif
 }
