@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
@@ -134,12 +135,16 @@ void TestWorkerPool::jobsRunBelowTheThreadsThatQueueThem() {
         held.release();
         gate.acquire();
     });
-    QVERIFY(held.tryAcquire(1, 60000));
-    QCOMPARE(QtConcurrent::run(&pool, workerJob(niceOfThisThread)).result(), caller);
-    QCOMPARE(niceOfThisThread(), caller);
-    gate.release();
-    pool.waitForDone();
-    pool.setMaxThreadCount(size);
+    {
+        const auto release = qScopeGuard([&] { // also when a check below fails
+            gate.release();
+            pool.waitForDone();
+            pool.setMaxThreadCount(size);
+        });
+        QVERIFY(held.tryAcquire(1, 60000));
+        QCOMPARE(QtConcurrent::run(&pool, workerJob(niceOfThisThread)).result(), caller);
+        QCOMPARE(niceOfThisThread(), caller);
+    }
 
     const pid_t callerThread = gettid();
     std::mutex mutex;
