@@ -231,8 +231,26 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
     const char* const begin = run.data();
     const char* const end = begin + run.size();
     const char* p = begin;
-    // Every blank lies at or below ' ': anything above it ends the blanks at one comparison.
+    // Every blank lies at or below ' ': anything above it ends the blanks at one comparison. A line's
+    // end and the next line's indent are passed over sixteen bytes at a time.
     const auto skipBlanks = [&p, end] {
+        if (p == end || static_cast<unsigned char>(*p) > ' ')
+            return;
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i blanks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                                                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+            const unsigned others = ~unsigned(_mm_movemask_epi8(blanks)) & 0xFFFFu;
+            if (others != 0) {
+                p += std::countr_zero(others);
+                return;
+            }
+            p += 16;
+        }
+#endif
         while (p < end && static_cast<unsigned char>(*p) <= ' ' && isPlainBlank(*p))
             ++p;
     };

@@ -242,7 +242,9 @@ inline size_t asciiWordCount(std::string_view text, Form form) {
         for (size_t at = 0; at < text.size(); at += 64) {
             const size_t n = std::min<size_t>(64, text.size() - at);
             const uint64_t bits = asciiWordBits(bytes + at, n);
-            words += size_t(std::popcount(bits & ~((bits << 1) | carry)));
+            // Texts have few words: counted one bit at a time, with no call for a population count.
+            for (uint64_t starts = bits & ~((bits << 1) | carry); starts != 0; starts &= starts - 1)
+                ++words;
             carry = (bits >> (n - 1)) & 1;
         }
         return words == 0 ? 1 : words;
