@@ -29,24 +29,33 @@ KeystreamResult applyAes256CtrFrom(char* data, size_t size, QByteArrayView key32
         counter[i] = static_cast<unsigned char>(sum);
         carry = (carry >> 8) + (sum >> 8);
     }
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                              &EVP_CIPHER_CTX_free);
-    const auto* k = reinterpret_cast<const unsigned char*>(key32.data());
-    const unsigned char* v = counter;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr, k, v) != 1)
-        return KeystreamResult::InitFailed;
+    Aes256CtrStream stream(key32, QByteArrayView(reinterpret_cast<const char*>(counter), sizeof counter));
+    return stream.apply(data, size);
+}
 
-    // EVP takes int lengths; CTR keeps its counter across calls, so large inputs go in slices.
-    constexpr size_t slice = size_t(1) << 30;
+Aes256CtrStream::Aes256CtrStream(QByteArrayView key32, QByteArrayView iv16)
+    : _ctx(EVP_CIPHER_CTX_new()) {
+    if (!_ctx || EVP_EncryptInit_ex(_ctx, EVP_aes_256_ctr(), nullptr,
+                                    reinterpret_cast<const unsigned char*>(key32.data()),
+                                    reinterpret_cast<const unsigned char*>(iv16.data())) != 1)
+        _state = KeystreamResult::InitFailed;
+}
+
+Aes256CtrStream::~Aes256CtrStream() {
+    EVP_CIPHER_CTX_free(_ctx);
+}
+
+KeystreamResult Aes256CtrStream::apply(char* data, size_t size) {
+    constexpr size_t slice = size_t(1) << 30; // EVP takes int lengths
     auto* p = reinterpret_cast<unsigned char*>(data);
-    for (size_t done = 0; done < size;) {
+    for (size_t done = 0; _state == KeystreamResult::Ok && done < size;) {
         const int n = static_cast<int>(std::min(slice, size - done));
         int written = 0;
-        if (EVP_EncryptUpdate(ctx.get(), p + done, &written, p + done, n) != 1 || written != n)
-            return KeystreamResult::CipherFailed;
-        done += n;
+        if (EVP_EncryptUpdate(_ctx, p + done, &written, p + done, n) != 1 || written != n)
+            _state = KeystreamResult::CipherFailed;
+        done += size_t(n);
     }
-    return KeystreamResult::Ok;
+    return _state;
 }
 
 void startCipherSetUp() {

@@ -46,12 +46,15 @@ void decodeSetting(const QString& base64Text, qsizetype size, const char* name, 
                 .arg(size));
 }
 
-void applyKeystream(char* data, size_t size, const QByteArray& key, const QByteArray& iv) {
-    const crypto::KeystreamResult result = crypto::applyAes256Ctr(data, size, key, iv);
+void throwOnCipherFailure(crypto::KeystreamResult result) {
     if (result == crypto::KeystreamResult::InitFailed)
         throw DecryptError(QStringLiteral("The cipher could not be initialised"));
     if (result == crypto::KeystreamResult::CipherFailed)
         throw DecryptError(QStringLiteral("The cipher failed"));
+}
+
+void applyKeystream(char* data, size_t size, const QByteArray& key, const QByteArray& iv) {
+    throwOnCipherFailure(crypto::applyAes256Ctr(data, size, key, iv));
 }
 
 // Strict PKCS #7: the last byte n is 1..16 and each of the last n bytes equals n. Returns the length
@@ -106,12 +109,37 @@ void decipherStretches(char* data, size_t size, const QByteArray& key, const QBy
         results[t] = crypto::applyAes256CtrFrom(data + first * size_t(blockSize),
                                                 (end - first) * size_t(blockSize), key, iv, first);
     });
-    for (const crypto::KeystreamResult result : results) {
-        if (result == crypto::KeystreamResult::InitFailed)
-            throw DecryptError(QStringLiteral("The cipher could not be initialised"));
-        if (result == crypto::KeystreamResult::CipherFailed)
-            throw DecryptError(QStringLiteral("The cipher failed"));
+    for (const crypto::KeystreamResult result : results)
+        throwOnCipherFailure(result);
+}
+
+// A text read by one thread is decoded and deciphered this many characters at a time (a multiple of
+// the decoder's blocks), each piece deciphered as soon as it is decoded, while its bytes are still in
+// the cache, instead of a second pass over the whole text.
+constexpr qsizetype kFusedPieceChars = 128 * 1024;
+
+// Decodes the text (a multiple of four characters, at least one quantum) into data and deciphers its
+// `size` bytes piece by piece: the bytes, and the first fault's message, of decoding the whole text and
+// then deciphering it. A cipher failure is thrown only once the whole text has decoded, as there.
+void decodeAndDecipher(QByteArrayView text, char* data, size_t size, const QByteArray& key,
+                       const QByteArray& iv) {
+    crypto::Aes256CtrStream keystream(key, iv);
+    crypto::KeystreamResult result = crypto::KeystreamResult::Ok;
+    QString error;
+    const qsizetype last = text.size() - 4;
+    size_t done = 0;
+    for (qsizetype begin = 0; begin < last; begin += kFusedPieceChars) {
+        const qsizetype end = std::min(last, begin + kFusedPieceChars);
+        if (!base64::decodeStretch(text, begin, end, data + begin / 4 * 3, error))
+            throw DecryptError(error);
+        const auto decoded = size_t(end / 4 * 3);
+        result = keystream.apply(data + done, decoded - done);
+        done = decoded;
     }
+    if (!base64::decodeLastQuantum(text, data + last / 4 * 3, error))
+        throw DecryptError(error);
+    result = keystream.apply(data + done, size - done);
+    throwOnCipherFailure(result);
 }
 
 // Decodes and deciphers the file into the memory `room(size, stretches)` hands out, and gives the length
@@ -137,6 +165,10 @@ size_t decipherInto(QByteArrayView fileText, const QString& keyBase64, const QSt
     if (size <= 0 || fileText.size() / kPieceChars < qsizetype(stretches))
         stretches = 1;
     char* data = size > 0 ? room(size_t(size), stretches) : nullptr;
+    if (stretches <= 1 && size > 0 && size % blockSize == 0) {
+        decodeAndDecipher(fileText, data, size_t(size), key.bytes, iv.bytes);
+        return withoutPadding(data, size_t(size));
+    }
     QString error;
     if (stretches <= 1) {
         if (!base64::decodeInto(fileText, data, error))

@@ -32,8 +32,10 @@ public:
     void add(std::string_view key, std::string_view valueKey, bool absent, uint64_t valueHash) {
         addUnder(_key(key), valueKey, absent, valueHash);
     }
-    // The same for a key already known by its id (knownKey, guessedKey).
-    void addUnder(uint32_t k, std::string_view valueKey, bool absent, uint64_t valueHash) {
+    // The same for a key already known by its id (knownKey, guessedKey). It runs once per member, so it
+    // is always put in its callers' loops, not called.
+    [[gnu::always_inline]] void addUnder(uint32_t k, std::string_view valueKey, bool absent,
+                                         uint64_t valueHash) {
         _lastKey = k;
         const ValueTable::ValueId v = absent ? ValueTable::kAbsent : _value(valueKey, valueHash);
         if (_seenIn[k] == _record) {

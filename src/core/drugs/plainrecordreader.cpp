@@ -92,54 +92,98 @@ const char* plainTextEnd(const char* p, const char* stop, const char* readable, 
     return p < stop && *p == '"' ? p : nullptr;
 }
 
-// A text opening before p whose escapes are decoded into `out` as the parser decodes them: the place of
-// its closing quote, or nullptr for what is left to the parser (a control character, an escape that is
-// not JSON's, \u0000, a surrogate's escape, malformed UTF-8, no closing quote before `stop`). The
-// stretches between escapes are found as plainTextEnd finds a text's end.
-const char* escapedTextEnd(const char* p, const char* stop, const char* readable, std::string& out) {
-    out.clear();
+// A text opening before p whose escapes are decoded as the parser decodes them, into `room` (working
+// room that keeps its size from one text to the next): `*text` views the text, and the place of its
+// closing quote is given; nullptr for what is left to the parser (a control character, an escape that
+// is not JSON's, \u0000, a surrogate's escape, malformed UTF-8, no closing quote before `stop`). The
+// stretches between escapes are found as plainTextEnd finds a text's end, and copied as they are found.
+const char* escapedTextEnd(const char* p, const char* stop, const char* readable, std::string& room,
+                           std::string_view* text) {
     const auto hexDigit = [](char c) {
         return c >= '0' && c <= '9'   ? c - '0'
                : c >= 'a' && c <= 'f' ? c - 'a' + 10
                : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                       : -1;
     };
+    const auto makeRoom = [&room](size_t written, size_t more) {
+        if (room.size() < written + more)
+            room.resize(std::max({written + more, 2 * room.size(), size_t(64)}));
+    };
+    size_t w = 0;
     bool nonAscii = false;
     while (p < stop) {
-        const char* const start = p;
-        p = std::min(nextTextMark(p, readable, &nonAscii), stop);
-        out.append(start, p);
-        if (p == stop || *p != '\\') {
-            if (p == stop || *p != '"' || (nonAscii && !utf8::isValid(out.data(), out.size())))
+        // The stretch up to the next mark, copied as it is searched: sixteen bytes at a time, the
+        // block written whole and only the bytes before the mark kept.
+        for (;;) {
+#if defined(__SSE2__)
+            if (readable - p >= 16) {
+                makeRoom(w, 16);
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(room.data() + w), bytes);
+                const auto above = unsigned(_mm_movemask_epi8(bytes));
+                const auto marks = unsigned(_mm_movemask_epi8(
+                                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                                                    _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))))) &
+                                   ~above;
+                if (marks) {
+                    const int at = std::countr_zero(marks);
+                    nonAscii |= (above & ((1u << at) - 1)) != 0;
+                    p += at;
+                    w += size_t(at);
+                    break;
+                }
+                nonAscii |= above != 0;
+                p += 16;
+                w += 16;
+                if (p >= stop)
+                    return nullptr; // not closed before stop
+                continue;
+            }
+#endif
+            const char* const mark = nextTextMark(p, readable, &nonAscii);
+            makeRoom(w, size_t(mark - p));
+            std::memcpy(room.data() + w, p, size_t(mark - p));
+            w += size_t(mark - p);
+            p = mark;
+            break;
+        }
+        if (p >= stop)
+            return nullptr;
+        if (*p != '\\') {
+            if (*p != '"' || (nonAscii && !utf8::isValid(room.data(), w)))
                 return nullptr;
+            *text = std::string_view(room.data(), w);
             return p;
         }
         if (++p == stop)
             return nullptr;
+        makeRoom(w, 3);
+        char* const out = room.data();
         switch (*p) {
         case '"':
-            out += '"';
+            out[w++] = '"';
             break;
         case '\\':
-            out += '\\';
+            out[w++] = '\\';
             break;
         case '/':
-            out += '/';
+            out[w++] = '/';
             break;
         case 'b':
-            out += '\b';
+            out[w++] = '\b';
             break;
         case 'f':
-            out += '\f';
+            out[w++] = '\f';
             break;
         case 'n':
-            out += '\n';
+            out[w++] = '\n';
             break;
         case 'r':
-            out += '\r';
+            out[w++] = '\r';
             break;
         case 't':
-            out += '\t';
+            out[w++] = '\t';
             break;
         case 'u': {
             if (stop - p < 5)
@@ -154,14 +198,14 @@ const char* escapedTextEnd(const char* p, const char* stop, const char* readable
             if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
                 return nullptr;
             if (code < 0x80) {
-                out += char(code);
+                out[w++] = char(code);
             } else if (code < 0x800) {
-                out += char(0xC0 | (code >> 6));
-                out += char(0x80 | (code & 0x3F));
+                out[w++] = char(0xC0 | (code >> 6));
+                out[w++] = char(0x80 | (code & 0x3F));
             } else {
-                out += char(0xE0 | (code >> 12));
-                out += char(0x80 | ((code >> 6) & 0x3F));
-                out += char(0x80 | (code & 0x3F));
+                out[w++] = char(0xE0 | (code >> 12));
+                out[w++] = char(0x80 | ((code >> 6) & 0x3F));
+                out[w++] = char(0x80 | (code & 0x3F));
             }
             p += 4;
             break;
@@ -187,8 +231,27 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
     const char* const begin = run.data();
     const char* const end = begin + run.size();
     const char* p = begin;
+    // Every blank lies at or below ' ': anything above it ends the blanks at one comparison. A line's
+    // end and the next line's indent are passed over sixteen bytes at a time.
     const auto skipBlanks = [&p, end] {
-        while (p < end && isPlainBlank(*p))
+        if (p == end || static_cast<unsigned char>(*p) > ' ')
+            return;
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i blanks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                                                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+            const unsigned others = ~unsigned(_mm_movemask_epi8(blanks)) & 0xFFFFu;
+            if (others != 0) {
+                p += std::countr_zero(others);
+                return;
+            }
+            p += 16;
+        }
+#endif
+        while (p < end && static_cast<unsigned char>(*p) <= ' ' && isPlainBlank(*p))
             ++p;
     };
     // A plain text opening at p (its quote): its bytes, p after it; false when it is not plain.
@@ -261,11 +324,10 @@ size_t readPlainRecords(std::string_view run, const char* readable, DrugRecordsB
                         // string, which lives until the record is added.
                         while (nonTextKeys.size() <= m)
                             nonTextKeys.emplace_back();
-                        std::string& decoded = nonTextKeys[m];
-                        const char* const close = escapedTextEnd(p + 1, end, readable, decoded);
+                        const char* const close =
+                            escapedTextEnd(p + 1, end, readable, nonTextKeys[m], &pending.value);
                         if (!close)
                             return left;
-                        pending.value = decoded;
                         p = close + 1;
                     }
                 } else if (c == 't' || c == 'f' || c == 'n') {

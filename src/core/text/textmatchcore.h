@@ -9,11 +9,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tolvanex::textmatch {
 
@@ -98,6 +103,71 @@ inline bool isAscii(std::string_view s) {
     return (any & 0x8080808080808080ull) == 0;
 }
 
+#if defined(__SSE2__)
+// One bit per byte of sixteen ASCII bytes: set for a word character (a-z, A-Z, 0-9, '_').
+inline unsigned asciiWordBits16(__m128i b) {
+    // A letter of either case is a-z once its case bit is set; moved to the bottom of the signed range,
+    // a range test is one signed comparison.
+    const __m128i letter =
+        _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(b, _mm_set1_epi8(0x20)), _mm_set1_epi8(char(0x80 - 'a'))),
+                       _mm_set1_epi8(char(0x80 + 26)));
+    const __m128i digit =
+        _mm_cmplt_epi8(_mm_add_epi8(b, _mm_set1_epi8(char(0x80 - '0'))), _mm_set1_epi8(char(0x80 + 10)));
+    const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(b, _mm_set1_epi8('_')));
+    return unsigned(_mm_movemask_epi8(word));
+}
+
+// Sixteen bytes with A-Z in lower case.
+inline __m128i asciiLower16(__m128i b) {
+    const __m128i upper =
+        _mm_cmplt_epi8(_mm_add_epi8(b, _mm_set1_epi8(char(0x80 - 'A'))), _mm_set1_epi8(char(0x80 + 26)));
+    return _mm_or_si128(b, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+}
+
+// The last n < 16 bytes at p, in a block of sixteen (the rest zero, no word character).
+inline __m128i asciiTail16(const unsigned char* p, size_t n) {
+    alignas(16) unsigned char tail[16] = {};
+    std::memcpy(tail, p, n);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+}
+#endif
+
+// One bit per byte of an ASCII text's stretch of at most 64 bytes: set for a word character.
+inline uint64_t asciiWordBits(const unsigned char* p, size_t n) {
+#if defined(__SSE2__)
+    uint64_t bits = 0;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        bits |= uint64_t(asciiWordBits16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)))) << i;
+    if (i < n)
+        bits |= uint64_t(asciiWordBits16(asciiTail16(p + i, n - i))) << i;
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (size_t i = 0; i < n; ++i)
+        bits |= uint64_t(kByteClass[p[i]] == 2) << i;
+    return bits;
+#endif
+}
+
+// The bytes of an ASCII text with A-Z in lower case, written to out (as long as the text).
+inline void asciiLower(const unsigned char* p, size_t n, char* out) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         asciiLower16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+    if (i < n) {
+        alignas(16) char tail[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(tail), asciiLower16(asciiTail16(p + i, n - i)));
+        std::memcpy(out + i, tail, n - i);
+    }
+#else
+    for (; i < n; ++i)
+        out[i] = char(p[i] + (unsigned(p[i] - 'A') < 26u ? 'a' - 'A' : 0));
+#endif
+}
+
 // The split of an ASCII text's normalised form, word by word: a word character joins the word, white
 // space (or, blanking, any other character) ends it, and deleting drops the other characters. The
 // words are built in word and given to onWord.
@@ -107,6 +177,44 @@ void asciiWords(std::string_view text, Form form, std::string& word, const OnWor
     if (word.size() < text.size())
         word.resize(text.size()); // room for the longest word there can be
     char* const out = word.data();
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (blanking) {
+        // The words are the runs of word characters: the text in lower case, cut where the runs are,
+        // 64 bytes at a time.
+        asciiLower(bytes, text.size(), out);
+        bool any = false;
+        size_t start = 0; // of the run still open at the last stretch's end, when one is
+        bool open = false;
+        for (size_t at = 0; at < text.size(); at += 64) {
+            const size_t n = std::min<size_t>(64, text.size() - at);
+            uint64_t bits = asciiWordBits(bytes + at, n);
+            size_t i = 0;
+            while (i < n) {
+                if (!open) {
+                    if (bits == 0)
+                        break;
+                    i = size_t(std::countr_zero(bits));
+                    start = at + i;
+                    open = true;
+                }
+                const uint64_t rest = ~bits & (n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1);
+                const uint64_t ends = rest & (i == 0 ? ~uint64_t(0) : ~((uint64_t(1) << i) - 1));
+                if (ends == 0)
+                    break; // the run goes on into the next stretch
+                const size_t end = size_t(std::countr_zero(ends));
+                onWord(std::string_view(out + start, at + end - start));
+                any = true;
+                open = false;
+                bits &= end == 63 ? 0 : ~((uint64_t(2) << end) - 1);
+                i = end + 1;
+            }
+        }
+        if (open)
+            onWord(std::string_view(out + start, text.size() - start));
+        else if (!any)
+            onWord(std::string_view(out, 0));
+        return;
+    }
     size_t length = 0;
     bool any = false;
     for (char ch : text) {
@@ -114,7 +222,7 @@ void asciiWords(std::string_view text, Form form, std::string& word, const OnWor
         const uint8_t type = kByteClass[b];
         if (type == 2) {
             out[length++] = char(b + (unsigned(b - 'A') < 26u ? 'a' - 'A' : 0));
-        } else if (length != 0 && (type == 1 || blanking)) {
+        } else if (length != 0 && type == 1) {
             onWord(std::string_view(out, length));
             length = 0;
             any = true;
@@ -127,25 +235,27 @@ void asciiWords(std::string_view text, Form form, std::string& word, const OnWor
 // How many words asciiWords gives, without building them: the word characters that start a word.
 inline size_t asciiWordCount(std::string_view text, Form form) {
     if (form == Form::Blanking) {
-        // A word starts at a word character after anything else; written so that it vectorises.
-        const auto isWord = [](unsigned char b) {
-            return unsigned(unsigned(b - 'a') < 26u) | unsigned(unsigned(b - 'A') < 26u) |
-                   unsigned(unsigned(b - '0') < 10u) | unsigned(b == '_');
-        };
+        // A word starts at a word character after anything else.
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        unsigned words = text.empty() ? 0 : isWord(bytes[0]);
-        for (size_t i = 1; i < text.size(); ++i)
-            words += isWord(bytes[i]) & (isWord(bytes[i - 1]) ^ 1u);
+        size_t words = 0;
+        uint64_t carry = 0; // whether the last stretch ended in a word character
+        for (size_t at = 0; at < text.size(); at += 64) {
+            const size_t n = std::min<size_t>(64, text.size() - at);
+            const uint64_t bits = asciiWordBits(bytes + at, n);
+            // Texts have few words: counted one bit at a time, with no call for a population count.
+            for (uint64_t starts = bits & ~((bits << 1) | carry); starts != 0; starts &= starts - 1)
+                ++words;
+            carry = (bits >> (n - 1)) & 1;
+        }
         return words == 0 ? 1 : words;
     }
-    const unsigned breaks = form == Form::Blanking ? 0b011 : 0b010; // one bit per class that ends a word
     size_t words = 0;
     bool inWord = false;
     for (char ch : text) {
         const uint8_t type = kByteClass[static_cast<unsigned char>(ch)];
         const bool word = type == 2;
         words += size_t(word && !inWord);
-        inWord = word || (inWord && ((breaks >> type) & 1) == 0);
+        inWord = word || (inWord && type != 1);
     }
     return words == 0 ? 1 : words;
 }

@@ -328,6 +328,12 @@ void TestCrypto::largeFilesReadAlikeOnAnyNumberOfThreads_data() {
         << qsizetype(1500001) << QByteArray("*") << qsizetype(-1) << alphabet.arg(1500001);
     QTest::newRow("two faults: the first one counts")
         << qsizetype(700003) << QByteArray("!") << qsizetype(1900000) << alphabet.arg(700003);
+    // One thread decodes and deciphers 128 KiB of text at a time.
+    QTest::newRow("first character of a later 128 KiB")
+        << qsizetype(3 << 17) << QByteArray("*") << qsizetype(-1) << alphabet.arg(3 << 17);
+    QTest::newRow("last character before a later 128 KiB")
+        << qsizetype((5 << 17) - 1) << QByteArray("-") << qsizetype((5 << 17) + 2)
+        << alphabet.arg((5 << 17) - 1);
     QTest::newRow("padding inside") << qsizetype(1048578) << QByteArray("=") << qsizetype(-1) << padding;
     QTest::newRow("last quantum") << qsizetype(-2) << QByteArray("!") << qsizetype(-1) << QString();
     QTest::newRow("one character more") << qsizetype(-3) << QByteArray("A") << qsizetype(-1)

@@ -117,6 +117,25 @@ QByteArray leafletList(int count, int k = -1, const QByteArray& insert = {}) {
     return text + "]";
 }
 
+// A long list of records whose texts hold escapes every few bytes and grow and shrink in length from
+// a few bytes to a few thousand, some with non-ASCII letters, so that a text outgrows the room the
+// last one left and the next one is shorter again.
+QByteArray growingEscapedList(int count) {
+    QByteArray text = "[";
+    for (int i = 0; i < count; ++i) {
+        const int length = (i * 37) % 3000 + (i % 5 == 0 ? 0 : 1);
+        QByteArray value;
+        for (int b = 0; value.size() < length; ++b)
+            value += b % 23 == 22   ? QByteArray("\\\\")
+                     : b % 31 == 30 ? QByteArray("\\\"")
+                     : b % 41 == 40 ? QByteArray("\xd8\xb1")
+                                    : QByteArray(1, char('a' + b % 26));
+        text += "{\"Path\": \"" + value + "\", \"n\": " + QByteArray::number(i) + "}";
+        text += i + 1 < count ? "," : "";
+    }
+    return text + "]";
+}
+
 // A long list whose first record has a key written with an escape ("a\"b"), the others a plain key,
 // with text before element k.
 QByteArray escapedKeyList(int count, int k = -1, const QByteArray& insert = {}) {
@@ -147,6 +166,7 @@ void TestDrugRecords::sameAsFullParse_data() {
     QTest::newRow("many runs of records with escaped paths") << leafletList(6000);
     QTest::newRow("many runs of records with escaped paths, a bad escape deep inside")
         << leafletList(6000, 4500, "{\"a\": \"\\ud800\"},");
+    QTest::newRow("escaped texts growing and shrinking over many runs") << growingEscapedList(600);
     QTest::newRow("a key with an escape, then plain runs") << escapedKeyList(8000);
     QTest::newRow("a key with an escape, then its bytes unescaped deep inside")
         << escapedKeyList(8000, 6000, R"({"a"b": 1, "x": 2},{"a"b": 3, "x": 4},)"); // quotes in pairs again

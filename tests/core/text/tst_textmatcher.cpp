@@ -241,6 +241,7 @@ private Q_SLOTS:
     void normalizeForms_data();
     void normalizeForms();
     void normalizingTwiceIsOnce();
+    void longAsciiTextsSplitAsNormalised();
     void indexFieldValues();
     void indexPrefilterKeepsFuzzyHits();
     void indexSearchEqualsRawMatching();
@@ -441,6 +442,39 @@ void TestTextMatcher::normalizingTwiceIsOnce() {
         for (const QString& t : texts) {
             const QString once = namedNormalize(v, t);
             QCOMPARE(namedNormalize(v, once), once);
+        }
+    }
+}
+
+// ASCII texts of every length up to a few of the index's 64-byte stretches, runs of word characters
+// and of the characters between words (blanks, punctuation) of every length, so that words and gaps
+// run across a stretch's end, and every ASCII character: split by the index as the matchers
+// normalise them.
+void TestTextMatcher::longAsciiTextsSplitAsNormalised() {
+    std::mt19937 rng(64);
+    QString allAscii;
+    for (char16_t c = 1; c < 0x80; ++c)
+        allAscii += QChar(c);
+    const QString pieces[] = {"a", "Z", "_", "9", " ", "-", "\t", "\n", "@", "[", "`", "{", "/", ":"};
+    Json records = Json::array();
+    std::vector<QString> texts = {allAscii, allAscii.repeated(3)};
+    for (int n = 0; n <= 200; ++n) {
+        for (int round = 0; round < 3; ++round) {
+            QString t;
+            while (t.size() < n) {
+                const QString& piece = pieces[rng() % std::size(pieces)];
+                t += piece.repeated(int(rng() % 70) + 1);
+            }
+            texts.push_back(t.left(n));
+        }
+    }
+    for (const QString& t : texts)
+        records.push_back(Json{{"Name", t.toStdString()}});
+    for (const MatcherVariant v : {MatcherVariant::Ordered, MatcherVariant::WholeText}) {
+        const auto index = SearchIndex::build(v, records, {"Name"});
+        for (size_t r = 0; r < texts.size(); ++r) {
+            const std::string expected = normalizeFor(v, texts[r]).toStdString();
+            QVERIFY2(index->normalized(int(r), 0) == std::string_view(expected), qPrintable(texts[r]));
         }
     }
 }
