@@ -288,9 +288,9 @@ constexpr size_t kRunBytes = 64 * 1024;
 } // namespace
 
 bool forEachRun(std::string_view text, char open, const RunVisit& visit) {
-    // The library reads a zero byte as the end of the text; simdjson does not.
-    if (std::memchr(text.data(), 0, text.size()))
-        return false;
+    // The library reads a zero byte as the end of the text; simdjson does not. No pass of its own looks
+    // for one: a zero byte in an item is no JSON to simdjson (unescaped in a string, or no token), and
+    // one before or after the items leaves them uncut, so such a text comes back false all the same.
     const size_t at = text.find_first_not_of(" \t\n\r");
     if (at == std::string_view::npos || text[at] != open)
         return false;
