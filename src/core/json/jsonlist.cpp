@@ -170,8 +170,10 @@ __attribute__((target("avx2"))) std::vector<std::string_view> cutWide(std::strin
         const uint64_t closes = bytesEqual(lowPaired, highPaired, closingOne) & ~inside;
         const uint64_t commas = bytesEqual(low, high, comma) & ~inside;
         const int64_t closed = std::popcount(closes);
-        // Most blocks: the container cannot close here, and no comma here can end a piece.
-        if (closed < depth && (commas == 0 || base + 63 - start < step)) {
+        // Most blocks: the container cannot close here, and no comma here can end a piece (none, none
+        // of the container's own, since the depth stays above its own throughout, or too near the
+        // piece's start).
+        if (closed < depth && (commas == 0 || depth - closed > 1 || base + 63 - start < step)) {
             depth += std::popcount(opens) - closed;
             continue;
         }
