@@ -100,6 +100,11 @@ std::optional<std::uint32_t> InteractionDatabase::NameTable::find(std::string_vi
     return id;
 }
 
+void InteractionDatabase::NameTable::reserve(std::size_t names) {
+    _spans.reserve(names);
+    _lookup.reserve(names, [this](std::uint32_t k) { return _text(k); });
+}
+
 void InteractionDatabase::NameTable::shrink() {
     _bytes.shrink_to_fit();
     _spans.shrink_to_fit();
@@ -115,53 +120,42 @@ public:
         _db._names.reserve(qsizetype(listings));
         _db._entries.reserve(listings);
         _db._lowerEnds.reserve(listings);
+        _db._table.reserve(listings);
     }
 
-    // One listing "key": value of the document, found at [at, at + length) of the database's text.
-    void add(std::string_view key, json::DomElement value, qsizetype at, qsizetype length) {
-        const std::uint32_t id = _db._table.add(key);
-        if (id >= _db._entryOfName.size())
-            _db._entryOfName.resize(_db._table.size(), -1);
-        std::int32_t e = _db._entryOfName[id];
-        if (e < 0) {
-            // A new entry, in its first place; a name listed twice reads as its last listing.
-            e = std::int32_t(_db._entries.size());
-            _db._entryOfName[id] = e;
-            _db._entries.push_back({});
-            _db._names.append(QString::fromUtf8(key.data(), qsizetype(key.size())));
-            appendLowerCase(_db._lowerNames, key);
-            _db._lowerEnds.push_back(_db._lowerNames.size());
-            _db._profiles.appendUtf8(key);
-        }
-        Entry& entry = _db._entries[size_t(e)];
-        entry.listingAt = at;
-        entry.listingLength = length;
-
-        // The second drugs: one listed twice reads as its last listing; a listing without a usable
-        // record is no interaction. Their names are hashed and their places fetched first, then added.
-        _listed.clear();
+    // One listing "key": value of the document, found at [at, at + length) of the database's text: its
+    // name and its second drugs' names are hashed and their slots fetched now, and the listing is
+    // indexed with the others of its run (addListed).
+    void list(std::string_view key, json::DomElement value, qsizetype at, qsizetype length) {
+        const std::uint64_t keyHash = NameTable::hashOf(key);
+        _db._table.prefetch(keyHash);
+        _listings.push_back({at, length, _listed.size()});
+        _listed.push_back({key, keyHash, 0, false});
         if (const std::optional<json::DomObject> pairs = interactionPairsOf(value)) {
             for (const simdjson::dom::key_value_pair pair : *pairs) {
                 const std::uint64_t hash = NameTable::hashOf(pair.key);
                 _db._table.prefetch(hash);
-                _listed.push_back({pair.key, hash, firstInteractionRecord(pair.value).has_value()});
+                _listed.push_back({pair.key, hash, 0, firstInteractionRecord(pair.value).has_value()});
             }
         }
-        // By name id, and among the listings of one name in document order (the place in the low bits).
-        _order.clear();
-        for (size_t i = 0; i < _listed.size(); ++i)
-            _order.push_back(std::uint64_t(_db._table.add(_listed[i].name, _listed[i].hash)) << 32 | i);
-        std::sort(_order.begin(), _order.end());
-        std::vector<std::uint32_t>& out = _db._pairs;
-        entry.pairsBegin = std::uint32_t(out.size());
-        for (auto it = _order.begin(); it != _order.end(); ++it) {
-            const auto next = std::next(it);
-            if (next != _order.end() && *next >> 32 == *it >> 32)
-                continue;
-            if (_listed[size_t(std::uint32_t(*it))].usable)
-                out.push_back(std::uint32_t(*it >> 32));
+    }
+
+    // Indexes the listings of a run in document order. The names of a run are many: the spans, then
+    // the bytes, of the names their slots most likely hold are fetched for all of them, each step
+    // while the fetches of the step before are under way, so that a name's look-up rarely waits.
+    void addListed() {
+        for (Listed& listed : _listed) {
+            listed.likely = _db._table.likelyId(listed.hash);
+            _db._table.prefetchSpan(listed.likely);
         }
-        entry.pairsEnd = std::uint32_t(out.size());
+        for (const Listed& listed : _listed)
+            _db._table.prefetchText(listed.likely);
+        for (size_t k = 0; k < _listings.size(); ++k) {
+            const size_t end = k + 1 < _listings.size() ? _listings[k + 1].listedBegin : _listed.size();
+            _add(_listings[k], _listings[k].listedBegin, end);
+        }
+        _listings.clear();
+        _listed.clear();
     }
 
     void finish() {
@@ -183,22 +177,72 @@ public:
                         double(listings.back().data() + listings.back().size() - listings.front().data())));
                 size_t k = 0;
                 for (const simdjson::dom::key_value_pair member : json::objectOf(run)) {
-                    add(member.key, member.value, qsizetype(listings[k].data() - text.data()),
-                        qsizetype(listings[k].size()));
+                    list(member.key, member.value, qsizetype(listings[k].data() - text.data()),
+                         qsizetype(listings[k].size()));
                     ++k;
                 }
+                addListed();
                 return true;
             });
     }
 
 private:
+    // A name of the run: a listing's own, or one of its second drugs'.
     struct Listed {
         std::string_view name;
         std::uint64_t hash;
-        bool usable;
+        std::uint32_t likely; // the id the table most likely holds it under
+        bool usable;          // a second drug's listing with a record
     };
+    struct Listing {
+        qsizetype at;
+        qsizetype length;
+        size_t listedBegin; // its name in _listed, its second drugs after it
+    };
+
+    // One listing, its names in _listed[begin, end): the listing's own, then its second drugs'.
+    void _add(const Listing& listing, size_t begin, size_t end) {
+        const Listed& key = _listed[begin];
+        const std::uint32_t id = _db._table.add(key.name, key.hash);
+        if (id >= _db._entryOfName.size())
+            _db._entryOfName.resize(_db._table.size(), -1);
+        std::int32_t e = _db._entryOfName[id];
+        if (e < 0) {
+            // A new entry, in its first place; a name listed twice reads as its last listing.
+            e = std::int32_t(_db._entries.size());
+            _db._entryOfName[id] = e;
+            _db._entries.push_back({});
+            _db._names.append(QString::fromUtf8(key.name.data(), qsizetype(key.name.size())));
+            appendLowerCase(_db._lowerNames, key.name);
+            _db._lowerEnds.push_back(_db._lowerNames.size());
+            _db._profiles.appendUtf8(key.name);
+        }
+        Entry& entry = _db._entries[size_t(e)];
+        entry.listingAt = listing.at;
+        entry.listingLength = listing.length;
+
+        // The second drugs: one listed twice reads as its last listing; a listing without a usable
+        // record is no interaction. By name id, and among the listings of one name in document order
+        // (the place in the low bits).
+        _order.clear();
+        for (size_t i = begin + 1; i < end; ++i)
+            _order.push_back(std::uint64_t(_db._table.add(_listed[i].name, _listed[i].hash)) << 32 | i);
+        std::sort(_order.begin(), _order.end());
+        std::vector<std::uint32_t>& out = _db._pairs;
+        entry.pairsBegin = std::uint32_t(out.size());
+        for (auto it = _order.begin(); it != _order.end(); ++it) {
+            const auto next = std::next(it);
+            if (next != _order.end() && *next >> 32 == *it >> 32)
+                continue;
+            if (_listed[size_t(std::uint32_t(*it))].usable)
+                out.push_back(std::uint32_t(*it >> 32));
+        }
+        entry.pairsEnd = std::uint32_t(out.size());
+    }
+
     InteractionDatabase& _db;
-    std::vector<Listed> _listed; // the entry's second drugs in document order
+    std::vector<Listing> _listings; // the run's listings in document order
+    std::vector<Listed> _listed;    // their names, in document order
     std::vector<std::uint64_t> _order;
 };
 

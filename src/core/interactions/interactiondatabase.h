@@ -76,6 +76,20 @@ private:
         // The hash a name is looked up under (a leading byte-order mark dropped).
         static std::uint64_t hashOf(std::string_view name);
         void prefetch(std::uint64_t hash) const { _lookup.prefetch(hash); }
+        // The id the table most likely holds a name of this hash under (its slot fetched before), and
+        // the two fetches of its text, each a step of its own: an entry's second drugs each wait for
+        // the slot, the span and the bytes in turn, but all of them for each at once.
+        std::uint32_t likelyId(std::uint64_t hash) const { return _lookup.likelyId(hash); }
+        void prefetchSpan(std::uint32_t id) const {
+            if (id < _spans.size())
+                __builtin_prefetch(_spans.data() + id);
+        }
+        void prefetchText(std::uint32_t id) const {
+            if (id < _spans.size())
+                __builtin_prefetch(_bytes.data() + _spans[id].at);
+        }
+        // Room for this many names without growing.
+        void reserve(std::size_t names);
         // The id of name, added when new; hash is hashOf(name).
         std::uint32_t add(std::string_view name, std::uint64_t hash);
         std::uint32_t add(std::string_view name) { return add(name, hashOf(name)); }

@@ -50,17 +50,17 @@ size_t quoteOrBackslash(std::string_view text, size_t from) {
     return text.size();
 }
 
-// Cuts the list or object that opens at text[open] at every top-level comma that lies at least `step`
-// bytes after the start of the piece it ends (0: at every one). Returns the pieces, the last one ending
-// at the closing bracket, or nothing when the text is not one well-nested list or object with only
-// blanks after it. Mismatched brackets inside an item make that item fail its parse; only the closing
-// one is never parsed, so it is checked here.
-std::vector<std::string_view> cutPortable(std::string_view text, size_t open, size_t step) {
-    std::vector<std::string_view> result;
-    size_t start = open + 1;
-    const char closing = text[open] == '[' ? ']' : '}';
-    int depth = 0;
-    for (size_t i = open; i < text.size(); ++i) {
+// Cuts the list or object at every top-level comma that lies at least `step` bytes after the start of
+// the piece it ends (0: at every one), from where `place` stands on to about `limit` (a string or a
+// block read whole), appending the pieces to `out`: the last one ends at the closing bracket, and the
+// cut is refused when the text is not one well-nested list or object with only blanks after it.
+// Mismatched brackets inside an item make that item fail its parse; only the closing one is never
+// parsed, so it is checked here.
+void cutPortable(std::string_view text, ItemCutter::Place& place, size_t step, size_t limit,
+                 std::vector<std::string_view>& out) {
+    const char closing = place.closing;
+    size_t i = place.at;
+    for (; i < text.size() && i < limit; ++i) {
         const char c = text[i];
         if (c == '"') {
             // Strings are most of the text: jump to the quote that ends this one, stepping over each
@@ -68,28 +68,33 @@ std::vector<std::string_view> cutPortable(std::string_view text, size_t open, si
             size_t end = i + 1;
             for (;;) {
                 end = quoteOrBackslash(text, end);
-                if (end >= text.size())
-                    return {};
+                if (end >= text.size()) {
+                    place.state = ItemCutter::Refused;
+                    return;
+                }
                 if (text[end] == '"')
                     break;
                 end += 2;
             }
             i = end;
         } else if (c == '[' || c == '{') {
-            ++depth;
+            ++place.depth;
         } else if (c == ']' || c == '}') {
-            if (--depth == 0) {
-                if (c != closing || !isAllBlank(text.substr(i + 1)))
-                    return {};
-                result.push_back(text.substr(start, i - start));
-                return result;
+            if (--place.depth == 0) {
+                place.state =
+                    c == closing && isAllBlank(text.substr(i + 1)) ? ItemCutter::Closed : ItemCutter::Refused;
+                if (place.state == ItemCutter::Closed)
+                    out.push_back(text.substr(place.start, i - place.start));
+                return;
             }
-        } else if (c == ',' && depth == 1 && i - start >= step) {
-            result.push_back(text.substr(start, i - start));
-            start = i + 1;
+        } else if (c == ',' && place.depth == 1 && i - place.start >= step) {
+            out.push_back(text.substr(place.start, i - place.start));
+            place.start = i + 1;
         }
     }
-    return {};
+    place.at = i;
+    if (i >= text.size())
+        place.state = ItemCutter::Refused;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -127,11 +132,9 @@ __attribute__((target("avx2"))) inline uint64_t bytesEqual(__m256i low, __m256i 
 // and only the blocks where the container may close or a piece may end looked at bracket by bracket.
 // On a text that is not JSON (a backslash outside a string) the cuts may differ from cutPortable's;
 // every piece is parsed on its own, so such a text is refused all the same.
-__attribute__((target("avx2"))) std::vector<std::string_view> cutWide(std::string_view text, size_t open,
-                                                                      size_t step) {
-    std::vector<std::string_view> result;
-    size_t start = open + 1;
-    const char closing = text[open] == '[' ? ']' : '}';
+__attribute__((target("avx2"))) void cutWide(std::string_view text, ItemCutter::Place& place, size_t step,
+                                             size_t limit, std::vector<std::string_view>& out) {
+    const char closing = place.closing;
     const __m256i quote = _mm256_set1_epi8('"');
     const __m256i backslash = _mm256_set1_epi8('\\');
     const __m256i comma = _mm256_set1_epi8(',');
@@ -139,11 +142,13 @@ __attribute__((target("avx2"))) std::vector<std::string_view> cutWide(std::strin
     const __m256i pairBit = _mm256_set1_epi8(0x20);
     const __m256i opening = _mm256_set1_epi8('{');
     const __m256i closingOne = _mm256_set1_epi8('}');
-    int64_t depth = 0;
-    uint64_t insideBefore = 0; // all ones when the block begins inside a string
-    bool escapedFirst = false;
+    int64_t depth = place.depth;
+    uint64_t insideBefore = place.insideBefore; // all ones when the block begins inside a string
+    bool escapedFirst = place.escapedFirst;
+    size_t start = place.start;
     alignas(32) char tail[64];
-    for (size_t base = open; base < text.size(); base += 64) {
+    size_t base = place.at;
+    for (; base < text.size() && base < limit; base += 64) {
         const char* block = text.data() + base;
         if (text.size() - base < 64) {
             std::memset(tail, ' ', sizeof tail);
@@ -170,8 +175,10 @@ __attribute__((target("avx2"))) std::vector<std::string_view> cutWide(std::strin
         const uint64_t closes = bytesEqual(lowPaired, highPaired, closingOne) & ~inside;
         const uint64_t commas = bytesEqual(low, high, comma) & ~inside;
         const int64_t closed = std::popcount(closes);
-        // Most blocks: the container cannot close here, and no comma here can end a piece.
-        if (closed < depth && (commas == 0 || base + 63 - start < step)) {
+        // Most blocks: the container cannot close here, and no comma here can end a piece (none, none
+        // of the container's own, since the depth stays above its own throughout, or too near the
+        // piece's start).
+        if (closed < depth && (commas == 0 || depth - closed > 1 || base + 63 - start < step)) {
             depth += std::popcount(opens) - closed;
             continue;
         }
@@ -182,31 +189,59 @@ __attribute__((target("avx2"))) std::vector<std::string_view> cutWide(std::strin
                 ++depth;
             } else if (bit & closes) {
                 if (--depth == 0) {
-                    if (text[i] != closing || !isAllBlank(text.substr(i + 1)))
-                        return {};
-                    result.push_back(text.substr(start, i - start));
-                    return result;
+                    place.state = text[i] == closing && isAllBlank(text.substr(i + 1)) ? ItemCutter::Closed
+                                                                                       : ItemCutter::Refused;
+                    if (place.state == ItemCutter::Closed)
+                        out.push_back(text.substr(start, i - start));
+                    return;
                 }
             } else if (depth == 1 && i - start >= step) {
-                result.push_back(text.substr(start, i - start));
+                out.push_back(text.substr(start, i - start));
                 start = i + 1;
             }
         }
     }
-    return {};
+    place.at = base;
+    place.start = start;
+    place.depth = depth;
+    place.insideBefore = insideBefore;
+    place.escapedFirst = escapedFirst;
+    if (base >= text.size())
+        place.state = ItemCutter::Refused;
 }
 #endif
 
-std::vector<std::string_view> cutTopLevel(std::string_view text, size_t open, size_t step) {
+void cutOn(std::string_view text, ItemCutter::Place& place, size_t step, size_t limit,
+           std::vector<std::string_view>& out) {
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool wide = __builtin_cpu_supports("avx2");
     if (wide)
-        return cutWide(text, open, step);
+        return cutWide(text, place, step, limit, out);
 #endif
-    return cutPortable(text, open, step);
+    cutPortable(text, place, step, limit, out);
+}
+
+std::vector<std::string_view> cutTopLevel(std::string_view text, size_t open, size_t step) {
+    ItemCutter::Place place{open, open + 1, text[open] == '[' ? ']' : '}'};
+    std::vector<std::string_view> out;
+    cutOn(text, place, step, SIZE_MAX, out);
+    return place.state == ItemCutter::Closed ? out : std::vector<std::string_view>();
 }
 
 } // namespace
+
+ItemCutter::ItemCutter(std::string_view text, size_t open)
+    : _text(text)
+    , _place{open, open + 1, text[open] == '[' ? ']' : '}'} {
+    if (text[open] != '[' && text[open] != '{')
+        _place.state = Refused;
+}
+
+ItemCutter::State ItemCutter::cut(size_t bytes, std::vector<std::string_view>& items) {
+    if (_place.state == Cutting)
+        cutOn(_text, _place, 0, _place.at + std::max<size_t>(bytes, 64), items);
+    return _place.state;
+}
 
 std::vector<std::string_view> listPieces(std::string_view text, size_t open, size_t step) {
     if (text[open] != '[')

@@ -5,6 +5,8 @@
 
 #include "core/json/jsonutil.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,5 +28,32 @@ std::vector<std::string_view> listPieces(std::string_view text, size_t open, siz
 // blanks after it. An empty container is one blank item; an item left blank between commas hides a
 // stray comma. An item that is not well formed is left for the parser to refuse.
 std::vector<std::string_view> topLevelItems(std::string_view text, size_t open);
+
+// The same items a stretch of the text at a time, so that a reader parses each stretch while it is
+// still in the cache: what cut() appends, put together, is what topLevelItems gives, and a text it
+// gives nothing for is Refused (found as the cut reaches the fault, or the text's end).
+class ItemCutter {
+public:
+    enum State { Cutting, Closed, Refused };
+    ItemCutter(std::string_view text, size_t open);
+    // Cuts on through about `bytes` more of the text, appending the items it ends to `items`.
+    State cut(size_t bytes, std::vector<std::string_view>& items);
+    State state() const { return _place.state; }
+
+    // Where the cut stands between two calls.
+    struct Place {
+        size_t at;    // the next byte to read (a block's first, 64 bytes at a time)
+        size_t start; // the start of the item being cut
+        char closing;
+        int64_t depth = 0;
+        uint64_t insideBefore = 0; // all ones when the next block begins inside a string
+        bool escapedFirst = false; // its first byte is escaped
+        State state = Cutting;
+    };
+
+private:
+    std::string_view _text;
+    Place _place;
+};
 
 } // namespace tolvanex::json

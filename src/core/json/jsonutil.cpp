@@ -288,16 +288,28 @@ constexpr size_t kRunBytes = 64 * 1024;
 } // namespace
 
 bool forEachRun(std::string_view text, char open, const RunVisit& visit) {
-    // The library reads a zero byte as the end of the text; simdjson does not.
-    if (std::memchr(text.data(), 0, text.size()))
-        return false;
+    // The library reads a zero byte as the end of the text; simdjson does not. No pass of its own looks
+    // for one: a zero byte in an item is no JSON to simdjson (unescaped in a string, or no token), and
+    // one before or after the items leaves them uncut, so such a text comes back false all the same.
     const size_t at = text.find_first_not_of(" \t\n\r");
     if (at == std::string_view::npos || text[at] != open)
         return false;
-    const std::vector<std::string_view> items = topLevelItems(text, at);
-    if (items.empty())
+    // The items are cut a stretch at a time, each run parsed right after the cut has read it.
+    ItemCutter cutter(text, at);
+    std::vector<std::string_view> items;
+    const auto endOf = [](std::string_view item) {
+        return item.data() + item.size();
+    };
+    // Items for the run from `first` on: up to one past its end, or to the container's end.
+    const auto cutFor = [&](size_t first) {
+        while (cutter.state() == ItemCutter::Cutting &&
+               (items.size() <= first || size_t(endOf(items.back()) - items[first].data()) <= kRunBytes))
+            cutter.cut(kRunBytes, items);
+        return cutter.state() != ItemCutter::Refused;
+    };
+    if (!cutFor(0))
         return false;
-    if (items.size() == 1 && isAllRunBlank(items[0]))
+    if (cutter.state() == ItemCutter::Closed && items.size() == 1 && isAllRunBlank(items[0]))
         return true;
     // Each run nests as deep as the whole text: the whole text's limit holds for it.
     simdjson::dom::parser parser;
@@ -307,15 +319,14 @@ bool forEachRun(std::string_view text, char open, const RunVisit& visit) {
     std::string piece;
     for (size_t first = 0; first < items.size();) {
         size_t last = first + 1;
-        while (last < items.size() &&
-               size_t(items[last].data() + items[last].size() - items[first].data()) <= kRunBytes)
+        while (last < items.size() && size_t(endOf(items[last]) - items[first].data()) <= kRunBytes)
             ++last;
         const std::span<const std::string_view> run(items.data() + first, last - first);
         // A blank item hides a stray comma ("[1,]"), which parse() reports.
         if (std::any_of(run.begin(), run.end(), isAllRunBlank))
             return false;
         piece.assign(1, open);
-        piece.append(run.front().data(), size_t(run.back().data() + run.back().size() - run.front().data()));
+        piece.append(run.front().data(), size_t(endOf(run.back()) - run.front().data()));
         piece.push_back(close);
         piece.reserve(piece.size() + simdjson::SIMDJSON_PADDING);
         DomElement root;
@@ -324,7 +335,11 @@ bool forEachRun(std::string_view text, char open, const RunVisit& visit) {
         const size_t count = open == '[' ? arrayOf(root).size() : objectOf(root).size();
         if (count != run.size() || !visit(root, run))
             return false;
-        first = last;
+        // The items visited go; the next run's are cut.
+        items.erase(items.begin(), items.begin() + std::ptrdiff_t(last));
+        first = 0;
+        if (!cutFor(0))
+            return false;
     }
     return true;
 }

@@ -59,16 +59,13 @@ public:
 
     // The id of an equal string, or npos.
     template <class TextOf> uint32_t find(std::string_view s, const TextOf& textOf) const {
-        const uint64_t* slots = _slots();
-        const size_t mask = _slotCount() - 1;
-        const uint64_t tag = _tagOf(hashOf(s));
-        for (size_t i = _startOf(tag) & mask;; i = (i + 1) & mask) {
-            const uint64_t stored = slots[i];
-            if (stored == 0)
-                return npos;
-            if ((stored & kTagBits) == tag && sameBytes(textOf(_idOf(stored)), s))
-                return _idOf(stored);
-        }
+        return _firstOf(_tagOf(hashOf(s)), [&](uint32_t id) { return sameBytes(textOf(id), s); });
+    }
+    // The id of the first string met whose hash shares the high half of this one (most often the equal
+    // string, when there is one), or npos: a caller that fetches its text before interning a run of
+    // strings has their look-ups wait for memory together rather than one after another.
+    uint32_t likelyId(uint64_t hash) const {
+        return _firstOf(_tagOf(hash), [](uint32_t) { return true; });
     }
 
     // A 64-bit hash whose high half is as well mixed as its low half (the tag and the place come from
@@ -176,6 +173,19 @@ private:
     static uint64_t _tagOf(uint64_t hash) { return hash & kTagBits; }
     static size_t _startOf(uint64_t tagged) { return size_t(tagged >> 32); }
     static uint32_t _idOf(uint64_t stored) { return uint32_t(stored) - 1; }
+
+    // The id of the first stored string of this tag that `match` takes, or npos.
+    template <class Match> uint32_t _firstOf(uint64_t tag, const Match& match) const {
+        const uint64_t* slots = _slots();
+        const size_t mask = _slotCount() - 1;
+        for (size_t i = _startOf(tag) & mask;; i = (i + 1) & mask) {
+            const uint64_t stored = slots[i];
+            if (stored == 0)
+                return npos;
+            if ((stored & kTagBits) == tag && match(_idOf(stored)))
+                return _idOf(stored);
+        }
+    }
 
     const uint64_t* _slots() const { return _frozen ? _frozen : _own.data(); }
     size_t _slotCount() const { return _frozen ? _frozenCount : _own.size(); }

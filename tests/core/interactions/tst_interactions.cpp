@@ -199,6 +199,7 @@ private Q_SLOTS:
     void databaseRejectsNonObjects_data();
     void databaseRejectsNonObjects();
     void databaseReadsARepeatedListingAsItsLast();
+    void databaseTellsApartNamesThatHashAlike();
     void databaseAnswersAsTheDocument();
     void databaseVerdictsAreTheParsers_data();
     void databaseVerdictsAreTheParsers();
@@ -603,6 +604,27 @@ void TestInteractions::databaseReadsARepeatedListingAsItsLast() {
     QCOMPARE(pairs->find("aspirin", "zinc")->description, QStringLiteral("No description available"));
     QVERIFY(!pairs->find("zinc", "aspirin"));
     QVERIFY(!pairs->contains("ibuprofen"));
+}
+
+// Two names whose hashes share their high half meet at one place of the name table, where only their
+// bytes tell them apart: each keeps its own entry and its own pairs, whichever of them comes first.
+void TestInteractions::databaseTellsApartNamesThatHashAlike() {
+    QCOMPARE(textmatch::Interner::hashOf("drug47760") >> 32, textmatch::Interner::hashOf("drug56549") >> 32);
+    const InteractionDatabasePtr db = _parseJsonInBackground(R"({
+  "drug47760": {"detailed_interactions": {"drug56549": [{"severity": "Minor"}], "zinc": [{}]}},
+  "zinc": {"detailed_interactions": {"drug56549": [{"severity": "Serious"}]}},
+  "drug56549": {"detailed_interactions": {"drug47760": [{"severity": "Monitor"}], "drug56549": []}},
+  "iron": {"detailed_interactions": {"drug47760": [{"description": "iron's"}]}}
+})");
+    QCOMPARE(db->names(), (QStringList{"drug47760", "zinc", "drug56549", "iron"}));
+    QCOMPARE(db->find("drug47760", "drug56549")->severity, QStringLiteral("Minor"));
+    QCOMPARE(db->find("drug56549", "drug47760")->severity, QStringLiteral("Monitor"));
+    QCOMPARE(db->find("zinc", "drug56549")->severity, QStringLiteral("Serious"));
+    QCOMPARE(db->find("iron", "drug47760")->description, QStringLiteral("iron's"));
+    QVERIFY(!db->find("zinc", "drug47760"));
+    QVERIFY(!db->find("iron", "drug56549"));
+    QVERIFY(!db->find("drug56549", "drug56549"));
+    QVERIFY(!db->find("drug47760", "drug47760"));
 }
 
 namespace {

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void sameDocumentAsOneParse();
     void piecesAreParsedWhileThePoolIsBusy();
     void itemsCutOnlyAtTheirOwnCommas();
+    void cuttingAStretchAtATimeRefusesWhatTheWholeCutRefuses_data();
+    void cuttingAStretchAtATimeRefusesWhatTheWholeCutRefuses();
     void sameErrorsAsOneParse_data();
     void sameErrorsAsOneParse();
     void nestingDeeperThanTheLimitIsRefused_data();
@@ -118,6 +120,17 @@ void TestJsonList::itemsCutOnlyAtTheirOwnCommas() {
         QCOMPARE(items.size(), list.size());
         for (size_t i = 0; i < items.size(); ++i)
             QVERIFY2(json::parse(items[i]) == list[i], std::string(items[i]).c_str());
+        // A stretch at a time (a block, or a few), every call resuming where the one before stopped.
+        for (const size_t stretch : {size_t(1), size_t(200)}) {
+            json::ItemCutter cutter(text, 0);
+            std::vector<std::string_view> cut;
+            while (cutter.cut(stretch, cut) == json::ItemCutter::Cutting) {
+            }
+            QCOMPARE(cutter.state(), json::ItemCutter::Closed);
+            QCOMPARE(cut.size(), items.size());
+            for (size_t i = 0; i < items.size(); ++i)
+                QVERIFY(cut[i].data() == items[i].data() && cut[i].size() == items[i].size());
+        }
         const std::vector<std::string_view> runs = json::listPieces(text, 0, 40);
         std::string joined;
         QVERIFY(runs.size() > 1);
@@ -127,6 +140,34 @@ void TestJsonList::itemsCutOnlyAtTheirOwnCommas() {
         }
         QVERIFY(json::parse("[" + joined + "]") == list);
     }
+}
+
+void TestJsonList::cuttingAStretchAtATimeRefusesWhatTheWholeCutRefuses_data() {
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<bool>("whole");
+    std::string longList = "[";
+    for (int i = 0; i < 400; ++i)
+        longList += (i ? "," : "") + std::string("{\"a\": [\"x\\\"]\", ") + std::to_string(i) + "]}";
+    QTest::newRow("long list") << longList + "]" << true;
+    QTest::newRow("long list, garbage after it") << longList + "] x" << false;
+    QTest::newRow("long list, never closed") << longList << false;
+    QTest::newRow("long list, closed twice") << longList + "]]" << false;
+    QTest::newRow("long list, closed as an object") << longList + "}" << false;
+    QTest::newRow("a string never closed") << std::string("[1, \"a]") << false;
+    QTest::newRow("empty object") << std::string("{ }\n") << true;
+}
+
+// A cut a stretch at a time ends Closed where the whole cut gives the items, and Refused where it
+// gives nothing, however far into the text the fault lies.
+void TestJsonList::cuttingAStretchAtATimeRefusesWhatTheWholeCutRefuses() {
+    QFETCH(std::string, text);
+    QFETCH(bool, whole);
+    QCOMPARE(!json::topLevelItems(text, 0).empty(), whole);
+    json::ItemCutter cutter(text, 0);
+    std::vector<std::string_view> cut;
+    while (cutter.cut(64, cut) == json::ItemCutter::Cutting) {
+    }
+    QCOMPARE(cutter.state(), whole ? json::ItemCutter::Closed : json::ItemCutter::Refused);
 }
 
 void TestJsonList::sameErrorsAsOneParse_data() {
