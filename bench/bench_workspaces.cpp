@@ -31,6 +31,7 @@
 #include "ui/drugs/vespereyeupdated.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
+#include "ui/kit/style.h"
 #include "ui/kit/typeaheadfield.h"
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
@@ -66,13 +67,21 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-// The program's window with its main page, as main starts it.
+bool waitFor(const std::function<bool()>& done, int ms);
+
+// The program's window with its main page, started as main starts it: the font load begun before the
+// services, the window built and shown on the event loop's turns after.
 struct Program {
+    bool fontLoadStarted = (startProgramFontLoad(), true);
     ProgramServices services{ProgramServices::SelfUpdate::Off};
-    std::unique_ptr<MyApp> window = MyApp::start(services.services());
+    std::unique_ptr<MyApp> window;
     Program() {
-        window->resize(1000, 700);
-        window->show();
+        MyApp::startInTurns(services.services(), [this](std::unique_ptr<MyApp> built) {
+            window = std::move(built);
+            window->resize(1000, 700);
+            window->show();
+        });
+        waitFor([this] { return window != nullptr; }, 60000);
     }
 };
 Program* gProgram = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/shell/programservices.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv) {
     // The program takes no command-line arguments: Qt sees the program name alone.
@@ -11,11 +12,15 @@ int main(int argc, char** argv) {
     // The embedded web views share the window's OpenGL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(qtArgc, argv);
-    // The fonts are registered on a worker from here on, while the services and the window are built.
+    // The fonts are registered on a worker from here on, while the services are built.
     tolvanex::startProgramFontLoad();
     // The run's shared services: one network manager, the self-updater, the clock, the settings.
     tolvanex::ProgramServices services;
-    auto window = tolvanex::MyApp::start(services.services());
-    window->show();
+    // The window is built and shown on the event loop's first turns.
+    std::unique_ptr<tolvanex::MyApp> window;
+    tolvanex::MyApp::startInTurns(services.services(), [&window](std::unique_ptr<tolvanex::MyApp> built) {
+        window = std::move(built);
+        window->show();
+    });
     return app.exec();
 }

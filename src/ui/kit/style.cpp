@@ -2,13 +2,16 @@
 
 #include "core/base/workerpool.h"
 #include "ui/kit/colours.h"
+#include "ui/kit/programfontload.h"
 #include "ui/kit/resourcedata.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -69,6 +72,26 @@ Status finishProgramFontLoad() {
 Status installProgramFont() {
     startProgramFontLoad();
     return finishProgramFontLoad();
+}
+
+void afterProgramFontLoad(QObject* context, std::function<void()> then) {
+    auto finish = [then = std::move(then)] {
+        (void)finishProgramFontLoad();
+        then();
+    };
+    const ProgramFontLoad& load = programFontLoad();
+    if (!load.registered.isValid() || load.installed) {
+        QTimer::singleShot(0, context, std::move(finish));
+        return;
+    }
+    // A watcher reports even a load that is over already on a later turn.
+    auto* watcher = new QFutureWatcher<Status>(context);
+    QObject::connect(watcher, &QFutureWatcher<Status>::finished, context,
+                     [watcher, finish = std::move(finish)] {
+                         watcher->deleteLater();
+                         finish();
+                     });
+    watcher->setFuture(load.registered);
 }
 
 void setVariant(QWidget* widget, const char* variant) {

@@ -1,7 +1,7 @@
 # Theme, icons and the visual widgets.
 target_sources(tolvanex_uikit PRIVATE
     sizes.h sizes.cpp
-    style.h style.cpp
+    style.h style.cpp programfontload.h
     focusring.h focusring.cpp
     colours.h
     theme.h theme.cpp

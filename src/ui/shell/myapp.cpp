@@ -5,11 +5,13 @@
 #include "core/shell/settingsfile.h"
 #include "ui/kit/embeddedviews.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/programfontload.h"
 #include "ui/kit/style.h"
 #include "ui/shell/drawercontent.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/routes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLocale>
 #include <QStyle>
@@ -54,11 +56,11 @@ Theme MyApp::startupTheme() {
     return Theme::defaultTheme();
 }
 
-std::unique_ptr<MyApp> MyApp::start(Services& services) {
-    // Off the UI thread while the window is built; the main page waits for it before its first text.
-    startProgramFontLoad();
-    // The cipher library's set-up too, which the first data file a page loads would otherwise pay.
-    crypto::startCipherSetUp();
+namespace {
+
+// What start-up sets before the window is built: the application-wide settings, the theme, and the
+// turns that follow the window's first frames.
+void prepareWindowStart() {
     // How the web views' scenes are drawn into the window, decided in a turn of its own (asking OpenGL
     // takes a few milliseconds), before any input can open a page that makes one.
     QTimer::singleShot(0, qApp, chooseEmbeddedViewRendering);
@@ -66,20 +68,49 @@ std::unique_ptr<MyApp> MyApp::start(Services& services) {
     // read on the first look-up (some 10 ms under X): paid in a turn of its own once the window's first
     // frames are out, not in the turn that builds the first page with a clearable search field. The
     // icons looked up stay cached.
-    QTimer::singleShot(iconThemeWarmUpMs, qApp,
+    QTimer::singleShot(MyApp::iconThemeWarmUpMs, qApp,
                        [] { (void)QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton); });
-    QApplication::setApplicationName(title);
+    QApplication::setApplicationName(MyApp::title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const Theme theme = startupTheme();
-    Theme::setCurrent(theme);
+    Theme::setCurrent(MyApp::startupTheme());
+}
 
-    auto app = std::make_unique<MyApp>(theme, services);
-    app->setWindowTitle(title);
-    app->setMinimumSize(minimumWindowSize);
+// The window in the current theme, sized for its first frame.
+std::unique_ptr<MyApp> buildStartWindow(Services& services) {
+    auto app = std::make_unique<MyApp>(Theme::current(), services);
+    app->setWindowTitle(MyApp::title);
+    app->setMinimumSize(MyApp::minimumWindowSize);
     // move() places the frame, resize() sizes the content inside it.
-    app->move(firstFramePosition);
-    app->resize(firstFrameSize);
+    app->move(MyApp::firstFramePosition);
+    app->resize(MyApp::firstFrameSize);
     return app;
+}
+
+} // namespace
+
+std::unique_ptr<MyApp> MyApp::start(Services& services) {
+    // Off the UI thread while the window is built; the main page waits for it before its first text.
+    startProgramFontLoad();
+    // The cipher library's set-up too, which the first data file a page loads would otherwise pay.
+    crypto::startCipherSetUp();
+    prepareWindowStart();
+    return buildStartWindow(services);
+}
+
+void MyApp::startInTurns(Services& services, std::function<void(std::unique_ptr<MyApp>)> built) {
+    startProgramFontLoad();
+    crypto::startCipherSetUp(); // on the workers while the fonts are registered
+    QTimer::singleShot(0, qApp, [&services, built = std::move(built)]() mutable {
+        // Asking sets up the platform's accessibility bridge, which connects to the session bus; the
+        // window's first widget change would otherwise pay that in the turn that builds it.
+        (void)QAccessible::isActive();
+        prepareWindowStart();
+        afterProgramFontLoad(qApp, [&services, built = std::move(built)] {
+            MyApp* window = buildStartWindow(services).release();
+            // Given on the turn after its build: showing it makes the native window.
+            QTimer::singleShot(0, qApp, [window, built] { built(std::unique_ptr<MyApp>(window)); });
+        });
+    });
 }
 
 } // namespace tolvanex

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace tolvanex {
@@ -34,11 +35,18 @@ public:
     MyApp(const Theme& theme, Services& services, QWidget* parent = nullptr);
     ~MyApp() override;
 
-    // Start-up as main runs it: the application-wide settings, the theme chosen in settings.json and the
-    // window with its title, minimum size and first frame. The caller shows the window. The program font
+    // The window as start-up builds it: the application-wide settings, the theme chosen in settings.json and
+    // the window with its title, minimum size and first frame. The caller shows the window. The program font
     // is still being registered on a worker as this returns (startProgramFontLoad); the main page
     // finishes that before it builds its content.
     static std::unique_ptr<MyApp> start(Services& services);
+
+    // Start-up as main runs it, in turns, none of which holds the UI thread for as long as the whole: the
+    // accessibility bridge's connection to the session bus and the settings and theme in the first, then
+    // the wait for the program font's registration (begun as early as the application exists,
+    // startProgramFontLoad) with the UI thread free, then the window's build in a turn of its own; the
+    // window is given to `built`, which shows it, on the turn after.
+    static void startInTurns(Services& services, std::function<void(std::unique_ptr<MyApp>)> built);
 
     // The theme settings.json names. Anything that cannot be used (no file, a file that is not a JSON
     // object, a "theme" that is not a text, names no asset or one that does not decode) gives the

@@ -33,6 +33,8 @@ class TestSmoke : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
+    // First: the program font is not set yet, as in a fresh program.
+    void startsInTurnsWithTheFontSetBeforeTheWindow();
     void startsWithTheWindowValues();
     void showsTheEightCardsInTwoOrFourColumns();
     void opensEveryRoute();
@@ -51,6 +53,25 @@ void TestSmoke::init() {
 }
 void TestSmoke::cleanup() {
     _env.reset();
+}
+
+void TestSmoke::startsInTurnsWithTheFontSetBeforeTheWindow() {
+    std::unique_ptr<MyApp> app;
+    QString familyAtBuild;
+    MyApp::startInTurns(_env->services(), [&](std::unique_ptr<MyApp> built) {
+        familyAtBuild = QApplication::font().family();
+        app = std::move(built);
+        app->show();
+    });
+    // The caller's turn builds nothing; the window comes on the event loop's turns after it.
+    QVERIFY(!app);
+    QTRY_VERIFY(app);
+    QCOMPARE(familyAtBuild, QString("Roboto"));
+    QCOMPARE(QFontInfo(app->homePage()->home()->font()).family(), QString("Roboto"));
+    QCOMPARE(app->windowTitle(), QString("Tolvanex"));
+    QCOMPARE(app->navigator()->top(), app->homePage());
+    QTRY_VERIFY(app->homePage()->isBuilt());
+    QCOMPARE(app->homePage()->cards().size(), 8);
 }
 
 void TestSmoke::startsWithTheWindowValues() {
