@@ -180,7 +180,11 @@ public:
         connect(anim, &QVariantAnimation::finished, this, &QObject::deleteLater);
         show();
         raise();
-        QTimer::singleShot(0, this, [this, anim, shown = QPointer<QWidget>(page)] {
+        // On a timer, not a posted call: posted calls all run before the timers due meanwhile, so the
+        // page would be painted before the window's next frame (the transition's first) was let out.
+        auto* snapshot = new QTimer(this);
+        snapshot->setSingleShot(true);
+        connect(snapshot, &QTimer::timeout, this, [this, anim, shown = QPointer<QWidget>(page)] {
             if (!shown) {
                 deleteLater();
                 return;
@@ -188,6 +192,7 @@ public:
             (_below.isNull() ? _below : _moving) = paintedAgain(shown);
             anim->start();
         });
+        snapshot->start(0);
     }
     ~PageTransition() override { _givePicturesBack(); }
 

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -531,11 +532,18 @@ void TestKitNav::animatedTransitionsKeepTheStackExact() {
     QCOMPARE(results, 1);
     QVERIFY(home->isVisible());
     // A page pushed is first painted (its snapshot for the transition) a turn after the one that
-    // built it, never in the same turn.
+    // built it, never in the same turn; a timer already due then (the window's next frame, the
+    // transition's first, which shows the page left) comes before it.
     auto* later = new ProbePage("later");
+    int paintsAtDueTimer = -1;
+    QTimer due;
+    due.setSingleShot(true);
+    connect(&due, &QTimer::timeout, [&] { paintsAtDueTimer = later->paintCount; });
+    due.start(0);
     w.nav->push(later);
     QCOMPARE(later->paintCount, 0);
     QTRY_VERIFY(later->paintCount > 0);
+    QCOMPARE(paintsAtDueTimer, 0);
     w.nav->pop();
     QCOMPARE(w.nav->top(), home);
     auto* sheet = new BottomSheet(w.nav);
