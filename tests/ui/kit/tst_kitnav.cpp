@@ -17,6 +17,7 @@
 #include "uitesthelpers.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -590,6 +591,17 @@ void TestKitNav::transitionStartsFromThePageAsShown() {
     const QImage first = w.nav->grab().toImage(); // the transition covers the navigator, at its start
     for (const QPoint at : {QPoint(150, 200), QPoint(5, 5), QPoint(295, 395)})
         QCOMPARE(first.pixelColor(at * first.devicePixelRatio()), QColor(Qt::green));
+    // The window's first frame after the push, as the backing store holds it: the same page left.
+    if (cover == "shown")
+        return;
+    QCoreApplication::sendPostedEvents(w.window.get(), QEvent::UpdateRequest);
+    QPaintDevice* device = w.window->backingStore()->paintDevice();
+    QCOMPARE(device->devType(), int(QInternal::Image));
+    const auto* store = static_cast<const QImage*>(device);
+    for (const QPoint at : {QPoint(150, 200), QPoint(5, 5), QPoint(295, 395)}) {
+        const QPoint inWindow = w.nav->mapTo(w.window.get(), at);
+        QCOMPARE(store->pixelColor(inWindow * store->devicePixelRatio()), QColor(Qt::green));
+    }
 }
 
 void TestKitNav::alertDialogChoices_data() {
