@@ -68,6 +68,8 @@ std::unique_ptr<MyApp> MyApp::start(Services& services) {
     // icons looked up stay cached.
     QTimer::singleShot(iconThemeWarmUpMs, qApp,
                        [] { (void)QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton); });
+    // The program font's engines at the pages' sizes and weights, a size per turn, after that.
+    warmUpProgramFontEngines(fontEngineWarmUpMs);
     QApplication::setApplicationName(title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const Theme theme = startupTheme();
