@@ -43,27 +43,56 @@ namespace tolvanex {
 
 namespace {
 
-// A row that scrolls sideways when it is wider than the page; it is as high as its row, plus the scroll
-// bar while that shows.
-class SideScrollingBar : public QScrollArea {
+// The bottom bar: a row that spans the page and, once it needs more width than the page has, moves into
+// a scroll area of its own that scrolls it sideways (made then, once), so that a narrow window neither
+// widens the page nor cuts a button off, and a page at its usual width builds no scroll area nobody
+// sees. It is as high as its row, plus the scroll bar while that shows.
+class SideScrollingBar : public QWidget {
 public:
-    using QScrollArea::QScrollArea;
+    explicit SideScrollingBar(QWidget* parent)
+        : QWidget(parent) {
+        _layout = new QVBoxLayout(this);
+        _layout->setContentsMargins(0, 0, 0, 0);
+        _row = new QWidget(this);
+        _layout->addWidget(_row);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    QWidget* row() const { return _row; }
 
     QSize sizeHint() const override {
-        const QWidget* row = widget();
-        if (!row)
-            return QScrollArea::sizeHint();
-        const bool scrolls = row->minimumSizeHint().width() > viewport()->width();
-        return {row->sizeHint().width(),
-                row->sizeHint().height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0)};
+        const QSize row = _row->sizeHint();
+        const bool scrolls = _scroll && _row->minimumSizeHint().width() > _scroll->viewport()->width();
+        return {row.width(),
+                row.height() + (scrolls ? _scroll->horizontalScrollBar()->sizeHint().height() : 0)};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
-        QScrollArea::resizeEvent(event);
+        QWidget::resizeEvent(event);
+        if (!_scroll && _row->minimumSizeHint().width() > width())
+            _scrollSideways();
         updateGeometry();
     }
+
+private:
+    void _scrollSideways() {
+        _scroll = new QScrollArea(this);
+        _scroll->setFrameShape(QFrame::NoFrame);
+        _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVariant(_scroll, Variant::transparent);
+        _layout->removeWidget(_row);
+        _scroll->setWidget(_row);
+        _scroll->setWidgetResizable(true);
+        _layout->addWidget(_scroll);
+        _scroll->show();
+    }
+
+    QVBoxLayout* _layout;
+    QWidget* _row;
+    QScrollArea* _scroll = nullptr;
 };
 
 QString textOf(const Json& record, const char* key) {
@@ -341,23 +370,15 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
     // The bottom bar spans the page and scrolls sideways when its buttons need more than the page has,
     // so a narrow floating window neither widens the page nor cuts a button off.
     auto* barScroll = new SideScrollingBar(body);
-    auto* barRow = new QWidget(barScroll->viewport());
-    auto* bar = new QHBoxLayout(barRow);
+    auto* bar = new QHBoxLayout(barScroll->row());
     bar->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     for (const char* text : {"Interactions", "Calculate", "Favorites"}) {
-        auto* b = new QPushButton(QString::fromLatin1(text));
+        auto* b = new QPushButton(QString::fromLatin1(text), barScroll->row());
         setVariant(b, Variant::filled);
         bar->addWidget(b);
         _buttons << b;
     }
     barScroll->setObjectName(QStringLiteral("bottomBar"));
-    barScroll->setWidget(barRow);
-    barScroll->setWidgetResizable(true);
-    barScroll->setFrameShape(QFrame::NoFrame);
-    barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    barScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setVariant(barScroll, Variant::transparent);
     connect(_buttons[0], &QPushButton::clicked, this, &PediatricDosageCalculatorAll::interactions);
     connect(_buttons[1], &QPushButton::clicked, this, &PediatricDosageCalculatorAll::calculate);
     connect(_buttons[2], &QPushButton::clicked, this, [this] { showFavoritesDialog(); });

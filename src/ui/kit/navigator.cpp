@@ -8,6 +8,7 @@
 #include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
@@ -156,7 +157,9 @@ class PageTransition : public QWidget {
 public:
     // below: what lies under the moving page (the page left, on entering); moving: the page that fades
     // in or out (the page left, on leaving). Whichever is null is `page`'s snapshot, taken a turn later.
-    PageTransition(QWidget* parent, QImage below, QImage moving, bool entering, QWidget* page)
+    // inStore: the page left's picture is a copy of the window's backing store, so the store holds the
+    // first frame already.
+    PageTransition(QWidget* parent, QImage below, QImage moving, bool entering, QWidget* page, bool inStore)
         : QWidget(parent)
         , _below(std::move(below))
         , _moving(std::move(moving))
@@ -179,25 +182,42 @@ public:
         connect(anim, &QVariantAnimation::finished, this, &QObject::deleteLater);
         show();
         raise();
-        QTimer::singleShot(0, this, [this, anim, shown = QPointer<QWidget>(page)] {
+        _firstFrameInStore = inStore;
+        // On a timer, not a posted call: posted calls run before the window's next frame (posted too, at
+        // a lower priority) and all before any timer, so the page would be painted in the turn that
+        // built it.
+        auto* snapshot = new QTimer(this);
+        snapshot->setSingleShot(true);
+        connect(snapshot, &QTimer::timeout, this, [this, anim, shown = QPointer<QWidget>(page)] {
             if (!shown) {
                 deleteLater();
                 return;
             }
             (_below.isNull() ? _below : _moving) = paintedAgain(shown);
+            _firstFrameInStore = false;
             anim->start();
         });
+        snapshot->start(0);
     }
     ~PageTransition() override { _givePicturesBack(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // The first frame, the page left at rest, is what the backing store holds there already: painted
+        // into the store (not rendered elsewhere, as a grab is) it is left as it is.
         QPainter p(this);
+        QBackingStore* store = window()->backingStore();
+        if (_firstFrameInStore && store && p.paintEngine()->paintDevice() == store->paintDevice())
+            return;
         p.fillRect(rect(), palette().window());
         p.drawImage(QPointF(0, 0), _below);
         const qreal shown = _entering ? _t : 1 - _t;
         p.setOpacity(shown);
         p.drawImage(QPointF(0, (1 - shown) * height() * 0.25 * 0.3), _moving);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        _firstFrameInStore = false; // the store is painted anew
     }
 
 private:
@@ -214,6 +234,7 @@ private:
 
     QImage _below, _moving;
     bool _entering;
+    bool _firstFrameInStore = false;
     qreal _t = 0;
 };
 
@@ -248,8 +269,9 @@ bool coveredInWindow(const QWidget* area) {
 // last frame painted, so the page is copied from there (a copy of its pixels, where painting it again
 // would cost as much as a frame, and more for a page just built); only where the store cannot hold it
 // as shown (the window not yet painted, a widget over the page, a scene drawn apart) is it painted
-// again.
-QImage snapshotOf(QWidget* page) {
+// again. inStore: whether it was copied from the store.
+QImage snapshotOf(QWidget* page, bool& inStore) {
+    inStore = false;
     QWidget* window = page->window();
     QBackingStore* store = window->backingStore();
     const QWindow* handle = window->windowHandle();
@@ -272,6 +294,7 @@ QImage snapshotOf(QWidget* page) {
                     painter.drawImage(QPoint(0, 0), *image, pixels);
                 }
                 copy.setDevicePixelRatio(ratio);
+                inStore = true;
                 return copy;
             }
         }
@@ -417,14 +440,16 @@ void Navigator::push(Page* page, ResultCallback onResult) {
     if (!page || pages().contains(page))
         return;
     Page* previous = top();
-    const QImage from = previous && motion::enabled() && isVisible() ? snapshotOf(previous) : QImage();
+    bool inStore = false;
+    const QImage from =
+        previous && motion::enabled() && isVisible() ? snapshotOf(previous, inStore) : QImage();
     if (previous)
         _entries.back().focus = previous->focusWidget();
     _stack->addWidget(page);
     _entries.push_back({page, std::move(onResult), {}});
     connect(page, &QObject::destroyed, this, [this](QObject* gone) { _forget(gone); });
     Q_EMIT pushed(page);
-    _activateTop(from, true);
+    _activateTop(from, true, {}, inStore);
 }
 
 void Navigator::pushReplacement(Page* page, ResultCallback onResult) {
@@ -435,14 +460,15 @@ void Navigator::pushReplacement(Page* page, ResultCallback onResult) {
         return;
     }
     Page* old = top();
-    const QImage from = old && motion::enabled() && isVisible() ? snapshotOf(old) : QImage();
+    bool inStore = false;
+    const QImage from = old && motion::enabled() && isVisible() ? snapshotOf(old, inStore) : QImage();
     Entry leaving = _detachTop();
     _stack->addWidget(page);
     _entries.push_back({page, std::move(onResult), {}});
     connect(page, &QObject::destroyed, this, [this](QObject* gone) { _forget(gone); });
     _finishDetach(std::move(leaving), QVariant());
     Q_EMIT pushed(page);
-    _activateTop(from, true);
+    _activateTop(from, true, {}, inStore);
 }
 
 void Navigator::pop(const QVariant& result) {
@@ -458,9 +484,11 @@ void Navigator::pop(const QVariant& result) {
         self->_leaving = nullptr;
         if (!allow || !asked || self->top() != asked || !self->canPop())
             return;
-        const QImage from = motion::enabled() && self->isVisible() ? snapshotOf(asked) : QImage();
+        bool inStore = false;
+        const QImage from = motion::enabled() && self->isVisible() ? snapshotOf(asked, inStore) : QImage();
         Entry entry = self->_detachTop();
-        self->_activateTop(from, false, [&] { self->_finishDetach(std::move(entry), result); });
+        self->_activateTop(
+            from, false, [&] { self->_finishDetach(std::move(entry), result); }, inStore);
     });
 }
 
@@ -468,14 +496,18 @@ void Navigator::popToFirst() {
     if (!canPop())
         return;
     _leaving = nullptr;
-    const QImage from = motion::enabled() && isVisible() ? snapshotOf(top()) : QImage();
+    bool inStore = false;
+    const QImage from = motion::enabled() && isVisible() ? snapshotOf(top(), inStore) : QImage();
     std::vector<Entry> gone;
     while (canPop())
         gone.push_back(_detachTop());
-    _activateTop(from, false, [&] {
-        for (auto& e : gone)
-            _finishDetach(std::move(e), QVariant());
-    });
+    _activateTop(
+        from, false,
+        [&] {
+            for (auto& e : gone)
+                _finishDetach(std::move(e), QVariant());
+        },
+        inStore);
 }
 
 Navigator::Entry Navigator::_detachTop() {
@@ -500,7 +532,8 @@ void Navigator::_finishDetach(Entry entry, const QVariant& result) {
     }
 }
 
-void Navigator::_activateTop(const QImage& from, bool forward, const std::function<void()>& beforeShown) {
+void Navigator::_activateTop(const QImage& from, bool forward, const std::function<void()>& beforeShown,
+                             bool inStore) {
     Page* page = top();
     if (!page)
         return;
@@ -511,7 +544,7 @@ void Navigator::_activateTop(const QImage& from, bool forward, const std::functi
             _entries[i].page->_setImpliedBack(i > 0);
     _restoreFocus();
     if (!from.isNull())
-        _animate(from, forward);
+        _animate(from, forward, inStore);
     if (beforeShown)
         beforeShown();
     Q_EMIT topChanged(page);
@@ -550,14 +583,14 @@ void Navigator::_forget(QObject*) {
         _activateTop(QImage(), false);
 }
 
-void Navigator::_animate(const QImage& from, bool forward) {
+void Navigator::_animate(const QImage& from, bool forward, bool inStore) {
     Page* page = top();
     if (!page)
         return;
     if (forward)
-        new PageTransition(this, from, QImage(), true, page);
+        new PageTransition(this, from, QImage(), true, page, inStore);
     else
-        new PageTransition(this, QImage(), from, false, page);
+        new PageTransition(this, QImage(), from, false, page, inStore);
 }
 
 void Navigator::keyPressEvent(QKeyEvent* event) {

@@ -86,10 +86,12 @@ private:
     Entry _detachTop();
     void _finishDetach(Entry entry, const QVariant& result);
     // Shows the top page; `beforeShown` runs after the switch and before topChanged / pageShown.
-    void _activateTop(const QImage& from, bool forward, const std::function<void()>& beforeShown = {});
+    // inStore: `from` is a copy of the window's backing store (which then holds a transition's first frame).
+    void _activateTop(const QImage& from, bool forward, const std::function<void()>& beforeShown = {},
+                      bool inStore = false);
     void _restoreFocus();
     void _forget(QObject* gone);
-    void _animate(const QImage& from, bool forward);
+    void _animate(const QImage& from, bool forward, bool inStore);
     Page* _buildHere(const RouteBuilder& build);
 
     QStackedLayout* _stack = nullptr;

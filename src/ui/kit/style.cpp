@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace tolvanex {
@@ -92,6 +94,36 @@ void afterProgramFontLoad(QObject* context, std::function<void()> then) {
                          finish();
                      });
     watcher->setFuture(load.registered);
+}
+
+void warmUpProgramFontEngines(int startMs) {
+    static constexpr int sizes[] = {TextSize::body,          TextSize::bodyLarge,  TextSize::title,
+                                    TextSize::caption,       TextSize::titleSmall, TextSize::prescribed,
+                                    TextSize::titleLarge,    TextSize::headline,   TextSize::treatmentHeading,
+                                    TextSize::optionCompact, TextSize::optionKey,  TextSize::tiny};
+    static constexpr QFont::Weight weights[] = {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold};
+    // A timer, not posted calls: those would all run in one go, before the frames due meanwhile.
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, next = std::size_t(0)]() mutable {
+        const ProgramFontLoad& load = programFontLoad();
+        if (load.registered.isValid() && !load.installed) {
+            timer->start(100); // no text is measured before the program's faces are in
+            return;
+        }
+        const int size = sizes[next];
+        for (const QFont::Weight weight : weights) {
+            const QFontMetrics metrics(textFont(QApplication::font(), size, weight));
+            (void)metrics.horizontalAdvance(
+                QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz "
+                               "0123456789.,:;-()/%"));
+        }
+        if (++next == std::size(sizes))
+            timer->deleteLater();
+        else
+            timer->start(0);
+    });
+    timer->setSingleShot(true);
+    timer->start(startMs);
 }
 
 void setVariant(QWidget* widget, const char* variant) {

@@ -118,6 +118,12 @@ Status finishProgramFontLoad();
 Status installProgramFont();
 inline const QString kProgramFontFamily = QStringLiteral("Roboto");
 
+// The program font's engines at every type size and weight the pages use, each made once (a face opened,
+// its metrics and the advances of the common letters read), one size per timer turn from startMs on,
+// so that the first page to show a size does not pay for it in the turn that builds it. The font load
+// must have finished by then. Qt keeps the engines.
+void warmUpProgramFontEngines(int startMs);
+
 // Sets the "variant" property and re-polishes a widget already polished, so that a change after the widget
 // was shown applies (one not yet polished takes it when it is).
 void setVariant(QWidget* widget, const char* variant);

@@ -70,6 +70,8 @@ void prepareWindowStart() {
     // icons looked up stay cached.
     QTimer::singleShot(MyApp::iconThemeWarmUpMs, qApp,
                        [] { (void)QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton); });
+    // The program font's engines at the pages' sizes and weights, a size per turn, after that.
+    warmUpProgramFontEngines(MyApp::fontEngineWarmUpMs);
     QApplication::setApplicationName(MyApp::title);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Theme::setCurrent(MyApp::startupTheme());

@@ -29,6 +29,8 @@ public:
     static constexpr QSize firstFrameSize = WindowSize::first;
     // When, after start, the desktop's icon theme is first read (the window's first frames out by then).
     static constexpr int iconThemeWarmUpMs = 500;
+    // When the program font's engines are made, a size per turn (the font load has long finished).
+    static constexpr int fontEngineWarmUpMs = 600;
     static inline const QString defaultTheme = QStringLiteral("assets/theme.json");
 
     // The window with its routes and home page; does not show it. services must outlive the window.

@@ -17,6 +17,7 @@
 #include "uitesthelpers.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -531,11 +533,18 @@ void TestKitNav::animatedTransitionsKeepTheStackExact() {
     QCOMPARE(results, 1);
     QVERIFY(home->isVisible());
     // A page pushed is first painted (its snapshot for the transition) a turn after the one that
-    // built it, never in the same turn.
+    // built it, never in the same turn; a timer already due then (the window's next frame, the
+    // transition's first, which shows the page left) comes before it.
     auto* later = new ProbePage("later");
+    int paintsAtDueTimer = -1;
+    QTimer due;
+    due.setSingleShot(true);
+    connect(&due, &QTimer::timeout, [&] { paintsAtDueTimer = later->paintCount; });
+    due.start(0);
     w.nav->push(later);
     QCOMPARE(later->paintCount, 0);
     QTRY_VERIFY(later->paintCount > 0);
+    QCOMPARE(paintsAtDueTimer, 0);
     w.nav->pop();
     QCOMPARE(w.nav->top(), home);
     auto* sheet = new BottomSheet(w.nav);
@@ -582,6 +591,17 @@ void TestKitNav::transitionStartsFromThePageAsShown() {
     const QImage first = w.nav->grab().toImage(); // the transition covers the navigator, at its start
     for (const QPoint at : {QPoint(150, 200), QPoint(5, 5), QPoint(295, 395)})
         QCOMPARE(first.pixelColor(at * first.devicePixelRatio()), QColor(Qt::green));
+    // The window's first frame after the push, as the backing store holds it: the same page left.
+    if (cover == "shown")
+        return;
+    QCoreApplication::sendPostedEvents(w.window.get(), QEvent::UpdateRequest);
+    QPaintDevice* device = w.window->backingStore()->paintDevice();
+    QCOMPARE(device->devType(), int(QInternal::Image));
+    const auto* store = static_cast<const QImage*>(device);
+    for (const QPoint at : {QPoint(150, 200), QPoint(5, 5), QPoint(295, 395)}) {
+        const QPoint inWindow = w.nav->mapTo(w.window.get(), at);
+        QCOMPARE(store->pixelColor(inWindow * store->devicePixelRatio()), QColor(Qt::green));
+    }
 }
 
 void TestKitNav::alertDialogChoices_data() {
