@@ -10,6 +10,7 @@
 #include "ui/kit/snackbar.h"
 
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -89,26 +90,37 @@ PrescriptionsPageBase::PrescriptionsPageBase(Services& services, PrescriptionCou
 
 PrescriptionsPageBase::~PrescriptionsPageBase() = default;
 
-PrescriptionsPtr PrescriptionsPageBase::_getPrescriptions(const PrescriptionsLoad& load) {
+void PrescriptionsPageBase::_reportLoadFailure(const PrescriptionsLoad& load) {
     if (load.ok())
-        return load.prescriptions;
+        return;
     if (load.status == PrescriptionsLoad::Status::Missing)
         SnackBar::showMessage(this, kPrescriptionsFileNotFoundText, kPrescriptionsFileNotFoundMs);
     auto* dialog = AlertDialog::showAlert(this, kErrorTitle, load.dialogText(), {kCloseText});
     dialog->setObjectName("prescriptionsErrorDialog");
-    return load.prescriptions;
 }
 
 void PrescriptionsPageBase::_showLoaded(Loaded loaded) {
-    const PrescriptionsPtr prescriptions = _getPrescriptions(loaded.file);
     if (!loaded.assetError.isEmpty()) {
+        _reportLoadFailure(loaded.file);
         _load.showError(QStringLiteral("Error: ") + loaded.assetError);
         return;
     }
     // Built inside the page, so that its widgets are styled once, where they stay.
-    _screen = new DiseaseTreatmentScreen(_country, prescriptions, loaded.instructions, loaded.info, this);
+    _screen = new DiseaseTreatmentScreen(_country, loaded.file.prescriptions, loaded.instructions,
+                                         loaded.info, this);
     setBody(_screen);
-    // An error dialog opened above stays above the screen.
+    if (loaded.file.ok())
+        return;
+    // The failure's snack bar and dialog (above the screen) come on a turn of their own: built with the
+    // screen, the two made one stretch of the UI thread well over a frame. A timer, not a posted call,
+    // so that the window's frame and the timers due meanwhile run in between.
+    auto* report = new QTimer(this);
+    report->setSingleShot(true);
+    connect(report, &QTimer::timeout, this, [this, report, file = std::move(loaded.file)] {
+        report->deleteLater();
+        _reportLoadFailure(file);
+    });
+    report->start(0);
 }
 
 void PrescriptionsPageBase::openManager() {

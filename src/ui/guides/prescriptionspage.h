@@ -48,7 +48,8 @@ protected:
 
 private:
     void _showLoaded(Loaded loaded);
-    PrescriptionsPtr _getPrescriptions(const PrescriptionsLoad& load);
+    // The snack bar (a missing file) and the error dialog of a file that was not read.
+    void _reportLoadFailure(const PrescriptionsLoad& load);
 
     Services& _services;
     PrescriptionCountry _country;

@@ -117,9 +117,9 @@ void TestGuidePages::loadFailures() {
     QVERIFY(page);
     // The files were read on a worker.
     QVERIFY(page->pageLoad().readThread() && page->pageLoad().readThread() != page->thread());
-    // The dialog stands above the screen, which is there without conditions.
+    // The dialog stands above the screen, which is there without conditions; it follows the screen.
+    QTRY_VERIFY(topDialog<AlertDialog>(w.window.get()));
     auto* error = topDialog<AlertDialog>(w.window.get());
-    QVERIFY(error);
     QCOMPARE(error->findChild<QLabel*>("dialogTitle")->text(), QString("Error"));
     QVERIFY2(dialogText(error).startsWith(dialog) && dialogText(error).size() > 20,
              qPrintable(dialogText(error)));
