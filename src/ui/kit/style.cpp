@@ -128,10 +128,16 @@ void warmUpProgramFontEngines(int startMs) {
 
 void setVariant(QWidget* widget, const char* variant) {
     widget->setProperty("variant", QString::fromLatin1(variant));
-    // Polished at once, even before it is shown: a page that sets a font size of its own after the
-    // variant (setTextSize) builds on the variant's.
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    // In force at once, even before it is shown: a page that sets a font size of its own after the
+    // variant (setTextSize) builds on the variant's. A widget not polished yet is polished as Qt would at
+    // its first show, which then leaves it as it is (a second polish would style it all again); one
+    // polished already is polished again for its new variant.
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    } else {
+        widget->ensurePolished();
+    }
 }
 
 QFont textFont(QFont base, int pixelSize, QFont::Weight weight) {

@@ -124,8 +124,8 @@ inline const QString kProgramFontFamily = QStringLiteral("Roboto");
 // must have finished by then. Qt keeps the engines.
 void warmUpProgramFontEngines(int startMs);
 
-// Sets the "variant" property and re-polishes a widget already polished, so that a change after the widget
-// was shown applies (one not yet polished takes it when it is).
+// Sets the "variant" property, in force at once: a widget not yet polished is polished now (and not again
+// as it first shows), one already polished is polished again, so that a change after it was shown applies.
 void setVariant(QWidget* widget, const char* variant);
 
 // A font at a type size and weight, for text a widget paints itself.

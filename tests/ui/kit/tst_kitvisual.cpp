@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void missingThemeAssetIsAnError();
     void currentThemeIsApplied();
     void variantsApplyAtOnce();
+    void variantsStyleAWidgetOnce();
     void compactStyleSheet_data();
     void compactStyleSheet();
     void shadowPiecesMatchTheLayers_data();
@@ -452,6 +454,33 @@ void TestKitVisual::variantsApplyAtOnce() {
     after->ensurePolished();
     QCOMPARE(before->font().pixelSize(), after->font().pixelSize());
     QCOMPARE(before->font().weight(), after->font().weight());
+}
+
+// Styling a widget is the dear part of building it: one given its variant before it shows is styled once,
+// not again as it shows, and one given another variant after it showed is styled again for it.
+void TestKitVisual::variantsStyleAWidgetOnce() {
+    Theme::setCurrent(Theme::fromAsset(QStringLiteral("assets/themes/emerald.json")).value());
+    struct PolishCountingStyle : QProxyStyle {
+        QHash<const QWidget*, int> polished;
+        PolishCountingStyle()
+            : QProxyStyle(QStringLiteral("Fusion")) {}
+        void polish(QWidget* widget) override {
+            ++polished[widget];
+            QProxyStyle::polish(widget);
+        }
+        using QProxyStyle::polish;
+    };
+    PolishCountingStyle counting; // outlives the label that uses it
+    QLabel label(QStringLiteral("Paracetamol"));
+    label.setStyle(&counting);
+    setVariant(&label, Variant::onDarkTitle);
+    QCOMPARE(label.font().pixelSize(), TextSize::titleSmall);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QCOMPARE(counting.polished.value(&label), 1);
+    setVariant(&label, Variant::onDarkHeading);
+    QCOMPARE(counting.polished.value(&label), 2);
+    QCOMPARE(label.font().pixelSize(), TextSize::bodyLarge);
 }
 
 void TestKitVisual::compactStyleSheet_data() {
