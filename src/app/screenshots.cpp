@@ -33,6 +33,7 @@
 #include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/modaloverlay.h"
+#include "ui/kit/motion.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/scrollbutton.h"
@@ -68,8 +69,10 @@ namespace {
 
 // Lets timers, animations and deferred layouts run until `ready` holds or a second has passed, and what
 // the workers still do for the page (a picture tinted and scaled, a file read) end, for at most 5 s.
+// Without `ready`, at least as long as a page transition plays (motion is on under a window system), so
+// that a picture never catches the page left fading out.
 void settle(const std::function<bool()>& ready = {}) {
-    QDeadlineTimer deadline(ready ? 1000 : 150);
+    QDeadlineTimer deadline(ready ? 1000 : motion::pageTransitionMs + 100);
     const QDeadlineTimer workers(5000);
     while (!deadline.hasExpired() || (workerPool().activeThreadCount() > 0 && !workers.hasExpired())) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
