@@ -1,7 +1,6 @@
 #include "core/config/remoteconfig.h"
 #include "core/net/httpclient.h"
-#include "testenv.h"
-#include "testhttpserver.h"
+#include "localhttp.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -37,12 +36,7 @@ private:
 };
 
 void TestRemoteConfig::init() {
-    _server = std::make_unique<TestHttpServer>();
-    QVERIFY(_server->listen());
-    _env = std::make_unique<TestEnv>(_server->baseUrl());
-    _manager = std::make_unique<QNetworkAccessManager>();
-    _manager->setProxy(QNetworkProxy::NoProxy);
-    _http = std::make_unique<HttpClient>(_manager.get());
+    QVERIFY(startLocalHttp(_server, _env, _manager, _http));
 }
 
 void TestRemoteConfig::cleanup() {

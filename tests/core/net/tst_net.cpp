@@ -1,7 +1,6 @@
 #include "core/net/filedownloader.h"
 #include "core/net/httpclient.h"
-#include "testenv.h"
-#include "testhttpserver.h"
+#include "localhttp.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,12 +90,7 @@ private:
 };
 
 void TestNet::init() {
-    _server = std::make_unique<TestHttpServer>();
-    QVERIFY(_server->listen());
-    _env = std::make_unique<TestEnv>(_server->baseUrl());
-    _manager = std::make_unique<QNetworkAccessManager>();
-    _manager->setProxy(QNetworkProxy::NoProxy);
-    _http = std::make_unique<HttpClient>(_manager.get());
+    QVERIFY(startLocalHttp(_server, _env, _manager, _http));
     _downloader = std::make_unique<FileDownloader>(_http.get());
     _target = Paths::inDocuments("ds/ds_12.json");
 }
