@@ -105,21 +105,15 @@ template <class Load> void loadAndFree(benchmark::State& state, const Load& load
 // The loader's own steps (loadDrugDataSet after finding the file: parseDrugDataSet is reading the
 // records, then indexing them), each step's share in its own counter.
 void loadCompact(benchmark::State& state) {
-    double readNs = 0, decryptNs = 0, recordsNs = 0, indexNs = 0;
+    double readNs = 0, recordsNs = 0, indexNs = 0;
     loadAndFree(state, [&](const QString& path) {
         bench::StepClock steps;
         const auto lap = [&steps](double& into) {
             steps.lap(into);
         };
-        LargeBuffer text;
-        {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
-                throw std::runtime_error("the data set could not be read");
-        }
+        // The loader's read: deciphered from the file's mapping.
+        LargeBuffer plain = readLargeDataFile(path);
         lap(readNs);
-        LargeBuffer plain = _decryptJsonLarge(std::move(text));
-        lap(decryptNs);
         DrugRecords records = DrugRecords::parse(plain.view());
         plain = LargeBuffer();
         lap(recordsNs);
@@ -131,8 +125,7 @@ void loadCompact(benchmark::State& state) {
     });
     const double runs = double(state.iterations());
     // CPU time of each step.
-    state.counters["read_cpu_ms"] = readNs / runs / 1e6;
-    state.counters["decrypt_cpu_ms"] = decryptNs / runs / 1e6;
+    state.counters["read_decrypt_cpu_ms"] = readNs / runs / 1e6;
     state.counters["records_cpu_ms"] = recordsNs / runs / 1e6;
     state.counters["index_cpu_ms"] = indexNs / runs / 1e6;
     state.SetLabel("read + strict decode + decrypt + compact records from simdjson + index, then free");

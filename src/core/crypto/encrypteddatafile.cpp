@@ -271,8 +271,21 @@ LargeBuffer _decryptJsonLarge(LargeBuffer fileText) {
 
 LargeBuffer readLargeDataFile(const QString& path) {
     QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw DecryptError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    // Deciphered straight from the file's mapping: the file's bytes are not copied into memory of our
+    // own first (that copy, and the fresh pages it is written into, cost more than the mapping). The
+    // program's files are replaced whole, never rewritten in place, so what is mapped stays as it was.
+    // A file that cannot be mapped (empty, a compressed resource) is read.
+    if (const qint64 size = file.size(); size > 0) {
+        if (uchar* mapped = file.map(0, size)) {
+            const AppConfig& config = AppConfig::current();
+            return decryptLargeDataFile(QByteArrayView(reinterpret_cast<const char*>(mapped), size),
+                                        config.dataKey, config.dataIv);
+        }
+    }
     LargeBuffer text;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !readRestOfFile(file, text))
+    if (!readRestOfFile(file, text))
         throw DecryptError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     return _decryptJsonLarge(std::move(text));
 }

@@ -74,6 +74,7 @@ public:
 
     // Fetches the place where a value of this hash is looked up first (see ValueTable::prefetch).
     void prefetch(uint64_t valueHash) const { _values->prefetch(valueHash); }
+    void prefetchLikelyValue(uint64_t valueHash) const { _values->prefetchLikelyKey(valueHash); }
 
     // The set: its tables and the value table's copied into one block of their exact size.
     DrugRecords finish();

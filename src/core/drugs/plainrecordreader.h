@@ -29,8 +29,12 @@ struct PendingMember {
 };
 
 // A record's members, hashed and their places fetched as they were read (so that the fetches wait for
-// memory together instead of one after the other), looked up and added.
+// memory together instead of one after the other), looked up and added: the bytes of the values they
+// most likely equal are asked for first, all of them, so that those waits overlap too.
 inline void addRecord(DrugRecordsBuilder& builder, const std::vector<PendingMember>& members) {
+    for (const PendingMember& pending : members)
+        if (pending.present)
+            builder.prefetchLikelyValue(pending.hash);
     builder.beginRecord();
     for (const PendingMember& pending : members) {
         if (pending.keyId != DrugRecordsBuilder::kNoKey)

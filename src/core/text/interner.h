@@ -72,13 +72,22 @@ public:
     // it): the words of the string folded by 128-bit products, eight or sixteen bytes at a time. Short
     // strings, the most of a data set's values, take one or two loads and two products.
     // Whether two strings are equal: the short ones (most keys and values) in a few loads, without a
-    // call.
+    // call, and those of up to 64 bytes (names, ingredients, paths) sixteen bytes at a time.
     static bool sameBytes(std::string_view a, std::string_view b) {
         const size_t n = a.size();
         if (n != b.size())
             return false;
         const auto* p = reinterpret_cast<const unsigned char*>(a.data());
         const auto* q = reinterpret_cast<const unsigned char*>(b.data());
+        const auto same16 = [](const unsigned char* x, const unsigned char* y) {
+            return ((_load64(x) ^ _load64(y)) | (_load64(x + 8) ^ _load64(y + 8))) == 0;
+        };
+        if (n > 16 && n <= 64) {
+            for (size_t i = 0; i + 16 < n; i += 16)
+                if (!same16(p + i, q + i))
+                    return false;
+            return same16(p + n - 16, q + n - 16);
+        }
         if (n >= 8 && n <= 16)
             return ((_load64(p) ^ _load64(q)) | (_load64(p + n - 8) ^ _load64(q + n - 8))) == 0;
         if (n >= 4 && n < 8)

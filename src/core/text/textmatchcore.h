@@ -124,11 +124,32 @@ inline __m128i asciiLower16(__m128i b) {
     return _mm_or_si128(b, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
 }
 
-// The last n < 16 bytes at p, in a block of sixteen (the rest zero, no word character).
+// The last n < 16 bytes at p, in a block of sixteen (the rest zero, no word character). Put together
+// in registers from loads that overlap: bytes copied to memory and read back as one block would make
+// the processor wait for the copy to be written (most values and words are shorter than sixteen).
 inline __m128i asciiTail16(const unsigned char* p, size_t n) {
-    alignas(16) unsigned char tail[16] = {};
-    std::memcpy(tail, p, n);
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+    const auto load64 = [](const unsigned char* at) {
+        uint64_t v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    };
+    const auto load32 = [](const unsigned char* at) {
+        uint32_t v;
+        std::memcpy(&v, at, sizeof v);
+        return uint64_t(v);
+    };
+    uint64_t low = 0, high = 0;
+    if (n >= 8) {
+        low = load64(p);
+        if (n > 8)
+            high = load64(p + n - 8) >> ((16 - n) * 8); // bytes 8 to n - 1
+    } else if (n >= 4) {
+        low = load32(p) | (load32(p + n - 4) << ((n - 4) * 8)); // the two overlap in equal bytes
+    } else if (n > 0) {
+        low =
+            uint64_t(p[0]) | (uint64_t(p[n >> 1]) << ((n >> 1) * 8)) | (uint64_t(p[n - 1]) << ((n - 1) * 8));
+    }
+    return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
 }
 #endif
 
@@ -150,22 +171,30 @@ inline uint64_t asciiWordBits(const unsigned char* p, size_t n) {
 #endif
 }
 
-// The bytes of an ASCII text with A-Z in lower case, written to out (as long as the text).
-inline void asciiLower(const unsigned char* p, size_t n, char* out) {
+// asciiWordBits of a stretch of at most 64 bytes, its bytes written to out with A-Z in lower case, each
+// block of sixteen read once for both: out has room for the stretch rounded up to sixteen bytes (what
+// follows the stretch there is overwritten).
+inline uint64_t asciiLowerWordBits(const unsigned char* p, size_t n, char* out) {
+    uint64_t bits = 0;
     size_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         asciiLower16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), asciiLower16(block));
+        bits |= uint64_t(asciiWordBits16(block)) << i;
+    }
     if (i < n) {
-        alignas(16) char tail[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(tail), asciiLower16(asciiTail16(p + i, n - i)));
-        std::memcpy(out + i, tail, n - i);
+        const __m128i block = asciiTail16(p + i, n - i);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), asciiLower16(block));
+        bits |= uint64_t(asciiWordBits16(block)) << i;
     }
 #else
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         out[i] = char(p[i] + (unsigned(p[i] - 'A') < 26u ? 'a' - 'A' : 0));
+        bits |= uint64_t(kByteClass[p[i]] == 2) << i;
+    }
 #endif
+    return bits;
 }
 
 // The split of an ASCII text's normalised form, word by word: a word character joins the word, white
@@ -174,20 +203,20 @@ inline void asciiLower(const unsigned char* p, size_t n, char* out) {
 template <class OnWord>
 void asciiWords(std::string_view text, Form form, std::string& word, const OnWord& onWord) {
     const bool blanking = form == Form::Blanking;
-    if (word.size() < text.size())
-        word.resize(text.size()); // room for the longest word there can be
+    // Room for the longest word there can be, and for a last block of sixteen written whole.
+    if (word.size() < text.size() + 16)
+        word.resize(text.size() + 16);
     char* const out = word.data();
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
     if (blanking) {
         // The words are the runs of word characters: the text in lower case, cut where the runs are,
         // 64 bytes at a time.
-        asciiLower(bytes, text.size(), out);
         bool any = false;
         size_t start = 0; // of the run still open at the last stretch's end, when one is
         bool open = false;
         for (size_t at = 0; at < text.size(); at += 64) {
             const size_t n = std::min<size_t>(64, text.size() - at);
-            uint64_t bits = asciiWordBits(bytes + at, n);
+            uint64_t bits = asciiLowerWordBits(bytes + at, n, out + at);
             size_t i = 0;
             while (i < n) {
                 if (!open) {

@@ -66,6 +66,13 @@ public:
     // several keys at once (prefetch) before it looks them up.
     static uint64_t hashOf(std::string_view key) { return textmatch::Interner::hashOf(key); }
     void prefetch(uint64_t hash) const { _lookup.prefetch(hash); }
+    // Then, once that place is likely in the cache, asks for the bytes of the key most likely the equal
+    // one (see Interner::likelyId), so that the look-up compares bytes already fetched.
+    void prefetchLikelyKey(uint64_t hash) const {
+        const ValueId id = _lookup.likelyId(hash);
+        if (id != textmatch::Interner::npos)
+            __builtin_prefetch(_keys() + _ends()[id]);
+    }
     ValueId intern(std::string_view key, uint64_t hash) {
         if (_frozen)
             _thaw();

@@ -235,6 +235,7 @@ private Q_SLOTS:
     void textMatch();
     void valueTablesTakeNewValuesOnceFrozen_data();
     void valueTablesTakeNewValuesOnceFrozen();
+    void lookUpsCompareEveryByte();
     void hitThresholds();
     void wordTestIsAsymmetric();
     void cursorNeverReusesAWord();
@@ -789,6 +790,24 @@ void TestTextMatcher::valueTablesTakeNewValuesOnceFrozen() {
     QCOMPARE(copy.find("a new value"), added);
     QCOMPARE(copy.key(added), std::string_view("a new value"));
     QCOMPARE(copy.find(ValueTable::kUnknownText), ValueTable::kUnknown);
+}
+
+// Equal strings of every length up to past those compared block by block, and strings that differ from
+// them in one byte at each place: a look-up's comparison reads every byte.
+void TestTextMatcher::lookUpsCompareEveryByte() {
+    for (size_t n = 0; n <= 80; ++n) {
+        std::string text(n, ' ');
+        for (size_t i = 0; i < n; ++i)
+            text[i] = char('a' + i % 26);
+        const std::string copy = text;
+        QVERIFY(textmatch::Interner::sameBytes(text, copy));
+        for (size_t i = 0; i < n; ++i) {
+            std::string other = text;
+            other[i] = char(other[i] ^ 0x40);
+            QVERIFY2(!textmatch::Interner::sameBytes(text, other),
+                     qPrintable(QString("%1 at %2").arg(n).arg(i)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextMatcher)
