@@ -278,11 +278,8 @@ LargeBuffer readLargeDataFile(const QString& path) {
     // program's files are replaced whole, never rewritten in place, so what is mapped stays as it was.
     // A file that cannot be mapped (empty, a compressed resource) is read.
     if (const qint64 size = file.size(); size > 0) {
-        if (uchar* mapped = file.map(0, size)) {
-            const AppConfig& config = AppConfig::current();
-            return decryptLargeDataFile(QByteArrayView(reinterpret_cast<const char*>(mapped), size),
-                                        config.dataKey, config.dataIv);
-        }
+        if (const uchar* mapped = file.map(0, size))
+            return _decryptJsonLarge(QByteArrayView(reinterpret_cast<const char*>(mapped), size));
     }
     LargeBuffer text;
     if (!readRestOfFile(file, text))

@@ -68,9 +68,6 @@ public:
         return _firstOf(_tagOf(hash), [](uint32_t) { return true; });
     }
 
-    // A 64-bit hash whose high half is as well mixed as its low half (the tag and the place come from
-    // it): the words of the string folded by 128-bit products, eight or sixteen bytes at a time. Short
-    // strings, the most of a data set's values, take one or two loads and two products.
     // Whether two strings are equal: the short ones (most keys and values) in a few loads, without a
     // call, and those of up to 64 bytes (names, ingredients, paths) sixteen bytes at a time.
     static bool sameBytes(std::string_view a, std::string_view b) {
@@ -95,6 +92,9 @@ public:
         return n == 0 || std::memcmp(p, q, n) == 0;
     }
 
+    // A 64-bit hash whose high half is as well mixed as its low half (the tag and the place come from
+    // it): the words of the string folded by 128-bit products, eight or sixteen bytes at a time. Short
+    // strings, the most of a data set's values, take one or two loads and two products.
     static uint64_t hashOf(std::string_view s) {
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         const size_t n = s.size();

@@ -5,6 +5,7 @@
 #include "core/config/appconfig.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/encrypteddatafile.h"
+#include "testcipher.h"
 #include "testservices.h"
 #include "tools/encrypt-asset/encipher.h"
 
@@ -277,6 +278,11 @@ void TestCrypto::badFilesFail() {
     QCOMPARE(errorOf([&] { _decryptJsonBytes(text); }), error);
     QCOMPARE(errorOf([&] { _decryptJson(QString::fromLatin1(text)); }), error);
     QCOMPARE(errorOf([&] { _decryptJsonLarge(text); }), error);
+    // The same file read from disk (mapped; an empty one, which cannot be mapped, read) fails alike.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.json");
+    QVERIFY(testcipher::writeFile(path, text));
+    QCOMPARE(errorOf([&] { readLargeDataFile(path); }), error);
 }
 
 void TestCrypto::badSettingsFailWithoutShowingThem_data() {
@@ -397,6 +403,12 @@ void TestCrypto::encipherRoundTripsThroughTheReader() {
         QCOMPARE(_decryptJsonBytes(file), plain);
         QVERIFY(_decryptJsonLarge(file).bytes() == plain);
     }
+    // A file read from disk gives what its bytes give; a missing one says so.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.json");
+    QVERIFY(testcipher::writeFile(path, encipher(ascii)));
+    QVERIFY(readLargeDataFile(path).bytes() == ascii);
+    QVERIFY(errorOf([&] { readLargeDataFile(dir.filePath("missing.json")); }).startsWith("Cannot read "));
     // Large enough for memory of its own, with a malformed sequence past the first huge page.
     QByteArray large(3 << 20, 'a');
     large[(2 << 20) + 5] = '\xff';
