@@ -23,14 +23,7 @@ run_case() { # name, expected status (pass | fail), expected text in the output,
     for planted in "$@"; do
         printf '%s\n' "${planted#* }" > "$tree/${planted%% *}"
     done
-    local out status=0
-    out="$(bash "$tree/scripts/check-format" 2>&1)" || status=$?
-    if [[ "$expect" == pass ]]; then
-        check "$name" "passes (status $status): $out" "$([[ $status -eq 0 ]]; echo $?)"
-    else
-        check "$name" "fails (status $status)" "$([[ $status -ne 0 ]]; echo $?)"
-        check "$name" "says \"$text\": $out" "$([[ "$out" == *"$text"* ]]; echo $?)"
-    fi
+    check_script "$name" "$expect" "$text" "$tree/scripts/check-format"
 }
 
 run_case formatted pass ''
