@@ -35,7 +35,9 @@ bool shootCalculatorForms(MyApp* app, const Shoot& shoot, const Settle& settle) 
         {S::AllSyrup, nullptr, "Haemojet Syrup", "10", nullptr, "calc-dose-vitamins"},
         {S::OralDrops, nullptr, "Vidrop", "9", "1", "calc-dose-oral-drops"},
         {S::Sachets, nullptr, "Rehydran", "12", nullptr, "calc-dose-sachets"},
+        {S::Sachets, nullptr, "Rehydran", "3.3", nullptr, "calc-dose-sachets-raised"},
         {S::Supp, nullptr, "Cetal 100 mg Supp", "26", nullptr, "calc-dose-suppositories"},
+        {S::Supp, nullptr, "Cetal 100 mg Supp", "0.5", nullptr, "calc-dose-suppositories-below-one"},
     };
     Navigator* nav = app->navigator();
     bool ok = true;

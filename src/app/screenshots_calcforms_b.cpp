@@ -26,8 +26,9 @@ bool shootInhalerVialInfusionDoses(Navigator* nav, const Shoot& save, const Sett
         {dose::SelectionPage::Inhalations, "Pulmicort Respules", "14", nullptr, nullptr, "calc-dose-inhaler"},
         {dose::SelectionPage::Inhalations, "Ventolin Nebules", "3", nullptr, nullptr,
          "calc-dose-nebuliser-3kg"},
-        {dose::SelectionPage::Injections, "Ceftriaxone 500 mg Vial", "12.5", nullptr, "5", "calc-dose-vial"},
-        {dose::SelectionPage::Infusions, "Dopamine 200 mg/5 ml", "10", "5", "45", "calc-dose-infusion"},
+        {dose::SelectionPage::Injections, "Ceftriaxone 500 mg Vial", "12.5", nullptr, "2.5",
+         "calc-dose-vial"},
+        {dose::SelectionPage::Infusions, "Dopamine 200 mg/5 ml", "10", "0.5", "45", "calc-dose-infusion"},
     };
     bool ok = true;
     for (const Shot& shot : shots) {

@@ -125,9 +125,9 @@ DrugOutcome calculateDrugWith(const Json& record, const MultiDrug& drug, const A
     in.ageGiven = inputs.years || inputs.months;
     in.concentration = drug.concentration;
     // The amounts of a card that shows no such field stay as the page form has them: not typed.
-    if (showsSolventField(drug, &record) && amounts.solvent > 0)
+    if (showsSolventField(drug, &record) && amounts.solvent.isPositive())
         in.solventAmount = amounts.solvent;
-    if (showsDrugAmountField(drug, &record) && amounts.drugAmount > 0)
+    if (showsDrugAmountField(drug, &record) && amounts.drugAmount.isPositive())
         in.drugAmount = amounts.drugAmount;
     out.lines = spec->rule(record, in, DoseMode::AllDrugs).lines;
     out.result = linesText(out.lines);

@@ -42,8 +42,8 @@ struct AllDrugsInputs {
     std::optional<int> months; // empty field: nothing
 };
 struct CardAmounts {
-    double solvent = 0;
-    double drugAmount = 0;
+    ExactNumber solvent; // as typed; 0 when empty
+    ExactNumber drugAmount;
 };
 
 // What one drug's calculation writes into its card.

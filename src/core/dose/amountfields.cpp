@@ -2,6 +2,8 @@
 
 #include "core/dose/entrylines.h"
 
+#include <QRegularExpression>
+
 namespace tolvanex::dose {
 
 AmountFields amountFieldsFor(CalcForm form, const Json& record) {
@@ -19,19 +21,22 @@ bool hasAmountFields(CalcForm form) {
     return form == CalcForm::Injection || form == CalcForm::Infusion;
 }
 
-QString filterAmountText(const QString& text) {
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    }
-    return digits;
+QString withDecimalPoint(QString text) {
+    return text.replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-double amountOf(const QString& kept) {
-    bool ok = false;
-    const double v = kept.toDouble(&ok);
-    return ok ? v : 0.0;
+QString filterAmountText(const QString& text) {
+    QString kept;
+    for (const QChar c : withDecimalPoint(text)) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'))
+            kept += c;
+    }
+    static const QRegularExpression pattern(QStringLiteral("^\\d*(\\.\\d{0,2})?"));
+    return pattern.match(kept).captured(0);
+}
+
+ExactNumber amountOf(const QString& kept) {
+    return ExactNumber::fromDecimalText(kept).value_or(ExactNumber());
 }
 
 } // namespace tolvanex::dose

@@ -21,7 +21,7 @@ void CalculatorSession::setRecord(Json record) {
 
 QString CalculatorSession::filterWeightText(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^\\d{0,2}(\\.\\d{0,2})?"));
-    return pattern.match(text).captured(0);
+    return pattern.match(withDecimalPoint(text)).captured(0);
 }
 
 QString CalculatorSession::typeWeight(const QString& text) {

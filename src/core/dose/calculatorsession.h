@@ -28,7 +28,8 @@ public:
     const Json& record() const { return _record; }
 
     // The weight field keeps the longest beginning of its text that fits two digits, optionally "." and
-    // two more digits; the weight is that text as a number, 0 when it is empty or ".".
+    // two more digits (a comma is read as the point); the weight is that text as a number, 0 when it is
+    // empty or ".".
     static QString filterWeightText(const QString& text);
     QString typeWeight(const QString& text); // returns the text the field keeps
     double weight() const { return _weight.toDouble(); }
@@ -91,8 +92,8 @@ private:
     QString _monthsText;
     bool _ageGiven = false;
     bool _calculated = false;
-    std::optional<double> _solvent;
-    std::optional<double> _drugAmount;
+    std::optional<ExactNumber> _solvent;
+    std::optional<ExactNumber> _drugAmount;
     std::vector<DoseLine> _result;
 };
 

@@ -9,9 +9,10 @@ namespace {
 DoseFigures figureOf(const ExactNumber& value, int decimals) {
     if (!value.isNumber() || value < ExactNumber())
         return {QString(), FigureFault::NoDose};
-    if (value >= ExactNumber(double(kLargestShownDose)))
-        return {QString(), FigureFault::TooLarge};
+    // The limit holds for the figure as the line writes it: 99999.95 would show as 100000.0.
     const ExactNumber shown = value.rounded(decimals);
+    if (shown >= ExactNumber(double(kLargestShownDose)))
+        return {QString(), FigureFault::TooLarge};
     if (!shown.isPositive())
         return {QString(), FigureFault::BelowSmallest};
     return {shown.fixed(decimals), FigureFault::None};

@@ -28,9 +28,10 @@ struct DoseInputs {
     // the name list gives none or gives no number; a rule that divides by it then shows an error line.
     std::optional<double> concentration;
     // Vials and infusions: the solvent in ml (a vial's drug dissolved in it, or an infusion's drug
-    // diluted with it) and, for infusions, the ml of drug added to it. Absent or 0 until typed.
-    std::optional<double> solventAmount;
-    std::optional<double> drugAmount;
+    // diluted with it) and, for infusions, the ml of drug added to it, each the decimal typed. Absent or
+    // 0 until typed.
+    std::optional<ExactNumber> solventAmount;
+    std::optional<ExactNumber> drugAmount;
 
     int ageInMonths() const { return years * 12 + months; }
 };

@@ -2,8 +2,6 @@
 
 #include "core/dose/dosetext.h"
 
-#include <cmath>
-
 namespace tolvanex::dose {
 
 DoseLine doseLine(const QString& key, const QString& value, const QString& word, const QString& notes,
@@ -70,8 +68,8 @@ DoseFigures doseValues(const DoseText& d, const std::function<ExactNumber(const 
     return doseFigures(value(d.low), value(d.high), d.span, decimals);
 }
 
-bool positiveAmount(const std::optional<double>& amount) {
-    return amount && std::isfinite(*amount) && *amount > 0;
+bool positiveAmount(const std::optional<ExactNumber>& amount) {
+    return amount && amount->isPositive();
 }
 
 bool takesSolvent(const Json& record) {

@@ -62,8 +62,8 @@ private:
 DoseFigures doseValues(const DoseText& d, const std::function<ExactNumber(const ExactNumber&)>& value,
                        int decimals);
 
-// An amount typed on a page or a card that a rule may use: present, finite and above 0.
-bool positiveAmount(const std::optional<double>& amount);
+// An amount typed on a page or a card that a rule may use: present and above 0.
+bool positiveAmount(const std::optional<ExactNumber>& amount);
 
 // Whether a vial or infusion record asks for a solvent, on its page and on its all-drugs card: every
 // record but one whose "is_vial" is "no" (an ampoule, or an infusion given undiluted).

@@ -40,9 +40,7 @@ DoseResult calculateDosageInfusions(const Json& record, const DoseInputs& inputs
         // The mixture's strength: A ml of the drug at C in S + A ml.
         const ExactNumber c(*inputs.concentration);
         const ExactNumber mixture =
-            diluted ? ExactNumber(*inputs.drugAmount) * c /
-                          (ExactNumber(*inputs.solventAmount) + ExactNumber(*inputs.drugAmount))
-                    : c;
+            diluted ? *inputs.drugAmount * c / (*inputs.solventAmount + *inputs.drugAmount) : c;
         out.figures(key,
                     doseValues(
                         d, [&](const ExactNumber& dose) { return w * dose / mixture; }, 2),

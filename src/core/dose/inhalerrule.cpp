@@ -4,8 +4,6 @@
 #include "core/dose/dosetext.h"
 #include "core/dose/entrylines.h"
 
-#include <algorithm>
-
 namespace tolvanex::dose {
 
 namespace {
@@ -14,20 +12,22 @@ struct InhalerUnit {
     const char* unit;
     bool perKg;                 // the dose is per kilogram of weight
     const char* word;           // written after the value
-    const char* one;            // one unit, as the error for a Max below it names it
+    const char* one;            // one unit, as the notes name it
+    const char* many;           // several, as the notes name them
     bool spanLowerCase = false; // its span line reads "dose"/"notes" (every other one "Dose"/"Notes")
     bool volume = false;        // a volume, limited by Max only; a count starts at one unit
 };
 
 // The units with a span form; any other unit is read as one number and named "inhalations".
 constexpr InhalerUnit kUnits[] = {
-    {"inhalations/kg", true, "inhalations", "inhalation", true},
-    {"inhalations", false, "inhalations", "inhalation"},
-    {"actuation", false, "actuation", "actuation"},
-    {"puffs", false, "puffs", "puff"},
-    {"ml/kg", true, "ml", "ml", false, true},
-    {"ml", false, "ml", "ml", false, true},
+    {"inhalations/kg", true, "inhalations", "inhalation", "inhalations", true},
+    {"inhalations", false, "inhalations", "inhalation", "inhalations"},
+    {"actuation", false, "actuation", "actuation", "actuations"},
+    {"puffs", false, "puffs", "puff", "puffs"},
+    {"ml/kg", true, "ml", "ml", "ml", false, true},
+    {"ml", false, "ml", "ml", "ml", false, true},
 };
+constexpr InhalerUnit kReadAsInhalations = {"", false, "inhalations", "inhalation", "inhalations"};
 
 const InhalerUnit* knownUnit(const QString& unit) {
     for (const InhalerUnit& u : kUnits) {
@@ -35,6 +35,11 @@ const InhalerUnit* knownUnit(const QString& unit) {
             return &u;
     }
     return nullptr;
+}
+
+CountedUnit countedUnitOf(const InhalerUnit& u) {
+    const QString word = QLatin1String(u.word);
+    return {word, word, QLatin1String(u.one), QLatin1String(u.many), 2, false, u.volume};
 }
 
 } // namespace
@@ -59,35 +64,17 @@ DoseResult calculateDosageInhalers(const Json& record, const DoseInputs& inputs,
             continue;
         }
         const QString notes = notesOf(entry);
-        const bool perKg = unit && unit->perKg;
-        const ExactNumber factor = perKg ? w : ExactNumber::fraction(1, 1);
-        const unsigned sources = perKg ? FromWeight : FromEntryOnly;
-        const QString word = QLatin1String(unit ? unit->word : "inhalations");
-        if (d.span) {
-            out.figures(key,
-                        doseFigures(std::min(factor * d.low, *max), std::min(factor * d.high, *max), true, 2),
-                        2, word, notes, entry, sources, unit->spanLowerCase);
+        const InhalerUnit& u = unit ? *unit : kReadAsInhalations;
+        const ExactNumber factor = u.perKg ? w : ExactNumber::fraction(1, 1);
+        const CountedDose c = countedDose(key, factor * d.low, factor * d.high, d.span, max, countedUnitOf(u),
+                                          u.perKg ? FromWeight : FromEntryOnly);
+        if (c.instead) {
+            out.line(*c.instead, entry);
             continue;
         }
-        // A volume is what was worked out, up to Max. For a count one unit is the smallest single dose;
-        // where Max is below it, no dose can be shown, and a dose raised to it says so.
-        const ExactNumber exact = factor * d.low;
-        const std::optional<LimitedDose> limited =
-            unit && unit->volume ? std::optional(LimitedDose{std::min(exact, *max), false})
-                                 : limitSingleDose(exact, *max);
-        if (!limited) {
-            out.line(maxBelowOneUnitLine(key, *max, QLatin1String(unit ? unit->one : "inhalation")), entry);
-            continue;
-        }
-        // A known unit's single dose reads "dose"/"notes", the one read as inhalations "Dose"/"Notes".
-        const DoseFigures f = doseFigure(limited->value, 2);
-        if (limited->raised && f.ok())
-            out.dose(key, f.text,
-                     word + raisedToOneNote(exact, exact, false, word,
-                                            QLatin1String(unit ? unit->one : "inhalation")),
-                     notes, entry, unit != nullptr);
-        else
-            out.figures(key, f, 2, word, notes, entry, sources, unit != nullptr);
+        // A known unit's single dose reads "dose"/"notes", the one read as inhalations "Dose"/"Notes";
+        // a span reads "Dose"/"Notes" but for inhalations per kilogram.
+        out.dose(key, c.figures, c.word, notes, entry, d.span ? u.spanLowerCase : unit != nullptr);
     }
     return out.take();
 }

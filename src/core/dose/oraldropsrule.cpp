@@ -6,7 +6,6 @@
 #include "core/dose/entrylines.h"
 
 #include <QSet>
-#include <cmath>
 
 namespace tolvanex::dose {
 
@@ -46,12 +45,25 @@ std::optional<DoseLine> unitDoseLine(const QString& key, const Json& entry, cons
         return std::nullopt;
     const bool perKg = unit.endsWith(QLatin1String("/kg"));
     const bool drops = unit.startsWith(QLatin1String("drops"));
-    // Whole drops for "drops/kg"; one decimal otherwise, "ml/kg" included (never a rounded whole ml).
-    const int decimals = perKg && drops ? 0 : 1;
     const ExactNumber factor = perKg ? weight : ExactNumber::fraction(1, 1);
-    const DoseFigures f = doseFigures(factor * d.low, factor * d.high, d.span, decimals);
+    if (perKg && drops) {
+        // Whole drops, under the whole-unit rules of every count.
+        static const CountedUnit kWholeDrops{QStringLiteral("drops"),
+                                             QStringLiteral("drop"),
+                                             QStringLiteral("drop"),
+                                             QStringLiteral("drops"),
+                                             0,
+                                             true};
+        const CountedDose c =
+            countedDose(key, factor * d.low, factor * d.high, d.span, std::nullopt, kWholeDrops, FromWeight);
+        if (c.instead)
+            return *c.instead;
+        return doseLine(key, c.figures, c.word, notesOf(entry), !d.span);
+    }
+    // One decimal otherwise, "ml/kg" included (never a rounded whole ml).
+    const DoseFigures f = doseFigures(factor * d.low, factor * d.high, d.span, 1);
     if (!f.ok())
-        return figureFaultLine(key, f.fault, decimals, drops ? QStringLiteral("drop") : QStringLiteral("ml"),
+        return figureFaultLine(key, f.fault, 1, drops ? QStringLiteral("drops") : QStringLiteral("ml"),
                                perKg ? FromWeight : FromEntryOnly);
     return doseLine(key, f.text, drops ? QStringLiteral("drops") : QStringLiteral("ml"), notesOf(entry),
                     !d.span);

@@ -5,7 +5,6 @@
 #include "core/dose/dosetext.h"
 #include "core/dose/entrylines.h"
 
-#include <algorithm>
 #include <functional>
 
 namespace tolvanex::dose {
@@ -17,6 +16,16 @@ struct EntryPart {
     bool invalid = false;
     std::optional<DoseLine> line;
 };
+
+const CountedUnit kSachets{QStringLiteral("sachets"), QStringLiteral("sachets"), QStringLiteral("sachet"),
+                           QStringLiteral("sachets"), 2};
+// Whole suppositories: the nearest whole number, a half up.
+const CountedUnit kSuppositories{QStringLiteral("supp"),
+                                 QStringLiteral("supp"),
+                                 QStringLiteral("suppository"),
+                                 QStringLiteral("suppositories"),
+                                 0,
+                                 true};
 
 using EntryRule = std::function<EntryPart(const QString& key, const Json& entry, const ExactNumber& max)>;
 
@@ -60,40 +69,10 @@ EntryPart sachetEntry(const QString& key, const Json& entry, const ExactNumber& 
         return dose / ExactNumber(*in.concentration);
     };
     const unsigned sources = perKg ? FromWeight : perSachet ? FromWeight | FromStrength : FromStrength;
-    const QString notes = notesOf(entry);
-    const bool lower = perKg || (perSachet && !d.span);
-    QString word = QStringLiteral("sachets");
-    DoseFigures f;
-    if (d.span) {
-        f = doseFigures(std::min(value(d.low), max), std::min(value(d.high), max), true, 2);
-    } else {
-        const ExactNumber exact = value(d.low);
-        const std::optional<LimitedDose> v = limitSingleDose(exact, max);
-        if (!v)
-            return {false, maxBelowOneUnitLine(key, max, QStringLiteral("sachet"))};
-        f = doseFigure(v->value, 2);
-        if (v->raised)
-            word += raisedToOneNote(exact, exact, false, QStringLiteral("sachets"), QStringLiteral("sachet"));
-    }
-    if (!f.ok())
-        return {false, figureFaultLine(key, f.fault, 2, QStringLiteral("sachets"), sources)};
-    return {false, doseLine(key, f.text, word, notes, lower)};
-}
-
-// Whole suppositories: rounded (a half up), at least one, and never above "Max" (the largest whole number
-// not above it). Nothing when "Max" is below one suppository.
-std::optional<LimitedDose> wholeSuppositories(const ExactNumber& exact, const ExactNumber& max) {
-    const ExactNumber one = ExactNumber::fraction(1, 1);
-    const ExactNumber whole = exact.rounded(0);
-    const bool raised = whole < one;
-    const ExactNumber v = raised ? one : whole;
-    if (v <= max)
-        return LimitedDose{v, raised};
-    // The largest whole number not above Max: a half below it, rounded up at the half.
-    const ExactNumber limited = (max + ExactNumber::fraction(-1, 2)).rounded(0);
-    if (limited < one)
-        return std::nullopt;
-    return LimitedDose{limited, false};
+    const CountedDose c = countedDose(key, value(d.low), value(d.high), d.span, max, kSachets, sources);
+    if (c.instead)
+        return {false, *c.instead};
+    return {false, doseLine(key, c.figures, c.word, notesOf(entry), perKg || (perSachet && !d.span))};
 }
 
 EntryPart suppEntry(const QString& key, const Json& entry, const ExactNumber& max, const DoseInputs& in) {
@@ -102,20 +81,11 @@ EntryPart suppEntry(const QString& key, const Json& entry, const ExactNumber& ma
     const DoseText d = parseDoseText(doseTextOf(entry));
     if (!d.valid)
         return {true, std::nullopt};
-    const ExactNumber exactLow = in.weight * d.low;
-    const ExactNumber exactHigh = in.weight * d.high;
-    const auto low = wholeSuppositories(exactLow, max);
-    const auto high = wholeSuppositories(exactHigh, max);
-    if (!low || !high)
-        return {false, maxBelowOneUnitLine(key, max, QStringLiteral("suppository"))};
-    const DoseFigures f = doseFigures(low->value, high->value, d.span, 0);
-    if (!f.ok())
-        return {false, figureFaultLine(key, f.fault, 0, QStringLiteral("suppository"), FromWeight)};
-    const bool raised = low->raised || (d.span && high->raised);
-    const QString note = raised ? raisedToOneNote(exactLow, exactHigh, d.span, QStringLiteral("supp"),
-                                                  QStringLiteral("suppository"))
-                                : QString();
-    return {false, doseLine(key, f.text, QStringLiteral("supp") + note, notesOf(entry), true)};
+    const CountedDose c =
+        countedDose(key, in.weight * d.low, in.weight * d.high, d.span, max, kSuppositories, FromWeight);
+    if (c.instead)
+        return {false, *c.instead};
+    return {false, doseLine(key, c.figures, c.word, notesOf(entry), true)};
 }
 
 } // namespace

@@ -20,7 +20,7 @@ DoseResult calculateDosageInjections(const Json& record, const DoseInputs& input
                         mode);
     const ExactNumber& w = inputs.weight;
     const ExactNumber c(*inputs.concentration);
-    const ExactNumber s = vial ? ExactNumber(*inputs.solventAmount) : ExactNumber::fraction(1, 1);
+    const ExactNumber s = vial ? *inputs.solventAmount : ExactNumber::fraction(1, 1);
     const unsigned solvent = vial ? FromSolvent : FromEntryOnly;
 
     EntryWriter out(mode);

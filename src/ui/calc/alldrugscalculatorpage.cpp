@@ -203,6 +203,7 @@ void PedActualDoseCalculationAllDrugs::_buildCards(const std::vector<Result<Json
 
         auto amountField = [&](const QString& caption, const char* name) {
             auto* field = captionedField(caption, QString::fromLatin1(name), layout, true);
+            field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
             keepFiltered(field, &dose::filterAmountText);
             connect(field, &QLineEdit::returnPressed, _calculate, &QPushButton::click);
             return field;

@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace tolvanex {
@@ -25,9 +24,9 @@ QWidget* amountField(const QString& label, const QString& objectName, QLineEdit*
     field->setObjectName(objectName);
     field->setPlaceholderText(label);
     field->setToolTip(label);
-    field->setInputMethodHints(Qt::ImhDigitsOnly);
-    // A whole number of ml: an edit that brings in anything else (a pasted "3.5") is refused whole.
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), field));
+    // An amount in ml with up to two decimals; the session's filter keeps what it reads (a comma as the
+    // point), as on the all-drugs cards.
+    field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     QLineEdit* f = field;
     QObject::connect(field, &QLineEdit::textEdited, field, [f, type = std::move(type)](const QString& text) {
         const QString kept = type(text);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The vial and infusion pages' amount fields below the weight: the drug added to the solvent and the
-// solvent, each with its label, digits only. The solvent field hides for a record that takes none.
+// solvent, each with its label, a decimal in ml. The solvent field hides for a record that takes none.
 
 #include <QWidget>
 

@@ -53,26 +53,72 @@ void TestAmountPages::exactKeyOnly() {
     }
 }
 
+// An amount field keeps a decimal with up to two places and reads it exactly; a comma is the point.
 void TestAmountPages::amountFilter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("value"); // the exact decimal read
     QTest::newRow("digits") << "12"
-                            << "12" << 12.0;
+                            << "12"
+                            << "12";
     QTest::newRow("letters go") << "1a2"
-                                << "12" << 12.0;
+                                << "12"
+                                << "12";
     QTest::newRow("empty is 0") << ""
-                                << "" << 0.0;
+                                << ""
+                                << "0";
     QTest::newRow("no digits is 0") << "-"
-                                    << "" << 0.0;
+                                    << ""
+                                    << "0";
+    QTest::newRow("a decimal") << "2.5"
+                               << "2.5"
+                               << "2.5";
+    QTest::newRow("a comma is the point") << "2,5"
+                                          << "2.5"
+                                          << "2.5";
+    QTest::newRow("below one") << "0.5"
+                               << "0.5"
+                               << "0.5";
+    QTest::newRow("0.35 exactly") << "0.35"
+                                  << "0.35"
+                                  << "0.35";
+    QTest::newRow("leading zero") << "05"
+                                  << "05"
+                                  << "5";
+    QTest::newRow("leading zeros and a comma") << "00,50"
+                                               << "00.50"
+                                               << "0.5";
+    QTest::newRow("a point alone is 0") << "."
+                                        << "."
+                                        << "0";
+    QTest::newRow("a point first") << ".5"
+                                   << ".5"
+                                   << "0.5";
+    QTest::newRow("a point last") << "5."
+                                  << "5."
+                                  << "5";
+    QTest::newRow("two decimals at most") << "12.345"
+                                          << "12.34"
+                                          << "12.34";
+    QTest::newRow("a second point ends it") << "1.2.3"
+                                            << "1.2"
+                                            << "1.2";
+    QTest::newRow("large") << "1000.25"
+                           << "1000.25"
+                           << "1000.25";
 }
 
 void TestAmountPages::amountFilter() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    QFETCH(double, value);
+    QFETCH(QString, value);
     QCOMPARE(filterAmountText(typed), kept);
-    QCOMPARE(amountOf(kept), value);
+    const ExactNumber read = amountOf(kept);
+    QVERIFY2(read == ExactNumber::fromDecimalText(value).value(), qPrintable(read.fixed(4)));
+    // The session of a vial or infusion page reads its fields the same way.
+    CalculatorSession session(*doseFormSpec(CalcForm::Infusion), SelectedDrug{});
+    QCOMPARE(session.typeSolvent(typed), kept);
+    QCOMPARE(session.typeDrugAmount(typed), kept);
 }
 
 void TestAmountPages::amountFieldsFollowTheRecord() {

@@ -54,6 +54,13 @@ void TestCalculatorSession::weightFilter_data() {
                                    << "9" << 9.0;
     QTest::newRow("empty") << ""
                            << "" << 0.0;
+    // A comma is read as the decimal point, and the field shows the point.
+    QTest::newRow("comma") << "12,5"
+                           << "12.5" << 12.5;
+    QTest::newRow("comma, two decimals") << "0,75"
+                                         << "0.75" << 0.75;
+    QTest::newRow("comma alone") << ","
+                                 << "." << 0.0;
 }
 
 void TestCalculatorSession::weightFilter() {

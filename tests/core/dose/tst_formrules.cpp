@@ -161,7 +161,7 @@ void TestFormRules::oralDrops_data() {
     };
     both("drops/kg span", R"("unit":"drops/kg","dose":"1-2")", 10, "K: Dose: 10 to 20 drops, Notes: N");
     both("drops/kg one number rounds half away", R"("unit":"drops/kg","dose":"1")", 12.5,
-         "K: dose: 13 drops, notes: N");
+         "K: dose: 13 drops (the dose works out at 12.50 drops; rounded to whole drops), notes: N");
     // Mended: one decimal, never a rounded whole ml (was 1.0 and 2.0 ml).
     both("ml/kg 7 kg x 0.2", R"("unit":"ml/kg","dose":"0.2")", 7, "K: dose: 1.4 ml, notes: N");
     both("ml/kg 7 kg x 0.25", R"("unit":"ml/kg","dose":"0.25")", 7, "K: dose: 1.8 ml, notes: N");
@@ -175,7 +175,8 @@ void TestFormRules::oralDrops_data() {
     both("ml/kg too small to show", R"("unit":"ml/kg","dose":"0.1")", 0.3,
          "K: Error: This dose works out below 0.1 ml, check the weight.");
     both("drops/kg too small to show", R"("unit":"drops/kg","dose":"1")", 0.4,
-         "K: Error: This dose works out below one drop, check the weight.");
+         "K: Warning: This dose works out at 0.40 drops; one whole drop is 2.50 times that. Use a lower "
+         "strength or another form.");
     add("another unit gives only the blank line",
         {r, oneEntryRecord(R"("unit":"mg","dose":"abc")"), 10, 0, kNone, "\n\n", "\n\n"});
     for (const char* dose : {"0-2", "a-2", "0"})
@@ -246,11 +247,15 @@ void TestFormRules::sachets_data() {
     };
     const QString perKg = R"("unit":"sachets/kg","dose":"0.1")";
     both("per kg at 10 kg", withMax(perKg, "2.0"), 10, kNone, "K: dose: 1.00 sachets, notes: N");
-    both("per kg limited to Max", withMax(perKg, "2.0"), 30, kNone, "K: dose: 2.00 sachets, notes: N");
+    both("per kg limited to Max", withMax(perKg, "2.0"), 30, kNone,
+         "K: dose: 2.00 sachets (the dose works out at 3.00 sachets; capped at the record's Max of 2), "
+         "notes: N");
     // A dose raised to one whole sachet says so, naming the dose it works out at.
-    both("per kg raised to one", withMax(perKg, "2.0"), 5, kNone,
-         "K: dose: 1.00 sachets (the dose works out at 0.50 sachets; raised to one whole sachet), notes: N");
-    both("Max written as a whole number", withMax(perKg, "2"), 30, kNone, "K: dose: 2.00 sachets, notes: N");
+    both("per kg raised to one", withMax(perKg, "2.0"), 7, kNone,
+         "K: dose: 1.00 sachets (the dose works out at 0.70 sachets; raised to one whole sachet), notes: N");
+    both("Max written as a whole number", withMax(perKg, "2"), 30, kNone,
+         "K: dose: 2.00 sachets (the dose works out at 3.00 sachets; capped at the record's Max of 2), "
+         "notes: N");
     both("two decimals, half up", withMax(R"("unit":"sachets/kg","dose":"0.1875")", "4.0"), 10, kNone,
          "K: dose: 1.88 sachets, notes: N");
     // Mended: below one sachet Max cannot be raised to one (was 1.00).
@@ -260,7 +265,9 @@ void TestFormRules::sachets_data() {
          "K: dose: 1.00 to 2.00 sachets, notes: N");
     // Mended: Max limits both ends of a range (was 2.00 to 4.00).
     both("per kg span limited to Max", withMax(R"("unit":"sachets/kg","dose":"0.1-0.2")", "2.0"), 20, kNone,
-         "K: dose: 2.00 to 2.00 sachets, notes: N");
+         "K: dose: 2.00 to 2.00 sachets (the dose works out at 2.00 to 4.00 sachets; capped at the record's "
+         "Max "
+         "of 2), notes: N");
     both("span with to", withMax(R"("unit":"sachets/kg","dose":"0.1 to 0.2")", "4.0"), 10, kNone,
          "K: dose: 1.00 to 2.00 sachets, notes: N");
     both("three pieces show their ends", withMax(R"("unit":"sachets/kg","dose":"0.1:0.2:0.3")", "4.0"), 10,
@@ -271,11 +278,12 @@ void TestFormRules::sachets_data() {
     both("sachets span", withMax(R"("unit":"sachets","dose":"1-2")", "4.0"), 20, 10,
          "K: Dose: 2.00 to 4.00 sachets, Notes: N");
     both("sachets span limited", withMax(R"("unit":"sachets","dose":"25-50")", "1.5"), 10, 250,
-         "K: Dose: 1.00 to 1.50 sachets, Notes: N");
+         "K: Dose: 1.00 to 1.50 sachets (the dose works out at 1.00 to 2.00 sachets; capped at the record's "
+         "Max of 1.5), Notes: N");
     both("another unit", withMax(R"("unit":"mg","dose":"500")", "4.0"), 10, 250,
          "K: Dose: 2.00 sachets, Notes: N");
-    both("absent unit", withMax(R"("dose":"100")", "4.0"), 10, 250,
-         "K: Dose: 1.00 sachets (the dose works out at 0.40 sachets; raised to one whole sachet), Notes: N");
+    both("absent unit", withMax(R"("dose":"200")", "4.0"), 10, 250,
+         "K: Dose: 1.00 sachets (the dose works out at 0.80 sachets; raised to one whole sachet), Notes: N");
     addInvalid(r, "another unit is never a span", withMax(R"("unit":"mg","dose":"250-500")", "4.0"), 10, 250);
     for (const char* dose : {"0", "abc"})
         addInvalid(
@@ -324,21 +332,33 @@ void TestFormRules::suppositories_data() {
         add(name, {r, record, w, 0, kNone, line + "\n\n", line + "\n\n\n"});
     };
     const QString perKg = R"("unit":"supp/kg","dose":"0.1")";
-    both("rounded down", withMax(perKg, "2.0"), 12, "K: dose: 1 supp, notes: N");
-    both("0 raised to one", withMax(perKg, "2.0"), 4,
-         "K: dose: 1 supp (the dose works out at 0.40 supp; raised to one whole suppository), notes: N");
-    both("half rounds up", withMax(perKg, "2.0"), 15, "K: dose: 2 supp, notes: N");
-    both("limited to Max", withMax(perKg, "2.0"), 26, "K: dose: 2 supp, notes: N");
+    // Every whole figure that differs from the dose worked out names it.
+    both("rounded down", withMax(perKg, "2.0"), 12,
+         "K: dose: 1 supp (the dose works out at 1.20 supp; rounded to whole suppositories), notes: N");
+    both(
+        "below two thirds of one", withMax(perKg, "2.0"), 4,
+        "K: Warning: This dose works out at 0.40 supp; one whole suppository is 2.50 times that. Use a lower "
+        "strength or another form.");
+    both("half rounds up", withMax(perKg, "2.0"), 15,
+         "K: dose: 2 supp (the dose works out at 1.50 supp; rounded to whole suppositories), notes: N");
+    both("a whole dose", withMax(perKg, "2.0"), 20, "K: dose: 2 supp, notes: N");
+    both("limited to Max", withMax(perKg, "2.0"), 26,
+         "K: dose: 2 supp (the dose works out at 2.60 supp; capped at the record's Max of 2), notes: N");
     // Mended: the largest whole number not above Max (was 2 and 3).
-    both("Max 1.6", withMax(perKg, "1.6"), 30, "K: dose: 1 supp, notes: N");
-    both("Max 2.5", withMax(perKg, "2.5"), 30, "K: dose: 2 supp, notes: N");
+    both("Max 1.6", withMax(perKg, "1.6"), 30,
+         "K: dose: 1 supp (the dose works out at 3.00 supp; the most whole suppositories within the record's "
+         "Max of 1.6), notes: N");
+    both("Max 2.5", withMax(perKg, "2.5"), 30,
+         "K: dose: 2 supp (the dose works out at 3.00 supp; the most whole suppositories within the record's "
+         "Max of 2.5), notes: N");
     // Mended: raising to one never lifts a dose above Max.
     both("Max below one suppository", withMax(perKg, "0.5"), 4,
          maxBelowOneUnitLine("K", 0.5, QStringLiteral("suppository")).shown());
     both("span", withMax(R"("unit":"supp/kg","dose":"0.1-0.2")", "2.0"), 10,
          "K: dose: 1 to 2 supp, notes: N");
     both("span limited at both ends", withMax(R"("unit":"supp/kg","dose":"0.1-0.2")", "2.0"), 30,
-         "K: dose: 2 to 2 supp, notes: N");
+         "K: dose: 2 to 2 supp (the dose works out at 3.00 to 6.00 supp; capped at the record's Max of 2), "
+         "notes: N");
     both("span with to", withMax(R"("unit":"supp/kg","dose":"0.1 to 0.2")", "2.0"), 10,
          "K: dose: 1 to 2 supp, notes: N");
     both("no Max", oneEntryRecord(perKg), 10, missingMaxLine("K").shown());

@@ -34,25 +34,42 @@ void TestInhalerRule::rule_data() {
          20, "Maintenance: dose: 2.00 puffs, notes: twice daily");
     line("inhalations/kg", inhaler(members("inhalations/kg", "0.1")), 20,
          "K: dose: 2.00 inhalations, notes: N");
+    // A figure capped at Max says so.
     line("inhalations/kg capped at Max", inhaler(members("inhalations/kg", "0.5")), 20,
-         "K: dose: 4.00 inhalations, notes: N");
-    line("inhalations/kg raised to one", inhaler(members("inhalations/kg", "0.1")), 5,
-         "K: dose: 1.00 inhalations (the dose works out at 0.50 inhalations; raised to one whole "
+         "K: dose: 4.00 inhalations (the dose works out at 10.00 inhalations; capped at the record's Max of "
+         "4), notes: N");
+    // Two thirds of a unit and more are raised to one; below that one unit is over 1.5 times the dose.
+    line("inhalations/kg raised to one", inhaler(members("inhalations/kg", "0.15")), 5,
+         "K: dose: 1.00 inhalations (the dose works out at 0.75 inhalations; raised to one whole "
          "inhalation), notes: N");
-    // Max caps both ends of a span; a span is never raised to one.
+    line("inhalations/kg at half a unit", inhaler(members("inhalations/kg", "0.1")), 5,
+         "K: Warning: This dose works out at 0.50 inhalations; one whole inhalation is 2.00 times that. Use "
+         "a lower strength or another form.");
+    // Each end of a span follows the rules of one dose.
     line("inhalations/kg span, upper end capped", inhaler(members("inhalations/kg", "0.1-0.3")), 20,
-         "K: dose: 2.00 to 4.00 inhalations, notes: N");
+         "K: dose: 2.00 to 4.00 inhalations (the dose works out at 2.00 to 6.00 inhalations; capped at the "
+         "record's Max of 4), notes: N");
     line("span wholly above Max", inhaler(members("puffs", "6-8")), 20,
-         "K: Dose: 4.00 to 4.00 puffs, Notes: N");
+         "K: Dose: 4.00 to 4.00 puffs (the dose works out at 6.00 to 8.00 puffs; capped at the record's Max "
+         "of 4), Notes: N");
+    line("span, lower end raised", inhaler(members("puffs", "0.8-2")), 20,
+         "K: Dose: 1.00 to 2.00 puffs (the dose works out at 0.80 to 2.00 puffs; raised to one whole puff), "
+         "Notes: N");
+    line("span, lower end below two thirds", inhaler(members("inhalations/kg", "0.005-0.025")), 20,
+         "K: Warning: This dose works out at 0.10 to 0.50 inhalations; one whole inhalation is 10.00 times "
+         "its lower end. Use a lower strength or another form.");
     line("puffs", inhaler(members("puffs", "2")), 3, "K: dose: 2.00 puffs, notes: N");
-    line("puffs capped", inhaler(members("puffs", "6")), 3, "K: dose: 4.00 puffs, notes: N");
-    line("puffs raised", inhaler(members("puffs", "0.5")), 3,
-         "K: dose: 1.00 puffs (the dose works out at 0.50 puffs; raised to one whole puff), notes: N");
+    line("puffs capped", inhaler(members("puffs", "6")), 3,
+         "K: dose: 4.00 puffs (the dose works out at 6.00 puffs; capped at the record's Max of 4), notes: N");
+    line("puffs raised", inhaler(members("puffs", "0.7")), 3,
+         "K: dose: 1.00 puffs (the dose works out at 0.70 puffs; raised to one whole puff), notes: N");
+    line("puffs at 0.997 need no note", inhaler(members("puffs", "0.997")), 3,
+         "K: dose: 1.00 puffs, notes: N");
     line("puffs span", inhaler(members("puffs", "1-2")), 3, "K: Dose: 1.00 to 2.00 puffs, Notes: N");
     line("ml/kg at 20 kg", inhaler(members("ml/kg", "0.05"), "2.5"), 20, "K: dose: 1.00 ml, notes: N");
     line("ml/kg at 40 kg", inhaler(members("ml/kg", "0.05"), "2.5"), 40, "K: dose: 2.00 ml, notes: N");
     line("ml/kg at 60 kg, capped", inhaler(members("ml/kg", "0.05"), "2.5"), 60,
-         "K: dose: 2.50 ml, notes: N");
+         "K: dose: 2.50 ml (the dose works out at 3.00 ml; capped at the record's Max of 2.5), notes: N");
     line("ml/kg span stays below one", inhaler(members("ml/kg", "0.02-0.05"), "2.5"), 20,
          "K: Dose: 0.40 to 1.00 ml, Notes: N");
     line("ml", inhaler(members("ml", "2.5")), 20, "K: dose: 2.50 ml, notes: N");
@@ -83,9 +100,11 @@ void TestInhalerRule::rule_data() {
          belowOne.arg("inhalation"));
     line("Max below one, other unit", inhaler(members("vials", "2"), "0.5"), 20, belowOne.arg("inhalation"));
     line("Max below one, span", inhaler(members("ml/kg", "0.01-0.05"), "0.5"), 20,
-         "K: Dose: 0.20 to 0.50 ml, Notes: N");
-    line("Max exactly one", inhaler(members("puffs", "0.5"), "1"), 20,
-         "K: dose: 1.00 puffs (the dose works out at 0.50 puffs; raised to one whole puff), notes: N");
+         "K: Dose: 0.20 to 0.50 ml (the dose works out at 0.20 to 1.00 ml; capped at the record's Max of "
+         "0.5), Notes: N");
+    line("Max below one, span of puffs", inhaler(members("puffs", "0.5-2"), "0.5"), 20, belowOne.arg("puff"));
+    line("Max exactly one", inhaler(members("puffs", "0.8"), "1"), 20,
+         "K: dose: 1.00 puffs (the dose works out at 0.80 puffs; raised to one whole puff), notes: N");
 
     // Without a usable Max no dose is shown.
     const QString noMax =

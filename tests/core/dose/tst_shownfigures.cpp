@@ -91,8 +91,10 @@ private Q_SLOTS:
             kBelowTenth);
         row("drops ml/kg", "drops", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5")"), 0.04, 1, kBelowTenth);
         row("sachets per kg span", "sachets",
-            oneEntryRecord(R"("unit":"sachets/kg","dose":"0.001-0.1")", maxRec), 1, 1,
-            QStringLiteral("K: Error: This dose works out below 0.01 sachets, check the weight."));
+            oneEntryRecord(R"("unit":"sachets/kg","dose":"0.0001-0.1")", maxRec), 1, 1,
+            QStringLiteral(
+                "K: Warning: This dose works out at less than 0.01 to 0.10 sachets; one whole sachet "
+                "is more than 1000 times its lower end. Use a lower strength or another form."));
         row("inhaler ml/kg span", "inhaler", oneEntryRecord(R"("unit":"ml/kg","dose":"0.001-0.03")", maxRec),
             3, 1, kBelowHundredthMl);
         row("ampoule 0.01 mg/kg at 3 kg", "vial",
@@ -121,7 +123,7 @@ private Q_SLOTS:
             tooLargeLine("ml/hr", "the weight, the drug amount, the solvent amount and the drug's strength"),
             49, 1);
         row("supp huge Max", "supp", oneEntryRecord(R"("unit":"supp/kg","dose":"1e300")", "\"Max\":1e300"),
-            10, 1, tooLargeLine("suppository", "the weight"));
+            10, 1, tooLargeLine("suppositories", "the weight"));
     }
     void faultLines() {
         QFETCH(QString, rule);
@@ -184,9 +186,9 @@ private Q_SLOTS:
             "K: dose: 0.5 ml, notes: N");
         // Whole numbers, halves away from zero.
         row("drops/kg 3.5", "drops", oneEntryRecord(R"("unit":"drops/kg","dose":"5")"), "0.7", 1,
-            "K: dose: 4 drops, notes: N");
+            "K: dose: 4 drops (the dose works out at 3.50 drops; rounded to whole drops), notes: N");
         row("supp 3.5", "supp", oneEntryRecord(R"("unit":"supp/kg","dose":"5")", max), "0.7", 1,
-            "K: dose: 4 supp, notes: N");
+            "K: dose: 4 supp (the dose works out at 3.50 supp; rounded to whole suppositories), notes: N");
         // Two decimals.
         row("sachets/kg 1.005", "sachets", oneEntryRecord(R"("unit":"sachets/kg","dose":"0.15")", max), "6.7",
             1, "K: dose: 1.01 sachets, notes: N");
@@ -196,9 +198,9 @@ private Q_SLOTS:
             "10", 100, "K: Dose: 1.13 sachets, Notes: N");
         row("inhaler ml/kg 1.005", "inhaler", oneEntryRecord(R"("unit":"ml/kg","dose":"0.15")", max), "6.7",
             1, "K: dose: 1.01 ml, notes: N");
-        row("inhaler inhalations/kg span 0.045", "inhaler",
-            oneEntryRecord(R"("unit":"inhalations/kg","dose":"0.005-0.15")", max), "9", 1,
-            "K: dose: 0.05 to 1.35 inhalations, notes: N");
+        row("inhaler inhalations/kg span 1.005", "inhaler",
+            oneEntryRecord(R"("unit":"inhalations/kg","dose":"0.1675-0.2")", max), "6", 1,
+            "K: dose: 1.01 to 1.20 inhalations, notes: N");
         row("infusion 0.045", "infusion", oneEntryRecord(R"("unit":"ml/hr","dose":"0.5")", vial), "0.9", 100,
             "K: Dose: 0.05 ml/hr, Notes: N", 9, 1);
         row("infusion undiluted 0.125", "infusion",
@@ -213,7 +215,8 @@ private Q_SLOTS:
             "K: dose: 1.00 sachets, notes: N");
         row("supp just below 3.5", "supp",
             oneEntryRecord(R"("unit":"supp/kg","dose":"0.3499999999999999")", max), "10", 1,
-            "K: dose: 3 supp, notes: N");
+            "K: dose: 3 supp (the dose works out at just below 3.50 supp; rounded to whole suppositories), "
+            "notes: N");
         // The gate reads both ends of a span, and refuses from 100000 up.
         row("span high end too large", "syrup", oneEntryRecord(R"("unit":"ml/kg","dose":"0.5-20000")"), "10",
             1, tooLargeLine("ml", "the weight"));
@@ -226,6 +229,20 @@ private Q_SLOTS:
         row("99999.99 sachets are shown", "sachets",
             oneEntryRecord(R"("unit":"sachets/kg","dose":"9999.999")", QStringLiteral(R"("Max":200000.0)")),
             "10", 1, "K: dose: 99999.99 sachets, notes: N");
+        // The limit holds for the figure as shown, after its rounding.
+        row("99999.95 ml would show as 100000.0", "syrup",
+            oneEntryRecord(R"("unit":"ml/kg","dose":"9999.995")"), "10", 1, tooLargeLine("ml", "the weight"));
+        row("99999.995 sachets would show as 100000.00", "sachets",
+            oneEntryRecord(R"("unit":"sachets/kg","dose":"9999.9995")", QStringLiteral(R"("Max":200000.0)")),
+            "10", 1, tooLargeLine("sachets", "the weight"));
+        row("99999.5 supp would show as 100000", "supp",
+            oneEntryRecord(R"("unit":"supp/kg","dose":"9999.95")", QStringLiteral(R"("Max":200000.0)")), "10",
+            1, tooLargeLine("suppositories", "the weight"));
+        row("99999.4 supp shows as 99999", "supp",
+            oneEntryRecord(R"("unit":"supp/kg","dose":"9999.94")", QStringLiteral(R"("Max":200000.0)")), "10",
+            1,
+            "K: dose: 99999 supp (the dose works out at 99999.40 supp; rounded to whole suppositories), "
+            "notes: N");
     }
     void exactHalves() {
         QFETCH(QString, rule);
@@ -247,51 +264,133 @@ private Q_SLOTS:
         }
     }
 
-    // A count raised to one whole unit says what the dose works out at, so it never doubles silently.
-    void raisedToOneIsNamed_data() {
+    // The whole-unit rules, for every form counted in units, one dose and each end of a span alike, on
+    // the page and on the card: two thirds of a unit and more are raised to one, below that one unit would
+    // be more than 1.5 times the dose and no figure shows; whole units round to the nearest; Max caps; a
+    // figure that differs from the dose worked out (at two decimals) names it.
+    void countedUnits_data() {
         QTest::addColumn<QString>("rule");
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<double>("weight");
+        QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("line");
-        QTest::newRow("suppository at 0.495")
-            << "supp"
-            << R"("unit":"supp/kg","dose":"0.15")" << 3.3
-            << "K: dose: 1 supp (the dose works out at 0.50 supp; raised to "
-               "one whole suppository), notes: N";
-        QTest::newRow("suppository span, low end raised")
-            << "supp"
-            << R"("unit":"supp/kg","dose":"0.1-0.2")" << 4.0
-            << "K: dose: 1 to 1 supp (the dose works out at 0.40 to 0.80 supp; raised to one whole "
-               "suppository), notes: N";
-        QTest::newRow("suppository at a half is no raise")
-            << "supp"
-            << R"("unit":"supp/kg","dose":"0.1")" << 5.0 << "K: dose: 1 supp, notes: N";
-        QTest::newRow("sachet far below one") << "sachets"
-                                              << R"("unit":"sachets/kg","dose":"0.001")" << 2.0
-                                              << "K: dose: 1.00 sachets (the dose works out below 0.01 "
-                                                 "sachets; raised to one whole sachet), notes: N";
-        QTest::newRow("actuation") << "inhaler"
-                                   << R"("unit":"actuation","dose":"0.25")" << 10.0
-                                   << "K: dose: 1.00 actuation (the dose works out at 0.25 actuation; raised "
-                                      "to one whole actuation), notes: N";
-        QTest::newRow("other unit read as inhalations")
-            << "inhaler"
-            << R"("unit":"u","dose":"0.5")" << 10.0
-            << "K: Dose: 1.00 inhalations (the dose works out at 0.50 inhalations; raised to one whole "
-               "inhalation), Notes: N";
+        struct Form {
+            const char* name;
+            const char* rule;
+            const char* unit; // the entry's unit: with weight 1 and strength 1 its dose is the count
+            const char* word; // after the figure
+            const char* one;  // in the notes
+            const char* many;
+            bool whole;         // whole units (no decimals)
+            bool single;        // read as one number only: no span rows
+            bool lowerSingle;   // "dose"/"notes" on a single dose
+            bool lowerSpan;     // and on a span
+            bool hasMax = true; // drops per kilogram have none
+        };
+        const Form forms[] = {
+            {"sachets/kg", "sachets", "sachets/kg", "sachets", "sachet", "sachets", false, false, true, true},
+            {"sachets", "sachets", "sachets", "sachets", "sachet", "sachets", false, false, true, false},
+            {"sachets of another unit", "sachets", "mg", "sachets", "sachet", "sachets", false, true, false,
+             false},
+            {"supp/kg", "supp", "supp/kg", "supp", "suppository", "suppositories", true, false, true, true},
+            {"inhalations/kg", "inhaler", "inhalations/kg", "inhalations", "inhalation", "inhalations", false,
+             false, true, true},
+            {"inhalations", "inhaler", "inhalations", "inhalations", "inhalation", "inhalations", false,
+             false, true, false},
+            {"actuation", "inhaler", "actuation", "actuation", "actuation", "actuations", false, false, true,
+             false},
+            {"puffs", "inhaler", "puffs", "puffs", "puff", "puffs", false, false, true, false},
+            {"inhaler, another unit", "inhaler", "vials", "inhalations", "inhalation", "inhalations", false,
+             true, false, false},
+            {"drops/kg", "drops", "drops/kg", "drops", "drop", "drops", true, false, true, false, false},
+        };
+        for (const Form& f : forms) {
+            const QString word = QLatin1String(f.word);
+            const QString one = QLatin1String(f.one);
+            const QString many = QLatin1String(f.many);
+            auto record = [&](const char* dose, const char* max = "4.0") {
+                return oneEntryRecord(QStringLiteral(R"("unit":"%1","dose":"%2")")
+                                          .arg(QLatin1String(f.unit), QLatin1String(dose)),
+                                      f.hasMax ? QStringLiteral(R"("Max":%1)").arg(QLatin1String(max))
+                                               : QString());
+            };
+            auto figure = [&](const char* value) {
+                return f.whole ? QString::fromLatin1(value).section(QLatin1Char('.'), 0, 0)
+                               : QString::fromLatin1(value);
+            };
+            auto doseText = [&](bool span, const QString& figures, const QString& w, const QString& note) {
+                const bool lower = span ? f.lowerSpan : f.lowerSingle;
+                return QStringLiteral("K: %1: %2 %3%4, %5: N")
+                    .arg(lower ? "dose" : "Dose", figures, w, note, lower ? "notes" : "Notes");
+            };
+            auto row = [&](const char* name, const QString& rec, const QString& line) {
+                QTest::newRow(qPrintable(QLatin1String(f.name) + QStringLiteral(": ") + QLatin1String(name)))
+                    << f.rule << rec << line;
+            };
+            const QString warning = QStringLiteral("K: Warning: This dose works out at %1 ") + word +
+                                    QStringLiteral("; one whole ") + one +
+                                    QStringLiteral(" is %2 times %3. Use a lower strength or another form.");
+            const QString worked =
+                QStringLiteral(" (the dose works out at %1 ") + word + QStringLiteral("; %2)");
+            const QString raised = QStringLiteral("raised to one whole ") + one;
+            const QString rounded = QStringLiteral("rounded to whole ") + many;
+
+            row("half a unit", record("0.5"), warning.arg("0.50", "2.00", "that"));
+            row("just below two thirds", record("0.66"), warning.arg("0.66", "1.52", "that"));
+            // "1 drop", never "1 drops".
+            const QString wordForOne = f.whole && one == QLatin1String("drop") ? one : word;
+            row("0.75 is raised", record("0.75"),
+                doseText(false, figure("1.00"), wordForOne, worked.arg("0.75", raised)));
+            row("0.997 rounds to the figure", record("0.997"),
+                doseText(false, figure("1.00"), wordForOne, {}));
+            row("1.4", record("1.4"),
+                doseText(false, figure("1.40"), f.whole ? wordForOne : word,
+                         f.whole ? worked.arg("1.40", rounded) : QString()));
+            row("an exact whole", record("2"), doseText(false, figure("2.00"), word, {}));
+            if (f.hasMax) {
+                row("Max below one unit", record("2", "0.5"),
+                    QStringLiteral(
+                        "K: Error: The maximum dose (Max 0.5) is below one %1, dose not calculated.")
+                        .arg(one));
+                row("Max cap", record("5"),
+                    doseText(false, figure("4.00"), word,
+                             worked.arg("5.00", QStringLiteral("capped at the record's Max of 4"))));
+            }
+            if (f.single)
+                continue;
+            row("span below two thirds at its lower end", record("0.5-1.5"),
+                warning.arg("0.50 to 1.50", "2.00", "its lower end"));
+            row("span wholly below two thirds", record("0.1-0.5"),
+                warning.arg("0.10 to 0.50", "10.00", "its lower end"));
+            row("span, lower end raised", record("0.8-1.4"),
+                doseText(true, figure("1.00") + " to " + figure("1.40"), word,
+                         worked.arg("0.80 to 1.40", f.whole ? raised + "; " + rounded : raised)));
+            row("span of whole numbers", record("1-3"),
+                doseText(true, figure("1.00") + " to " + figure("3.00"), word, {}));
+            if (f.hasMax) {
+                row("span, Max below one unit", record("1-2", "0.5"),
+                    QStringLiteral(
+                        "K: Error: The maximum dose (Max 0.5) is below one %1, dose not calculated.")
+                        .arg(one));
+                row("span, upper end capped", record("2-6"),
+                    doseText(true, figure("2.00") + " to " + figure("4.00"), word,
+                             worked.arg("2.00 to 6.00", QStringLiteral("capped at the record's Max of 4"))));
+            }
+        }
     }
-    void raisedToOneIsNamed() {
+    void countedUnits() {
         QFETCH(QString, rule);
-        QFETCH(QString, entry);
-        QFETCH(double, weight);
+        QFETCH(QString, record);
         QFETCH(QString, line);
         DoseInputs in;
-        in.weight = weight;
-        const Json record = J(oneEntryRecord(entry, QStringLiteral(R"("Max":2.0)")));
-        QCOMPARE(ruleNamed(rule)(record, in, DoseMode::Page).text(), line + QStringLiteral("\n\n"));
-        QCOMPARE(ruleNamed(rule)(record, in, DoseMode::AllDrugs).text(), line + QStringLiteral("\n\n\n"));
+        in.weight = 1.0;
+        in.concentration = 1.0;
+        // The entry's one line, then its blank lines as the form writes them.
+        for (const DoseMode mode : {DoseMode::Page, DoseMode::AllDrugs}) {
+            const DoseResult r = ruleNamed(rule)(J(record), in, mode);
+            QCOMPARE(r.lines.front().shown(), line);
+            QVERIFY2(r.text().startsWith(line + QStringLiteral("\n\n")), qPrintable(r.text()));
+            QVERIFY(r.alerts.isEmpty());
+        }
     }
-
     // A negative dose is no dose: the entry's invalid-dose message, never a negative volume.
     void negativeDose_data() {
         QTest::addColumn<QString>("rule");
@@ -359,15 +458,18 @@ private Q_SLOTS:
         QTest::newRow("the same as a span")
             << R"("unit":"ml/kg","dose":"0.03-0.03")" << 3.0 << "K: Dose: 0.09 to 0.09 ml, Notes: N";
         QTest::newRow("0.5 ml") << R"("unit":"ml","dose":"0.5")" << 3.0 << "K: dose: 0.50 ml, notes: N";
-        QTest::newRow("ml/kg still capped")
-            << R"("unit":"ml/kg","dose":"0.05")" << 60.0 << "K: dose: 2.50 ml, notes: N";
+        QTest::newRow("ml/kg still capped") << R"("unit":"ml/kg","dose":"0.05")" << 60.0
+                                            << "K: dose: 2.50 ml (the dose works out at 3.00 ml; capped at "
+                                               "the record's Max of 2.5), notes: N";
         QTest::newRow("puffs start at one")
-            << R"("unit":"puffs","dose":"0.5")" << 3.0
-            << "K: dose: 1.00 puffs (the dose works out at 0.50 puffs; raised to one whole puff), notes: N";
+            << R"("unit":"puffs","dose":"0.7")" << 3.0
+            << "K: dose: 1.00 puffs (the dose works out at 0.70 puffs; raised to one whole puff), notes: N";
         QTest::newRow("inhalations/kg start at one")
-            << R"("unit":"inhalations/kg","dose":"0.1")" << 5.0
-            << "K: dose: 1.00 inhalations (the dose works out at 0.50 inhalations; raised to one whole "
+            << R"("unit":"inhalations/kg","dose":"0.15")" << 5.0
+            << "K: dose: 1.00 inhalations (the dose works out at 0.75 inhalations; raised to one whole "
                "inhalation), notes: N";
+        QTest::newRow("a volume below two thirds is shown")
+            << R"("unit":"ml/kg","dose":"0.1")" << 5.0 << "K: dose: 0.50 ml, notes: N";
     }
     void inhalerVolumesAreNeverRaised() {
         QFETCH(QString, entry);

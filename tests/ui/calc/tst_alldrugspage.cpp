@@ -5,6 +5,7 @@
 #include "core/base/workerpool.h"
 #include "core/dose/agetoweight.h"
 #include "core/dose/alldrugs.h"
+#include "core/dose/amountfields.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/multidrugfavourites.h"
 #include "core/dose/multidrugsuggestionmodel.h"
@@ -158,6 +159,75 @@ private Q_SLOTS:
         page->calculateDosageForAllDrugs();
         QVERIFY(finished.wait());
         QVERIFY(page->hasError(2));
+    }
+
+    // What is typed in a card's amount field is what is computed, as on the drug's own page: a decimal
+    // with up to two places, a comma as the point, leading zeros; a point alone is no amount. The
+    // weight takes a comma too.
+    void typedAmountsOnACard_data() {
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("vialSolvent");
+        QTest::addColumn<QString>("drugAmount");
+        QTest::addColumn<QString>("infusionSolvent");
+        QTest::addColumn<QString>("vialLine"); // the first line of each card
+        QTest::addColumn<QString>("infusionLine");
+        const QString dopamine = QStringLiteral(
+            "Inotrope: Dose: %1 ml/hr, Notes: 5 to 20 mcg/kg/min (0.3 to 1.2 mg/kg an hour), titrate to "
+            "response");
+        const QString ceftriaxone = QStringLiteral("Usual dose: Dose: %1 ml, Notes: once daily IV or IM");
+        QTest::newRow("decimals") << "10"
+                                  << "2.5"
+                                  << "0.5"
+                                  << "45" << ceftriaxone.arg("2.5 to 3.8") << dopamine.arg("6.83 to 27.30");
+        QTest::newRow("commas") << "10"
+                                << "2,5"
+                                << "0,5"
+                                << "45" << ceftriaxone.arg("2.5 to 3.8") << dopamine.arg("6.83 to 27.30");
+        QTest::newRow("leading zeros")
+            << "10"
+            << "05"
+            << "00.50"
+            << "045" << ceftriaxone.arg("5.0 to 7.5") << dopamine.arg("6.83 to 27.30");
+        QTest::newRow("a decimal solvent")
+            << "10"
+            << "2.555"
+            << "5"
+            << "45.5" << ceftriaxone.arg("2.6 to 3.8") << dopamine.arg("0.76 to 3.03");
+        QTest::newRow("a weight with a comma")
+            << "12,5"
+            << "5"
+            << "5"
+            << "45" << ceftriaxone.arg("6.3 to 9.4") << dopamine.arg("0.94 to 3.75");
+        QTest::newRow("a point alone")
+            << "10"
+            << "."
+            << "."
+            << "45" << QStringLiteral("Error: Please enter a valid solvent amount.")
+            << QStringLiteral("Error: Please enter a valid drug amount.");
+    }
+    void typedAmountsOnACard() {
+        QFETCH(QString, weight);
+        QFETCH(QString, vialSolvent);
+        QFETCH(QString, drugAmount);
+        QFETCH(QString, infusionSolvent);
+        QFETCH(QString, vialLine);
+        QFETCH(QString, infusionLine);
+        const QString vial = QStringLiteral("Ceftriaxone");
+        const QString infusion = QStringLiteral("Dopamine");
+        auto* page = open({MultiDrug{vial, vial, 500.0, calcNamesPath("allvials.json")},
+                           MultiDrug{infusion, infusion, 40.0, calcNamesPath("all infusions.json")}});
+        QVERIFY(page->solventField(0) && page->solventField(1) && page->drugAmountField(1));
+        QTest::keyClicks(page->weightField(), weight);
+        QCOMPARE(page->weightField()->text(), weight.replace(QLatin1Char(','), QLatin1Char('.')));
+        QTest::keyClicks(page->solventField(0), vialSolvent);
+        QTest::keyClicks(page->drugAmountField(1), drugAmount);
+        QTest::keyClicks(page->solventField(1), infusionSolvent);
+        QCOMPARE(page->solventField(0)->text(), filterAmountText(vialSolvent));
+        QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
+        page->calculateDosageForAllDrugs();
+        QVERIFY(finished.wait());
+        QCOMPARE(page->resultText(0).section(QLatin1Char('\n'), 0, 0), vialLine);
+        QCOMPARE(page->resultText(1).section(QLatin1Char('\n'), 0, 0), infusionLine);
     }
 
     // A card shows the amount fields its drug's rule reads, as the drug's own page does: an infusion

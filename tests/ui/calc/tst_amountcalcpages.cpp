@@ -22,7 +22,8 @@ private Q_SLOTS:
     void cleanup();
     void doseOnEachPage_data();
     void doseOnEachPage();
-    void amountFieldsTakeDigitsOnly();
+    void typedAmounts_data();
+    void typedAmounts();
     void missingSecondValue_data();
     void missingSecondValue();
 
@@ -136,18 +137,112 @@ void TestAmountCalcPages::doseOnEachPage() {
     QCOMPARE(page->session().resultText(), result);
 }
 
-void TestAmountCalcPages::amountFieldsTakeDigitsOnly() {
-    SingleDrugCalculatorPage* page =
-        openCalculator(_w, dose::SelectionPage::Infusions, "Midazolam 15 mg/3 ml");
+// What is typed in an amount field is what is computed: a decimal with up to two places, a comma as
+// the point, leading zeros; a point alone is no amount. The weight takes a comma too.
+void TestAmountCalcPages::typedAmounts_data() {
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<QString>("trade");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("drugAmount"); // empty: the page has no such field
+    QTest::addColumn<QString>("solvent");
+    QTest::addColumn<QString>("kept");  // what the last amount field shows
+    QTest::addColumn<QString>("shown"); // the first result line, or the snack bar
+    using S = dose::SelectionPage;
+    // 500 mg dissolved in the solvent, 50 to 75 mg/kg at 10 kg.
+    const char* vial = "Ceftriaxone 500 mg Vial";
+    QTest::newRow("vial, 2.5 ml") << int(S::Injections) << vial << "10"
+                                  << ""
+                                  << "2.5"
+                                  << "2.5"
+                                  << "Usual dose: Dose: 2.5 to 3.8 ml, Notes: once daily IV or IM";
+    QTest::newRow("vial, 2,5 ml") << int(S::Injections) << vial << "10"
+                                  << ""
+                                  << "2,5"
+                                  << "2.5"
+                                  << "Usual dose: Dose: 2.5 to 3.8 ml, Notes: once daily IV or IM";
+    QTest::newRow("vial, 05 ml") << int(S::Injections) << vial << "10"
+                                 << ""
+                                 << "05"
+                                 << "05"
+                                 << "Usual dose: Dose: 5.0 to 7.5 ml, Notes: once daily IV or IM";
+    QTest::newRow("vial, 2.555 ml keeps two decimals")
+        << int(S::Injections) << vial << "10"
+        << ""
+        << "2.555"
+        << "2.55"
+        << "Usual dose: Dose: 2.6 to 3.8 ml, Notes: once daily IV or IM";
+    QTest::newRow("vial, a point alone") << int(S::Injections) << vial << "10"
+                                         << ""
+                                         << "."
+                                         << "."
+                                         << "Error: Please enter a solvent amount.";
+    QTest::newRow("vial, weight 10,0") << int(S::Injections) << vial << "10,0"
+                                       << ""
+                                       << "5"
+                                       << "5"
+                                       << "Usual dose: Dose: 5.0 to 7.5 ml, Notes: once daily IV or IM";
+    // 40 mg/ml: A ml of it in 45 ml, 0.3 to 1.2 mg/kg an hour at 10 kg.
+    const char* dopamine = "Dopamine 200 mg/5 ml";
+    const char* dopamineDose = "Inotrope: Dose: 6.83 to 27.30 ml/hr, Notes: 5 to 20 mcg/kg/min (0.3 to 1.2 "
+                               "mg/kg an hour), titrate to response";
+    QTest::newRow("infusion, 0.5 ml of drug") << int(S::Infusions) << dopamine << "10"
+                                              << "0.5"
+                                              << "45"
+                                              << "45" << dopamineDose;
+    QTest::newRow("infusion, 0,5 ml of drug") << int(S::Infusions) << dopamine << "10"
+                                              << "0,5"
+                                              << "45"
+                                              << "45" << dopamineDose;
+    QTest::newRow("infusion, 00.50 ml of drug") << int(S::Infusions) << dopamine << "10"
+                                                << "00.50"
+                                                << "45"
+                                                << "45" << dopamineDose;
+    QTest::newRow("infusion, 45.5 ml of solvent")
+        << int(S::Infusions) << dopamine << "10"
+        << "5"
+        << "45.5"
+        << "45.5"
+        << "Inotrope: Dose: 0.76 to 3.03 ml/hr, Notes: 5 to 20 mcg/kg/min (0.3 to 1.2 mg/kg an hour), "
+           "titrate to response";
+    QTest::newRow("infusion, 12,5 kg")
+        << int(S::Infusions) << dopamine << "12,5"
+        << "5"
+        << "45"
+        << "45"
+        << "Inotrope: Dose: 0.94 to 3.75 ml/hr, Notes: 5 to 20 mcg/kg/min (0.3 "
+           "to 1.2 mg/kg an hour), titrate to response";
+    QTest::newRow("infusion, a point alone as drug") << int(S::Infusions) << dopamine << "10"
+                                                     << "."
+                                                     << "45"
+                                                     << "45"
+                                                     << "Error: Please enter a valid drug amount.";
+}
+
+void TestAmountCalcPages::typedAmounts() {
+    QFETCH(int, selection);
+    QFETCH(QString, trade);
+    QFETCH(QString, weight);
+    QFETCH(QString, drugAmount);
+    QFETCH(QString, solvent);
+    QFETCH(QString, kept);
+    QFETCH(QString, shown);
+    SingleDrugCalculatorPage* page = openCalculator(_w, dose::SelectionPage(selection), trade);
     QVERIFY(page);
-    QLineEdit* solvent = page->amountFields()->solventField();
-    typeInto(solvent, QStringLiteral("4a9"));
-    QCOMPARE(solvent->text(), QStringLiteral("49"));
-    // A pasted decimal is refused whole rather than read as another number.
-    solvent->setFocus();
-    solvent->selectAll();
-    solvent->insert(QStringLiteral("3.5"));
-    QCOMPARE(solvent->text(), QStringLiteral("49"));
+    typeInto(page->weightField(), weight);
+    QCOMPARE(page->weightField()->text(), weight.replace(QLatin1Char(','), QLatin1Char('.')));
+    CalcAmountFields* amounts = page->amountFields();
+    if (!drugAmount.isEmpty())
+        typeInto(amounts->drugAmountField(), drugAmount);
+    typeInto(amounts->solventField(), solvent);
+    QCOMPARE(amounts->solventField()->text(), kept);
+    SnackBar::clear(page);
+    page->button(QStringLiteral("Dose"))->click();
+    if (shown.startsWith(QLatin1String("Error"))) {
+        QCOMPARE(SnackBar::history(page), QStringList{shown});
+        return;
+    }
+    QCOMPARE(SnackBar::history(page), QStringList());
+    QCOMPARE(page->session().resultText().section(QLatin1Char('\n'), 0, 0), shown);
 }
 
 // A vial or infusion page with a weight and no amount says which amount is missing, and Enter in any

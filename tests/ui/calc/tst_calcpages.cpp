@@ -477,11 +477,16 @@ void TestCalcPages::formPages_data() {
     QTest::newRow("sachets") << int(S::Sachets) << ""
                              << "Rehydran"
                              << "ped_actual_dose_calculation_page_sachets"
-                             << "Rehydration: dose: 2.50 to 4.00 sachets, notes: over 4 hours" << 2000;
-    QTest::newRow("suppositories") << int(S::Supp) << ""
-                                   << "Cetal 100 mg Supp"
-                                   << "ped_actual_dose_calculation_page_supp"
-                                   << "Fever: dose: 2 supp, notes: every 6 hours" << 2000;
+                             << "Rehydration: dose: 2.50 to 4.00 sachets (the dose works out at 2.50 to 5.00 "
+                                "sachets; capped at the record's Max of 4), notes: over 4 hours"
+                             << 2000;
+    QTest::newRow("suppositories")
+        << int(S::Supp) << ""
+        << "Cetal 100 mg Supp"
+        << "ped_actual_dose_calculation_page_supp"
+        << "Fever: dose: 2 supp (the dose works out at 1.50 supp; rounded to whole "
+           "suppositories), notes: every 6 hours"
+        << 2000;
 }
 
 void TestCalcPages::formPages() {
