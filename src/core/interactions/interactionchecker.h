@@ -79,8 +79,8 @@ struct InteractionLookup {
     IngredientVocabularyPtr vocabulary;
     NameBigramIndexPtr similarity;
 };
-// Builds the vocabulary and the index of a database (an empty one for none).
-InteractionLookup prepareInteractionLookup(InteractionDatabasePtr database);
+// Builds the index and the vocabulary of a database (an empty one for none), with the drug names it lacks.
+InteractionLookup prepareInteractionLookup(InteractionDatabasePtr database, const KnownDrugNames& known = {});
 
 class InteractionChecker {
 public:
@@ -108,6 +108,11 @@ public:
 
     const QList<InteractionResult>& interactionResults() const { return _results; }
     const QStringList& unresolvedComponents() const { return _unresolved; }
+    // Why a component stayed unresolved, when the checker knows: "not in the interaction database" for a
+    // known drug the data does not list; else empty.
+    QString unresolvedReason(const QString& component) const;
+    // The vocabulary the checks read names with.
+    const IngredientVocabulary& vocabulary() const { return *_vocabulary; }
 
     // Severity filter (process-wide).
     QList<std::pair<QString, int>> countInteractionsBySeverity() const; // in order of first occurrence
@@ -125,9 +130,11 @@ public:
     // The name as handed over, which the drugs bucket highlights.
     QString originalName(const QString& databaseName) const;
 
-    // The page's two match buttons.
+    // The page's two match buttons. A match the checker made on its own can always be reviewed: the
+    // review button shows while a name of the selection stands for a match, also when nothing is left
+    // unresolved.
     bool showsUnresolvedButton() const { return !_unresolved.isEmpty(); }
-    bool showsReviewButton() const { return !_unresolved.isEmpty(); }
+    bool showsReviewButton() const;
 
     // Match dialogs.
     QStringList findSimilarDrugs(const QString& text) const; // up to 10, best first
