@@ -293,6 +293,9 @@ IngredientVocabulary::IngredientVocabulary(const InteractionDatabase& database, 
     : IngredientVocabulary() {
     for (const QString& name : database.names())
         _add(name.toLower(), {name});
+    // The data's and the synonyms' derived names first, so that a known name that is one of them
+    // ("retinyl") is read as what it is derived from.
+    _addDerivedNames();
     // A known name that holds a name of the data is read as that name ("ferrous fumarate" as ferrous),
     // and one made of salt words alone as the salt words it is.
     for (const QString& name : known.names) {

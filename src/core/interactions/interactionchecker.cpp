@@ -83,7 +83,10 @@ QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
     };
     for (qsizetype i = 0; i < entryNames.size(); ++i) {
         for (qsizetype j = i + 1; j < entryNames.size(); ++j) {
-            if (i < products.size() && j < products.size() && products.at(i).intersects(products.at(j)))
+            // Pieces of one product never pair; a drug that stands in two products is a piece of each,
+            // and meets every drug of the other.
+            if (i < products.size() && j < products.size() && products.at(i).size() == 1 &&
+                products.at(i) == products.at(j))
                 continue;
             for (const QString& p : entryNames.at(i)) {
                 for (const QString& q : entryNames.at(j)) {

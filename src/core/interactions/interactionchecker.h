@@ -66,8 +66,9 @@ bool shouldHighlight(const QString& activeName, const QString& highlightActiveNa
 
 // The pairing: for every pair of entries, each entry standing for its components' database names, the
 // record under the first and then under the second; of a pair found both ways only the first stays. With
-// products (one set per entry), two entries that come from one product are no pair: the pieces of one
-// product never interact with each other.
+// products (one set per entry), two entries that are pieces of the same one product alone are no pair:
+// the pieces of one product never interact with each other, and pieces of different products always do
+// (a drug in two products meets the other drugs of both).
 QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
                                           const InteractionDatabase& database,
                                           const QList<QSet<int>>& products = {});

@@ -235,6 +235,7 @@ private Q_SLOTS:
     void corpusTextPairs();
     void tradeLabelByHandedOverName();
     void productPiecesNeverPair();
+    void productsSharingADrugStillPair();
     void sampleSetNamesResolve();
     void tradeLabelAndHighlight_data();
     void tradeLabelAndHighlight();
@@ -1266,8 +1267,8 @@ void TestInteractions::corpusTextAlone() {
 
 void TestInteractions::corpusTextPairs() {
     // Every pair of texts, as a page gets them handed over: the names of both and no other, and a card
-    // for exactly the listed pairs between a drug of one and a drug of the other (a drug both hold
-    // belongs to a product of each, and pieces of one product never pair).
+    // for exactly the listed pairs between a drug of one and another drug of the other (a drug both hold
+    // is a piece of each, and pieces of one product never pair).
     const QList<CorpusText>& corpus = ingredientCorpus();
     QVERIFY(corpus.size() >= 300);
     const InteractionDatabase& db = *shippedData();
@@ -1286,9 +1287,9 @@ void TestInteractions::corpusTextPairs() {
             const CorpusCheck checked = checkCorpusTexts({a.text, b.text});
             ++pairs;
             QSet<QString> expectedCards;
-            for (const QString& x : namesA - namesB) {
-                for (const QString& y : namesB - namesA) {
-                    if (db.find(x, y) || db.find(y, x))
+            for (const QString& x : namesA) {
+                for (const QString& y : namesB) {
+                    if (x != y && (db.find(x, y) || db.find(y, x)))
                         expectedCards.insert(corpusPair(x, y));
                 }
             }
@@ -1365,6 +1366,31 @@ void TestInteractions::productPiecesNeverPair() {
         checker.setDatabase(shippedLookup());
         checker.checkInteractions();
         QVERIFY2(checker.interactionResults().isEmpty(), qPrintable(product));
+    }
+}
+
+void TestInteractions::productsSharingADrugStillPair() {
+    // Two products that share an ingredient: their other ingredients meet, as products apart do, and the
+    // shared one, a piece of each, meets the other product's drugs.
+    const InteractionDatabase& db = *shippedData();
+    QVERIFY(db.find("warfarin", "aspirin") || db.find("aspirin", "warfarin"));
+    for (const QStringList& texts :
+         {QStringList{"Paracetamol 500mg + Aspirin 300mg", "Paracetamol 500mg + Warfarin 5mg"},
+          QStringList{"Aspirin 300mg, Paracetamol 500mg", "Warfarin 5mg / Paracetamol 500mg"},
+          QStringList{"Aspirin 75mg + Clopidogrel 75mg", "Warfarin 5mg",
+                      "Clopidogrel 75mg + Warfarin 1mg"}}) {
+        InteractionMemory memory;
+        InteractionChecker checker(texts, memory);
+        checker.setDatabase(shippedLookup());
+        checker.checkInteractions();
+        QStringList found;
+        for (const InteractionResult& r : checker.interactionResults())
+            found.append(corpusPair(r.drug1, r.drug2));
+        QVERIFY2(found.contains(corpusPair("aspirin", "warfarin")), qPrintable(texts.join(" & ")));
+        if (texts.front().contains("Paracetamol"))
+            QVERIFY2(found.contains(corpusPair("acetaminophen", "warfarin")), qPrintable(texts.join(" & ")));
+        else
+            QVERIFY2(found.contains(corpusPair("clopidogrel", "warfarin")), qPrintable(texts.join(" & ")));
     }
 }
 
