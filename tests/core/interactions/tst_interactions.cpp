@@ -1313,9 +1313,11 @@ void TestInteractions::corpusTextPairs() {
             }
         }
     }
-    qInfo("%lld texts, %lld pairs checked, %lld cards, %lld similarity matches listed apart, %lld faults",
+    qInfo("%lld texts, %lld pairs checked, %lld cards, %lld similarity matches listed apart, %lld faults; "
+          "the vocabulary knows %lld names, %lld of them drugs the data lacks",
           qlonglong(corpus.size()), qlonglong(pairs), qlonglong(cards), qlonglong(similar),
-          qlonglong(faults.size()));
+          qlonglong(faults.size()), qlonglong(shippedLookup().vocabulary->size()),
+          qlonglong(shippedLookup().vocabulary->unlistedSize()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
 }
 
