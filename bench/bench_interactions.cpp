@@ -4,12 +4,14 @@
 // read, parse, names, pair index, bigram profiles), then the freeing; the same from the text already in
 // memory shows the read's share. A check cleans up, resolves and pairs 10 handed-over drugs, one of them
 // a misspelling that is matched automatically; a check of ten texts the database does not know matches
-// each by similarity, on the UI thread, with the vocabulary and bigram index a page's worker builds; the
+// each by similarity, on the UI thread, with the whole vocabulary and the indexes a page's worker builds
+// (the known drug names and a 20,000-record data set's ingredients beside the data's names); the
 // auto-match alone scores one unknown name, by the bigram index and by every database name.
 
 #include "core/interactions/interactionchecker.h"
 #include "core/interactions/interactiondatabase.h"
 #include "core/interactions/namebigramindex.h"
+#include "drugdataset.h"
 #include "measure.h"
 
 #include <QByteArray>
@@ -148,13 +150,46 @@ void freeDatabase(benchmark::State& state) {
     state.SetLabel("freeing a loaded database");
 }
 
-// What a page's worker builds after the load so that a check is cheap: the vocabulary of names and
-// synonyms and the bigram index.
+// The whole vocabulary's other sources, as a page's worker has them: the known drug names that ship
+// with the program and the active ingredients of a 20,000-record drug data set.
+const KnownDrugNames& wholeVocabularySources() {
+    static const KnownDrugNames known = [] {
+        KnownDrugNames out;
+        out.names = loadKnownDrugNames(QStringLiteral(TOLVANEX_BENCH_KNOWN_NAMES)).value();
+        QSet<QString> seen;
+        for (const Json& record : bench::generateDrugRecords(20000)) {
+            const QString text = QString::fromStdString(record["Active_Ingredient"].get<std::string>());
+            if (!seen.contains(text)) {
+                seen.insert(text);
+                out.dataSetIngredients.append(text);
+            }
+        }
+        return out;
+    }();
+    return known;
+}
+
+// What a page's worker builds after the load so that a check is cheap: the vocabulary and the bigram
+// indexes; with Arg 1 the whole vocabulary (the known names and a data set's ingredients beside the
+// data's names and the synonyms).
 void prepareLookup(benchmark::State& state) {
-    const InteractionDatabasePtr db = _parseJsonInBackground(generatedDatabase(int(state.range(0))).text);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(prepareInteractionLookup(db).vocabulary.get());
-    state.SetLabel("vocabulary trie + bigram index, built and freed, on the loading worker");
+    const InteractionDatabasePtr db = _parseJsonInBackground(generatedDatabase(20000).text);
+    const KnownDrugNames none;
+    const KnownDrugNames& known = state.range(0) ? wholeVocabularySources() : none;
+    qsizetype keys = 0;
+    qsizetype unlisted = 0;
+    for (auto _ : state) {
+        const InteractionLookup lookup = prepareInteractionLookup(db, known);
+        keys = lookup.vocabulary->size();
+        unlisted = lookup.vocabulary->unlistedSize();
+        benchmark::DoNotOptimize(lookup.vocabulary.get());
+    }
+    state.counters["names"] = double(keys);
+    state.counters["not_in_data"] = double(unlisted);
+    state.counters["data_set_texts"] = double(known.dataSetIngredients.size());
+    state.SetLabel(state.range(0)
+                       ? "whole vocabulary + indexes, built and freed, on the loading worker"
+                       : "data names + synonyms + indexes, built and freed, on the loading worker");
 }
 
 // One check of the handed-over texts per iteration, on a page as it is once its load is in.
@@ -188,7 +223,8 @@ void checkTenDrugs(benchmark::State& state) {
 // and strengths, and two names it does not hold at all. Each goes to similarity matching.
 void checkTenUnknownTexts(benchmark::State& state) {
     const Generated& g = generatedDatabase(20000);
-    const InteractionLookup lookup = prepareInteractionLookup(_parseJsonInBackground(g.text));
+    const InteractionLookup lookup =
+        prepareInteractionLookup(_parseJsonInBackground(g.text), wholeVocabularySources());
     static const char* dressing[] = {" Hydrochloride 500mg", " Sodium 50 mg tablets",
                                      " 250mg/5ml oral suspension", " (as sulfate) 80 mg/2 ml", " 1 g vial"};
     QStringList handedOver;
@@ -200,7 +236,9 @@ void checkTenUnknownTexts(benchmark::State& state) {
     handedOver << QStringLiteral("Zyxoprine Hydrochloride 10mg")
                << QStringLiteral("Qwertamab 40 mg/0.4 ml pen");
     checkRepeatedly(state, lookup, handedOver);
-    state.SetLabel("ten unknown texts on 20,000 names: clean-up + ten similarity matches + pairing");
+    state.counters["names"] = double(lookup.vocabulary->size());
+    state.SetLabel("ten unknown texts on 20,000 names, whole vocabulary: clean-up + ten similarity matches + "
+                   "pairing");
 }
 
 void autoMatchOne(benchmark::State& state) {
@@ -224,7 +262,7 @@ void autoMatchOne(benchmark::State& state) {
 BENCHMARK(loadDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseDatabaseText)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(freeDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
-BENCHMARK(prepareLookup)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(prepareLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenDrugs)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenUnknownTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(autoMatchOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -31,18 +31,24 @@ const QRegularExpression& trailingStrength() {
     return re;
 }
 
+// What follows a number standing on its own in a strength: a unit, or "/" and a second number or unit.
+#define TOLVANEX_STRENGTH_TAIL                                                                               \
+    TOLVANEX_UNIT_END "(?:\\s*\\/\\s*(?:\\d*\\.?\\d+\\s*)?" TOLVANEX_UNIT_END ")?"                           \
+                      "|(?:" TOLVANEX_UNIT_END "\\s*)?\\/\\s*\\d*\\.?\\d+\\s*(?:" TOLVANEX_UNIT_END ")?"
+
 // A strength anywhere in a text, before it is split at "/": a number with a unit, or a number followed by
 // "/" and a second number or unit ("40 mg/ml", "100 unit/ml", "120mg/5ml", "70/30"). A number joined to a
-// letter counts only with a unit joined to it, so "b12", "d3" and "b12 vial" stay.
+// letter counts only with a unit joined to it, so "b12", "d3", "b12 vial" and the "9" of "b9/5 mg" stay.
 const QRegularExpression& strengthAnywhere() {
     static const QRegularExpression re(
-        QStringLiteral("(?:" TOLVANEX_OWN_NUMBER "\\s*|(?<=\\p{L})\\d*\\.?\\d+)(?:" TOLVANEX_UNIT_END
-                       "(?:\\s*\\/\\s*(?:\\d*\\.?\\d+\\s*)?" TOLVANEX_UNIT_END ")?"
-                       "|(?:" TOLVANEX_UNIT_END "\\s*)?\\/\\s*\\d*\\.?\\d+\\s*(?:" TOLVANEX_UNIT_END ")?)"),
+        QStringLiteral("(?:" TOLVANEX_OWN_NUMBER "\\s*(?:" TOLVANEX_STRENGTH_TAIL
+                       ")|(?<=\\p{L})\\d*\\.?\\d+" TOLVANEX_UNIT_END
+                       "(?:\\s*\\/\\s*(?:\\d*\\.?\\d+\\s*)?" TOLVANEX_UNIT_END ")?)"),
         cleanupUnicodeClasses);
     return re;
 }
 
+#undef TOLVANEX_STRENGTH_TAIL
 #undef TOLVANEX_OWN_NUMBER
 #undef TOLVANEX_UNIT_END
 #undef TOLVANEX_UNIT
@@ -180,13 +186,37 @@ QStringList withoutRepeats(const QStringList& texts) {
     return out;
 }
 
+namespace {
+
+// A piece that is only a vitamin's letter ("d", "b6", "k1"), which needs the vitamin word of the text.
+bool isVitaminLetterPiece(const QString& piece) {
+    static const QRegularExpression re(QStringLiteral("^[a-z]{1,2}\\d{0,2}$"));
+    return re.match(piece).hasMatch() && vitaminSynonyms().contains(piece);
+}
+
+bool holdsVitaminWord(const QString& piece) {
+    for (const QString& w : ingredientWords(piece)) {
+        if (vitaminWords().contains(w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QStringList splitIngredients(const QString& text) {
     QStringList out;
+    bool vitamin = false;
     // Strengths go first: their "/" ("40 mg/ml") joins no two ingredients.
     for (const QString& piece : removeStrengths(normalizeIngredientText(text)).split(ingredientSeparator())) {
-        const QString name = removeConcentration(piece);
-        if (!name.isEmpty())
-            out.append(name);
+        QString name = removeConcentration(piece);
+        if (name.isEmpty())
+            continue;
+        // "Vitamins A, D & E": the letters after the vitamin word are vitamins, each named so.
+        if (vitamin && isVitaminLetterPiece(name))
+            name = QStringLiteral("vitamin ") + name;
+        vitamin = vitamin || holdsVitaminWord(name);
+        out.append(name);
     }
     return out;
 }

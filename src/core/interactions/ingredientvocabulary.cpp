@@ -4,16 +4,30 @@
 #include "core/json/jsonutil.h"
 #include "tolvanex/ingredientwords.h"
 
+#include <QFile>
 #include <QSet>
+#include <algorithm>
 
 namespace tolvanex {
 
 namespace {
 
+// A rule that derives a name from another by its ending ("fusidic acid" → "fusidate").
+struct DerivedNameRule {
+    QString from;
+    QString to;
+    bool anion = false; // an acid's anion: never one that is a salt word
+};
+
 struct VocabularyWordData {
     QHash<QString, NeverDrugKind> neverDrugs;
+    QSet<QString> metals;
     QHash<QString, QString> spellings;
     QHash<QString, QStringList> synonyms;
+    QList<DerivedNameRule> derived;
+    QStringList acidEndings;
+    QString joinedAcid;
+    QSet<QString> vitaminWords;
 };
 
 NeverDrugKind vocabularyKindOf(const QString& kind) {
@@ -42,9 +56,26 @@ const VocabularyWordData& vocabularyWordData() {
         const Json document = json::parse(std::string_view(ingredientwords::json));
         for (const Json& group : json::member(document, "neverDrugs")) {
             const NeverDrugKind kind = vocabularyKindOf(json::text(group, "kind"));
-            for (const Json& word : json::member(group, "words"))
+            const bool metal = json::has(group, "metal") && json::member(group, "metal").get<bool>();
+            for (const Json& word : json::member(group, "words")) {
                 out.neverDrugs.insert(vocabularyText(word), kind);
+                if (metal)
+                    out.metals.insert(vocabularyText(word));
+            }
         }
+        for (const Json& rule : json::member(document, "derivedNames")) {
+            const QString name = json::text(rule, "rule");
+            if (name == QLatin1String("mixedSalt"))
+                continue; // read by read() itself
+            out.derived.append(
+                {json::text(rule, "from"), json::text(rule, "to"), name == QLatin1String("anion")});
+        }
+        const Json& acids = json::member(document, "languageAcids");
+        for (const Json& ending : json::member(acids, "endings"))
+            out.acidEndings.append(vocabularyText(ending));
+        out.joinedAcid = json::text(acids, "joined");
+        for (const Json& word : json::member(json::member(document, "vitaminWords"), "words"))
+            out.vitaminWords.insert(vocabularyText(word));
         for (const Json& group : json::member(document, "spellings")) {
             const Json& words = json::member(group, "words");
             for (auto it = words.begin(); it != words.end(); ++it)
@@ -109,7 +140,23 @@ QString normalizeIngredientText(const QString& text) {
     }
     // A soft hyphen is no character of the name.
     out.remove(QChar(0x00AD));
-    return out.normalized(QString::NormalizationForm_KC).toLower();
+    // The accents of Latin letters go ("paracétamol", "ácido"); the marks of other scripts stay.
+    QString decomposed = out.normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    bool latinBase = false;
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing) {
+            if (latinBase)
+                continue;
+        } else {
+            latinBase = c.script() == QChar::Script_Latin;
+        }
+        folded.append(c);
+    }
+    // German's sharp s is "ss" ("Acetylsalicylsäure" folds to "acetylsalicylsaure").
+    folded.replace(QChar(0x00DF), QLatin1String("ss"));
+    return folded.normalized(QString::NormalizationForm_KC).toLower();
 }
 
 QStringList ingredientWords(const QString& normalized) {
@@ -151,12 +198,47 @@ QStringList ingredientWords(const QString& normalized) {
         letters = letter ? letters + 1 : 0;
     }
     finish();
-    const QHash<QString, QString>& spellings = vocabularyWordData().spellings;
+    const VocabularyWordData& data = vocabularyWordData();
     for (QString& w : words) {
-        if (const auto it = spellings.constFind(w); it != spellings.constEnd())
+        if (const auto it = data.spellings.constFind(w); it != data.spellings.constEnd())
             w = *it;
     }
-    return words;
+    // An acid named in another language's way: "acid folique" and "folsaure" are "folic acid".
+    const QString acid = QStringLiteral("acid");
+    const QString ic = QStringLiteral("ic");
+    QStringList out;
+    out.reserve(words.size());
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& w = words.at(i);
+        if (w == acid && i + 1 < words.size() && !(i > 0 && words.at(i - 1).endsWith(ic))) {
+            const QString& next = words.at(i + 1);
+            QString stem;
+            for (const QString& ending : data.acidEndings) {
+                if (next.size() > ending.size() + 2 && next.endsWith(ending) &&
+                    !data.neverDrugs.contains(next)) {
+                    stem = next.chopped(ending.size());
+                    break;
+                }
+            }
+            if (!stem.isEmpty()) {
+                out.append(stem + ic);
+                out.append(acid);
+                ++i;
+                continue;
+            }
+        }
+        if (!data.joinedAcid.isEmpty() && w.size() > data.joinedAcid.size() + 2 &&
+            w.endsWith(data.joinedAcid)) {
+            QString stem = w.chopped(data.joinedAcid.size());
+            if (stem.endsWith(QLatin1String("in")) && stem.size() > 4)
+                stem.chop(2);
+            out.append(stem + ic);
+            out.append(acid);
+            continue;
+        }
+        out.append(w);
+    }
+    return out;
 }
 
 const QHash<QString, NeverDrugKind>& neverDrugWords() {
@@ -167,27 +249,77 @@ const QHash<QString, QStringList>& ingredientSynonyms() {
     return vocabularyWordData().synonyms;
 }
 
+const QSet<QString>& vitaminWords() {
+    return vocabularyWordData().vitaminWords;
+}
+
+Result<QStringList> readKnownDrugNames(const QByteArray& text) {
+    try {
+        const Json document = json::parse(std::string_view(text.constData(), size_t(text.size())));
+        QStringList names;
+        for (const Json& group : json::member(document, "groups")) {
+            json::text(group, "source"); // every group names its source
+            for (const Json& name : json::member(group, "names"))
+                names.append(vocabularyText(name));
+        }
+        return names;
+    } catch (const std::exception& e) {
+        return Failure{QStringLiteral("the known drug names could not be read: ") +
+                       QString::fromUtf8(e.what())};
+    }
+}
+
+Result<QStringList> loadKnownDrugNames(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("the known drug names could not be opened: ") + file.errorString()};
+    return readKnownDrugNames(file.readAll());
+}
+
 IngredientVocabulary::IngredientVocabulary() {
     _keys.push_back({});
     // The order of the tables is the order in which a name is replaced: the first key written wins.
     for (auto it = paracetamolSynonyms().cbegin(); it != paracetamolSynonyms().cend(); ++it)
-        _add(it.key(), {it.value()});
+        _add(it.key(), {it.value()}, true);
     for (auto it = vitaminSynonyms().cbegin(); it != vitaminSynonyms().cend(); ++it)
-        _add(it.key(), {it.value()});
+        _add(it.key(), {it.value()}, true);
     for (auto it = ingredientSynonyms().cbegin(); it != ingredientSynonyms().cend(); ++it)
         _add(it.key(), it.value());
+    _keyCount = _keyTexts.size();
 }
 
-IngredientVocabulary::IngredientVocabulary(const InteractionDatabase& database)
+IngredientVocabulary::IngredientVocabulary(const InteractionDatabase& database, const KnownDrugNames& known,
+                                           const NameBigramIndex* databaseIndex)
     : IngredientVocabulary() {
     for (const QString& name : database.names())
         _add(name.toLower(), {name});
+    // The data's and the synonyms' derived names first, so that a known name that is one of them
+    // ("retinyl") is read as what it is derived from.
+    _addDerivedNames();
+    // A known name that holds a name of the data is read as that name ("ferrous fumarate" as ferrous),
+    // and one made of salt words alone as the salt words it is.
+    for (const QString& name : known.names) {
+        if (!_readsAsListed(name, database))
+            _add(name, {ingredientWords(normalizeIngredientText(name)).join(QLatin1Char(' '))});
+    }
+    if (!known.dataSetIngredients.isEmpty()) {
+        std::optional<NameBigramIndex> own;
+        if (!databaseIndex)
+            databaseIndex = &own.emplace(database.names());
+        _addDataSetNames(known.dataSetIngredients, database, *databaseIndex);
+    }
+    _addDerivedNames();
+    _resolveTargets(database);
+    _buildIndexes(database);
 }
 
-void IngredientVocabulary::_add(const QString& key, const QStringList& names) {
-    const QStringList words = ingredientWords(normalizeIngredientText(key));
+void IngredientVocabulary::_add(const QString& key, const QStringList& names, bool table) {
+    _addWords(ingredientWords(normalizeIngredientText(key)), names, table);
+}
+
+int IngredientVocabulary::_addWords(const QStringList& words, const QStringList& names, bool table) {
     if (words.isEmpty())
-        return;
+        return -1;
     int node = 0;
     for (const QString& w : words) {
         const auto id = _wordIds.constFind(w);
@@ -207,10 +339,13 @@ void IngredientVocabulary::_add(const QString& key, const QStringList& names) {
     }
     Key& slot = _keys[size_t(node)];
     if (slot.target >= 0)
-        return;
+        return -1;
     slot.target = int(_targets.size());
-    slot.lone = vocabularyIsLoneKey(words);
+    slot.lone = table && vocabularyIsLoneKey(words);
     _targets.append(names);
+    _keyTexts.append(words.join(QLatin1Char(' ')));
+    _keyTarget.push_back(slot.target);
+    return slot.target;
 }
 
 int IngredientVocabulary::_step(int node, const QString& word) const {
@@ -220,16 +355,220 @@ int IngredientVocabulary::_step(int node, const QString& word) const {
     return _next.value(quint64(node) << 32 | quint32(*id), -1);
 }
 
+int IngredientVocabulary::_targetOf(const QStringList& words) const {
+    int node = 0;
+    for (const QString& w : words) {
+        node = _step(node, w);
+        if (node < 0)
+            return -1;
+    }
+    return _keys[size_t(node)].target;
+}
+
+bool IngredientVocabulary::_readsAsListed(const QString& name, const InteractionDatabase& database) const {
+    bool own = false;
+    for (const IngredientReading::Part& part : read(normalizeIngredientText(name)).parts) {
+        if (part.kind == IngredientReading::Kind::Unnamed)
+            continue;
+        own = true;
+        if (part.kind != IngredientReading::Kind::Known)
+            continue;
+        for (const QString& n : part.names) {
+            if (database.contains(n))
+                return true;
+        }
+    }
+    // Salt words alone ("calcium", "sodium phosphate") are read by the word list: as a name of their
+    // own they would stand beside every drug given as that salt.
+    return !own;
+}
+
+namespace {
+
+// Are two texts at most one letter apart (one letter added, dropped or changed)?
+bool vocabularyWithinOneLetter(const QString& a, const QString& b) {
+    const qsizetype la = a.size();
+    const qsizetype lb = b.size();
+    if (std::abs(la - lb) > 1)
+        return false;
+    qsizetype i = 0;
+    while (i < la && i < lb && a.at(i) == b.at(i))
+        ++i;
+    qsizetype ja = la;
+    qsizetype jb = lb;
+    while (ja > i && jb > i && a.at(ja - 1) == b.at(jb - 1)) {
+        --ja;
+        --jb;
+    }
+    return ja - i <= 1 && jb - i <= 1;
+}
+
+} // namespace
+
+void IngredientVocabulary::_addDataSetNames(const QStringList& texts, const InteractionDatabase& database,
+                                            const NameBigramIndex& databaseIndex) {
+    // The synonyms' keys so far, for telling a misspelling of one apart.
+    QStringList synonymKeys;
+    for (qsizetype i = 0; i < _keyTexts.size(); ++i) {
+        if (!database.contains(_keyTexts.at(i)))
+            synonymKeys.append(_keyTexts.at(i));
+    }
+    const NameBigramIndex synonyms(synonymKeys);
+    const auto misspelling = [&](const QString& name) {
+        const QString compact = QString(name).remove(QLatin1Char(' '));
+        for (const NameBigramIndex* index : {&databaseIndex, &synonyms}) {
+            const std::optional<NameBigramIndex::Best> top = index->best(name);
+            if (top &&
+                vocabularyWithinOneLetter(compact, QString(index->nameAt(top->at)).remove(QLatin1Char(' '))))
+                return true;
+        }
+        return false;
+    };
+    QSet<QString> seen;
+    for (const QString& text : texts) {
+        for (const QString& ingredient : splitIngredients(text)) {
+            for (const IngredientReading::Part& part : read(ingredient).parts) {
+                if (part.kind != IngredientReading::Kind::Rest || part.text.size() < 4 ||
+                    seen.contains(part.text))
+                    continue;
+                seen.insert(part.text);
+                if (!misspelling(part.text))
+                    _add(part.text, {part.text});
+            }
+        }
+    }
+}
+
+void IngredientVocabulary::_addDerivedNames() {
+    const VocabularyWordData& data = vocabularyWordData();
+    const qsizetype count = _keyTexts.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString key = _keyTexts.at(i);
+        const QStringList names = _targets.at(_keyTarget[size_t(i)]);
+        for (const DerivedNameRule& rule : data.derived) {
+            if (!key.endsWith(rule.from) || key.size() <= rule.from.size() + 2)
+                continue;
+            // An ester's form is made of one-word names only ("retinol"), an anion of any acid.
+            if (!rule.anion && key.contains(QLatin1Char(' ')))
+                continue;
+            const QString derived = key.chopped(rule.from.size()) + rule.to;
+            if (data.neverDrugs.contains(derived))
+                continue;
+            _add(derived, names);
+        }
+    }
+}
+
+void IngredientVocabulary::_resolveTargets(const InteractionDatabase& database) {
+    const QList<QStringList> given = _targets;
+    for (QStringList& names : _targets) {
+        QStringList resolved;
+        for (const QString& n : std::as_const(names)) {
+            if (database.contains(n)) {
+                resolved.append(n);
+                continue;
+            }
+            // A name given by another key ("paracetamol" of co-codamol): what that key stands for.
+            const int other = _targetOf(ingredientWords(normalizeIngredientText(n)));
+            const QStringList via = other >= 0 ? given.at(other) : QStringList();
+            bool listed = !via.isEmpty();
+            for (const QString& v : via)
+                listed = listed && database.contains(v);
+            if (listed) {
+                resolved += via;
+            } else {
+                resolved.append(n);
+                _unlisted.insert(n);
+            }
+        }
+        names = withoutRepeats(resolved);
+    }
+}
+
+void IngredientVocabulary::_buildIndexes(const InteractionDatabase& database) {
+    QStringList synonymKeys;
+    QStringList unlistedKeys;
+    for (qsizetype i = 0; i < _keyTexts.size(); ++i) {
+        const QStringList& names = _targets.at(_keyTarget[size_t(i)]);
+        const QString& key = _keyTexts.at(i);
+        if (names.size() == 1 && database.contains(names.front())) {
+            // The database's own names are scored by the database's index.
+            if (key != names.front()) {
+                synonymKeys.append(key);
+                _synonymTargets.append(names.front());
+            }
+        } else if (!names.isEmpty()) {
+            unlistedKeys.append(key);
+        }
+    }
+    _synonymIndex = NameBigramIndex(synonymKeys);
+    _unlistedIndex = NameBigramIndex(unlistedKeys);
+    _keyCount = _keyTexts.size();
+    _unlistedKeys = unlistedKeys.size();
+}
+
+std::optional<QString> IngredientVocabulary::misspeltName(const QString& word,
+                                                          const NameBigramIndex& databaseNames) const {
+    const auto higher = [](const DiceScore& a, const DiceScore& b) {
+        return std::int64_t(a.common) * b.total > std::int64_t(b.common) * a.total;
+    };
+    const std::optional<NameBigramIndex::Best> inData = databaseNames.best(word);
+    const std::optional<NameBigramIndex::Best> synonym = _synonymIndex.best(word);
+    const std::optional<NameBigramIndex::Best> unlisted = _unlistedIndex.best(word);
+    std::optional<QString> name;
+    DiceScore score;
+    if (inData && (!synonym || !higher(synonym->score, inData->score))) {
+        name = databaseNames.nameAt(inData->at);
+        score = inData->score;
+    } else if (synonym) {
+        name = _synonymTargets.at(synonym->at);
+        score = synonym->score;
+    }
+    if (!name || !score.exceeds(3, 5))
+        return std::nullopt;
+    // A drug the data lacks that is as near: the word is more likely that drug than a misspelling.
+    if (unlisted && !higher(score, unlisted->score))
+        return std::nullopt;
+    return name;
+}
+
+QList<IngredientVocabulary::Found> IngredientVocabulary::_mixedSalts(const QStringList& words,
+                                                                     std::vector<bool>& used) const {
+    // A metal with two or more anions after it: the metal's salt with the first of them that is known.
+    const VocabularyWordData& data = vocabularyWordData();
+    const auto isAnion = [&](qsizetype k) {
+        const auto kind = data.neverDrugs.constFind(words.at(k));
+        return !used[size_t(k)] && kind != data.neverDrugs.constEnd() && *kind == NeverDrugKind::Salt &&
+               !data.metals.contains(words.at(k));
+    };
+    QList<Found> out;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (used[size_t(i)] || !data.metals.contains(words.at(i)))
+            continue;
+        qsizetype end = i + 1;
+        while (end < words.size() && isAnion(end))
+            ++end;
+        if (end - i < 3)
+            continue;
+        for (qsizetype k = i + 1; k < end; ++k) {
+            const int target = _targetOf({words.at(i), words.at(k)});
+            if (target < 0)
+                continue;
+            out.append({i, end, target});
+            for (qsizetype m = i; m < end; ++m)
+                used[size_t(m)] = true;
+            break;
+        }
+        i = end - 1;
+    }
+    return out;
+}
+
 IngredientReading IngredientVocabulary::read(const QString& piece) const {
     const QStringList words = ingredientWords(piece);
     const QHash<QString, NeverDrugKind>& never = neverDrugWords();
 
-    // Longest keys first, left to right. A lone letter key waits for its segment's verdict.
-    struct Found {
-        qsizetype from;
-        qsizetype to;
-        int target;
-    };
+    // Longest keys first, left to right. A lone letter key counts only after a vitamin word.
     QList<Found> found;
     QList<Found> lone;
     std::vector<bool> used(size_t(words.size()), false);
@@ -260,6 +599,18 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
                 used[size_t(k)] = true;
         }
         i = end;
+    }
+    found += _mixedSalts(words, used);
+    const QSet<QString>& vitamin = vitaminWords();
+    for (const Found& f : lone) {
+        bool after = false;
+        for (qsizetype k = 0; k < f.from && !after; ++k)
+            after = vitamin.contains(words.at(k));
+        if (!after || used[size_t(f.from)])
+            continue;
+        found.append(f);
+        for (qsizetype k = f.from; k < f.to; ++k)
+            used[size_t(k)] = true;
     }
 
     IngredientReading out;
@@ -301,31 +652,20 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
             if (vocabularyIsNumber(w))
                 continue;
             rest.append(k);
-            bool loneKey = false;
-            for (const Found& f : lone)
-                loneKey = loneKey || f.from == k;
-            own = own || (w.size() > 1 && !loneKey);
+            // A letter alone names nothing ("sennosides a & b", "i.e.").
+            own = own || w.size() > 1;
         }
         if (own) {
             QStringList text;
             for (qsizetype k : rest)
                 text.append(words.at(k));
             placed.append({rest.front(), {IngredientReading::Kind::Rest, {}, text.join(QLatin1Char(' '))}});
-        } else {
-            // Without a word of its own beside it, a lone letter key is what it names.
-            for (const Found& f : lone) {
-                if (f.from >= begin && f.to <= end) {
-                    found.append(f);
-                    known = true;
-                }
-            }
-            if (!known && !unnamed.isEmpty()) {
-                QStringList text;
-                for (qsizetype k : unnamed)
-                    text.append(words.at(k));
-                placed.append(
-                    {unnamed.front(), {IngredientReading::Kind::Unnamed, {}, text.join(QLatin1Char(' '))}});
-            }
+        } else if (!known && !unnamed.isEmpty()) {
+            QStringList text;
+            for (qsizetype k : unnamed)
+                text.append(words.at(k));
+            placed.append(
+                {unnamed.front(), {IngredientReading::Kind::Unnamed, {}, text.join(QLatin1Char(' '))}});
         }
         begin = end + 1;
     }

@@ -1,32 +1,42 @@
 #pragma once
 
 // Reading an ingredient text the way the interaction data names drugs: the text is normalised, cut into
-// words, and the data's own names and the synonym tables' keys are found in it, longest first, at word
-// boundaries (a word trie built once with the database). What is left is sorted by the never-drug word
-// list (ingredientwords.json): salts, hydrates, forms, units, joiners. Only a rest that still holds a
-// word of its own may be matched by similarity; a rest made only of salt or group words ("sodium
-// chloride", "multivitamin") stays unresolved; any other rest vanishes.
+// words, and every drug name the checker knows is found in it, longest first, at word boundaries (a word
+// trie built once with the database): the data's own names, the synonym tables' keys, the drug names
+// the data lacks (the known-names asset, and the active ingredients of the drug data sets as loaded),
+// and the names the word list's rules derive from them (an acid's anion, an ester's "-yl" form). What is
+// left is sorted by the never-drug word list (ingredientwords.json): salts, hydrates, forms, units,
+// joiners. Only a rest that still holds a word of its own may be matched by similarity, and only to a
+// name of the data whose score no known name reaches (misspeltName); a rest made only of salt or group
+// words ("sodium chloride", "multivitamin") stays unresolved; any other rest vanishes.
 
+#include "core/base/result.h"
 #include "core/interactions/interactiondatabase.h"
+#include "core/interactions/namebigramindex.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tolvanex {
 
-// Every Unicode blank becomes an ASCII blank and every dash an ASCII hyphen, the text is NFKC-folded
-// and lower-cased. The first step of every clean-up.
+// Every Unicode blank becomes an ASCII blank and every dash an ASCII hyphen, the accents of Latin letters
+// are dropped ("paracétamol" is "paracetamol"), the text is NFKC-folded and lower-cased. The first step
+// of every clean-up.
 QString normalizeIngredientText(const QString& text);
 
 // The words of a normalised text: runs of letters and digits. A number joined to the letters after it
 // is a word of its own ("500mg" is "500" "mg"), as is a number after three or more letters
 // ("paracetamol500"); a vitamin's digit after a letter or two stays on it ("b12", "d3"), and so does a
-// number after a lone letter and a hyphen ("b-12" is "b12"). Spelling variants are replaced ("sulphate"
-// is "sulfate").
+// number after a lone letter and a hyphen ("b-12" is "b12"). Spelling variants and label words of other
+// languages are replaced ("sulphate" is "sulfate", "natrium" is "sodium"), and an acid named in another
+// language's way is named in the English one ("acide folique", "Folsäure": "folic acid").
 QStringList ingredientWords(const QString& normalized);
 
 // How a never-drug word is read.
@@ -41,6 +51,8 @@ enum class NeverDrugKind {
 };
 // The never-drug words of the data with their kinds.
 const QHash<QString, NeverDrugKind>& neverDrugWords();
+// The words a vitamin's letter needs before it to be a vitamin ("vitamin", "vitamins", "vit").
+const QSet<QString>& vitaminWords();
 // Names the drug data sets use for drugs the interaction data files under other names ("acetylsalicylic
 // acid" → aspirin, "co-amoxiclav" → amoxicillin and clavulanic acid), keyed by their words joined by
 // blanks; consulted after the paracetamol and vitamin tables.
@@ -62,31 +74,85 @@ struct IngredientReading {
     QList<Part> parts; // in the order of the text
 };
 
+// What the checker knows beside the interaction data and the synonym tables.
+struct KnownDrugNames {
+    // Drug names the interaction data lacks (the known-names asset).
+    QStringList names;
+    // The drug data sets' active-ingredient texts as loaded, each once. What they name that the checker
+    // does not already know is a known drug too, unless it is spelt within one letter of a name of the
+    // data or a synonym: that is a misspelling of it, not a drug of its own.
+    QStringList dataSetIngredients;
+};
+
+// The known-names asset: its groups' names, in order. A text that is not such a document is an error.
+Result<QStringList> readKnownDrugNames(const QByteArray& text);
+// The asset that ships with the program, read whole (for a worker).
+inline constexpr const char* knownDrugNamesAssetPath = ":/assets/known_drug_names.json";
+Result<QStringList> loadKnownDrugNames(const QString& path = QString::fromLatin1(knownDrugNamesAssetPath));
+
 class IngredientVocabulary {
 public:
     // The synonym tables' keys only: what is known before a database is in.
     IngredientVocabulary();
-    // The database's names and the synonym tables' keys. The synonym tables win over a database name
-    // written the same, as they do when a name is replaced.
-    explicit IngredientVocabulary(const InteractionDatabase& database);
+    // The database's names, the synonym tables' keys and the known drug names, with the names the word
+    // list's rules derive from them. The synonym tables win over a database name written the same, as
+    // they do when a name is replaced, and a known name that holds a name of the data ("ferrous
+    // fumarate") is read as that name, never as a drug of its own. databaseIndex (over the database's
+    // names) tells a data set's misspelling apart; without it one is built.
+    explicit IngredientVocabulary(const InteractionDatabase& database, const KnownDrugNames& known = {},
+                                  const NameBigramIndex* databaseIndex = nullptr);
 
     // Reads one piece (no "+", ",", "&" or "/" in it), already normalised.
     IngredientReading read(const QString& piece) const;
 
+    // A known drug name that the interaction data does not list: it stays unresolved, never matched.
+    bool knowsUnlisted(const QString& name) const { return _unlisted.contains(name); }
+    // The database name a word the vocabulary does not know stands for as a misspelling: its nearest
+    // known name (Sørensen–Dice over bigrams, strictly above 0.6) when that is a database name (scored by
+    // databaseNames) or a synonym of one, and no name the data lacks scores as high. None otherwise: a
+    // word nearest to a known drug of its own is never taken for a drug of the data.
+    std::optional<QString> misspeltName(const QString& word, const NameBigramIndex& databaseNames) const;
+
+    // How many names the vocabulary knows (keys), and how many of them name a drug the data lacks.
+    qsizetype size() const { return _keyCount; }
+    qsizetype unlistedSize() const { return _unlistedKeys; }
+
 private:
     struct Key {
         int target = -1;   // into _targets; -1: no key ends here
-        bool lone = false; // a key of one or two letters alone ("a", "bl"): a vitamin only when the
-                           // piece holds no word of its own beside it ("d" of "vitamin a, d, e"),
-                           // never the letter of "hepatitis a vaccine"
+        bool lone = false; // a vitamin table's key of one or two letters ("a", "bl"): a vitamin only
+                           // with a vitamin word before it in the piece ("vitamins a"), never the
+                           // letter of "hepatitis a vaccine" or of "i.e."
     };
-    void _add(const QString& key, const QStringList& names);
+    struct Found {
+        qsizetype from;
+        qsizetype to;
+        int target;
+    };
+    void _add(const QString& key, const QStringList& names, bool table = false);
+    int _addWords(const QStringList& words, const QStringList& names, bool table = false);
     int _step(int node, const QString& word) const;
+    int _targetOf(const QStringList& words) const;
+    QList<Found> _mixedSalts(const QStringList& words, std::vector<bool>& used) const;
+    bool _readsAsListed(const QString& name, const InteractionDatabase& database) const;
+    void _addDataSetNames(const QStringList& texts, const InteractionDatabase& database,
+                          const NameBigramIndex& databaseIndex);
+    void _addDerivedNames();
+    void _resolveTargets(const InteractionDatabase& database);
+    void _buildIndexes(const InteractionDatabase& database);
 
     QHash<QString, int> _wordIds;
     QHash<quint64, int> _next; // node << 32 | word id → node
     std::vector<Key> _keys;    // per node; node 0 is the root
     QList<QStringList> _targets;
+    QStringList _keyTexts;          // every key, its words joined by blanks, in the order added
+    std::vector<int> _keyTarget;    // per key, its target
+    QSet<QString> _unlisted;        // known names the data does not list
+    NameBigramIndex _synonymIndex;  // keys standing for one database name, other than the name itself
+    QStringList _synonymTargets;    // per key of _synonymIndex, its database name
+    NameBigramIndex _unlistedIndex; // keys standing for anything else: drugs the data lacks, combinations
+    qsizetype _keyCount = 0;
+    qsizetype _unlistedKeys = 0;
 };
 
 using IngredientVocabularyPtr = std::shared_ptr<const IngredientVocabulary>;

@@ -83,7 +83,10 @@ QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
     };
     for (qsizetype i = 0; i < entryNames.size(); ++i) {
         for (qsizetype j = i + 1; j < entryNames.size(); ++j) {
-            if (i < products.size() && j < products.size() && products.at(i).intersects(products.at(j)))
+            // Pieces of one product never pair; a drug that stands in two products is a piece of each,
+            // and meets every drug of the other.
+            if (i < products.size() && j < products.size() && products.at(i).size() == 1 &&
+                products.at(i) == products.at(j))
                 continue;
             for (const QString& p : entryNames.at(i)) {
                 for (const QString& q : entryNames.at(j)) {
@@ -107,11 +110,12 @@ QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
     return out;
 }
 
-InteractionLookup prepareInteractionLookup(InteractionDatabasePtr database) {
+InteractionLookup prepareInteractionLookup(InteractionDatabasePtr database, const KnownDrugNames& known) {
     InteractionLookup out;
     out.database = database ? std::move(database) : std::make_shared<InteractionDatabase>();
-    out.vocabulary = std::make_shared<IngredientVocabulary>(*out.database);
-    out.similarity = std::make_shared<NameBigramIndex>(out.database->names());
+    auto similarity = std::make_shared<NameBigramIndex>(out.database->names());
+    out.vocabulary = std::make_shared<IngredientVocabulary>(*out.database, known, similarity.get());
+    out.similarity = std::move(similarity);
     return out;
 }
 
@@ -246,7 +250,8 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
     for (const auto& [index, c] : pending) {
         if (_memory.drugsAddedFromListView.contains(c)) {
             components[index].append({c, c, false});
-        } else if (const auto m = _rests.contains(c) ? _similarity->bestMatch(c) : std::nullopt) {
+        } else if (const auto m =
+                       _rests.contains(c) ? _vocabulary->misspeltName(c, *_similarity) : std::nullopt) {
             _memory.originalPureActiveNames.insert(*m, c);
             _memory.finalizedMatches.insert(c, *m);
             components[index].append({c, *m, true});
@@ -399,6 +404,26 @@ QString InteractionChecker::displayName(const QString& databaseName) const {
     }
     const QString original = originalName(databaseName);
     return matched && original != databaseName ? original + arrow + databaseName : original;
+}
+
+QString InteractionChecker::unresolvedReason(const QString& component) const {
+    return _vocabulary->knowsUnlisted(component) ? QStringLiteral("not in the interaction database")
+                                                 : QString();
+}
+
+bool InteractionChecker::showsReviewButton() const {
+    if (!_unresolved.isEmpty() || !_typedFor.isEmpty())
+        return true;
+    for (const QString& entry : _drugsToCheck) {
+        const auto it = _components.constFind(entry);
+        if (it == _components.constEnd())
+            continue;
+        for (const Component& c : *it) {
+            if (c.viaMatch)
+                return true;
+        }
+    }
+    return false;
 }
 
 QStringList InteractionChecker::findSimilarDrugs(const QString& text) const {

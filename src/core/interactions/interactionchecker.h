@@ -66,8 +66,9 @@ bool shouldHighlight(const QString& activeName, const QString& highlightActiveNa
 
 // The pairing: for every pair of entries, each entry standing for its components' database names, the
 // record under the first and then under the second; of a pair found both ways only the first stays. With
-// products (one set per entry), two entries that come from one product are no pair: the pieces of one
-// product never interact with each other.
+// products (one set per entry), two entries that are pieces of the same one product alone are no pair:
+// the pieces of one product never interact with each other, and pieces of different products always do
+// (a drug in two products meets the other drugs of both).
 QList<InteractionResult> pairInteractions(const QList<QStringList>& entryNames,
                                           const InteractionDatabase& database,
                                           const QList<QSet<int>>& products = {});
@@ -79,8 +80,8 @@ struct InteractionLookup {
     IngredientVocabularyPtr vocabulary;
     NameBigramIndexPtr similarity;
 };
-// Builds the vocabulary and the index of a database (an empty one for none).
-InteractionLookup prepareInteractionLookup(InteractionDatabasePtr database);
+// Builds the index and the vocabulary of a database (an empty one for none), with the drug names it lacks.
+InteractionLookup prepareInteractionLookup(InteractionDatabasePtr database, const KnownDrugNames& known = {});
 
 class InteractionChecker {
 public:
@@ -108,6 +109,11 @@ public:
 
     const QList<InteractionResult>& interactionResults() const { return _results; }
     const QStringList& unresolvedComponents() const { return _unresolved; }
+    // Why a component stayed unresolved, when the checker knows: "not in the interaction database" for a
+    // known drug the data does not list; else empty.
+    QString unresolvedReason(const QString& component) const;
+    // The vocabulary the checks read names with.
+    const IngredientVocabulary& vocabulary() const { return *_vocabulary; }
 
     // Severity filter (process-wide).
     QList<std::pair<QString, int>> countInteractionsBySeverity() const; // in order of first occurrence
@@ -125,9 +131,11 @@ public:
     // The name as handed over, which the drugs bucket highlights.
     QString originalName(const QString& databaseName) const;
 
-    // The page's two match buttons.
+    // The page's two match buttons. A match the checker made on its own can always be reviewed: the
+    // review button shows while a name of the selection stands for a match, also when nothing is left
+    // unresolved.
     bool showsUnresolvedButton() const { return !_unresolved.isEmpty(); }
-    bool showsReviewButton() const { return !_unresolved.isEmpty(); }
+    bool showsReviewButton() const;
 
     // Match dialogs.
     QStringList findSimilarDrugs(const QString& text) const; // up to 10, best first

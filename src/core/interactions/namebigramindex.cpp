@@ -96,18 +96,25 @@ template <typename S> bool scoresHigher(const S& a, const S& b) {
 
 } // namespace
 
-std::optional<QString> NameBigramIndex::bestMatch(const QString& text) const {
+std::optional<NameBigramIndex::Best> NameBigramIndex::best(const QString& text) const {
     const std::vector<Scored> scored = _scored(text);
-    const Scored* best = nullptr;
+    const Scored* top = nullptr;
     for (const Scored& s : scored) {
-        if (!DiceScore{s.common, s.total}.exceeds(3, 5))
+        if (s.common == 0)
             continue;
-        if (!best || scoresHigher(s, *best) || (!scoresHigher(*best, s) && s.name < best->name))
-            best = &s;
+        if (!top || scoresHigher(s, *top) || (!scoresHigher(*top, s) && s.name < top->name))
+            top = &s;
     }
-    if (!best)
+    if (!top)
         return std::nullopt;
-    return _names.at(qsizetype(best->name));
+    return Best{qsizetype(top->name), DiceScore{top->common, top->total}};
+}
+
+std::optional<QString> NameBigramIndex::bestMatch(const QString& text) const {
+    const std::optional<Best> top = best(text);
+    if (!top || !top->score.exceeds(3, 5))
+        return std::nullopt;
+    return _names.at(top->at);
 }
 
 QStringList NameBigramIndex::mostSimilar(const QString& text, int limit) const {

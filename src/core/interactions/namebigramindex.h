@@ -5,6 +5,8 @@
 // bigram with it, the bigrams they share, which gives the Sørensen–Dice score of stringsimilarity.h
 // exactly; names sharing none score 0 and are never looked at. Built once with the database.
 
+#include "core/text/stringsimilarity.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,15 @@ public:
 
     // The best name scoring strictly more than 0.6, if any.
     std::optional<QString> bestMatch(const QString& text) const;
+    // The best-scoring name, whatever its score, with its place in the names; among equal scores the
+    // first. None when no name shares a bigram with the text.
+    struct Best {
+        qsizetype at;
+        DiceScore score;
+    };
+    std::optional<Best> best(const QString& text) const;
+    qsizetype size() const { return _names.size(); }
+    const QString& nameAt(qsizetype at) const { return _names.at(at); }
     // The (at most) limit best-scoring names, highest first; equal scores in document order.
     QStringList mostSimilar(const QString& text, int limit) const;
 

@@ -2,6 +2,8 @@
 
 #include "core/config/appconfig.h"
 #include "core/config/services.h"
+#include "core/drugs/customsets.h"
+#include "core/drugs/drugdataset.h"
 #include "core/interactions/interactiondatabase.h"
 #include "ui/interactions/drugsbucketsheet.h"
 #include "ui/interactions/severitystyle.h"
@@ -17,6 +19,7 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +30,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tolvanex {
 
@@ -68,6 +72,29 @@ protected:
 private:
     QWidget* _details;
 };
+
+// The active-ingredient texts of the drug data sets as loaded, each once: drugs the checker knows
+// beside the interaction data's own. Run on the loading worker.
+QStringList loadedIngredientTexts(const std::vector<DrugDataSetPtr>& sets) {
+    QStringList out;
+    QSet<QString> seen;
+    for (const DrugDataSetPtr& set : sets) {
+        if (!set)
+            continue;
+        const std::string& key = customsets::setKind(set->country).activeKey;
+        for (const DrugRecord& record : set->records) {
+            const DrugValue value = drugValue(record, key);
+            if (!value.isText())
+                continue;
+            QString text = value.displayText();
+            if (text.isEmpty() || seen.contains(text))
+                continue;
+            seen.insert(text);
+            out.append(std::move(text));
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -133,12 +160,11 @@ void InteractionCheckerPagePass::_buildBody() {
     _namesList->setObjectName("databaseNamesList");
     _namesList->setFrameShape(QFrame::NoFrame);
     _namesList->setUniformItemSizes(true);
-    connect(_namesList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        // A pick ends the search: the field is emptied for the next name, which lists every name again.
-        // The list is refilled once its click is over, not under the item it is still handling.
-        QMetaObject::invokeMethod(_search, &QLineEdit::clear, Qt::QueuedConnection);
-        _addDrug(item->text());
-    });
+    // A tap on a name leaves the keyboard in the field, so the next keys type the next name.
+    _namesList->setFocusPolicy(Qt::NoFocus);
+    _search->installEventFilter(this);
+    connect(_namesList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { _pick(item->text()); });
     ul->addWidget(_search);
     ul->addWidget(_namesList, 1);
     lay->addWidget(upper, 1);
@@ -210,13 +236,20 @@ void InteractionCheckerPagePass::_loadDrugData() {
     _checker.setLoading();
     _barrier->show();
     _rebuild();
-    // The worker also builds what a check reads the database by, so the UI thread never does.
+    // The worker also builds what a check reads the database by, so the UI thread never does: the
+    // vocabulary of every drug name the checker knows (the data's, the known names that ship with the
+    // program, the data sets' ingredients as loaded now) and the similarity indexes.
+    std::vector<DrugDataSetPtr> sets{globalUpdatedDrugList, globalSaudiDrugList};
     _load.run(
-        [path = _databasePath]() -> Result<InteractionLookup> {
+        [path = _databasePath, sets = std::move(sets)]() -> Result<InteractionLookup> {
             Result<InteractionDatabasePtr> read = readInteractionDatabase(path);
             if (!read)
                 return Failure{read.error()};
-            return prepareInteractionLookup(read.value());
+            // Without the known names a check still runs; it only knows fewer drugs.
+            Result<QStringList> known = loadKnownDrugNames();
+            return prepareInteractionLookup(
+                read.value(),
+                KnownDrugNames{known ? known.value() : QStringList(), loadedIngredientTexts(sets)});
         },
         [this](Result<InteractionLookup> loaded) {
             if (loaded) {
@@ -240,6 +273,45 @@ void InteractionCheckerPagePass::_filterList(const QString& text) {
     _filteredNames = _checker.database().namesContaining(text);
     _namesList->clear();
     _namesList->addItems(_filteredNames);
+    // What was typed highlights the first name, which Return adds; an empty field highlights none.
+    _namesList->setCurrentRow(text.isEmpty() || _filteredNames.isEmpty() ? -1 : 0);
+}
+
+void InteractionCheckerPagePass::_pick(const QString& name) {
+    // A pick ends the search: the field is emptied for the next name, which lists every name again, and
+    // keeps the keyboard. The list is refilled once the pick is over, not under the item it came from.
+    QMetaObject::invokeMethod(_search, &QLineEdit::clear, Qt::QueuedConnection);
+    _search->setFocus(Qt::OtherFocusReason);
+    _addDrug(name);
+}
+
+bool InteractionCheckerPagePass::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != _search || event->type() != QEvent::KeyPress)
+        return Page::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int rows = _namesList->count();
+    switch (key->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        if (rows == 0)
+            return true;
+        const int step = key->key() == Qt::Key_Down ? 1 : -1;
+        const int row =
+            _namesList->currentRow() < 0 ? 0 : std::clamp(_namesList->currentRow() + step, 0, rows - 1);
+        _namesList->setCurrentRow(row);
+        _namesList->scrollToItem(_namesList->currentItem());
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (QListWidgetItem* item = _namesList->currentItem(); item && item->isSelected()) {
+            _pick(item->text());
+            return true;
+        }
+        return Page::eventFilter(watched, event);
+    default:
+        return Page::eventFilter(watched, event);
+    }
 }
 
 void InteractionCheckerPagePass::_addDrug(const QString& name) {

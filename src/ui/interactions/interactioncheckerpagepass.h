@@ -52,8 +52,13 @@ Q_SIGNALS:
     // The load has ended, successfully or not.
     void databaseLoaded();
 
+protected:
+    // The search field keeps the keys: Down and Up move the highlighted name, Return adds it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _buildBody();
+    void _pick(const QString& name);
     void _loadDrugData();
     void _filterList(const QString& text);
     void _addDrug(const QString& name);

@@ -106,7 +106,19 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
         row->setObjectName("unresolvedRow");
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(Spacing::s, Spacing::xxs, 0, Spacing::xxs);
-        rl->addWidget(plainLabel(component, row), 1);
+        // A known drug the data does not list says so under its name.
+        const QString reason = _checker.unresolvedReason(component);
+        if (reason.isEmpty()) {
+            rl->addWidget(plainLabel(component, row), 1);
+        } else {
+            auto* texts = new QVBoxLayout;
+            texts->addWidget(plainLabel(component, row));
+            auto* why = plainLabel(reason, row);
+            why->setObjectName("unresolvedReason");
+            why->setProperty("variant", "secondary");
+            texts->addWidget(why);
+            rl->addLayout(texts, 1);
+        }
         auto* search = iconButton(QStringLiteral("search"), QStringLiteral("unresolvedSearchButton"), row);
         rl->addWidget(search);
         list->addRow(row);

@@ -47,9 +47,20 @@ InteractionDatabasePtr shippedData() {
     return db;
 }
 
-// The shipped data with its vocabulary and index, built once as a page's worker builds them.
+QStringList sampleIngredientTexts();
+
+// The known drug names that ship with the program.
+const QStringList& shippedKnownNames() {
+    static const QStringList names =
+        loadKnownDrugNames(QStringLiteral(TOLVANEX_SOURCE_DIR "/assets/known_drug_names.json")).value();
+    return names;
+}
+
+// The shipped data with its whole vocabulary (the known names, the sample data sets' ingredients) and its
+// index, built once as a page's worker builds them.
 const InteractionLookup& shippedLookup() {
-    static const InteractionLookup lookup = prepareInteractionLookup(shippedData());
+    static const InteractionLookup lookup =
+        prepareInteractionLookup(shippedData(), KnownDrugNames{shippedKnownNames(), sampleIngredientTexts()});
     return lookup;
 }
 
@@ -224,6 +235,7 @@ private Q_SLOTS:
     void corpusTextPairs();
     void tradeLabelByHandedOverName();
     void productPiecesNeverPair();
+    void productsSharingADrugStillPair();
     void sampleSetNamesResolve();
     void tradeLabelAndHighlight_data();
     void tradeLabelAndHighlight();
@@ -377,8 +389,10 @@ void TestInteractions::reading_data() {
     QTest::newRow("a word of its own is the whole rest")
         << "zyxoprine ciprofloxacin hydrochloride forte" << QStringList{"R zyxoprine", "K ciprofloxacin"};
     QTest::newRow("a vaccine's letter is no vitamin")
-        << "hepatitis a vaccine" << QStringList{"R hepatitis a vaccine"};
-    QTest::newRow("a lone letter on its own is") << "d" << QStringList{"K vitamin d"};
+        << "hepatitis a vaccine" << QStringList{"K hepatitis a vaccine"};
+    QTest::newRow("a lone letter is no vitamin") << "d" << QStringList{};
+    QTest::newRow("a letter after its vitamin word is") << "vitamins a" << QStringList{"K vitamin a"};
+    QTest::newRow("the german unit is no vitamin") << "heparin 5000 i.e." << QStringList{"K heparin"};
     QTest::newRow("a group word alone stays unresolved")
         << "multivitamin drops" << QStringList{"U multivitamin"};
     QTest::newRow("only list words") << "oral suspension 5 ml" << QStringList{};
@@ -389,7 +403,7 @@ void TestInteractions::reading_data() {
 void TestInteractions::reading() {
     QFETCH(QString, piece);
     QFETCH(QStringList, parts);
-    static const IngredientVocabulary vocabulary(*shippedData());
+    const IngredientVocabulary& vocabulary = *shippedLookup().vocabulary;
     QStringList read;
     for (const IngredientReading::Part& part : vocabulary.read(normalizeIngredientText(piece)).parts) {
         switch (part.kind) {
@@ -419,10 +433,18 @@ void TestInteractions::ingredientWordsData() {
     for (const char* drug : {"lithium", "zinc", "ferrous", "butylbromide"})
         QVERIFY2(!neverDrugWords().contains(QString::fromLatin1(drug)), drug);
     QVERIFY(!ingredientSynonyms().isEmpty());
+    // Each synonym names drugs of the data, or drugs the checker knows the data lacks (a "co-" name's
+    // carbidopa), directly or through another synonym (co-codamol's paracetamol).
+    const IngredientVocabulary& vocabulary = *shippedLookup().vocabulary;
     for (auto it = ingredientSynonyms().cbegin(); it != ingredientSynonyms().cend(); ++it) {
         QCOMPARE(it.key(), it.key().toLower());
-        for (const QString& name : it.value())
-            QVERIFY2(db->contains(name), qPrintable(it.key() + QStringLiteral(" → ") + name));
+        QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
+        for (const IngredientReading::Part& part : vocabulary.read(it.key()).parts) {
+            QCOMPARE(part.kind, IngredientReading::Kind::Known);
+            for (const QString& name : part.names)
+                QVERIFY2(db->contains(name) || vocabulary.knowsUnlisted(name),
+                         qPrintable(it.key() + QStringLiteral(" → ") + name));
+        }
     }
     // Every group says why its words are there.
     const Json document =
@@ -489,7 +511,10 @@ void TestInteractions::checkTimeCleanUp_data() {
     QTest::addColumn<QStringList>("cleaned");
     QTest::newRow("paracetamol") << QStringList{"paracetamol", "warfarin"}
                                  << QStringList{"acetaminophen", "warfarin"};
-    QTest::newRow("vitamin key") << QStringList{"folic acid", "b"} << QStringList{"vitamin b9", "vitamin b"};
+    QTest::newRow("vitamin key") << QStringList{"folic acid", "vitamin b"}
+                                 << QStringList{"vitamin b9", "vitamin b"};
+    QTest::newRow("a letter alone is no vitamin")
+        << QStringList{"folic acid", "b"} << QStringList{"vitamin b9"};
     QTest::newRow("chip key with bracket") << QStringList{"vit.(c"} << QStringList{"vitamin c"};
     QTest::newRow("known multi-word name")
         << QStringList{"clavulanic acid"} << QStringList{"clavulanic acid"};
@@ -969,9 +994,9 @@ void TestInteractions::autoMatchShowsWhatWasTyped() {
     QCOMPARE(page.checker.displayName("prednisone"), QStringLiteral("prednisolone → prednisone"));
     QCOMPARE(page.checker.originalName("prednisone"), QStringLiteral("prednisolone"));
     QCOMPARE(page.checker.displayName("warfarin"), QStringLiteral("warfarin"));
-    // Nothing is unresolved: neither match button shows, automatic matches or not.
+    // Nothing is unresolved, but the automatic match can be reviewed.
     QVERIFY(!page.checker.showsUnresolvedButton());
-    QVERIFY(!page.checker.showsReviewButton());
+    QVERIFY(page.checker.showsReviewButton());
     QCOMPARE(page.checker.reviewKeys("PRED"), QStringList{"prednisolone"});
 
     // A second check keeps saying so.
@@ -1209,7 +1234,7 @@ void TestInteractions::realProductTexts() {
     for (const QString& entry : checker.drugsToCheck())
         labels.append(vitaminLabel(entry));
     QCOMPARE(labels, chips);
-    checker.setDatabase(shippedData());
+    checker.setDatabase(shippedLookup());
     QCOMPARE(checker.checkInteractions(), InteractionChecker::CheckOutcome::Checked);
     QCOMPARE(drugs(checker), checked);
     QCOMPARE(checker.unresolvedComponents(), unresolved);
@@ -1242,8 +1267,8 @@ void TestInteractions::corpusTextAlone() {
 
 void TestInteractions::corpusTextPairs() {
     // Every pair of texts, as a page gets them handed over: the names of both and no other, and a card
-    // for exactly the listed pairs between a drug of one and a drug of the other (a drug both hold
-    // belongs to a product of each, and pieces of one product never pair).
+    // for exactly the listed pairs between a drug of one and another drug of the other (a drug both hold
+    // is a piece of each, and pieces of one product never pair).
     const QList<CorpusText>& corpus = ingredientCorpus();
     QVERIFY(corpus.size() >= 300);
     const InteractionDatabase& db = *shippedData();
@@ -1262,9 +1287,9 @@ void TestInteractions::corpusTextPairs() {
             const CorpusCheck checked = checkCorpusTexts({a.text, b.text});
             ++pairs;
             QSet<QString> expectedCards;
-            for (const QString& x : namesA - namesB) {
-                for (const QString& y : namesB - namesA) {
-                    if (db.find(x, y) || db.find(y, x))
+            for (const QString& x : namesA) {
+                for (const QString& y : namesB) {
+                    if (x != y && (db.find(x, y) || db.find(y, x)))
                         expectedCards.insert(corpusPair(x, y));
                 }
             }
@@ -1288,9 +1313,11 @@ void TestInteractions::corpusTextPairs() {
             }
         }
     }
-    qInfo("%lld texts, %lld pairs checked, %lld cards, %lld similarity matches listed apart, %lld faults",
+    qInfo("%lld texts, %lld pairs checked, %lld cards, %lld similarity matches listed apart, %lld faults; "
+          "the vocabulary knows %lld names, %lld of them drugs the data lacks",
           qlonglong(corpus.size()), qlonglong(pairs), qlonglong(cards), qlonglong(similar),
-          qlonglong(faults.size()));
+          qlonglong(faults.size()), qlonglong(shippedLookup().vocabulary->size()),
+          qlonglong(shippedLookup().vocabulary->unlistedSize()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
 }
 
@@ -1301,7 +1328,7 @@ void TestInteractions::tradeLabelByHandedOverName() {
                                        {"Cozaar", "Losartan Potassium 50mg"}};
     InteractionMemory memory;
     InteractionChecker checker({"Acetylsalicylic acid 75mg", "Losartan Potassium 50mg", "Warfarin"}, memory);
-    checker.setDatabase(shippedData());
+    checker.setDatabase(shippedLookup());
     checker.checkInteractions();
     QCOMPARE(drugs(checker), (QStringList{"aspirin", "losartan", "warfarin"}));
     QCOMPARE(tradeLabel("aspirin", checker.originalName("aspirin"), handedOver), QStringLiteral("Aspocid"));
@@ -1314,7 +1341,7 @@ void TestInteractions::productPiecesNeverPair() {
     // Calcium carbonate and vitamin D3 are listed as a pair; in one product they are no interaction.
     InteractionMemory memory;
     InteractionChecker one({"Calcium Carbonate, Cholecalciferol", "Levothyroxine Sodium"}, memory);
-    one.setDatabase(shippedData());
+    one.setDatabase(shippedLookup());
     one.checkInteractions();
     QCOMPARE(pairs(one.interactionResults()), QStringList{"calcium carbonate | levothyroxine | monitor"});
     // Picked from the list, vitamin D3 is a drug of its own and meets the product's calcium.
@@ -1341,6 +1368,31 @@ void TestInteractions::productPiecesNeverPair() {
         checker.setDatabase(shippedLookup());
         checker.checkInteractions();
         QVERIFY2(checker.interactionResults().isEmpty(), qPrintable(product));
+    }
+}
+
+void TestInteractions::productsSharingADrugStillPair() {
+    // Two products that share an ingredient: their other ingredients meet, as products apart do, and the
+    // shared one, a piece of each, meets the other product's drugs.
+    const InteractionDatabase& db = *shippedData();
+    QVERIFY(db.find("warfarin", "aspirin") || db.find("aspirin", "warfarin"));
+    for (const QStringList& texts :
+         {QStringList{"Paracetamol 500mg + Aspirin 300mg", "Paracetamol 500mg + Warfarin 5mg"},
+          QStringList{"Aspirin 300mg, Paracetamol 500mg", "Warfarin 5mg / Paracetamol 500mg"},
+          QStringList{"Aspirin 75mg + Clopidogrel 75mg", "Warfarin 5mg",
+                      "Clopidogrel 75mg + Warfarin 1mg"}}) {
+        InteractionMemory memory;
+        InteractionChecker checker(texts, memory);
+        checker.setDatabase(shippedLookup());
+        checker.checkInteractions();
+        QStringList found;
+        for (const InteractionResult& r : checker.interactionResults())
+            found.append(corpusPair(r.drug1, r.drug2));
+        QVERIFY2(found.contains(corpusPair("aspirin", "warfarin")), qPrintable(texts.join(" & ")));
+        if (texts.front().contains("Paracetamol"))
+            QVERIFY2(found.contains(corpusPair("acetaminophen", "warfarin")), qPrintable(texts.join(" & ")));
+        else
+            QVERIFY2(found.contains(corpusPair("clopidogrel", "warfarin")), qPrintable(texts.join(" & ")));
     }
 }
 

@@ -64,7 +64,7 @@ private Q_SLOTS:
     void failedLoad();
     void cardsAndBucket();
     void unresolvedDialogAddsTheChosenName();
-    void matchButtonsOnlyWhileUnresolved();
+    void matchButtons();
     void pickingFromTheList();
     void handedOverTextsArePlainText();
     void severityChipsCentred();
@@ -215,8 +215,8 @@ void TestInteractionsPage::unresolvedDialogAddsTheChosenName() {
     QVERIFY(page->checker().unresolvedComponents().isEmpty());
 }
 
-void TestInteractionsPage::matchButtonsOnlyWhileUnresolved() {
-    // A misspelt name matched automatically leaves nothing unresolved: neither button shows.
+void TestInteractionsPage::matchButtons() {
+    // A misspelt name matched automatically leaves nothing unresolved, and the match can be reviewed.
     auto* page = _open({"Warfarine", "Aspirin"});
     QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
     QVERIFY(loaded.wait());
@@ -226,7 +226,15 @@ void TestInteractionsPage::matchButtonsOnlyWhileUnresolved() {
     click(page, "checkInteractionsButton");
     QCOMPARE(interactionMemory().finalizedMatches.value(QStringLiteral("warfarine")),
              QStringLiteral("warfarin"));
-    QVERIFY(unresolved->isHidden() && review->isHidden());
+    QVERIFY(unresolved->isHidden());
+    QVERIFY(!review->isHidden());
+    review->click();
+    auto* reviewDialog = ModalOverlay::openDialogs(page).last();
+    QCOMPARE(reviewDialog->findChildren<QWidget*>(QStringLiteral("reviewRow")).size(), 1);
+    reviewDialog->findChild<QAbstractButton*>(QStringLiteral("reviewDeleteButton"))->click();
+    QCOMPARE(chipLabels(page), QStringList{"aspirin"});
+    QVERIFY(review->isHidden());
+    reviewDialog->dismiss();
 
     // Something unresolved shows both; the unresolved row's search button is as tall as it asks.
     auto* second = _open({"Hepatitis A vaccine", "Isotretinoin 20mg"});
@@ -246,6 +254,9 @@ void TestInteractionsPage::matchButtonsOnlyWhileUnresolved() {
     const auto rows = dialog->findChildren<QWidget*>(QStringLiteral("unresolvedRow"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first()->findChild<QLabel*>()->text(), QStringLiteral("hepatitis a vaccine"));
+    // A known drug the data lacks says why it stays unresolved.
+    QCOMPARE(rows.first()->findChild<QLabel*>(QStringLiteral("unresolvedReason"))->text(),
+             QStringLiteral("not in the interaction database"));
 }
 
 void TestInteractionsPage::pickingFromTheList() {
@@ -270,6 +281,25 @@ void TestInteractionsPage::pickingFromTheList() {
     pick(QStringLiteral("warf"));
     QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Drug \"warfarin\" is already selected."));
     QCOMPARE(chipLabels(page), (QStringList{"warfarin", "aspirin"}));
+
+    // The keyboard stays in the field after a pick: what is typed next filters, Return adds the
+    // highlighted name (the first), Down moves the highlight.
+    QVERIFY(search->hasFocus());
+    QTest::keyClicks(search, QStringLiteral("digo"));
+    QCOMPARE(list->count(), 1);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Added: digoxin"));
+    QCOMPARE(search->text(), QString());
+    QVERIFY(search->hasFocus());
+    QTest::keyClicks(search, QStringLiteral("pril"));
+    QVERIFY(list->count() > 2);
+    const QString second = list->item(1)->text();
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Added: ") + second);
+    QCOMPARE(chipLabels(page), (QStringList{"warfarin", "aspirin", "digoxin", second}));
 }
 
 void TestInteractionsPage::handedOverTextsArePlainText() {
