@@ -1,14 +1,19 @@
 #include "core/exam/bankrecord.h"
 
+#include "core/base/workerpool.h"
 #include "core/exam/examstate.h"
 #include "core/exam/reading.h"
 #include "core/storage/statefile.h"
+#include "core/storage/statelock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaObject>
+#include <QPointer>
 #include <algorithm>
 #include <unordered_set>
 
@@ -293,21 +298,101 @@ BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& fol
     return applyChange(folder, change, steps) ? BankChange::Replaced : BankChange::Unfinished;
 }
 
+namespace {
+
+// Whether a page of the bank with this fingerprint may write fileName now. Called with the lock held.
+bool examWriteIsStale(const QString& fingerprint, const QString& fileName, const QString& folder) {
+    if (!storesPositions(fileName))
+        return false;
+    // A change under way (or one that could not be read) is the one writer of positions until it
+    // ends; after it, only pages of the recorded bank write them.
+    if (QFileInfo::exists(examstate::pathOf(kBankChangeFile, folder)))
+        return true;
+    const std::optional<BankRecord> record = readRecord(examstate::pathOf(kBankRecordFile, folder));
+    return record && record->fingerprint != fingerprint;
+}
+
+ExamWrite editExamStateWaiting(const QString& fingerprint, const QString& fileName, const QString& folder,
+                               const ExamEdit& edit, std::chrono::milliseconds wait) {
+    const examstate::ExamStateLock lock(folder, wait);
+    if (!lock.isLocked())
+        return {lock.isBusy() ? StateWrite::Deferred : StateWrite::Failed, std::nullopt, lock.error()};
+    if (examWriteIsStale(fingerprint, fileName, folder))
+        return {StateWrite::Stale, std::nullopt, QString()};
+    statefile::StateLock::runHeldHook(examstate::pathOf(examstate::kLockFile, folder));
+    const QString path = examstate::pathOf(fileName, folder);
+    std::optional<Json> current = examstate::readJsonFile(path);
+    std::optional<Json> next = edit(current);
+    if (!next)
+        return {StateWrite::Written, std::move(current), QString()};
+    QString error;
+    if (!statefile::writeJson(path, *next, &error))
+        return {StateWrite::Failed, std::nullopt, error};
+    return {StateWrite::Written, std::move(next), QString()};
+}
+
+} // namespace
+
 StateWrite writeExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
                           const std::function<bool(const QString& path)>& write) {
     const examstate::ExamStateLock lock(folder);
     if (!lock.isLocked())
         return StateWrite::Failed;
-    if (storesPositions(fileName)) {
-        // A change under way (or one that could not be read) is the one writer of positions until it
-        // ends; after it, only pages of the recorded bank write them.
-        if (QFileInfo::exists(examstate::pathOf(kBankChangeFile, folder)))
-            return StateWrite::Stale;
-        const std::optional<BankRecord> record = readRecord(examstate::pathOf(kBankRecordFile, folder));
-        if (record && record->fingerprint != bank.fingerprint())
-            return StateWrite::Stale;
-    }
+    if (examWriteIsStale(bank.fingerprint(), fileName, folder))
+        return StateWrite::Stale;
     return write(examstate::pathOf(fileName, folder)) ? StateWrite::Written : StateWrite::Failed;
+}
+
+StateWrite editExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
+                         const ExamEdit& edit, QObject* context, std::function<void(const ExamWrite&)> done) {
+    const QString fingerprint = bank.fingerprint();
+    ExamWrite now = editExamStateWaiting(fingerprint, fileName, folder, edit, statefile::waitForThisThread());
+    if (now.outcome == StateWrite::Deferred && statefile::onUiThread()) {
+        QPointer<QObject> answerTo(context);
+        startOnWorkers([=] {
+            ExamWrite later =
+                editExamStateWaiting(fingerprint, fileName, folder, edit, statefile::kWorkerWait);
+            if (later.outcome == StateWrite::Deferred)
+                later.outcome = StateWrite::Failed;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [answerTo, done, later] {
+                if (answerTo && done)
+                    done(later);
+            });
+        });
+        return StateWrite::Deferred;
+    }
+    if (now.outcome == StateWrite::Deferred)
+        now.outcome = StateWrite::Failed;
+    if (done)
+        done(now);
+    return now.outcome;
+}
+
+std::vector<int> positionsOf(const std::optional<Json>& content) {
+    std::vector<int> out;
+    if (!content || !content->is_array())
+        return out;
+    for (const Json& v : *content)
+        if (v.is_number_integer())
+            out.push_back(v.get<int>());
+    return out;
+}
+
+ExamEdit positionsEdit(std::vector<int> base, std::vector<int> mine) {
+    return [base = std::move(base),
+            mine = std::move(mine)](const std::optional<Json>& current) -> std::optional<Json> {
+        Json list = Json::array();
+        for (int p : examstate::mergePositions(base, mine, positionsOf(current)))
+            list.push_back(p);
+        return list;
+    };
+}
+
+ExamEdit statsEdit(Json base, Json mine) {
+    return [base = std::move(base),
+            mine = std::move(mine)](const std::optional<Json>& current) -> std::optional<Json> {
+        return examstate::mergeStats(base, mine, current && current->is_object() ? *current : Json::object());
+    };
 }
 
 QuestionBankLoad loadExamQuestions(const QString& path, const QString& folder) {

@@ -107,11 +107,15 @@ std::optional<qint64> readReadingProgress(const QString& path) {
     return integerValue(*it);
 }
 
-bool writeReadingProgress(const QString& path, int current, const QDateTime& now) {
+Json readingProgressDocument(int current, const QDateTime& now) {
     Json document = Json::object();
     document["currentIndex"] = current;
     document["lastSaved"] = json::toStd(sessionTime(now));
-    return statefile::writeJson(path, document);
+    return document;
+}
+
+bool writeReadingProgress(const QString& path, int current, const QDateTime& now) {
+    return statefile::writeJson(path, readingProgressDocument(current, now));
 }
 
 std::vector<int> ReadingBookmarks::sorted() const {

@@ -63,6 +63,8 @@ ReadingResume resumeFrom(const std::optional<qint64>& stored, int count);
 // "currentIndex" of the file: nullopt when missing, unreadable, not an object or not an integer; 0 when
 // the key is absent.
 std::optional<qint64> readReadingProgress(const QString& path);
+// The reading progress file's content for the current question.
+Json readingProgressDocument(int current, const QDateTime& now);
 bool writeReadingProgress(const QString& path, int current, const QDateTime& now);
 
 // The bookmarks: an insertion-ordered set, shown in ascending order.

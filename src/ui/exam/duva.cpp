@@ -116,16 +116,29 @@ void Duva::_showFailure() {
 
 void Duva::_loadFlaggedQuestions() {
     if (auto list = examstate::readPositionList(flaggedPath()))
-        _flaggedQuestions = std::move(*list);
+        _takeFlagged(std::move(*list));
+}
+
+void Duva::_takeFlagged(std::vector<int> list) {
+    _flaggedQuestions = list;
+    _flaggedSeen = std::move(list);
+    if (_list)
+        _list->setFlaggedQuestions(_flaggedQuestions);
 }
 
 void Duva::_saveFlaggedQuestions() {
     // Dropped when another load has moved the stored positions to another bank meanwhile.
     if (!_questions)
         return; // nothing loaded: no bank the positions could name
-    writeExamState(*_questions, examstate::kFlaggedFile, QString(), [this](const QString& path) {
-        return examstate::writePositionList(path, _flaggedQuestions);
-    });
+    // The flag this page changed goes onto what the file holds now, and the page takes in the result,
+    // with what other pages and programs flagged meanwhile.
+    editExamState(*_questions, examstate::kFlaggedFile, QString(),
+                  positionsEdit(_flaggedSeen, _flaggedQuestions), this, [this](const ExamWrite& w) {
+                      if (w.outcome == StateWrite::Written)
+                          _takeFlagged(positionsOf(w.content));
+                      else if (w.outcome == StateWrite::Failed)
+                          SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+                  });
 }
 
 void Duva::onFlagToggle(int position, bool flag) {

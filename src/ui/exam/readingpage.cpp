@@ -230,9 +230,18 @@ ReadingPage::~ReadingPage() {
 
 void ReadingPage::_saveReadingProgress() {
     // Both saves are dropped when another load has moved the stored positions to another bank meanwhile.
-    writeExamState(*_questions, kReadingProgressFile, _folder, [this](const QString& path) {
-        return writeReadingProgress(path, _currentIndex, QDateTime::currentDateTime());
-    });
+    const int current = _currentIndex;
+    const QDateTime now = QDateTime::currentDateTime();
+    editExamState(
+        *_questions, kReadingProgressFile, _folder,
+        [current, now](const std::optional<Json>&) -> std::optional<Json> {
+            return readingProgressDocument(current, now);
+        },
+        this,
+        [this](const ExamWrite& w) {
+            if (w.outcome == StateWrite::Failed)
+                SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+        });
 }
 
 void ReadingPage::_saveBookmarks() {
