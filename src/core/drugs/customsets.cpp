@@ -60,7 +60,7 @@ Result<QStringList> listSets(DrugCountry country) {
     QStringList paths;
     for (const QString& entry : dir.entryList(
              QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-        if (!statefile::isTemporaryName(entry)) // a write in progress or cut short, never a set
+        if (!statefile::isWriterFile(entry)) // a write or its lock, never a set
             paths << dir.filePath(entry);
     }
     return paths;

@@ -439,3 +439,36 @@ void TestBankRecord::twoProgramsMoveThePositionsOnce() {
     QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile, folder.path())),
              (std::vector<int>{49, 48}));
 }
+
+void TestBankRecord::twoPagesKeepEachOthersChanges() {
+    // Two pages on one bank, each with its own copy of the flags and the counts as it read them. Each
+    // saves what it changed; the second saves while the first's change is on the disk, and neither
+    // loses the other's.
+    TestEnv env;
+    const QuestionBankPtr bank = fiftyQuestions(false);
+    QCOMPARE(reconcileStoredPositions(*bank), BankChange::FirstSeen);
+    writeFile(examstate::pathOf(examstate::kFlaggedFile), "[3]");
+    writeFile(examstate::pathOf(examstate::kQuizStatsFile), R"({"totalQuestions":10,"lastSession":"a"})");
+    const std::vector<int> seen{3};
+    const Json stats = Json::parse(R"({"totalQuestions":10,"lastSession":"a"})");
+    QObject page;
+    struct Change {
+        std::vector<int> flags;
+        qint64 answered;
+    };
+    for (const Change& change : {Change{{3, 7}, 2}, Change{{}, 5}}) {
+        Json mine = stats;
+        examstate::addToCounter(mine, "totalQuestions", change.answered);
+        QCOMPARE(editExamState(*bank, examstate::kFlaggedFile, QString(), positionsEdit(seen, change.flags),
+                               &page, {}),
+                 StateWrite::Written);
+        QCOMPARE(
+            editExamState(*bank, examstate::kQuizStatsFile, QString(), statsEdit(stats, mine), &page, {}),
+            StateWrite::Written);
+    }
+    // The first page flagged 7, the second unflagged 3; ten answers before, seven since.
+    QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile)), std::vector<int>{7});
+    QCOMPARE(examstate::counter(*examstate::readStats(examstate::pathOf(examstate::kQuizStatsFile)),
+                                "totalQuestions"),
+             17);
+}

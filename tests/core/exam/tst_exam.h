@@ -23,6 +23,7 @@ class TestBankRecord : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void carriesPositionsToTheSameQuestions();
+    void twoPagesKeepEachOthersChanges();
     void duplicateTextsMoveByOccurrence();
     void sameBankTouchesNothing();
     void firstLoadKeepsPositions();
