@@ -245,9 +245,42 @@ void ReadingPage::_saveReadingProgress() {
 }
 
 void ReadingPage::_saveBookmarks() {
-    writeExamState(*_questions, kReadingBookmarksFile, _folder, [this](const QString& path) {
-        return _bookmarks.save(path, QDateTime::currentDateTime());
-    });
+    // The bookmarks this page added or removed go onto what the file holds now, and the page takes in
+    // the result, with what other pages and programs bookmarked meanwhile.
+    const QString path = examstate::pathOf(kReadingBookmarksFile, _folder);
+    const std::vector<int> sent = _bookmarks.inOrder();
+    editExamState(*_questions, kReadingBookmarksFile, _folder,
+                  _bookmarks.edit(path, QDateTime::currentDateTime()), this,
+                  [this, sent](const ExamWrite& w) {
+                      if (w.outcome == StateWrite::Failed)
+                          SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+                      if (w.outcome != StateWrite::Written)
+                          return;
+                      const std::vector<int> before = _bookmarks.inOrder();
+                      _bookmarks.takeIn(sent, w.content);
+                      if (_bookmarks.inOrder() != before)
+                          _bookmarksTakenIn();
+                  });
+}
+
+void ReadingPage::_bookmarksTakenIn() {
+    if (_bookmarks.isEmpty() && _showOnlyBookmarks) {
+        _showOnlyBookmarks = false;
+        _loadQuestionsAroundIndex(0);
+    } else {
+        _model->bookmarksChanged();
+        _showRows();
+    }
+    _redraw();
+}
+
+void ReadingPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Another page or program may have changed the bookmarks while this page was not shown.
+    const std::vector<int> before = _bookmarks.inOrder();
+    _bookmarks.refresh(examstate::pathOf(kReadingBookmarksFile, _folder));
+    if (_bookmarks.inOrder() != before)
+        _bookmarksTakenIn();
 }
 
 // --- the list ---
