@@ -19,6 +19,7 @@
 // and writes hold the folder's ExamStateLock, so that two programs on one documents folder never both
 // move the files.
 
+#include "core/base/result.h"
 #include "core/exam/questionbank.h"
 
 #include <QString>
@@ -76,6 +77,30 @@ using BankChangeSeam = std::function<bool(int step)>;
 // after finishing a change that an earlier load left half-done. Safe on a worker.
 BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder = QString(),
                                     const BankChangeSeam& seam = {});
+
+// Whether the pages of bank may show the stored positions (flags, marks, wrong answers, bookmarks,
+// the reading position): no change of bank is under way or damaged, and the record names this bank
+// (or there is none). A position is never shown against a bank it was not written for.
+bool positionsShownFor(const QuestionBank& bank, const QString& folder = QString());
+
+// Whether a change of bank was cut short and its change file cannot be read: which stored positions
+// had moved is not known, and none is shown until the user starts the bank's progress afresh.
+bool examProgressDamaged(const QString& folder = QString());
+inline const QString kProgressDamagedTitle = QStringLiteral("Exam Progress Not Shown");
+inline const QString kProgressDamagedText = QStringLiteral(
+    "Your exam progress was being moved to a new questions file when the program stopped, and the record "
+    "of that move cannot be read. Your flags, marks, wrong answers, bookmarks and reading position are "
+    "not shown, since they may point at other questions. Start this bank's progress afresh? The old "
+    "files are kept beside the new ones.");
+inline const QString kNotSavedUntilAfresh =
+    QStringLiteral("Your exam progress is not saved until you start it afresh");
+
+// What a page tells the user of a write refused as Stale (below): never dropped without a word.
+QString staleWriteText(const QString& folder = QString());
+
+// Starts the progress of bank afresh: every state file that stores positions is kept aside, the record
+// names bank and the damaged change file is kept under another name. The counts stay.
+Status startProgressAfresh(const QuestionBank& bank, const QString& folder = QString());
 
 enum class StateWrite {
     Written,

@@ -75,12 +75,15 @@ void QuizEngine::_initializeQuiz() {
             _quizStats = std::move(*stats);
         if (auto stats = examstate::readStats(_path(examstate::kTimedStatsFile)))
             _timedStats = std::move(*stats);
-        if (auto list = examstate::readPositionList(_path(examstate::kIncorrectFile)))
-            _incorrectQuestions = std::move(*list);
-        if (auto list = examstate::readPositionList(_path(examstate::kFlaggedFile)))
-            _flaggedQuestions = std::move(*list);
-        if (auto list = examstate::readPositionList(_path(examstate::kMarkedFile)))
-            _markedForReview = std::move(*list);
+        // Positions only when they are known to be this bank's.
+        if (positionsShownFor(*_questions, _folder)) {
+            if (auto list = examstate::readPositionList(_path(examstate::kIncorrectFile)))
+                _incorrectQuestions = std::move(*list);
+            if (auto list = examstate::readPositionList(_path(examstate::kFlaggedFile)))
+                _flaggedQuestions = std::move(*list);
+            if (auto list = examstate::readPositionList(_path(examstate::kMarkedFile)))
+                _markedForReview = std::move(*list);
+        }
     }
     _incorrectSeen = _incorrectQuestions;
     _markedSeen = _markedForReview;
@@ -520,6 +523,8 @@ void QuizEngine::_saveStats() {
 void QuizEngine::_reportSaveFailure(const ExamWrite& write) {
     if (write.outcome == StateWrite::Failed)
         Q_EMIT snackBar(kSaveFailedPrefix + write.error, kExamMessageMs);
+    else if (write.outcome == StateWrite::Stale)
+        Q_EMIT snackBar(staleWriteText(_folder), kExamMessageMs);
 }
 
 void QuizEngine::_saveStatsFile(const QString& file, Json& mine, Json& seen, bool replace) {

@@ -107,6 +107,7 @@ void Duva::_onLoaded(const QuestionBankLoad& load) {
     // Read once the stored positions are known to refer to this bank.
     _loadFlaggedQuestions();
     _showMode();
+    _offerFreshStart();
 }
 
 void Duva::_showFailure() {
@@ -115,8 +116,34 @@ void Duva::_showFailure() {
 }
 
 void Duva::_loadFlaggedQuestions() {
+    if (!_questions || !positionsShownFor(*_questions))
+        return; // not known to be this bank's: none is shown
     if (auto list = examstate::readPositionList(flaggedPath()))
         _takeFlagged(std::move(*list));
+}
+
+void Duva::_offerFreshStart() {
+    // Said once a run: until the user starts afresh the pages show no position, and every save of one
+    // says it was not saved.
+    static bool told = false;
+    if (told || !_questions || !examProgressDamaged())
+        return;
+    told = true;
+    QPointer<Duva> self(this);
+    AlertDialog* alert = AlertDialog::showAlert(
+        this, kProgressDamagedTitle, kProgressDamagedText,
+        {QStringLiteral("Not Now"), QStringLiteral("Start Afresh")}, [self](int choice) {
+            if (choice != 1 || !self || !self->_questions)
+                return;
+            const Status fresh = startProgressAfresh(*self->_questions);
+            if (!fresh) {
+                SnackBar::showMessage(self, kSaveFailedPrefix + fresh.error(), kExamMessageMs);
+                return;
+            }
+            self->_takeFlagged({});
+            self->_showMode(); // the open mode starts again on the fresh files
+        });
+    alert->setObjectName(QStringLiteral("progressDamagedDialog"));
 }
 
 void Duva::_takeFlagged(std::vector<int> list) {
@@ -138,6 +165,8 @@ void Duva::_saveFlaggedQuestions() {
                           _takeFlagged(positionsOf(w.content));
                       else if (w.outcome == StateWrite::Failed)
                           SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+                      else if (w.outcome == StateWrite::Stale)
+                          SnackBar::showMessage(this, staleWriteText(), kExamMessageMs);
                   });
 }
 

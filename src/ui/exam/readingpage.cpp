@@ -209,9 +209,13 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     _drawer = new BookmarksDrawer(this);
 
     // Both stored files are small and read at once; the progress sets the window.
-    _bookmarks.load(examstate::pathOf(kReadingBookmarksFile, _folder));
-    const ReadingResume resume =
-        resumeFrom(readReadingProgress(examstate::pathOf(kReadingProgressFile, _folder)), _questions->size());
+    // Only when they are known to be this bank's; else the page starts at the top with none.
+    const bool shown = positionsShownFor(*_questions, _folder);
+    if (shown)
+        _bookmarks.load(examstate::pathOf(kReadingBookmarksFile, _folder));
+    const ReadingResume resume = resumeFrom(
+        shown ? readReadingProgress(examstate::pathOf(kReadingProgressFile, _folder)) : std::nullopt,
+        _questions->size());
     _currentIndex = resume.current;
     _showContinueDialog = resume.prompt;
     _window.setAround(resume.current);
@@ -241,6 +245,8 @@ void ReadingPage::_saveReadingProgress() {
         [this](const ExamWrite& w) {
             if (w.outcome == StateWrite::Failed)
                 SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+            else if (w.outcome == StateWrite::Stale)
+                SnackBar::showMessage(this, staleWriteText(_folder), kExamMessageMs);
         });
 }
 
@@ -254,6 +260,8 @@ void ReadingPage::_saveBookmarks() {
                   [this, sent](const ExamWrite& w) {
                       if (w.outcome == StateWrite::Failed)
                           SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+                      else if (w.outcome == StateWrite::Stale)
+                          SnackBar::showMessage(this, staleWriteText(_folder), kExamMessageMs);
                       if (w.outcome != StateWrite::Written)
                           return;
                       const std::vector<int> before = _bookmarks.inOrder();
@@ -277,6 +285,8 @@ void ReadingPage::_bookmarksTakenIn() {
 void ReadingPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Another page or program may have changed the bookmarks while this page was not shown.
+    if (!positionsShownFor(*_questions, _folder))
+        return;
     const std::vector<int> before = _bookmarks.inOrder();
     _bookmarks.refresh(examstate::pathOf(kReadingBookmarksFile, _folder));
     if (_bookmarks.inOrder() != before)

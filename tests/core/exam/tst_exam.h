@@ -24,6 +24,7 @@ class TestBankRecord : public QObject {
 private Q_SLOTS:
     void carriesPositionsToTheSameQuestions();
     void twoPagesKeepEachOthersChanges();
+    void aChangeRecordsEachStepDone();
     void duplicateTextsMoveByOccurrence();
     void sameBankTouchesNothing();
     void firstLoadKeepsPositions();
