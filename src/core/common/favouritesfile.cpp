@@ -130,46 +130,67 @@ FavouritesFile::SaveResult FavouritesFile::toggle(const QString& name) const {
 }
 
 FavouritesFile::SaveResult FavouritesFile::_change(const QString& name, Op op) const {
-    Contents c = load();
     SaveResult r;
     const std::string key = name.toStdString();
-    const bool present = c.contains(name);
-    r.change = (op == Op::Remove || (op == Op::Toggle && present)) ? Change::Removed : Change::Added;
-    if (c.state == State::Unreadable) {
+    const bool repeatName = _values == Values::RepeatName;
+    const QString file = path();
+    r.change = op == Op::Remove ? Change::Removed : Change::Added;
+    // The change is made on what the file holds at the moment of the write, under its lock: a name
+    // another page or program added or removed meanwhile stays as they left it. The edit holds copies
+    // only: when the lock is held elsewhere it runs on a worker.
+    const statefile::Updated u =
+        statefile::update(file,
+                          [key, op, repeatName](const std::optional<QByteArray>& current,
+                                                QString* refusal) -> std::optional<QByteArray> {
+                              Contents c = current ? _decode(*current) : Contents{};
+                              if (c.state == State::Unreadable) {
+                                  *refusal = c.error;
+                                  return std::nullopt;
+                              }
+                              const bool present = c.object.contains(key);
+                              const bool removing = op == Op::Remove || (op == Op::Toggle && present);
+                              if (removing == !present)
+                                  return std::nullopt; // already as asked: an added name keeps its place
+                              if (removing)
+                                  c.object.erase(key);
+                              else
+                                  c.object[key] = repeatName ? key : std::string();
+                              return json::dump(c.object);
+                          });
+    const bool unreadable = u.outcome == statefile::Updated::Outcome::Refused;
+    const QString unreadableWhy = u.error;
+    if (u.outcome == statefile::Updated::Outcome::Deferred) {
+        // Made on a worker; a failure there is told to the user by the failure reporter.
+        const bool present = load().contains(name);
+        r.ok = true;
+        r.change = (op == Op::Remove || (op == Op::Toggle && present)) ? Change::Removed : Change::Added;
+        return r;
+    }
+    if (u.content)
+        r.change = _decode(*u.content).contains(name) ? Change::Added : Change::Removed;
+    else
+        r.change = op == Op::Remove ? Change::Removed : Change::Added;
+    if (unreadable) {
         // Its content is kept beside it, never deleted; the change then starts a new file.
-        const Result<QString> aside = statefile::keepAside(path());
+        const Result<QString> aside = statefile::keepAside(file);
         if (!aside) {
-            r.error =
-                QStringLiteral("%1 could not be read and was left unchanged (%2)").arg(_fileName, c.error);
+            r.error = QStringLiteral("%1 could not be read and was left unchanged (%2)")
+                          .arg(_fileName, unreadableWhy);
             return r;
         }
-        r.movedAside = aside.value();
-        r.change = Change::Added;
-        if (op == Op::Remove) {
-            r.change = Change::Removed;
-            r.ok = true;
-            return r;
-        }
+        SaveResult again = _change(name, op == Op::Remove ? Op::Remove : Op::Add);
+        again.movedAside = aside.value();
+        return again;
     }
-    if (r.change == Change::Added) {
-        if (present) {
-            r.ok = true; // already there: keep its place
-            return r;
-        }
-        c.object[key] = _values == Values::RepeatName ? key : std::string();
-    } else {
-        c.object.erase(key);
-    }
-    const QByteArray text = json::dump(c.object);
-    r.ok = statefile::write(path(), text, &r.error);
-    if (r.ok) {
-        // Our own write: what these bytes decode to is known without decoding them. Should another
-        // writer have replaced them meanwhile, the next load sees other bytes.
-        c.state = State::Ok;
-        c.error.clear();
+    r.ok = u.ok();
+    r.error = u.error;
+    if (r.ok && u.content) {
+        // What these bytes decode to is known; should another writer replace them, the next load sees
+        // other bytes.
+        Contents c = _decode(*u.content);
         SeenFiles& seen = seenFiles();
         const QMutexLocker locked(&seen.lock);
-        seen.files.insert(path(), Seen{text, std::move(c)});
+        seen.files.insert(file, Seen{*u.content, std::move(c)});
     }
     return r;
 }

@@ -3,12 +3,16 @@
 #include "core/drugs/price.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "core/storage/statelock.h"
 #include "core/text/numberformat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <memory>
 
 namespace tolvanex::customsets {
 
@@ -60,7 +64,7 @@ Result<QStringList> listSets(DrugCountry country) {
     QStringList paths;
     for (const QString& entry : dir.entryList(
              QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-        if (!statefile::isTemporaryName(entry)) // a write in progress or cut short, never a set
+        if (!statefile::isWriterFile(entry)) // a write or its lock, never a set
             paths << dir.filePath(entry);
     }
     return paths;
@@ -79,21 +83,89 @@ const SaveTexts& saveTexts(DrugCountry country) {
     return country == DrugCountry::Egypt ? egypt : saudi;
 }
 
-Result<QString> saveNewSet(DrugCountry country, const QString& name, bool setEmpty, const QString& notes) {
-    const SaveTexts& texts = saveTexts(country);
-    if (name.isEmpty())
-        return Failure{texts.emptyName};
-    if (setEmpty)
-        return Failure{texts.emptySet};
-    if (const QString problem = nameProblem(name); !problem.isEmpty())
-        return Failure{problem};
-    const QString path = setFolder(country) + QLatin1Char('/') + name + setKind(country).extension;
-    if (QFileInfo::exists(path))
-        return Failure{texts.nameTaken};
+namespace {
+
+// One change of a set file through the state-file writer; answer gets the path or the failure.
+void changeSet(const QString& path, statefile::Edit edit, QObject* context, const SetAnswer& answer) {
+    const auto toResult = [path](const statefile::Updated& u) -> Result<QString> {
+        if (u.ok())
+            return path;
+        if (u.outcome == statefile::Updated::Outcome::Refused)
+            return Failure{u.error};
+        return Failure{QStringLiteral("The set could not be saved: %1").arg(u.error)};
+    };
+    // Without a context a deferred answer would go nowhere: the change then answers to a stand-in
+    // that lives as long as the application.
+    QObject* answerTo = context ? context : QCoreApplication::instance();
+    const statefile::Updated now =
+        statefile::update(path, std::move(edit), answerTo, [toResult, answer](const statefile::Updated& u) {
+            if (answer)
+                answer(toResult(u));
+        });
+    if (now.outcome != statefile::Updated::Outcome::Deferred && answer)
+        answer(toResult(now));
+}
+
+// Whether anything stands at path, a link that names nothing too.
+bool taken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The locks of a set's current and new path, always taken in the same order.
+struct TwoSetLocks {
+    std::unique_ptr<statefile::StateLock> first, second;
     QString error;
-    if (!statefile::write(path, notes.toUtf8(), &error))
-        return Failure{QStringLiteral("The set could not be saved: %1").arg(error)};
-    return path;
+    TwoSetLocks(const QString& a, const QString& b) {
+        const QString low = std::min(a, b), high = std::max(a, b);
+        first = std::make_unique<statefile::StateLock>(statefile::lockPathOf(low),
+                                                       statefile::waitForThisThread());
+        if (!first->isLocked()) {
+            error = first->error();
+            return;
+        }
+        if (low == high)
+            return;
+        second = std::make_unique<statefile::StateLock>(statefile::lockPathOf(high),
+                                                        statefile::waitForThisThread());
+        if (!second->isLocked())
+            error = second->error();
+    }
+    bool held() const { return error.isEmpty(); }
+};
+
+} // namespace
+
+void saveNewSet(DrugCountry country, const QString& name, bool setEmpty, const QString& notes,
+                QObject* context, SetAnswer answer) {
+    const SaveTexts& texts = saveTexts(country);
+    QString problem;
+    if (name.isEmpty())
+        problem = texts.emptyName;
+    else if (setEmpty)
+        problem = texts.emptySet;
+    else
+        problem = nameProblem(name);
+    if (!problem.isEmpty()) {
+        if (answer)
+            answer(Failure{problem});
+        return;
+    }
+    const QString path = setFolder(country) + QLatin1Char('/') + name + setKind(country).extension;
+    // Looked at under the set's lock, in the same step as the write: whatever stands there stays.
+    const QByteArray text = notes.toUtf8();
+    const QString nameTaken = texts.nameTaken;
+    changeSet(
+        path,
+        [path, text, nameTaken](const std::optional<QByteArray>&,
+                                QString* refusal) -> std::optional<QByteArray> {
+            if (taken(path)) {
+                *refusal = nameTaken;
+                return std::nullopt;
+            }
+            return text;
+        },
+        context, answer);
 }
 
 Result<QString> readSet(const QString& path) {
@@ -103,11 +175,24 @@ Result<QString> readSet(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-Result<void> rewriteSet(const QString& path, const QString& text) {
-    QString error;
-    if (!statefile::write(path, text.toUtf8(), &error))
-        return Failure{QStringLiteral("The set could not be saved: %1").arg(error)};
-    return {};
+void rewriteSet(const QString& path, const QString& opened, const QString& text, QObject* context,
+                SetAnswer answer) {
+    changeSet(
+        path,
+        [opened, wanted = text.toUtf8()](const std::optional<QByteArray>& current,
+                                         QString* refusal) -> std::optional<QByteArray> {
+            if (!current) {
+                *refusal = kGoneSinceOpenedText;
+                return std::nullopt;
+            }
+            // Only onto the text the user saw: another writer's text is never replaced unseen.
+            if (*current != wanted && QString::fromUtf8(*current) != opened) {
+                *refusal = kChangedSinceOpenedText;
+                return std::nullopt;
+            }
+            return wanted;
+        },
+        context, answer);
 }
 
 Result<QString> renameSet(const QString& path, const QString& newName) {
@@ -118,7 +203,11 @@ Result<QString> renameSet(const QString& path, const QString& newName) {
     const QString target = QFileInfo(path).path() + QLatin1Char('/') + newName;
     if (target == path)
         return target;
-    if (QFileInfo::exists(target))
+    // Neither a save of this set nor one of a new set under the new name is under way meanwhile.
+    const TwoSetLocks locks(path, target);
+    if (!locks.held())
+        return Failure{locks.error};
+    if (taken(target))
         return Failure{kNameTakenRenameText};
     QFile file(path);
     if (!file.rename(target))
@@ -127,6 +216,9 @@ Result<QString> renameSet(const QString& path, const QString& newName) {
 }
 
 Result<void> deleteSet(const QString& path) {
+    const statefile::StateLock lock(statefile::lockPathOf(path), statefile::waitForThisThread());
+    if (!lock.isLocked())
+        return Failure{lock.error()};
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};

@@ -11,8 +11,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QObject;
 
 namespace tolvanex::customsets {
 
@@ -48,18 +51,35 @@ QString setLabel(const QString& path);
 // read is a failure.
 Result<QStringList> listSets(DrugCountry country);
 
-// The three checks of "Save Set" in order, then the write through the state-file writer. Never
-// overwrites an existing set. The failure carries the text to show.
+// The answer of a set write: called at once, or later on context's thread when another writer held
+// the set's lock (never when context is gone by then).
+using SetAnswer = std::function<void(const Result<QString>& written)>;
+
+// The three checks of "Save Set" in order, then the write through the state-file writer, under the
+// set's lock: the name is found free and the file made in one step, so a set another window or
+// program made meanwhile is never overwritten. The failure carries the text to show; the answer gives
+// the path.
 struct SaveTexts {
     QString emptyName, emptySet, nameTaken;
 };
 const SaveTexts& saveTexts(DrugCountry country);
-Result<QString> saveNewSet(DrugCountry country, const QString& name, bool setEmpty, const QString& notes);
+void saveNewSet(DrugCountry country, const QString& name, bool setEmpty, const QString& notes,
+                QObject* context, SetAnswer answer);
 
 Result<QString> readSet(const QString& path);
-Result<void> rewriteSet(const QString& path, const QString& text);
+// Replaces the text of a set opened with the text opened, under the set's lock: refused, with the file
+// left as it stands, when the set was changed, renamed or deleted since it was opened, so another
+// window's or program's work is never written over. The answer gives the path.
+inline const QString kChangedSinceOpenedText =
+    QStringLiteral("This set was changed in another window or program after you opened it, so your "
+                   "text was not saved. Copy your text, close this set and open it again.");
+inline const QString kGoneSinceOpenedText =
+    QStringLiteral("This set was renamed or deleted after you opened it, so your text was not saved.");
+void rewriteSet(const QString& path, const QString& opened, const QString& text, QObject* context,
+                SetAnswer answer);
 // Moves the file to <its folder>/<newName>; refuses names nameProblem() refuses, an empty name and an
-// existing target. Gives the new path.
+// existing target. Gives the new path. Takes the set's lock, so a save of the set under way is never
+// put back under the old name.
 Result<QString> renameSet(const QString& path, const QString& newName);
 // Deletes one set file; a folder only when it is empty, never with what it holds.
 inline const QString kFolderNotEmptyText =

@@ -1,14 +1,19 @@
 #include "core/exam/bankrecord.h"
 
+#include "core/base/workerpool.h"
 #include "core/exam/examstate.h"
 #include "core/exam/reading.h"
 #include "core/storage/statefile.h"
+#include "core/storage/statelock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaObject>
+#include <QPointer>
 #include <algorithm>
 #include <unordered_set>
 
@@ -190,30 +195,39 @@ bool isChangeDocument(const Json& change) {
 }
 
 // Writes what a change file holds: every state file's new content, then the record, then removes the
-// change file. Each write is whole, so doing it again after a stop gives the same files. False when a
-// step failed or the seam stopped it; the change file then stays for the next load.
-bool applyChange(const QString& folder, const Json& change, ChangeSteps& steps) {
-    const Json& files = change["files"];
+// change file. Each state file written is taken out of the change file at once, so the change records
+// what is left and a later load finishes exactly that; a stop between the two writes the same whole
+// content again. False when a step failed or the seam stopped it; the change file then stays for the
+// next load.
+bool applyChange(const QString& folder, Json change, ChangeSteps& steps) {
+    const QString changePath = examstate::pathOf(kBankChangeFile, folder);
     for (const StoredPositionsFile& file : storedPositionsFiles()) {
+        Json& files = change["files"];
         const auto content = files.find(json::toStd(file.fileName));
         if (content == files.end())
             continue;
         if (!steps.next() || !statefile::writeJson(examstate::pathOf(file.fileName, folder), *content))
             return false;
+        files.erase(content);
+        if (!statefile::writeJson(changePath, change))
+            return false;
     }
     if (!steps.next() || !statefile::writeJson(examstate::pathOf(kBankRecordFile, folder), change["record"]))
         return false;
-    return steps.next() && QFile::remove(examstate::pathOf(kBankChangeFile, folder));
+    return steps.next() && QFile::remove(changePath);
+}
+
+// The change files that could not be read and were kept aside.
+QStringList damagedChanges(const QString& folder) {
+    const QFileInfo change(examstate::pathOf(kBankChangeFile, folder));
+    return change.dir().entryList({change.fileName() + QStringLiteral(".unreadable*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // A change file that could not be read and was kept aside: until someone resolves it, which files it had
 // moved is not known.
 bool damagedChangeKept(const QString& folder) {
-    const QFileInfo change(examstate::pathOf(kBankChangeFile, folder));
-    return !change.dir()
-                .entryList({change.fileName() + QStringLiteral(".unreadable*")},
-                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .isEmpty();
+    return !damagedChanges(folder).isEmpty();
 }
 
 // Ends a change that an earlier load began. False while one is still not ended: a change file that
@@ -293,21 +307,146 @@ BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& fol
     return applyChange(folder, change, steps) ? BankChange::Replaced : BankChange::Unfinished;
 }
 
+namespace {
+
+// Whether a page of the bank with this fingerprint may write fileName now. Called with the lock held.
+bool examWriteIsStale(const QString& fingerprint, const QString& fileName, const QString& folder) {
+    if (!storesPositions(fileName))
+        return false;
+    // A change under way (or one that could not be read) is the one writer of positions until it
+    // ends; after it, only pages of the recorded bank write them.
+    if (QFileInfo::exists(examstate::pathOf(kBankChangeFile, folder)) || damagedChangeKept(folder))
+        return true;
+    const std::optional<BankRecord> record = readRecord(examstate::pathOf(kBankRecordFile, folder));
+    return record && record->fingerprint != fingerprint;
+}
+
+ExamWrite editExamStateWaiting(const QString& fingerprint, const QString& fileName, const QString& folder,
+                               const ExamEdit& edit, std::chrono::milliseconds wait) {
+    const examstate::ExamStateLock lock(folder, wait);
+    if (!lock.isLocked())
+        return {lock.isBusy() ? StateWrite::Deferred : StateWrite::Failed, std::nullopt, lock.error()};
+    if (examWriteIsStale(fingerprint, fileName, folder))
+        return {StateWrite::Stale, std::nullopt, QString()};
+    statefile::StateLock::runHeldHook(examstate::pathOf(examstate::kLockFile, folder));
+    const QString path = examstate::pathOf(fileName, folder);
+    std::optional<Json> current = examstate::readJsonFile(path);
+    std::optional<Json> next = edit(current);
+    if (!next)
+        return {StateWrite::Written, std::move(current), QString()};
+    QString error;
+    if (!statefile::writeJson(path, *next, &error))
+        return {StateWrite::Failed, std::nullopt, error};
+    return {StateWrite::Written, std::move(next), QString()};
+}
+
+} // namespace
+
+bool positionsShownFor(const QuestionBank& bank, const QString& folder) {
+    // Without the lock: every file it looks at is replaced whole, so it reads one state or the next.
+    return !examWriteIsStale(bank.fingerprint(), examstate::kFlaggedFile, folder);
+}
+
+bool examProgressDamaged(const QString& folder) {
+    return damagedChangeKept(folder);
+}
+
+QString staleWriteText(const QString& folder) {
+    if (damagedChangeKept(folder))
+        return kNotSavedUntilAfresh;
+    return QStringLiteral("Your progress was not saved: the questions file changed meanwhile. Open the "
+                          "exam page again to go on.");
+}
+
+Status startProgressAfresh(const QuestionBank& bank, const QString& folder) {
+    const examstate::ExamStateLock lock(folder, statefile::kWorkerWait);
+    if (!lock.isLocked())
+        return Failure{lock.error()};
+    // Nothing is deleted: the files the positions were in are kept aside beside their names.
+    for (const StoredPositionsFile& file : storedPositionsFiles()) {
+        const QString path = examstate::pathOf(file.fileName, folder);
+        if (QFileInfo::exists(path)) {
+            const Result<QString> aside = statefile::keepAside(path);
+            if (!aside)
+                return Failure{aside.error()};
+        }
+    }
+    QString error;
+    if (!statefile::writeJson(examstate::pathOf(kBankRecordFile, folder), recordJson(bankRecordOf(bank)),
+                              &error))
+        return Failure{error};
+    const QDir dir(QFileInfo(examstate::pathOf(kBankChangeFile, folder)).path());
+    for (const QString& damaged : damagedChanges(folder)) {
+        QString kept = damaged;
+        kept.replace(QStringLiteral(".unreadable"), QStringLiteral(".damaged"));
+        for (int n = 2; QFileInfo::exists(dir.filePath(kept)); ++n)
+            kept = damaged + QStringLiteral(".damaged-%1").arg(n);
+        if (!QDir(dir).rename(damaged, kept))
+            return Failure{QStringLiteral("Cannot move %1 aside").arg(dir.filePath(damaged))};
+    }
+    return {};
+}
+
 StateWrite writeExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
                           const std::function<bool(const QString& path)>& write) {
     const examstate::ExamStateLock lock(folder);
     if (!lock.isLocked())
         return StateWrite::Failed;
-    if (storesPositions(fileName)) {
-        // A change under way (or one that could not be read) is the one writer of positions until it
-        // ends; after it, only pages of the recorded bank write them.
-        if (QFileInfo::exists(examstate::pathOf(kBankChangeFile, folder)))
-            return StateWrite::Stale;
-        const std::optional<BankRecord> record = readRecord(examstate::pathOf(kBankRecordFile, folder));
-        if (record && record->fingerprint != bank.fingerprint())
-            return StateWrite::Stale;
-    }
+    if (examWriteIsStale(bank.fingerprint(), fileName, folder))
+        return StateWrite::Stale;
     return write(examstate::pathOf(fileName, folder)) ? StateWrite::Written : StateWrite::Failed;
+}
+
+StateWrite editExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
+                         const ExamEdit& edit, QObject* context, std::function<void(const ExamWrite&)> done) {
+    const QString fingerprint = bank.fingerprint();
+    ExamWrite now = editExamStateWaiting(fingerprint, fileName, folder, edit, statefile::waitForThisThread());
+    if (now.outcome == StateWrite::Deferred && statefile::onUiThread()) {
+        QPointer<QObject> answerTo(context);
+        startOnWorkers([=] {
+            ExamWrite later =
+                editExamStateWaiting(fingerprint, fileName, folder, edit, statefile::kWorkerWait);
+            if (later.outcome == StateWrite::Deferred)
+                later.outcome = StateWrite::Failed;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [answerTo, done, later] {
+                if (answerTo && done)
+                    done(later);
+            });
+        });
+        return StateWrite::Deferred;
+    }
+    if (now.outcome == StateWrite::Deferred)
+        now.outcome = StateWrite::Failed;
+    if (done)
+        done(now);
+    return now.outcome;
+}
+
+std::vector<int> positionsOf(const std::optional<Json>& content) {
+    std::vector<int> out;
+    if (!content || !content->is_array())
+        return out;
+    for (const Json& v : *content)
+        if (v.is_number_integer())
+            out.push_back(v.get<int>());
+    return out;
+}
+
+ExamEdit positionsEdit(std::vector<int> base, std::vector<int> mine) {
+    return [base = std::move(base),
+            mine = std::move(mine)](const std::optional<Json>& current) -> std::optional<Json> {
+        Json list = Json::array();
+        for (int p : examstate::mergePositions(base, mine, positionsOf(current)))
+            list.push_back(p);
+        return list;
+    };
+}
+
+ExamEdit statsEdit(Json base, Json mine) {
+    return [base = std::move(base),
+            mine = std::move(mine)](const std::optional<Json>& current) -> std::optional<Json> {
+        return examstate::mergeStats(base, mine, current && current->is_object() ? *current : Json::object());
+    };
 }
 
 QuestionBankLoad loadExamQuestions(const QString& path, const QString& folder) {

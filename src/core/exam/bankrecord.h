@@ -19,6 +19,7 @@
 // and writes hold the folder's ExamStateLock, so that two programs on one documents folder never both
 // move the files.
 
+#include "core/base/result.h"
 #include "core/exam/questionbank.h"
 
 #include <QString>
@@ -77,10 +78,35 @@ using BankChangeSeam = std::function<bool(int step)>;
 BankChange reconcileStoredPositions(const QuestionBank& bank, const QString& folder = QString(),
                                     const BankChangeSeam& seam = {});
 
+// Whether the pages of bank may show the stored positions (flags, marks, wrong answers, bookmarks,
+// the reading position): no change of bank is under way or damaged, and the record names this bank
+// (or there is none). A position is never shown against a bank it was not written for.
+bool positionsShownFor(const QuestionBank& bank, const QString& folder = QString());
+
+// Whether a change of bank was cut short and its change file cannot be read: which stored positions
+// had moved is not known, and none is shown until the user starts the bank's progress afresh.
+bool examProgressDamaged(const QString& folder = QString());
+inline const QString kProgressDamagedTitle = QStringLiteral("Exam Progress Not Shown");
+inline const QString kProgressDamagedText = QStringLiteral(
+    "Your exam progress was being moved to a new questions file when the program stopped, and the record "
+    "of that move cannot be read. Your flags, marks, wrong answers, bookmarks and reading position are "
+    "not shown, since they may point at other questions. Start this bank's progress afresh? The old "
+    "files are kept beside the new ones.");
+inline const QString kNotSavedUntilAfresh =
+    QStringLiteral("Your exam progress is not saved until you start it afresh");
+
+// What a page tells the user of a write refused as Stale (below): never dropped without a word.
+QString staleWriteText(const QString& folder = QString());
+
+// Starts the progress of bank afresh: every state file that stores positions is kept aside, the record
+// names bank and the damaged change file is kept under another name. The counts stay.
+Status startProgressAfresh(const QuestionBank& bank, const QString& folder = QString());
+
 enum class StateWrite {
     Written,
-    Failed, // the write failed or the lock was not had: the file is as it was
-    Stale,  // the file stores positions and the record names another bank (or a change is under way)
+    Deferred, // another holder had the lock: the write runs on a worker and answers later
+    Failed,   // the write failed or the lock was not had: the file is as it was
+    Stale,    // the file stores positions and the record names another bank (or a change is under way)
 };
 
 // Writes a state file of folder for a page that holds bank: write(path) does the writing, under the
@@ -88,6 +114,34 @@ enum class StateWrite {
 // the record names bank or there is none; statistics files are written whatever the bank.
 StateWrite writeExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
                           const std::function<bool(const QString& path)>& write);
+
+// What the exam pages tell the user when a change of their progress could not be saved (4 s, as the
+// exam pages' other notices), followed by the reason.
+inline const QString kSaveFailedPrefix = QStringLiteral("Your progress could not be saved: ");
+inline constexpr int kExamMessageMs = 4000;
+
+// A change of one exam state file: its current JSON (nullopt when missing or unreadable) to what is to
+// be written (nullopt: leave the file). May run on a worker: it captures copies only.
+using ExamEdit = std::function<std::optional<Json>(const std::optional<Json>& current)>;
+struct ExamWrite {
+    StateWrite outcome = StateWrite::Failed;
+    std::optional<Json> content; // the file's content afterwards (Written)
+    QString error;               // why it failed
+};
+
+// Applies edit to the file's current content under the folder's ExamStateLock, with the rules of
+// writeExamState, so that two pages or two programs never lose each other's change. On the UI thread
+// a lock held elsewhere is not waited for: the change runs on a worker and done gets its answer later on
+// context's thread (returns Deferred); otherwise done is called at once.
+StateWrite editExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
+                         const ExamEdit& edit, QObject* context, std::function<void(const ExamWrite&)> done);
+
+// The edits of a page that holds a copy of a file: what it changed from base to mine, applied to the
+// file's current content (examstate::mergePositions, mergeStats).
+ExamEdit positionsEdit(std::vector<int> base, std::vector<int> mine);
+ExamEdit statsEdit(Json base, Json mine);
+// The positions of a written list (empty when it is not one).
+std::vector<int> positionsOf(const std::optional<Json>& content);
 
 // The exam page's load on its worker: the stored bank, and the state files brought in line with it
 // before any page reads them.

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QtNumeric>
 #include <algorithm>
 #include <limits>
@@ -97,50 +96,58 @@ bool applyFlag(std::vector<int>& flagged, int position, bool flag) {
     return true;
 }
 
-namespace {
-
-std::timed_mutex& examStateThreads() {
-    static std::timed_mutex threads;
-    return threads;
+std::vector<int> mergePositions(const std::vector<int>& base, const std::vector<int>& mine,
+                                const std::vector<int>& current) {
+    const auto has = [](const std::vector<int>& list, int p) {
+        return std::find(list.begin(), list.end(), p) != list.end();
+    };
+    std::vector<int> out;
+    out.reserve(current.size() + mine.size());
+    for (int p : current)
+        if (!(has(base, p) && !has(mine, p)) && !has(out, p))
+            out.push_back(p);
+    for (int p : mine)
+        if (!has(base, p) && !has(out, p))
+            out.push_back(p);
+    return out;
 }
 
-std::function<void()>& contendedHook() {
-    static std::function<void()> hook;
-    return hook;
+Json mergeStats(const Json& base, const Json& mine, const Json& current) {
+    Json out = current.is_object() ? current : Json::object();
+    if (!mine.is_object())
+        return out;
+    const Json none = Json::object();
+    const Json& from = base.is_object() ? base : none;
+    for (const auto& [key, value] : mine.items()) {
+        const auto before = from.find(key);
+        const bool changed = before == from.end() || *before != value;
+        if (value.is_number_integer()) {
+            const qint64 added =
+                counter(mine, key.c_str()) - (before == from.end() ? 0 : counter(from, key.c_str()));
+            if (added != 0 || !out.contains(key))
+                addToCounter(out, key.c_str(), added);
+        } else if (changed || !out.contains(key)) {
+            out[key] = value;
+        }
+    }
+    return out;
 }
 
-} // namespace
+ExamStateLock::ExamStateLock(const QString& folder)
+    : ExamStateLock(folder, statefile::waitForThisThread()) {}
 
 ExamStateLock::ExamStateLock(const QString& folder, std::chrono::milliseconds wait)
-    : _threads(examStateThreads(), std::defer_lock) {
-    const auto until = std::chrono::steady_clock::now() + wait;
-    if (!_threads.try_lock_until(until))
-        return;
-    const QString path = pathOf(kLockFile, folder);
-    QDir().mkpath(QFileInfo(path).path()); // as the state writer makes the folder of a file it writes
-    auto file = std::make_unique<QLockFile>(path);
-    // The default stale time (30 s) is far beyond any holder's work and lets a lock file that holds no
-    // owner (a program killed while making it) be taken over too.
-    if (!file->tryLock(0)) {
-        if (file->error() != QLockFile::LockFailedError)
-            return;
-        if (contendedHook())
-            contendedHook()();
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (!file->tryLock(std::max<std::chrono::milliseconds>(left, std::chrono::milliseconds(0))))
-            return;
-    }
-    _file = std::move(file);
-}
-
-ExamStateLock::~ExamStateLock() {
-    if (_file)
-        _file->unlock();
-}
+    : _lock(pathOf(kLockFile, folder), wait) {}
 
 void ExamStateLock::setContendedHook(std::function<void()> hook) {
-    contendedHook() = std::move(hook);
+    if (!hook) {
+        statefile::StateLock::setContendedHook({});
+        return;
+    }
+    statefile::StateLock::setContendedHook([hook = std::move(hook)](const QString& lockPath) {
+        if (lockPath.endsWith(kLockFile))
+            hook();
+    });
 }
 
 } // namespace tolvanex::examstate

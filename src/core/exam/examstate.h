@@ -5,6 +5,7 @@
 // Every write and every bank change holds the folder's ExamStateLock.
 
 #include "core/json/jsonutil.h"
+#include "core/storage/statelock.h"
 
 #include <QString>
 #include <chrono>
@@ -13,8 +14,6 @@
 #include <mutex>
 #include <optional>
 #include <vector>
-
-class QLockFile;
 
 namespace tolvanex::examstate {
 
@@ -50,27 +49,36 @@ void addToCounter(Json& stats, const char* key, qint64 by = 1);
 // occurrence. Returns whether the list changed (the file is rewritten either way).
 bool applyFlag(std::vector<int>& flagged, int position, bool flag);
 
-// The exam state of one folder for one holder at a time: the threads of this program queue on a mutex,
-// other programs using the same folder on a lock file beside the state files (exam_state.lock). A lock
-// file left by a program that died is taken over. Waits at most wait for the lock; a holder that did
-// not get it leaves the files alone. Not recursive: a holder never takes it again.
+// What a page changed in its copy of a position list (from base to mine), applied to the file's current
+// list: the positions it removed go, the ones it added are appended when not there; every other
+// writer's change stays.
+std::vector<int> mergePositions(const std::vector<int>& base, const std::vector<int>& mine,
+                                const std::vector<int>& current);
+
+// The same for a statistics object: each integer counter gains what mine added to base; any other key
+// takes mine's value where mine changed it, else keeps current's.
+Json mergeStats(const Json& base, const Json& mine, const Json& current);
+
+// The exam state of one folder for one holder at a time: the threads of this program and other programs
+// using the same folder take the store lock at exam_state.lock beside the state files (statelock.h), so
+// a lock dies with its holder and whatever else stands there is taken over or moved aside. Waits at
+// most wait for the lock (on the UI thread a few milliseconds by default); a holder that did not get it
+// leaves the files alone. Not recursive: a holder never takes it again.
 class ExamStateLock {
 public:
-    static constexpr std::chrono::milliseconds kWait{5000};
+    explicit ExamStateLock(const QString& folder = QString());
+    ExamStateLock(const QString& folder, std::chrono::milliseconds wait);
 
-    explicit ExamStateLock(const QString& folder = QString(), std::chrono::milliseconds wait = kWait);
-    ~ExamStateLock();
-    ExamStateLock(const ExamStateLock&) = delete;
-    ExamStateLock& operator=(const ExamStateLock&) = delete;
-
-    bool isLocked() const { return _file != nullptr; }
+    bool isLocked() const { return _lock.isLocked(); }
+    // Another holder has it: worth trying again on a worker.
+    bool isBusy() const { return _lock.outcome() == statefile::StateLock::Outcome::Busy; }
+    QString error() const { return _lock.error(); }
 
     // Tests only: called when another program holds the lock file, before this one waits for it.
     static void setContendedHook(std::function<void()> hook);
 
 private:
-    std::unique_lock<std::timed_mutex> _threads;
-    std::unique_ptr<QLockFile> _file;
+    statefile::StateLock _lock;
 };
 
 } // namespace tolvanex::examstate

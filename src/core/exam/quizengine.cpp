@@ -75,13 +75,20 @@ void QuizEngine::_initializeQuiz() {
             _quizStats = std::move(*stats);
         if (auto stats = examstate::readStats(_path(examstate::kTimedStatsFile)))
             _timedStats = std::move(*stats);
-        if (auto list = examstate::readPositionList(_path(examstate::kIncorrectFile)))
-            _incorrectQuestions = std::move(*list);
-        if (auto list = examstate::readPositionList(_path(examstate::kFlaggedFile)))
-            _flaggedQuestions = std::move(*list);
-        if (auto list = examstate::readPositionList(_path(examstate::kMarkedFile)))
-            _markedForReview = std::move(*list);
+        // Positions only when they are known to be this bank's.
+        if (positionsShownFor(*_questions, _folder)) {
+            if (auto list = examstate::readPositionList(_path(examstate::kIncorrectFile)))
+                _incorrectQuestions = std::move(*list);
+            if (auto list = examstate::readPositionList(_path(examstate::kFlaggedFile)))
+                _flaggedQuestions = std::move(*list);
+            if (auto list = examstate::readPositionList(_path(examstate::kMarkedFile)))
+                _markedForReview = std::move(*list);
+        }
     }
+    _incorrectSeen = _incorrectQuestions;
+    _markedSeen = _markedForReview;
+    _quizStatsSeen = _quizStats;
+    _timedStatsSeen = _timedStats;
     _isLoading = false;
     Q_EMIT changed();
 }
@@ -494,7 +501,8 @@ void QuizEngine::_resetStats(bool resetUntimed, bool resetTimed) {
     if (resetTimed)
         _timedStats = resetStatsMap(true, now);
     Q_EMIT changed();
-    _saveStats();
+    _saveStatsFile(examstate::kQuizStatsFile, _quizStats, _quizStatsSeen, resetUntimed);
+    _saveStatsFile(examstate::kTimedStatsFile, _timedStats, _timedStatsSeen, resetTimed);
 }
 
 void QuizEngine::stopTimers() {
@@ -508,25 +516,54 @@ void QuizEngine::showQuizResults() {
 
 void QuizEngine::_saveStats() {
     // Each file on its own, so a failure on one does not hold back the other.
-    for (const auto& [file, stats] : {std::pair{examstate::kQuizStatsFile, &_quizStats},
-                                      std::pair{examstate::kTimedStatsFile, &_timedStats}})
-        writeExamState(*_questions, file, _folder,
-                       [stats](const QString& path) { return statefile::writeJson(path, *stats); });
+    _saveStatsFile(examstate::kQuizStatsFile, _quizStats, _quizStatsSeen, false);
+    _saveStatsFile(examstate::kTimedStatsFile, _timedStats, _timedStatsSeen, false);
 }
 
-void QuizEngine::_savePositions(const QString& fileName, const std::vector<int>& positions) {
-    // Dropped when another load has moved the stored positions to another bank meanwhile.
-    writeExamState(*_questions, fileName, _folder, [&positions](const QString& path) {
-        return examstate::writePositionList(path, positions);
+void QuizEngine::_reportSaveFailure(const ExamWrite& write) {
+    if (write.outcome == StateWrite::Failed)
+        Q_EMIT snackBar(kSaveFailedPrefix + write.error, kExamMessageMs);
+    else if (write.outcome == StateWrite::Stale)
+        Q_EMIT snackBar(staleWriteText(_folder), kExamMessageMs);
+}
+
+void QuizEngine::_saveStatsFile(const QString& file, Json& mine, Json& seen, bool replace) {
+    // The counts this page added since it last read or wrote the file go onto the file's counts of the
+    // moment; a reset puts its map in place whole. Either way the page then holds the file's content.
+    const Json sent = mine;
+    const ExamEdit edit =
+        replace ? ExamEdit([sent](const std::optional<Json>&) -> std::optional<Json> { return sent; })
+                : statsEdit(seen, sent);
+    editExamState(*_questions, file, _folder, edit, this, [this, sent, &mine, &seen](const ExamWrite& w) {
+        _reportSaveFailure(w);
+        if (w.outcome != StateWrite::Written || !w.content || !w.content->is_object())
+            return;
+        mine = examstate::mergeStats(sent, mine, *w.content); // with what was counted meanwhile
+        seen = *w.content;
+        Q_EMIT changed();
     });
 }
 
+void QuizEngine::_savePositions(const QString& fileName, std::vector<int>& mine, std::vector<int>& seen) {
+    // Dropped when another load has moved the stored positions to another bank meanwhile.
+    const std::vector<int> sent = mine;
+    editExamState(*_questions, fileName, _folder, positionsEdit(seen, sent), this,
+                  [this, sent, &mine, &seen](const ExamWrite& w) {
+                      _reportSaveFailure(w);
+                      if (w.outcome != StateWrite::Written)
+                          return;
+                      seen = positionsOf(w.content);
+                      mine = examstate::mergePositions(sent, mine, seen);
+                      Q_EMIT changed();
+                  });
+}
+
 void QuizEngine::_saveIncorrectQuestions() {
-    _savePositions(examstate::kIncorrectFile, _incorrectQuestions);
+    _savePositions(examstate::kIncorrectFile, _incorrectQuestions, _incorrectSeen);
 }
 
 void QuizEngine::_saveMarkedForReview() {
-    _savePositions(examstate::kMarkedFile, _markedForReview);
+    _savePositions(examstate::kMarkedFile, _markedForReview, _markedSeen);
 }
 
 } // namespace tolvanex

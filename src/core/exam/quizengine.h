@@ -10,6 +10,7 @@
 // and calls countdownTick() and breakTimeUp(); QuizRandom makes every draw. Positions stored in the files
 // that name no question of the bank in hand are kept in the files but never used as an index.
 
+#include "core/exam/bankrecord.h"
 #include "core/exam/questionbank.h"
 #include "core/exam/quizclock.h"
 #include "core/exam/quizresults.h"
@@ -143,7 +144,6 @@ private:
     void _finishBreak();
     void showQuizResults();
     void _saveStats();
-    void _savePositions(const QString& fileName, const std::vector<int>& positions);
     void _saveIncorrectQuestions();
     void _saveMarkedForReview();
     int _activePosition(int index) const;
@@ -176,6 +176,15 @@ private:
     std::vector<int> _flaggedQuestions;
     Json _quizStats;
     Json _timedStats;
+    // Each file's content as last read or written here: a save writes what changed since onto the
+    // file's content of the moment.
+    std::vector<int> _incorrectSeen;
+    std::vector<int> _markedSeen;
+    Json _quizStatsSeen;
+    Json _timedStatsSeen;
+    void _saveStatsFile(const QString& file, Json& mine, Json& seen, bool replace);
+    void _savePositions(const QString& fileName, std::vector<int>& mine, std::vector<int>& seen);
+    void _reportSaveFailure(const ExamWrite& write);
 };
 
 } // namespace tolvanex

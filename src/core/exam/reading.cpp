@@ -28,13 +28,7 @@ std::optional<qint64> integerValue(const Json& v) {
 // The positions of a bookmarks file in file order, repeats once; nothing when the text is not such a
 // file (not JSON, not an object, "bookmarks" not a list, an entry that is not an integer of int's
 // range). An object without "bookmarks" holds none.
-std::optional<std::vector<int>> parseBookmarks(const QByteArray& text) {
-    Json document;
-    try {
-        document = json::parse(text);
-    } catch (const JsonError&) {
-        return std::nullopt;
-    }
+std::optional<std::vector<int>> bookmarksOf(const Json& document) {
     if (!document.is_object())
         return std::nullopt;
     std::vector<int> loaded;
@@ -51,6 +45,14 @@ std::optional<std::vector<int>> parseBookmarks(const QByteArray& text) {
             loaded.push_back(static_cast<int>(*p));
     }
     return loaded;
+}
+
+std::optional<std::vector<int>> parseBookmarks(const QByteArray& text) {
+    try {
+        return bookmarksOf(json::parse(text));
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -107,11 +109,15 @@ std::optional<qint64> readReadingProgress(const QString& path) {
     return integerValue(*it);
 }
 
-bool writeReadingProgress(const QString& path, int current, const QDateTime& now) {
+Json readingProgressDocument(int current, const QDateTime& now) {
     Json document = Json::object();
     document["currentIndex"] = current;
     document["lastSaved"] = json::toStd(sessionTime(now));
-    return statefile::writeJson(path, document);
+    return document;
+}
+
+bool writeReadingProgress(const QString& path, int current, const QDateTime& now) {
+    return statefile::writeJson(path, readingProgressDocument(current, now));
 }
 
 std::vector<int> ReadingBookmarks::sorted() const {
@@ -149,25 +155,71 @@ void ReadingBookmarks::load(const QString& path) {
     }
     if (!loaded) {
         _unreadablePath = path; // reads as empty; the next save keeps it aside first
+        _seen.clear();
         return;
     }
     _order = std::move(*loaded);
+    _seen = _order;
+}
+
+void ReadingBookmarks::refresh(const QString& path) {
+    // What other pages and programs saved since, with this page's own changes not yet saved on top.
+    const std::vector<int> mine = _order;
+    const std::vector<int> seen = _seen;
+    load(path);
+    if (_unreadablePath.isEmpty())
+        _order = examstate::mergePositions(seen, mine, _order);
+    else
+        _order = mine; // nothing readable to take in: the page keeps what it shows
+}
+
+ExamEdit ReadingBookmarks::edit(const QString& path, const QDateTime& now) const {
+    return [path, seen = _seen, mine = _order, stamp = json::toStd(sessionTime(now))](
+               const std::optional<Json>& current) -> std::optional<Json> {
+        std::optional<std::vector<int>> stored;
+        if (current)
+            stored = bookmarksOf(*current);
+        if (!stored && QFileInfo(path).isFile() && statefile::read(path).value_or("x").trimmed().isEmpty())
+            stored.emplace(); // an empty file holds no bookmarks, as for every store
+        if (!stored && QFileInfo::exists(path)) {
+            // The bookmarks of a file that cannot be read are never written over: kept aside first,
+            // and when that fails nothing is written.
+            if (!statefile::keepAside(path))
+                return std::nullopt;
+            stored.emplace();
+        }
+        // Loaded from a file that could not be read, seen is empty: the page's list joins the file's.
+        const std::vector<int> merged =
+            examstate::mergePositions(seen, mine, stored.value_or(std::vector<int>{}));
+        Json list = Json::array();
+        for (int p : merged)
+            list.push_back(p);
+        Json document = Json::object();
+        document["bookmarks"] = std::move(list);
+        document["lastUpdated"] = stamp;
+        return document;
+    };
+}
+
+void ReadingBookmarks::takeIn(const std::vector<int>& sent, const std::optional<Json>& written) {
+    const std::optional<std::vector<int>> stored = written ? bookmarksOf(*written) : std::nullopt;
+    if (!stored)
+        return;
+    _unreadablePath.clear();
+    _seen = *stored;
+    _order = examstate::mergePositions(sent, _order, _seen); // with what was toggled meanwhile
 }
 
 bool ReadingBookmarks::save(const QString& path, const QDateTime& now) {
-    if (!_unreadablePath.isEmpty() && _unreadablePath == path) {
-        // The bookmarks of a file that could not be read are never written over.
-        if (QFileInfo::exists(path) && !statefile::keepAside(path))
-            return false;
-        _unreadablePath.clear();
-    }
-    Json list = Json::array();
-    for (int p : _order)
-        list.push_back(p);
-    Json document = Json::object();
-    document["bookmarks"] = std::move(list);
-    document["lastUpdated"] = json::toStd(sessionTime(now));
-    return statefile::writeJson(path, document);
+    const examstate::ExamStateLock lock(QFileInfo(path).path());
+    if (!lock.isLocked())
+        return false;
+    const std::vector<int> sent = _order;
+    const std::optional<Json> next = edit(path, now)(examstate::readJsonFile(path));
+    if (!next || !statefile::writeJson(path, *next))
+        return false;
+    takeIn(sent, next);
+    return true;
 }
 
 std::vector<int> ReadingBookmarks::matching(const QuestionBank& bank, const QString& search) const {

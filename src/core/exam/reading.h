@@ -5,6 +5,7 @@
 // reading_bookmarks.json. Positions are places in the bank, counted from 0; a stored position that
 // names no question of the bank in hand is never used as an index.
 
+#include "core/exam/bankrecord.h"
 #include "core/exam/questionbank.h"
 
 #include <QDateTime>
@@ -63,6 +64,8 @@ ReadingResume resumeFrom(const std::optional<qint64>& stored, int count);
 // "currentIndex" of the file: nullopt when missing, unreadable, not an object or not an integer; 0 when
 // the key is absent.
 std::optional<qint64> readReadingProgress(const QString& path);
+// The reading progress file's content for the current question.
+Json readingProgressDocument(int current, const QDateTime& now);
 bool writeReadingProgress(const QString& path, int current, const QDateTime& now);
 
 // The bookmarks: an insertion-ordered set, shown in ascending order.
@@ -79,10 +82,18 @@ public:
 
     // A missing or malformed file leaves the set empty. Repeats in the file count once.
     void load(const QString& path);
-    // Writes the set whole. A loaded file that held something but could not be read is first kept
-    // aside beside itself (statefile::keepAside), so its bookmarks are never written over; when that
-    // fails, nothing is written and the next save tries again. False when nothing was written.
+    // The save (editExamState): what this set added and removed since it last read or wrote the file,
+    // applied to the file's list of the moment. A file that held something but could not be read is
+    // first kept aside beside itself (statefile::keepAside), so its bookmarks are never written over;
+    // when that fails, nothing is written. takeIn then takes in the written file with what was toggled
+    // here meanwhile (sent: the set as it was sent).
+    ExamEdit edit(const QString& path, const QDateTime& now) const;
+    void takeIn(const std::vector<int>& sent, const std::optional<Json>& written);
+    // edit and takeIn at once, under the exam state lock of path's folder, without a bank's checks.
+    // False when nothing was written.
     bool save(const QString& path, const QDateTime& now);
+    // Loads the file again, with this set's changes not yet saved kept on top.
+    void refresh(const QString& path);
 
     // The drawer's rows: bookmarks naming a question of the bank whose question text or option texts
     // contain the search text (lower-cased, not trimmed), ascending.
@@ -90,6 +101,7 @@ public:
 
 private:
     std::vector<int> _order;
+    std::vector<int> _seen;  // the file's list as last read or written here
     QString _unreadablePath; // the loaded file, when it could not be read
 };
 

@@ -12,6 +12,8 @@ namespace {
 
 // The file's object; throws JsonError when it cannot be read or is not an object.
 Json readObject(const QString& path) {
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+        return Json::object(); // an empty file holds no settings, as for every store
     Json doc = json::readFile(path);
     json::requireObject(doc, "settings.json");
     return doc;
@@ -39,24 +41,40 @@ QString SettingsFile::themeChoice() {
 }
 
 SettingsFile::StoreResult SettingsFile::storeTheme(const QString& themeFile, QString* error) {
-    const QString file = path();
-    Json doc = Json::object();
-    if (QFileInfo::exists(file)) {
-        // A file we cannot understand may still hold the user's other settings: never overwrite it.
-        try {
-            doc = readObject(file);
-        } catch (const JsonError& e) {
-            if (error)
-                *error = e.message();
-            return StoreResult::Unreadable;
-        }
-    }
     const std::string wanted = themeFile.toStdString();
-    const auto it = doc.find("theme");
-    if (it != doc.end() && it->is_string() && it->get<std::string>() == wanted)
+    // Set on the file's content of the moment, under its lock: another program's other keys stay.
+    const statefile::Updated u = statefile::update(
+        path(),
+        [wanted](const std::optional<QByteArray>& current, QString* refusal) -> std::optional<QByteArray> {
+            Json doc = Json::object();
+            if (current && !current->isEmpty()) {
+                // A file we cannot understand may still hold the user's other settings: never overwrite it.
+                try {
+                    doc = json::parse(*current);
+                    json::requireObject(doc, "settings.json");
+                } catch (const JsonError& e) {
+                    *refusal = e.message();
+                    return std::nullopt;
+                }
+            }
+            const auto it = doc.find("theme");
+            if (it != doc.end() && it->is_string() && it->get<std::string>() == wanted)
+                return std::nullopt;
+            doc["theme"] = wanted;
+            return json::dump(doc);
+        });
+    if (u.outcome == statefile::Updated::Outcome::Refused) {
+        if (error)
+            *error = u.error;
+        return StoreResult::Unreadable;
+    }
+    if (u.outcome == statefile::Updated::Outcome::Unchanged)
         return StoreResult::Unchanged;
-    doc["theme"] = wanted;
-    return statefile::writeJson(file, doc, error) ? StoreResult::Written : StoreResult::WriteFailed;
+    if (u.ok() || u.outcome == statefile::Updated::Outcome::Deferred)
+        return StoreResult::Written;
+    if (error)
+        *error = u.error;
+    return StoreResult::WriteFailed;
 }
 
 } // namespace tolvanex

@@ -1,11 +1,16 @@
 #include "core/storage/statefile.h"
 
+#include "core/base/workerpool.h"
 #include "core/storage/filereplace.h"
+#include "core/storage/statelock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaObject>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <memory>
@@ -20,6 +25,7 @@ namespace {
 // name a user can give a set, and the random part apart from other writes.
 const QString kMark = QStringLiteral("..tolvanex-");
 const QString kEnding = QStringLiteral(".tmp");
+const QString kLockEnding = QStringLiteral("..tolvanex.lock");
 constexpr qsizetype kRandomLength = 6;
 constexpr int kNameAttempts = 32;
 
@@ -52,8 +58,8 @@ QString temporaryName(const QString& targetName) {
     return targetName + kMark + random + kEnding;
 }
 
-// What a write of this target that was cut short left beside it. Writes of one path are serialised,
-// so none of these belongs to a write still running in this process.
+// What a write of this target that was cut short left beside it. Writes of one path hold its lock, in
+// this program and in others, so none of these belongs to a write still running anywhere.
 void removeLeftovers(const QFileInfo& target) {
     const QString name = target.fileName();
     QDir folder = target.absoluteDir();
@@ -125,9 +131,10 @@ bool makeFolderOf(const QString& path, QString* error) {
 
 } // namespace
 
-bool write(const QString& path, const QByteArray& data, QString* error) {
-    const auto lock = lockFor(path);
-    std::lock_guard guard(*lock);
+namespace {
+
+// The one place a state file is replaced: the target's lock already held.
+bool replaceHeld(const QString& path, const QByteArray& data, QString* error) {
     if (!makeFolderOf(path, error))
         return false;
     const QFileInfo target(fileToReplace(path));
@@ -144,9 +151,115 @@ bool write(const QString& path, const QByteArray& data, QString* error) {
     return true;
 }
 
+std::function<void(const QString&, const QString&)>& failureReporter() {
+    static std::function<void(const QString&, const QString&)> reporter;
+    return reporter;
+}
+
+// The change with the lock waited for as long as wait.
+Updated updateWaiting(const QString& path, const Edit& edit, std::chrono::milliseconds wait) {
+    Updated u;
+    const auto threads = lockFor(path);
+    std::unique_lock guard(*threads, std::defer_lock);
+    const StateLock lock(lockPathOf(path), wait);
+    if (!lock.isLocked()) {
+        u.outcome = lock.outcome() == StateLock::Outcome::Busy ? Updated::Outcome::Deferred
+                                                               : Updated::Outcome::Failed;
+        u.error = lock.error();
+        return u;
+    }
+    guard.lock();
+    StateLock::runHeldHook(lockPathOf(path));
+    QString readError;
+    const std::optional<QByteArray> current = read(path, &readError);
+    if (!current && !readError.isEmpty()) {
+        u.error = readError;
+        return u;
+    }
+    QString refusal;
+    std::optional<QByteArray> next = edit(current, &refusal);
+    if (!next) {
+        u.outcome = refusal.isEmpty() ? Updated::Outcome::Unchanged : Updated::Outcome::Refused;
+        u.error = refusal;
+        u.content = current;
+        return u;
+    }
+    if (current && *current == *next) {
+        u.outcome = Updated::Outcome::Unchanged;
+        u.content = current;
+        return u;
+    }
+    if (!replaceHeld(path, *next, &u.error))
+        return u;
+    u.outcome = Updated::Outcome::Written;
+    u.content = std::move(next);
+    return u;
+}
+
+} // namespace
+
+Updated update(const QString& path, const Edit& edit, QObject* context, Later later) {
+    Updated u = updateWaiting(path, edit, waitForThisThread());
+    if (u.outcome != Updated::Outcome::Deferred || !onUiThread())
+        return u.outcome == Updated::Outcome::Deferred ? Updated{Updated::Outcome::Failed, {}, u.error} : u;
+    // The UI thread does not wait: a worker does, and the answer comes back to the UI thread.
+    QPointer<QObject> answerTo(context);
+    const bool hasContext = context != nullptr;
+    QObject* const app = QCoreApplication::instance();
+    startOnWorkers([path, edit, answerTo, hasContext, later, app] {
+        const Updated done = updateWaiting(path, edit, kWorkerWait);
+        QMetaObject::invokeMethod(app, [path, done, answerTo, hasContext, later] {
+            if (hasContext) {
+                if (answerTo && later)
+                    later(done.outcome == Updated::Outcome::Deferred
+                              ? Updated{Updated::Outcome::Failed, {}, done.error}
+                              : done);
+                return;
+            }
+            if (!done.ok() && done.outcome != Updated::Outcome::Refused && failureReporter())
+                failureReporter()(path, done.error);
+        });
+    });
+    return u;
+}
+
+std::optional<QByteArray> read(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.exists() || QFileInfo(path).isDir())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(error, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+void setFailureReporter(std::function<void(const QString& path, const QString& error)> reporter) {
+    failureReporter() = std::move(reporter);
+}
+
+QString lockPathOf(const QString& path) {
+    return fileToReplace(path) + kLockEnding;
+}
+
+bool isWriterFile(const QString& fileName) {
+    return isTemporaryName(fileName) ||
+           (fileName.endsWith(kLockEnding) && fileName.size() > kLockEnding.size());
+}
+
+bool write(const QString& path, const QByteArray& data, QString* error) {
+    const Updated u = update(path, [data](const std::optional<QByteArray>&, QString*) { return data; });
+    if (u.outcome == Updated::Outcome::Deferred)
+        return true; // written by a worker; a failure there is told to the reporter
+    return u.ok() || fail(error, u.error);
+}
+
 bool createIfMissing(const QString& path, const QByteArray& data, QString* error, bool* created) {
     if (created)
         *created = false;
+    const StateLock held(lockPathOf(path), waitForThisThread());
+    if (!held.isLocked())
+        return fail(error, held.error());
     const auto lock = lockFor(path);
     std::lock_guard guard(*lock);
     if (!makeFolderOf(path, error))

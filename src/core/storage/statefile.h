@@ -10,8 +10,48 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <optional>
+
+class QObject;
 
 namespace tolvanex::statefile {
+
+// A change of a store: given the file's current content (nullopt when there is none), the content to
+// write, or nullopt to leave the file as it is (with a refusal to tell the user, or none when there is
+// nothing to change). Runs under the store's lock and may run on a worker: it captures copies only.
+using Edit =
+    std::function<std::optional<QByteArray>(const std::optional<QByteArray>& current, QString* refusal)>;
+
+struct Updated {
+    enum class Outcome {
+        Written,   // the edit's content is in place
+        Unchanged, // the edit left the file as it was
+        Refused,   // the edit refused the current content (error says why); the file is as it was
+        Failed,    // the lock or the write failed (error says why); the file is as it was
+        Deferred,  // the lock was held elsewhere: the change runs on a worker and answers later
+    };
+    Outcome outcome = Outcome::Failed;
+    std::optional<QByteArray> content; // the file's content afterwards, when known
+    QString error;
+    bool ok() const { return outcome == Outcome::Written || outcome == Outcome::Unchanged; }
+};
+using Later = std::function<void(const Updated&)>;
+
+// Applies edit to the file's current content and writes the result, under the file's lock, which is
+// held across programs for the read, the edit and the rename, so two writers never lose each other's
+// change. On the UI thread a lock held elsewhere is waited for only kUiWait (statelock.h): the change
+// then runs on a worker and later gets its answer on context's thread (dropped when context is gone);
+// without a later, a deferred change that fails is told to the failure reporter.
+Updated update(const QString& path, const Edit& edit, QObject* context = nullptr, Later later = {});
+
+// The file's bytes, or nullopt when there is none (a folder counts as none). error says why a file that
+// is there could not be read.
+std::optional<QByteArray> read(const QString& path, QString* error = nullptr);
+
+// Where a deferred change that failed with no one to answer is told (the shell shows it to the user).
+// Called on the UI thread.
+void setFailureReporter(std::function<void(const QString& path, const QString& error)> reporter);
 
 // Writes data to path, creating missing parent folders. On failure returns false, leaves any
 // existing file as it was and, when error is given, puts a reason there. A link is written through:
@@ -27,6 +67,13 @@ bool createIfMissing(const QString& path, const QByteArray& data, QString* error
 
 // The same for a JSON value, as compact text (indent -1) unless told otherwise.
 bool writeJson(const QString& path, const Json& value, QString* error = nullptr, int indent = -1);
+
+// The lock file of a state file: "<target name>..tolvanex.lock" beside it, there only while held.
+QString lockPathOf(const QString& path);
+
+// Whether a file name is one of the writer's own files beside a target: a temporary file (below) or a
+// lock file. Never user state.
+bool isWriterFile(const QString& fileName);
 
 // Whether a file name has the shape of this writer's temporary files,
 // "<target name>..tolvanex-XXXXXX.tmp" (six ASCII letters or digits). Only the writer makes such names

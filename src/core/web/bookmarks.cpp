@@ -11,7 +11,22 @@ namespace tolvanex::bookmarks {
 namespace {
 
 // The file as it stands: an object, or the reason it cannot be used.
+Result<Json> decodeBookmarks(const QByteArray& text) {
+    if (text.isEmpty())
+        return Json::object(); // an empty file holds no bookmarks, as for every store
+    try {
+        Json value = json::parse(text);
+        if (!value.is_object())
+            return Failure{QStringLiteral("The bookmarks file holds no JSON object")};
+        return value;
+    } catch (const JsonError& e) {
+        return Failure{e.message()};
+    }
+}
+
 Result<Json> readExisting(const QString& file) {
+    if (QFileInfo(file).size() == 0 && QFileInfo(file).isFile())
+        return Json::object();
     try {
         Json value = json::readFile(file);
         if (!value.is_object())
@@ -51,35 +66,61 @@ QString SaveResult::message() const {
     return kSaveErrorPrefix + error;
 }
 
+namespace {
+
+// One change of the bookmarks, made on the file's content of the moment under its lock; change holds
+// copies only (it may run on a worker).
+statefile::Updated changeBookmarks(std::function<bool(Json& object)> change, bool needsFile) {
+    return statefile::update(path(),
+                             [change, needsFile](const std::optional<QByteArray>& current,
+                                                 QString* refusal) -> std::optional<QByteArray> {
+                                 if (!current && needsFile) {
+                                     *refusal = QStringLiteral("There are no bookmarks");
+                                     return std::nullopt;
+                                 }
+                                 Result<Json> existing =
+                                     current ? decodeBookmarks(*current) : Result<Json>(Json::object());
+                                 if (!existing) {
+                                     *refusal = existing.error(); // a file we cannot read is never replaced
+                                     return std::nullopt;
+                                 }
+                                 Json object = std::move(existing).value();
+                                 if (!change(object))
+                                     return std::nullopt;
+                                 return json::dump(object);
+                             });
+}
+
+} // namespace
+
 SaveResult add(const QString& name, const QString& address) {
-    const QString file = path();
-    Json object = Json::object();
-    if (QFileInfo::exists(file)) {
-        Result<Json> existing = readExisting(file);
-        if (!existing)
-            return {Saved::Failed, existing.error()};
-        object = std::move(existing).value();
-    }
     const std::string key = json::toStd(name);
-    if (object.contains(key))
+    const std::string value = json::toStd(address);
+    const statefile::Updated u = changeBookmarks(
+        [key, value](Json& object) {
+            if (object.contains(key))
+                return false;
+            object[key] = value;
+            return true;
+        },
+        false);
+    if (u.outcome == statefile::Updated::Outcome::Unchanged)
         return {Saved::NameTaken, {}};
-    object[key] = json::toStd(address);
-    QString error;
-    if (!statefile::writeJson(file, object, &error))
-        return {Saved::Failed, error};
+    if (!u.ok() && u.outcome != statefile::Updated::Outcome::Deferred)
+        return {Saved::Failed, u.error};
     return {Saved::Ok, {}};
 }
 
 Status remove(const QString& name) {
-    const QString file = path();
-    Result<Json> existing = readExisting(file);
-    if (!existing)
-        return Failure{existing.error()};
-    Json object = std::move(existing).value();
-    object.erase(json::toStd(name));
-    QString error;
-    if (!statefile::writeJson(file, object, &error))
-        return Failure{error};
+    const std::string key = json::toStd(name);
+    const statefile::Updated u = changeBookmarks(
+        [key](Json& object) {
+            object.erase(key);
+            return true;
+        },
+        true);
+    if (!u.ok() && u.outcome != statefile::Updated::Outcome::Deferred)
+        return Failure{u.error};
     return {};
 }
 

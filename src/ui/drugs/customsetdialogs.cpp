@@ -95,8 +95,9 @@ QFrame* boxed(QWidget* inside) {
 
 // A frosted dialog with a title, a text field and two raised buttons; used for editing a stored set's
 // text and for renaming it. onSave returns whether the dialog may close.
+// onSave gets the dialog and closes it once what it saves is written (which may be later).
 FrostedDialog* textDialog(QWidget* over, const QString& title, QWidget* field, const QString& saveText,
-                          std::function<bool()> onSave) {
+                          std::function<void(QPointer<FrostedDialog> dialog)> onSave) {
     auto* d = new FrostedDialog(over);
     customsetlook::styleFrosted(d);
     d->setContentSize(PanelSize::editDialog);
@@ -113,10 +114,8 @@ FrostedDialog* textDialog(QWidget* over, const QString& title, QWidget* field, c
     buttons->addWidget(close);
     lay->addLayout(buttons);
     d->setContent(content);
-    QObject::connect(save, &QPushButton::clicked, d, [d, onSave = std::move(onSave)] {
-        if (onSave())
-            d->done(1);
-    });
+    QObject::connect(save, &QPushButton::clicked, d,
+                     [d, onSave = std::move(onSave)] { onSave(QPointer<FrostedDialog>(d)); });
     QObject::connect(close, &QPushButton::clicked, d, [d] { d->dismiss(); });
     d->setDefaultButton(save);
     d->open();
@@ -259,22 +258,25 @@ void CustomDrugSetDialog::clearAll() {
 }
 
 void CustomDrugSetDialog::save() {
-    const Result<QString> saved =
-        customsets::saveNewSet(_country, _name->text(), _set.empty(), _notes->toPlainText());
-    if (!saved) {
-        showError(this, saved.error());
-        return;
-    }
-    _saved = true;
-    if (_country == DrugCountry::Saudi) {
-        done(1); // the write has finished: the list shows the new set
-        return;
-    }
-    QPointer<CustomDrugSetDialog> self(this);
-    AlertDialog::showAlert(this, QStringLiteral("Success"), QStringLiteral("Set saved successfully."),
-                           {QStringLiteral("OK")}, [self](int) {
-                               if (self)
-                                   self->done(1);
+    // The answer comes at once, or once another writer of the same name has let go.
+    customsets::saveNewSet(_country, _name->text(), _set.empty(), _notes->toPlainText(), this,
+                           [this](const Result<QString>& saved) {
+                               if (!saved) {
+                                   showError(this, saved.error());
+                                   return;
+                               }
+                               _saved = true;
+                               if (_country == DrugCountry::Saudi) {
+                                   done(1); // the write has finished: the list shows the new set
+                                   return;
+                               }
+                               QPointer<CustomDrugSetDialog> self(this);
+                               AlertDialog::showAlert(this, QStringLiteral("Success"),
+                                                      QStringLiteral("Set saved successfully."),
+                                                      {QStringLiteral("OK")}, [self](int) {
+                                                          if (self)
+                                                              self->done(1);
+                                                      });
                            });
 }
 
@@ -401,13 +403,18 @@ void CustomSetsDialog::openEntry(int index) {
     field->setObjectName("fileContentField");
     const QString original = text.value();
     QPointer<QPlainTextEdit> f(field);
-    FrostedDialog* d =
-        textDialog(this, QStringLiteral("Edit File Content"), field, QStringLiteral("Save"), [this, f, path] {
-            const Result<void> written = customsets::rewriteSet(path, f->toPlainText());
-            if (!written)
-                showError(this, written.error());
-            return written.ok();
-        });
+    FrostedDialog* d = textDialog(this, QStringLiteral("Edit File Content"), field, QStringLiteral("Save"),
+                                  [this, f, path, original](QPointer<FrostedDialog> dialog) {
+                                      // Written only onto the text shown here: a change made elsewhere
+                                      // meanwhile is refused and said, and the typed text stays in the field.
+                                      customsets::rewriteSet(path, original, f->toPlainText(), dialog,
+                                                             [dialog](const Result<QString>& written) {
+                                                                 if (!written)
+                                                                     showError(dialog, written.error());
+                                                                 else if (dialog)
+                                                                     dialog->done(1);
+                                                             });
+                                  });
     d->setObjectName("editFileContentDialog");
     guardTypedText(d, [f, original] { return f && f->toPlainText() != original; });
 }
@@ -445,19 +452,19 @@ void CustomSetsDialog::renameEntry(int index) {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(field);
     lay->addStretch(1);
-    FrostedDialog* d =
-        textDialog(this, QStringLiteral("Rename File"), holder, QStringLiteral("Rename"), [this, f, path] {
-            const Result<QString> moved = customsets::renameSet(path, f->text());
-            if (!moved) {
-                showError(this, moved.error());
-                return false;
-            }
-            const int at = _paths.indexOf(path);
-            if (at >= 0)
-                _paths[at] = moved.value();
-            _rebuild();
-            return true;
-        });
+    FrostedDialog* d = textDialog(this, QStringLiteral("Rename File"), holder, QStringLiteral("Rename"),
+                                  [this, f, path](QPointer<FrostedDialog> dialog) {
+                                      const Result<QString> moved = customsets::renameSet(path, f->text());
+                                      if (!moved) {
+                                          showError(this, moved.error());
+                                          return;
+                                      }
+                                      const int at = _paths.indexOf(path);
+                                      if (at >= 0)
+                                          _paths[at] = moved.value();
+                                      _rebuild();
+                                      dialog->done(1);
+                                  });
     d->setObjectName("renameFileDialog");
     d->setContentSize(PanelSize::questionDialog);
 }

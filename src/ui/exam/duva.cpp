@@ -107,6 +107,7 @@ void Duva::_onLoaded(const QuestionBankLoad& load) {
     // Read once the stored positions are known to refer to this bank.
     _loadFlaggedQuestions();
     _showMode();
+    _offerFreshStart();
 }
 
 void Duva::_showFailure() {
@@ -115,17 +116,58 @@ void Duva::_showFailure() {
 }
 
 void Duva::_loadFlaggedQuestions() {
+    if (!_questions || !positionsShownFor(*_questions))
+        return; // not known to be this bank's: none is shown
     if (auto list = examstate::readPositionList(flaggedPath()))
-        _flaggedQuestions = std::move(*list);
+        _takeFlagged(std::move(*list));
+}
+
+void Duva::_offerFreshStart() {
+    // Said once a run: until the user starts afresh the pages show no position, and every save of one
+    // says it was not saved.
+    static bool told = false;
+    if (told || !_questions || !examProgressDamaged())
+        return;
+    told = true;
+    QPointer<Duva> self(this);
+    AlertDialog* alert = AlertDialog::showAlert(
+        this, kProgressDamagedTitle, kProgressDamagedText,
+        {QStringLiteral("Not Now"), QStringLiteral("Start Afresh")}, [self](int choice) {
+            if (choice != 1 || !self || !self->_questions)
+                return;
+            const Status fresh = startProgressAfresh(*self->_questions);
+            if (!fresh) {
+                SnackBar::showMessage(self, kSaveFailedPrefix + fresh.error(), kExamMessageMs);
+                return;
+            }
+            self->_takeFlagged({});
+            self->_showMode(); // the open mode starts again on the fresh files
+        });
+    alert->setObjectName(QStringLiteral("progressDamagedDialog"));
+}
+
+void Duva::_takeFlagged(std::vector<int> list) {
+    _flaggedQuestions = list;
+    _flaggedSeen = std::move(list);
+    if (_list)
+        _list->setFlaggedQuestions(_flaggedQuestions);
 }
 
 void Duva::_saveFlaggedQuestions() {
     // Dropped when another load has moved the stored positions to another bank meanwhile.
     if (!_questions)
         return; // nothing loaded: no bank the positions could name
-    writeExamState(*_questions, examstate::kFlaggedFile, QString(), [this](const QString& path) {
-        return examstate::writePositionList(path, _flaggedQuestions);
-    });
+    // The flag this page changed goes onto what the file holds now, and the page takes in the result,
+    // with what other pages and programs flagged meanwhile.
+    editExamState(*_questions, examstate::kFlaggedFile, QString(),
+                  positionsEdit(_flaggedSeen, _flaggedQuestions), this, [this](const ExamWrite& w) {
+                      if (w.outcome == StateWrite::Written)
+                          _takeFlagged(positionsOf(w.content));
+                      else if (w.outcome == StateWrite::Failed)
+                          SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+                      else if (w.outcome == StateWrite::Stale)
+                          SnackBar::showMessage(this, staleWriteText(), kExamMessageMs);
+                  });
 }
 
 void Duva::onFlagToggle(int position, bool flag) {

@@ -70,6 +70,9 @@ private:
     bool _isQuizMode = false;
     bool _isReadingMode = false;
     std::vector<int> _flaggedQuestions;
+    std::vector<int> _flaggedSeen; // the file's list as last read or written here
+    void _takeFlagged(std::vector<int> list);
+    void _offerFreshStart();
 
     QStackedWidget* _stack = nullptr;
     QLabel* _error = nullptr;

@@ -209,9 +209,13 @@ ReadingPage::ReadingPage(QuestionBankPtr questions, QString folder, QWidget* par
     _drawer = new BookmarksDrawer(this);
 
     // Both stored files are small and read at once; the progress sets the window.
-    _bookmarks.load(examstate::pathOf(kReadingBookmarksFile, _folder));
-    const ReadingResume resume =
-        resumeFrom(readReadingProgress(examstate::pathOf(kReadingProgressFile, _folder)), _questions->size());
+    // Only when they are known to be this bank's; else the page starts at the top with none.
+    const bool shown = positionsShownFor(*_questions, _folder);
+    if (shown)
+        _bookmarks.load(examstate::pathOf(kReadingBookmarksFile, _folder));
+    const ReadingResume resume = resumeFrom(
+        shown ? readReadingProgress(examstate::pathOf(kReadingProgressFile, _folder)) : std::nullopt,
+        _questions->size());
     _currentIndex = resume.current;
     _showContinueDialog = resume.prompt;
     _window.setAround(resume.current);
@@ -230,15 +234,63 @@ ReadingPage::~ReadingPage() {
 
 void ReadingPage::_saveReadingProgress() {
     // Both saves are dropped when another load has moved the stored positions to another bank meanwhile.
-    writeExamState(*_questions, kReadingProgressFile, _folder, [this](const QString& path) {
-        return writeReadingProgress(path, _currentIndex, QDateTime::currentDateTime());
-    });
+    const int current = _currentIndex;
+    const QDateTime now = QDateTime::currentDateTime();
+    editExamState(
+        *_questions, kReadingProgressFile, _folder,
+        [current, now](const std::optional<Json>&) -> std::optional<Json> {
+            return readingProgressDocument(current, now);
+        },
+        this,
+        [this](const ExamWrite& w) {
+            if (w.outcome == StateWrite::Failed)
+                SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+            else if (w.outcome == StateWrite::Stale)
+                SnackBar::showMessage(this, staleWriteText(_folder), kExamMessageMs);
+        });
 }
 
 void ReadingPage::_saveBookmarks() {
-    writeExamState(*_questions, kReadingBookmarksFile, _folder, [this](const QString& path) {
-        return _bookmarks.save(path, QDateTime::currentDateTime());
-    });
+    // The bookmarks this page added or removed go onto what the file holds now, and the page takes in
+    // the result, with what other pages and programs bookmarked meanwhile.
+    const QString path = examstate::pathOf(kReadingBookmarksFile, _folder);
+    const std::vector<int> sent = _bookmarks.inOrder();
+    editExamState(*_questions, kReadingBookmarksFile, _folder,
+                  _bookmarks.edit(path, QDateTime::currentDateTime()), this,
+                  [this, sent](const ExamWrite& w) {
+                      if (w.outcome == StateWrite::Failed)
+                          SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+                      else if (w.outcome == StateWrite::Stale)
+                          SnackBar::showMessage(this, staleWriteText(_folder), kExamMessageMs);
+                      if (w.outcome != StateWrite::Written)
+                          return;
+                      const std::vector<int> before = _bookmarks.inOrder();
+                      _bookmarks.takeIn(sent, w.content);
+                      if (_bookmarks.inOrder() != before)
+                          _bookmarksTakenIn();
+                  });
+}
+
+void ReadingPage::_bookmarksTakenIn() {
+    if (_bookmarks.isEmpty() && _showOnlyBookmarks) {
+        _showOnlyBookmarks = false;
+        _loadQuestionsAroundIndex(0);
+    } else {
+        _model->bookmarksChanged();
+        _showRows();
+    }
+    _redraw();
+}
+
+void ReadingPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Another page or program may have changed the bookmarks while this page was not shown.
+    if (!positionsShownFor(*_questions, _folder))
+        return;
+    const std::vector<int> before = _bookmarks.inOrder();
+    _bookmarks.refresh(examstate::pathOf(kReadingBookmarksFile, _folder));
+    if (_bookmarks.inOrder() != before)
+        _bookmarksTakenIn();
 }
 
 // --- the list ---

@@ -72,11 +72,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class BookmarksDrawer;
     void _saveReadingProgress();
     void _saveBookmarks();
+    void _bookmarksTakenIn(); // shows the bookmarks after they changed from outside this page
     void _loadBookmarkedQuestions();
     void _scrollListener(int value);
     void _jumpToQuestionWithKey();

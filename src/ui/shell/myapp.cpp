@@ -3,9 +3,11 @@
 #include "core/config/services.h"
 #include "core/crypto/aes256ctr.h"
 #include "core/shell/settingsfile.h"
+#include "core/storage/statefile.h"
 #include "ui/kit/embeddedviews.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/programfontload.h"
+#include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/shell/drawercontent.h"
 #include "ui/shell/mainpage.h"
@@ -13,7 +15,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,6 +62,9 @@ Theme MyApp::startupTheme() {
 
 namespace {
 
+// How long a failed save of the user's state is shown.
+constexpr int kStateSaveFailedMs = 4000;
+
 // What start-up sets before the window is built: the application-wide settings, the theme, and the
 // turns that follow the window's first frames.
 void prepareWindowStart() {
@@ -85,6 +92,15 @@ std::unique_ptr<MyApp> buildStartWindow(Services& services) {
     // move() places the frame, resize() sizes the content inside it.
     app->move(MyApp::firstFramePosition);
     app->resize(MyApp::firstFrameSize);
+    // A change of the user's state that had to wait for another writer and then failed is told in the
+    // window, never dropped without a word.
+    QPointer<MyApp> window(app.get());
+    statefile::setFailureReporter([window](const QString& path, const QString& error) {
+        if (window)
+            SnackBar::showMessage(
+                window, QStringLiteral("%1 could not be saved: %2").arg(QFileInfo(path).fileName(), error),
+                kStateSaveFailedMs);
+    });
     return app;
 }
 

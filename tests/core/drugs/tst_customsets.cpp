@@ -2,12 +2,18 @@
 
 #include "core/drugs/customsets.h"
 #include "core/drugs/price.h"
+#include "core/storage/statelock.h"
+#include "setwrites.h"
 #include "testenv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QSemaphore>
 #include <QTest>
+#include <QtConcurrent>
+#include <utility>
 
 using namespace tolvanex;
 using namespace tolvanex::customsets;
@@ -70,30 +76,30 @@ private Q_SLOTS:
         QFETCH(QString, file);
         TestEnv env;
         const SaveTexts& texts = saveTexts(country);
-        QCOMPARE(saveNewSet(country, "", true, "x").error(), texts.emptyName);
-        QCOMPARE(saveNewSet(country, "flu", true, "x").error(), texts.emptySet);
-        QVERIFY(!saveNewSet(country, "../flu", false, "x"));
+        QCOMPARE(testdata::saveSet(country, "", true, "x").error(), texts.emptyName);
+        QCOMPARE(testdata::saveSet(country, "flu", true, "x").error(), texts.emptySet);
+        QVERIFY(!testdata::saveSet(country, "../flu", false, "x"));
         QVERIFY(!QFile::exists(Paths::inDocuments("flu.json")) &&
                 !QFile::exists(Paths::inDocuments("flu.txt")));
 
         const QString notes = QStringLiteral("Panadol\n\nAugmentin ١");
-        const Result<QString> saved = saveNewSet(country, "flu", false, notes);
+        const Result<QString> saved = testdata::saveSet(country, "flu", false, notes);
         QVERIFY2(saved, qPrintable(saved.error()));
         QCOMPARE(saved.value(), Paths::inDocuments(file));
         QCOMPARE(contentOf(saved.value()), notes.toUtf8());
         QCOMPARE(readSet(saved.value()).value(), notes);
 
-        QCOMPARE(saveNewSet(country, "flu", false, "other").error(), texts.nameTaken);
+        QCOMPARE(testdata::saveSet(country, "flu", false, "other").error(), texts.nameTaken);
         QCOMPARE(contentOf(saved.value()), notes.toUtf8());
         // The other country's folder is apart: the same name is free there.
         const DrugCountry other = country == DrugCountry::Egypt ? DrugCountry::Saudi : DrugCountry::Egypt;
-        QVERIFY(saveNewSet(other, "flu", false, "other"));
+        QVERIFY(testdata::saveSet(other, "flu", false, "other"));
     }
 
     void listingAndLabels() {
         TestEnv env;
         QCOMPARE(listSets(DrugCountry::Egypt).value(), QStringList{});
-        QVERIFY(saveNewSet(DrugCountry::Egypt, "a.b", false, "x"));
+        QVERIFY(testdata::saveSet(DrugCountry::Egypt, "a.b", false, "x"));
         QVERIFY(QDir().mkpath(setFolder(DrugCountry::Egypt) + "/sub"));
         // What a save cut short leaves is no set.
         QFile leftover(setFolder(DrugCountry::Egypt) + "/a.b.json..tolvanex-a1B2c3.tmp");
@@ -107,10 +113,61 @@ private Q_SLOTS:
         QCOMPARE(labels, (QStringList{"a", "sub"}));
     }
 
+    // Two writers of one set, the first held with the set's lock taken until the second meets it: a
+    // new set never replaces one made meanwhile, and an edit never replaces text it was not opened on.
+    void twoWritersOfASet() {
+        TestEnv env;
+        const QString path = setFolder(DrugCountry::Egypt) + "/flu.json";
+        QSemaphore firstHeld, secondWaits;
+        bool heldOnce = false;
+        statefile::StateLock::setHeldHook([&](const QString&) {
+            if (std::exchange(heldOnce, true))
+                return;
+            firstHeld.release();
+            secondWaits.acquire();
+        });
+        statefile::StateLock::setContendedHook([&](const QString&) { secondWaits.release(); });
+        const auto race = [&](std::function<Result<QString>()> first,
+                              std::function<Result<QString>()> second) {
+            heldOnce = false;
+            QFuture<Result<QString>> a = QtConcurrent::run(first);
+            firstHeld.acquire();
+            QFuture<Result<QString>> b = QtConcurrent::run(second);
+            return std::pair{a.result(), b.result()};
+        };
+        const auto save = [](QString notes) {
+            return [notes] {
+                return testdata::saveSet(DrugCountry::Egypt, "flu", false, notes);
+            };
+        };
+        const auto edit = [path](QString opened, QString text) {
+            return [path, opened, text] {
+                return testdata::rewriteSet(path, opened, text);
+            };
+        };
+        auto [made, again] = race(save("mine"), save("theirs"));
+        QVERIFY(made);
+        QCOMPARE(again.error(), saveTexts(DrugCountry::Egypt).nameTaken);
+        QCOMPARE(contentOf(path), QByteArray("mine"));
+        // Both opened "mine"; the second's edit meets the first's text and is refused.
+        auto [edited, stale] = race(edit("mine", "first edit"), edit("mine", "second edit"));
+        QVERIFY(edited);
+        QCOMPARE(stale.error(), kChangedSinceOpenedText);
+        QCOMPARE(contentOf(path), QByteArray("first edit"));
+        statefile::StateLock::setHeldHook({});
+        statefile::StateLock::setContendedHook({});
+        // The same text twice is no conflict; a set deleted since it was opened is not made again.
+        QVERIFY(testdata::rewriteSet(path, "mine", "first edit"));
+        QVERIFY(deleteSet(path));
+        QCOMPARE(testdata::rewriteSet(path, "first edit", "late").error(), kGoneSinceOpenedText);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(listSets(DrugCountry::Egypt).value(), QStringList{});
+    }
+
     void renameAndDelete() {
         TestEnv env;
-        const QString a = saveNewSet(DrugCountry::Saudi, "a", false, "first").value();
-        const QString b = saveNewSet(DrugCountry::Saudi, "b", false, "second").value();
+        const QString a = testdata::saveSet(DrugCountry::Saudi, "a", false, "first").value();
+        const QString b = testdata::saveSet(DrugCountry::Saudi, "b", false, "second").value();
         // Onto another set, out of the folder, or a bad name: refused, both sets intact.
         QCOMPARE(renameSet(a, "b.txt").error(), kNameTakenRenameText);
         QVERIFY(!renameSet(a, "../../a.txt"));
@@ -124,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(contentOf(moved.value()), QByteArray("first"));
         QVERIFY(!QFile::exists(a));
 
-        QVERIFY(rewriteSet(b, "edited"));
+        QVERIFY(testdata::rewriteSet(b, "second", "edited"));
         QCOMPARE(contentOf(b), QByteArray("edited"));
         QVERIFY(deleteSet(b));
         QVERIFY(!QFile::exists(b));

@@ -325,7 +325,52 @@ void TestBankRecord::aDamagedChangeFileIsKeptAndNothingMoves() {
                          qPrintable(QStringLiteral("%1 at step %2").arg(kind).arg(stop)));
             }
             QCOMPARE(readFile(examstate::pathOf(kBankChangeFile + QStringLiteral(".unreadable"))), bytes);
+
+            // Answering questions now: no position is shown, and a save of one is refused with words
+            // for it, never made against the wrong questions.
+            const QString at = QStringLiteral("%1 at step %2").arg(kind).arg(stop);
+            QVERIFY2(examProgressDamaged() && !positionsShownFor(*newBank), qPrintable(at));
+            QObject page;
+            std::optional<ExamWrite> answer;
+            const auto flag = [&](const QuestionBank& bank) {
+                return editExamState(bank, examstate::kFlaggedFile, QString(), positionsEdit({}, {2}), &page,
+                                     [&](const ExamWrite& w) { answer = w; });
+            };
+            QCOMPARE(flag(*newBank), StateWrite::Stale);
+            QCOMPARE(staleWriteText(), kNotSavedUntilAfresh);
+            QVERIFY2(examFiles() == torn, qPrintable(at));
+            // The counts carry no position: they are saved.
+            QCOMPARE(editExamState(*newBank, examstate::kQuizStatsFile, QString(),
+                                   statsEdit(Json::object(), Json::parse(R"({"totalQuestions":1})")), &page,
+                                   {}),
+                     StateWrite::Written);
+            // Afresh: the old files kept aside, the record names the new bank, and its saves hold.
+            QVERIFY(startProgressAfresh(*newBank));
+            QVERIFY2(!examProgressDamaged() && positionsShownFor(*newBank), qPrintable(at));
+            QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Same);
+            QCOMPARE(flag(*newBank), StateWrite::Written);
+            QCOMPARE(listIn(examstate::kFlaggedFile), std::vector<int>{2});
+            QCOMPARE(flag(*oldBank), StateWrite::Stale);
+            QVERIFY(
+                QFileInfo::exists(examstate::pathOf(examstate::kMarkedFile + QStringLiteral(".unreadable"))));
         }
+    }
+}
+
+void TestBankRecord::aChangeRecordsEachStepDone() {
+    // Stopped after each state file is moved, the change file no longer holds that file: the next load
+    // writes exactly what is left, and ends with the files an unstopped change gives.
+    const auto& [oldBank, newBank] = changeTestBanks();
+    const auto finished = finishedChange();
+    for (int stop = 2; stop < 7; ++stop) {
+        TestEnv env;
+        reconcileStoredPositions(*oldBank);
+        storeOldProgress();
+        reconcileStoredPositions(*newBank, QString(), [stop](int step) { return step < stop; });
+        const Json change = Json::parse(readFile(examstate::pathOf(kBankChangeFile)).toStdString());
+        QCOMPARE(int(change["files"].size()), 5 - (stop - 1));
+        QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Same);
+        QCOMPARE(examFiles(), finished);
     }
 }
 
@@ -438,4 +483,37 @@ void TestBankRecord::twoProgramsMoveThePositionsOnce() {
     QVERIFY2(results[1] != replaced, "both programs moved the positions");
     QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile, folder.path())),
              (std::vector<int>{49, 48}));
+}
+
+void TestBankRecord::twoPagesKeepEachOthersChanges() {
+    // Two pages on one bank, each with its own copy of the flags and the counts as it read them. Each
+    // saves what it changed; the second saves while the first's change is on the disk, and neither
+    // loses the other's.
+    TestEnv env;
+    const QuestionBankPtr bank = fiftyQuestions(false);
+    QCOMPARE(reconcileStoredPositions(*bank), BankChange::FirstSeen);
+    writeFile(examstate::pathOf(examstate::kFlaggedFile), "[3]");
+    writeFile(examstate::pathOf(examstate::kQuizStatsFile), R"({"totalQuestions":10,"lastSession":"a"})");
+    const std::vector<int> seen{3};
+    const Json stats = Json::parse(R"({"totalQuestions":10,"lastSession":"a"})");
+    QObject page;
+    struct Change {
+        std::vector<int> flags;
+        qint64 answered;
+    };
+    for (const Change& change : {Change{{3, 7}, 2}, Change{{}, 5}}) {
+        Json mine = stats;
+        examstate::addToCounter(mine, "totalQuestions", change.answered);
+        QCOMPARE(editExamState(*bank, examstate::kFlaggedFile, QString(), positionsEdit(seen, change.flags),
+                               &page, {}),
+                 StateWrite::Written);
+        QCOMPARE(
+            editExamState(*bank, examstate::kQuizStatsFile, QString(), statsEdit(stats, mine), &page, {}),
+            StateWrite::Written);
+    }
+    // The first page flagged 7, the second unflagged 3; ten answers before, seven since.
+    QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile)), std::vector<int>{7});
+    QCOMPARE(examstate::counter(*examstate::readStats(examstate::pathOf(examstate::kQuizStatsFile)),
+                                "totalQuestions"),
+             17);
 }

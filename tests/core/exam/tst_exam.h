@@ -23,6 +23,8 @@ class TestBankRecord : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void carriesPositionsToTheSameQuestions();
+    void twoPagesKeepEachOthersChanges();
+    void aChangeRecordsEachStepDone();
     void duplicateTextsMoveByOccurrence();
     void sameBankTouchesNothing();
     void firstLoadKeepsPositions();

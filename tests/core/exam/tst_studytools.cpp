@@ -261,6 +261,16 @@ void TestStudyTools::readingBookmarks() {
     back.load(path);
     QCOMPARE(back.inOrder(), (Ints{3, 7, 5, 40}));
     QCOMPARE(QDir(Paths::documents()).entryList(QDir::Files), QStringList{kReadingBookmarksFile});
+    // Two pages on the file, each with its own copy: each save keeps the other's change, and a page
+    // shown again takes in what the other saved.
+    back.toggle(8);
+    QVERIFY(!b.toggle(3));
+    QVERIFY(b.save(path, at));
+    QVERIFY(back.save(path, at));
+    QCOMPARE(back.inOrder(), (Ints{7, 5, 40, 8}));
+    QVERIFY(b.toggle(1)); // not saved yet
+    b.refresh(path);
+    QCOMPARE(b.inOrder(), (Ints{7, 5, 40, 8, 1}));
 
     // The drawer's search: case-blind, untrimmed, question and option texts, never an option key;
     // positions beyond the bank are not listed.

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void firstChoiceCreatesTheFile();
     void sameChoiceWritesNothing();
     void otherKeysSurvive();
+    void emptyFileReadsAsNoSettings();
     void unreadableFileIsLeftAlone_data();
     void unreadableFileIsLeftAlone();
     void failedWriteIsReported();
@@ -100,7 +101,14 @@ void TestSettingsFile::unreadableFileIsLeftAlone_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("broken JSON") << QByteArray(R"({"theme":"assets/themes/cy)");
     QTest::newRow("a list") << QByteArray(R"([1,2,3])");
-    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestSettingsFile::emptyFileReadsAsNoSettings() {
+    // A 0-byte file holds nothing to lose, as for every store: the choice is saved over it.
+    put(QByteArray());
+    QCOMPARE(SettingsFile::themeChoice(), QString());
+    QCOMPARE(SettingsFile::storeTheme("assets/themes/emerald.json"), SettingsFile::StoreResult::Written);
+    QCOMPARE(content(), QByteArray(R"({"theme":"assets/themes/emerald.json"})"));
 }
 
 void TestSettingsFile::unreadableFileIsLeftAlone() {

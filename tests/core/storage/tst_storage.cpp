@@ -3,10 +3,13 @@
 #include "core/storage/filereplace.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "core/storage/statelock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent>
@@ -23,6 +26,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// An edit that appends one line to what the file holds.
+statefile::Edit appendLine(const QByteArray& line) {
+    return [line](const std::optional<QByteArray>& current, QString*) -> std::optional<QByteArray> {
+        return current.value_or(QByteArray()) + line + '\n';
+    };
 }
 
 QByteArray readFile(const QString& path) {
@@ -46,6 +56,10 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile();
     void fullDiskIsNamed();
     void concurrentWritesNeverTear();
+    void twoWritersKeepBothChanges();
+    void uiThreadHandsAHeldLockToAWorker();
+    void whateverStandsAtTheLockPathIsTakenOver_data();
+    void whateverStandsAtTheLockPathIsTakenOver();
     void createIfMissingNeverReplaces_data();
     void createIfMissingNeverReplaces();
     void createRacingAWriteKeepsTheWrite();
@@ -216,6 +230,98 @@ void TestStorage::concurrentWritesNeverTear() {
     const QByteArray got = f.readAll();
     QCOMPARE(got.size(), 100000);
     QCOMPARE(got.count(got.at(0)), got.size());
+}
+
+void TestStorage::twoWritersKeepBothChanges() {
+    // The first writer is held with the lock taken, before it reads; the second meets the lock there,
+    // and only then is the first let go. Each edit must land on the other's result.
+    const QString path = Paths::inDocuments("favorites/two writers.json");
+    writeFile(path, "old\n");
+    QSemaphore firstHeld, secondWaits;
+    bool heldOnce = false;
+    statefile::StateLock::setHeldHook([&](const QString&) {
+        if (std::exchange(heldOnce, true))
+            return;
+        firstHeld.release();
+        secondWaits.acquire();
+    });
+    statefile::StateLock::setContendedHook([&](const QString&) { secondWaits.release(); });
+    QFuture<statefile::Updated> first =
+        QtConcurrent::run([&] { return statefile::update(path, appendLine("first")); });
+    firstHeld.acquire();
+    QFuture<statefile::Updated> second =
+        QtConcurrent::run([&] { return statefile::update(path, appendLine("second")); });
+    QCOMPARE(first.result().outcome, statefile::Updated::Outcome::Written);
+    QCOMPARE(second.result().outcome, statefile::Updated::Outcome::Written);
+    statefile::StateLock::setHeldHook({});
+    statefile::StateLock::setContendedHook({});
+    QCOMPARE(readFile(path), QByteArray("old\nfirst\nsecond\n"));
+    // Only the target is left: no temporary file and no lock of either writer.
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"two writers.json"});
+}
+
+void TestStorage::uiThreadHandsAHeldLockToAWorker() {
+    // A worker holds the lock at the race point; the UI thread's change does not wait for it but goes
+    // to a worker, and its answer comes back once the holder is done, with both changes in the file.
+    const QString path = Paths::inDocuments("held.json");
+    QSemaphore held, release;
+    statefile::StateLock::setHeldHook([&](const QString&) {
+        if (!statefile::onUiThread() && held.available() == 0 && release.available() == 0) {
+            held.release();
+            release.acquire();
+        }
+    });
+    QFuture<statefile::Updated> holder =
+        QtConcurrent::run([&] { return statefile::update(path, appendLine("worker")); });
+    held.acquire();
+    statefile::StateLock::setHeldHook({});
+    QObject context;
+    std::optional<statefile::Updated> answer;
+    const statefile::Updated now =
+        statefile::update(path, appendLine("ui"), &context, [&](const statefile::Updated& u) { answer = u; });
+    QCOMPARE(now.outcome, statefile::Updated::Outcome::Deferred);
+    release.release();
+    QCOMPARE(holder.result().outcome, statefile::Updated::Outcome::Written);
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(answer->outcome, statefile::Updated::Outcome::Written);
+    QCOMPARE(readFile(path), QByteArray("worker\nui\n"));
+}
+
+void TestStorage::whateverStandsAtTheLockPathIsTakenOver_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* kind :
+         {"empty file", "garbage", "folder", "dangling link", "unreadable file", "a dead program's lock"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestStorage::whateverStandsAtTheLockPathIsTakenOver() {
+    // None of these is the lock of a running program: the UI thread's write goes through at once.
+    QFETCH(QString, kind);
+    const QString path = Paths::inDocuments("exam/marks.json");
+    const QString lock = statefile::lockPathOf(path);
+    QDir().mkpath(QFileInfo(path).path());
+    if (kind == "empty file")
+        writeFile(lock, QByteArray());
+    else if (kind == "garbage")
+        writeFile(lock, QByteArray("\x01\xff not a lock"));
+    else if (kind == "folder")
+        writeFile(lock + "/inside", "kept");
+    else if (kind == "dangling link")
+        QVERIFY(QFile::link(lock + ".nowhere", lock));
+    else if (kind == "unreadable file") {
+        writeFile(lock, "x");
+        QVERIFY(QFile::setPermissions(lock, QFileDevice::Permissions()));
+    } else {
+        // What a program killed while holding the lock leaves: its file, no longer locked by anyone.
+        writeFile(lock, "4194303\ntolvanex\nhost\n");
+    }
+    const statefile::Updated u = statefile::update(path, appendLine("saved"));
+    QCOMPARE(u.outcome, statefile::Updated::Outcome::Written);
+    QCOMPARE(readFile(path), QByteArray("saved\n"));
+    if (kind == "folder") // moved aside with what it held, never deleted
+        QCOMPARE(readFile(lock + ".unreadable/inside"), QByteArray("kept"));
+    QVERIFY(!QFileInfo(lock).exists() || QFileInfo(lock).isFile());
 }
 
 // A file made only where none stands: whatever is there (a file, a link, even one that names nothing)

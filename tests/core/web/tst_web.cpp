@@ -369,6 +369,11 @@ void TestWeb::bookmarksUnreadableFileIsKept() {
     }
     QFile::remove(file);
     QVERIFY(!bookmarks::remove("WHO").ok()); // nothing to delete from
+    // A 0-byte file holds no bookmarks, as for every store: it never blocks a save.
+    QVERIFY(writeAll(file, QByteArray()));
+    QVERIFY(bookmarks::load().ok());
+    QCOMPARE(bookmarks::add("BNF", "https://bnf.nice.org.uk/").outcome, bookmarks::Saved::Ok);
+    QCOMPARE(readAll(file), QByteArray("{\"BNF\":\"https://bnf.nice.org.uk/\"}"));
 }
 
 void TestWeb::bookmarkCandidate_data() {

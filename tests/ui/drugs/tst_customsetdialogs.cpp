@@ -2,6 +2,7 @@
 // deletions show what is on disk, the price dialog's quantities and total, and the checker hand-over.
 
 #include "core/storage/paths.h"
+#include "setwrites.h"
 #include "testenv.h"
 #include "ui/drugs/customsetdialogs.h"
 #include "ui/drugs/prescriptionpricedialog.h"
@@ -107,7 +108,7 @@ private Q_SLOTS:
         TestEnv env;
         TestWindow w = makeTestWindow();
         std::vector<Json> set = saudiSet();
-        const QString taken = saveNewSet(DrugCountry::Saudi, "flu", false, "old").value();
+        const QString taken = testdata::saveSet(DrugCountry::Saudi, "flu", false, "old").value();
 
         auto* d = new CustomDrugSetDialog(w.window.get(), env.services(), DrugCountry::Saudi, set);
         d->open();
@@ -167,8 +168,8 @@ private Q_SLOTS:
     void customSetsList() {
         TestEnv env;
         TestWindow w = makeTestWindow();
-        const QString a = saveNewSet(DrugCountry::Egypt, "a", false, "first").value();
-        const QString b = saveNewSet(DrugCountry::Egypt, "b", false, "second").value();
+        const QString a = testdata::saveSet(DrugCountry::Egypt, "a", false, "first").value();
+        const QString b = testdata::saveSet(DrugCountry::Egypt, "b", false, "second").value();
         CustomSetsDialog* d = CustomSetsDialog::showSets(w.window.get(), DrugCountry::Egypt);
         QVERIFY(d);
         QCOMPARE(d->paths().size(), 2);

@@ -1,6 +1,7 @@
 // The exam page, its question list and the quiz screen, driven through their widgets.
 
 #include "core/config/services.h"
+#include "core/exam/bankrecord.h"
 #include "core/exam/examstate.h"
 #include "core/exam/questionlistmodel.h"
 #include "core/exam/quizengine.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void questionsWithoutOptionsCanBePassed();
     void leavingIsConfirmed();
     void aPageOnTheOldBankLeavesMovedPositions();
+    void aDamagedChangeShowsNoPositionUntilStartedAfresh();
 };
 
 namespace {
@@ -402,6 +404,7 @@ void TestExamPages::aPageOnTheOldBankLeavesMovedPositions() {
 
     oldPage->onFlagToggle(2, true);
     QCOMPARE(testdata::readFile(flagged), moved);
+    QCOMPARE(SnackBar::current(oldPage), staleWriteText()); // refused, never without a word
     oldPage->toggleReadingMode();
     QVERIFY(oldPage->readingPage());
     oldPage->readingPage()->_toggleBookmark(3);
@@ -412,4 +415,30 @@ void TestExamPages::aPageOnTheOldBankLeavesMovedPositions() {
     // The page of the new bank goes on saving.
     newPage->onFlagToggle(0, true);
     QCOMPARE(examstate::readPositionList(flagged), (std::vector<int>{4, 0}));
+}
+
+void TestExamPages::aDamagedChangeShowsNoPositionUntilStartedAfresh() {
+    // A change of bank cut short whose change file cannot be read: the page shows no flag, says so
+    // once, refuses a flag with words, and offers to start afresh.
+    TestEnv env;
+    storeBank(6);
+    const QString flagged = examstate::pathOf(examstate::kFlaggedFile);
+    QVERIFY(statefile::write(flagged, "[1]"));
+    QVERIFY(reconcileStoredPositions(*loadQuestionBank().bank) == BankChange::FirstSeen);
+    storeBank(6, true);
+    QVERIFY(statefile::write(examstate::pathOf(kBankChangeFile), "{\"files\":"));
+    TestWindow w = makeTestWindow();
+    auto* page = new Duva(env.services().network());
+    w.nav->push(page);
+    QTRY_VERIFY(page->questionsLoaded());
+    QCOMPARE(page->flaggedQuestions(), std::vector<int>{});
+    auto* alert = w.window->findChild<AlertDialog*>("progressDamagedDialog");
+    QVERIFY(alert);
+    page->onFlagToggle(2, true);
+    QCOMPARE(examstate::readPositionList(flagged), std::vector<int>{1});
+    QCOMPARE(SnackBar::current(page), kNotSavedUntilAfresh);
+    alert->button(1)->click(); // "Start Afresh"
+    QVERIFY(QFileInfo::exists(flagged + ".unreadable"));
+    page->onFlagToggle(2, true);
+    QCOMPARE(examstate::readPositionList(flagged), std::vector<int>{2});
 }

@@ -444,6 +444,18 @@ void TestStudyPages::bookmarksDrawerAndView() {
     QCOMPARE(SnackBar::records(reading).last().durationMs, 1000);
     QCOMPARE(json::dump(json::parse(fileText(kReadingBookmarksFile))["bookmarks"]),
              QByteArray("[12,3,7,120,5]"));
+    // Another page or program bookmarks 9 and removes 120: the page takes it in when shown again,
+    // and its next save keeps it.
+    QVERIFY(statefile::write(Paths::inDocuments(kReadingBookmarksFile), R"({"bookmarks":[12,3,7,5,9]})"));
+    reading->hide();
+    reading->show();
+    QCOMPARE(reading->findChild<QLabel*>("bookmarkCount")->text(), QStringLiteral("5"));
+    QVERIFY(cardData(reading, 9, ReadingListModel::BookmarkedRole).toBool());
+    QVERIFY(statefile::write(Paths::inDocuments(kReadingBookmarksFile), R"({"bookmarks":[12,3,7,120,5,9]})"));
+    reading->_toggleBookmark(9);
+    QCOMPARE(json::dump(json::parse(fileText(kReadingBookmarksFile))["bookmarks"]),
+             QByteArray("[12,3,7,120,5]"));
+    QCOMPARE(reading->findChild<QLabel*>("bookmarkCount")->text(), QStringLiteral("5"));
 
     // The bookmarks-only view, from a question that is not bookmarked: the lowest bookmark.
     reading->_jumpToQuestionIndex(50);
