@@ -7,6 +7,7 @@
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
@@ -147,6 +148,7 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     hl->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
     hl->setSpacing(Spacing::snug);
     _search = new QLineEdit(header);
+    capSearchQuery(_search);
     _search->setObjectName("searchField");
     _search->setPlaceholderText(QStringLiteral("Search Questions"));
     _search->setClearButtonEnabled(false);

@@ -11,6 +11,7 @@
 #include "ui/kit/page.h"
 #include "ui/kit/slideindrawer.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/taptile.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/themedialog.h"
@@ -57,9 +58,9 @@ FrostedDialog* themePicker(const QWidget* window) {
     return nullptr;
 }
 
-QAbstractButton* themeRow(const QWidget* dialog, const QString& name) {
-    for (auto* row : dialog->findChildren<QAbstractButton*>("themeRow"))
-        if (row->text() == name)
+TapTile* themeRow(const QWidget* dialog, const QString& name) {
+    for (auto* row : dialog->findChildren<TapTile*>("themeRow"))
+        if (row->accessibleName() == name)
             return row;
     return nullptr;
 }
@@ -421,13 +422,13 @@ void TestMainPage::choosingAThemeStoresIt() {
     FrostedDialog* picker = themePicker(_window.get());
     QVERIFY(picker);
     QStringList names;
-    for (auto* row : picker->findChildren<QAbstractButton*>("themeRow")) {
-        names << row->text();
+    for (auto* row : picker->findChildren<TapTile*>("themeRow")) {
+        names << row->accessibleName();
         // No name is cut off: the row leaves 60 px beside its text for the swatch and margins.
         QFont f = row->font();
         f.setPixelSize(15);
         QTRY_VERIFY(row->width() > 0);
-        QCOMPARE(QFontMetrics(f).elidedText(row->text(), Qt::ElideRight, row->width() - 60), row->text());
+        QCOMPARE(QFontMetrics(f).elidedText(names.last(), Qt::ElideRight, row->width() - 60), names.last());
     }
     QCOMPARE(names.size(), 16);
     QCOMPARE(names.first(), QString("Amethyst"));
@@ -446,6 +447,20 @@ void TestMainPage::choosingAThemeStoresIt() {
     QTest::mouseClick(themeRow(themePicker(_window.get()), "Emerald"), Qt::LeftButton);
     QTRY_VERIFY(!themePicker(_window.get()));
     QCOMPARE(SnackBar::records(_window.get()).size(), 1);
+
+    // The keys pick a row as a tap does.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        showThemeDialog(_page);
+        TapTile* row = themeRow(themePicker(_window.get()), "Amethyst");
+        QVERIFY(row && (row->focusPolicy() & Qt::TabFocus));
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, key);
+        QTRY_VERIFY(!themePicker(_window.get()));
+        QCOMPARE(settings(), QByteArray(R"({"theme":"assets/themes/Amethyst.json"})"));
+        showThemeDialog(_page);
+        QTest::mouseClick(themeRow(themePicker(_window.get()), "Emerald"), Qt::LeftButton);
+        QTRY_VERIFY(!themePicker(_window.get()));
+    }
 }
 
 void TestMainPage::otherKeysSurviveAndRunningThemeStays() {
