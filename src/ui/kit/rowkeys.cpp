@@ -10,9 +10,10 @@ namespace {
 
 class RowKeysFilter : public QObject {
 public:
-    explicit RowKeysFilter(QAbstractItemView* view)
+    RowKeysFilter(QAbstractItemView* view, std::function<void(const QModelIndex&)> open)
         : QObject(view)
-        , _view(view) {}
+        , _view(view)
+        , _open(std::move(open)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -28,19 +29,24 @@ protected:
         if (!row.isValid() || !(row.flags() & Qt::ItemIsEnabled))
             return false;
         if (!key->isAutoRepeat())
-            Q_EMIT _view->clicked(row);
+            _open(row);
         return true;
     }
 
 private:
     QAbstractItemView* _view;
+    std::function<void(const QModelIndex&)> _open;
 };
 
 } // namespace
 
 void openRowsByKeys(QAbstractItemView* view) {
-    if (view)
-        view->installEventFilter(new RowKeysFilter(view));
+    openRowsByKeys(view, [view](const QModelIndex& row) { Q_EMIT view->clicked(row); });
+}
+
+void openRowsByKeys(QAbstractItemView* view, std::function<void(const QModelIndex& row)> open) {
+    if (view && open)
+        view->installEventFilter(new RowKeysFilter(view, std::move(open)));
 }
 
 } // namespace tolvanex
