@@ -8,6 +8,7 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -255,6 +256,7 @@ void TestManagerPage::deleteBehindConfirmation() {
                  QString("Are you sure you want to delete the drugs data file?"));
         QCOMPARE(dialog->button(0)->text(), QString("Cancel"));
         QCOMPARE(dialog->button(1)->text(), QString("Delete"));
+        QCOMPARE(dialog->button(1)->property("variant").toString(), QString(Variant::danger));
         QPointer<AlertDialog> open = dialog;
         if (how == QLatin1String("Cancel"))
             QTest::mouseClick(dialog->button(0), Qt::LeftButton);

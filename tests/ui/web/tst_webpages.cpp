@@ -7,6 +7,7 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 #include "ui/web/browserprofile.h"
 #include "ui/web/browsertabbar.h"
 #include "ui/web/pagedialogoverlay.h"
@@ -187,6 +188,8 @@ private Q_SLOTS:
     void engineStartsWhenFirstUsed();
     void backgroundAndRightToLeftTabsHavePreviews();
     void bookmarkDeleteFailureKeepsTheQuestionOpen();
+    void returnOnAClearingQuestionKeepsTheData_data();
+    void returnOnAClearingQuestionKeepsTheData();
     void closingWithTheOverviewOrADialogOpenEndsQuietly();
     void scriptDialogLoopsHoldNothing_data();
     void scriptDialogLoopsHoldNothing();
@@ -899,6 +902,47 @@ void TestWebPages::bookmarkDeleteFailureKeepsTheQuestionOpen() {
     QTRY_VERIFY(!openAlert(_w.window.get()));
     QTRY_VERIFY(!openDialog<FavouritesDialog>(_w.window.get()));
     QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList{"BNF"});
+}
+
+// Each question of the browser whose action deletes or clears: Return presses "Cancel" or "No", never
+// the action, which shows in the danger colour ("Yes" of "Yes", "No" too, though it comes first).
+void TestWebPages::returnOnAClearingQuestionKeepsTheData_data() {
+    QTest::addColumn<int>("menuItem"); // 0: a bookmark's delete button
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Delete Bookmark") << 0 << "Delete";
+    QTest::newRow("Clear Cookies") << 2 << "Yes";
+    QTest::newRow("Clear Cache and Cookies") << 3 << "Yes";
+}
+
+void TestWebPages::returnOnAClearingQuestionKeepsTheData() {
+    QFETCH(int, menuItem);
+    QFETCH(QString, action);
+    WebViewPage* page = openBrowser();
+    QVERIFY(bookmarks::add("NICE", "https://www.nice.org.uk/").outcome == bookmarks::Saved::Ok);
+    const QString stored = readAll(bookmarks::path());
+    QSignalSpy cleared(page, &WebViewPage::browsingDataCleared);
+    if (menuItem == 0) {
+        page->showBookmarksDialog();
+        auto* list = openDialog<FavouritesDialog>(_w.window.get())->list();
+        QTest::mouseClick(list->itemWidget(list->item(0))->findChild<QToolButton*>("deleteButton"),
+                          Qt::LeftButton);
+    } else {
+        page->chooseMenuItem(menuItem);
+    }
+    AlertDialog* ask = openAlert(_w.window.get());
+    QVERIFY(ask);
+    QPushButton* destroys = ask->findChild<QPushButton*>(AlertDialog::buttonObjectName(action));
+    QVERIFY(destroys);
+    QCOMPARE(destroys->property("variant").toString(), QString(Variant::danger));
+    QPointer<AlertDialog> open(ask);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && (focus == ask || ask->isAncestorOf(focus)));
+    QTest::keyClick(focus, Qt::Key_Return);
+    QTRY_VERIFY(!open);
+    QCOMPARE(cleared.count(), 0);
+    QCOMPARE(readAll(bookmarks::path()), stored);
+    if (menuItem == 0) // the list stays, with the bookmark
+        QCOMPARE(openDialog<FavouritesDialog>(_w.window.get())->shownNames(), QStringList{"NICE"});
 }
 
 void TestWebPages::closingWithTheOverviewOrADialogOpenEndsQuietly() {
