@@ -70,7 +70,7 @@ inline const QColor invertedBadge = QColor(255, 255, 255);
 // over the one where what lies on it reads least.
 inline const QColor whitePage = QColor(255, 255, 255);
 inline const QColor blackPage = QColor(0, 0, 0);
-// The halo inside a focus ring (paintFocusMark): white or black, whichever stands farther from the ring.
+// The bands inside a focus ring (paintFocusMark): white and black, the one farther from the ring first.
 inline const QColor focusHaloLight = QColor(255, 255, 255);
 inline const QColor focusHaloDark = QColor(0, 0, 0);
 // The one shadow (Elevation): black, each layer at its own strength.

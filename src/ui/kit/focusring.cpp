@@ -116,9 +116,13 @@ void paintFocusMark(QPainter& painter, const QRectF& box, qreal radius, const QC
         contrastRatio(colour, Named::focusHaloLight) >= contrastRatio(colour, Named::focusHaloDark)
             ? Named::focusHaloLight
             : Named::focusHaloDark;
-    painter.setPen(QPen(halo, width));
-    const QRectF inside = box.adjusted(width, width, -width, -width);
-    painter.drawRoundedRect(inside, std::max<qreal>(0, radius - width), std::max<qreal>(0, radius - width));
+    const QColor counter = halo == Named::focusHaloLight ? Named::focusHaloDark : Named::focusHaloLight;
+    for (int band = 1; band <= 2; ++band) {
+        const qreal in = band * width;
+        painter.setPen(QPen(band == 1 ? halo : counter, width));
+        painter.drawRoundedRect(box.adjusted(in, in, -in, -in), std::max<qreal>(0, radius - in),
+                                std::max<qreal>(0, radius - in));
+    }
     painter.restore();
 }
 

@@ -15,9 +15,10 @@ class QWidget;
 namespace tolvanex {
 
 // The one way a focus mark is drawn: a ring of `width` in `colour` along `box` (the middle of its line on
-// the box, rounded by `radius`), and inside it a halo as wide in white or black, whichever stands
-// farther from the colour. The ring so reads at 3:1 or more against whatever surrounds it: the halo on
-// one side, and on the other the ground the colour was chosen for.
+// the box, rounded by `radius`), and inside it two bands as wide, first white or black, whichever stands
+// farther from the colour, then the other. White and black together read at 3:1 or more against any
+// colour (one of them at 4.58:1 at least), so the mark stands out from whatever surrounds it, a picture
+// included, not only from the ground the colour was chosen for.
 void paintFocusMark(QPainter& painter, const QRectF& box, qreal radius, const QColor& colour, qreal width);
 
 void installFocusRing();
