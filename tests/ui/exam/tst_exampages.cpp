@@ -15,6 +15,7 @@
 #include "ui/exam/readingpage.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/snackbar.h"
 #include "uitesthelpers.h"
 
@@ -116,7 +117,13 @@ void TestExamPages::listSearchesAndFlagsAreSaved() {
     EnhancedQuestionsList* list = page->questionList();
     QVERIFY(list);
     QCOMPARE(list->findChild<QLabel*>("shownCount")->text(), QStringLiteral("20 shown"));
-    list->findChild<QLineEdit*>("searchField")->setText("ASPIRIN");
+    // A long paste is cut at the one rule's length, and so is the query searched for.
+    auto* search = list->findChild<QLineEdit*>("searchField");
+    search->insert(QString(60000, QLatin1Char('q')));
+    QCOMPARE(search->text().size(), kMaxSearchQueryLength);
+    QCOMPARE(list->model()->state().searchQuery().size(), kMaxSearchQueryLength);
+    QCOMPARE(list->model()->state().matchCount(), 0);
+    search->setText("ASPIRIN");
     QCOMPARE(list->model()->state().matchCount(), 22);
 
     list->_toggleFlag(0); // "Question 1 about aspirin"
