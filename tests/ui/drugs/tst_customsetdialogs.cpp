@@ -9,7 +9,6 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/page.h"
 #include "ui/kit/snackbar.h"
-#include "ui/kit/style.h"
 #include "uitesthelpers.h"
 
 #include <QApplication>
@@ -54,13 +53,6 @@ void press(ModalOverlay* dialog, const QString& action) {
     auto* b = dialog->findChild<QPushButton*>(AlertDialog::buttonObjectName(action));
     QVERIFY2(b, qPrintable(action));
     b->click();
-}
-
-// Return where the question put the focus, as a user presses it.
-void pressReturnIn(ModalOverlay* dialog) {
-    QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus && (focus == dialog || dialog->isAncestorOf(focus)));
-    QTest::keyClick(focus, Qt::Key_Return);
 }
 
 QByteArray contentOf(const QString& path) {
@@ -271,12 +263,8 @@ private Q_SLOTS:
         auto* ask = qobject_cast<AlertDialog*>(topDialog(w.window.get()));
         QVERIFY(ask && ask != owner);
         QCOMPARE(ask->findChild<QLabel*>("dialogTitle")->text(), title);
-        QPushButton* destroys = ask->findChild<QPushButton*>(AlertDialog::buttonObjectName(action));
-        QVERIFY(destroys);
-        QCOMPARE(destroys->property("variant").toString(), QString(Variant::danger));
-        QPointer<AlertDialog> open(ask);
-        pressReturnIn(ask);
-        QTRY_VERIFY(!open);
+        const QString failure = returnOnDestructiveQuestion(ask, action);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(owner && owner->isOpen());
         QCOMPARE(set.size(), size_t(3));
         if (!file.isEmpty())

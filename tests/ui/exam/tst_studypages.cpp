@@ -22,10 +22,8 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/speeddial.h"
-#include "ui/kit/style.h"
 #include "uitesthelpers.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -309,14 +307,8 @@ void TestStudyPages::returnOnAResetQuestionKeepsTheData() {
     AlertDialog* ask = topDialog(w.window.get());
     QVERIFY(ask);
     QCOMPARE(ask->findChild<QLabel*>("dialogTitle")->text(), title);
-    QPushButton* destroys = ask->findChild<QPushButton*>(AlertDialog::buttonObjectName(action));
-    QVERIFY(destroys);
-    QCOMPARE(destroys->property("variant").toString(), QString(Variant::danger));
-    QPointer<AlertDialog> open(ask);
-    QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus && (focus == ask || ask->isAncestorOf(focus)));
-    QTest::keyClick(focus, Qt::Key_Return);
-    QTRY_VERIFY(!open);
+    const QString failure = returnOnDestructiveQuestion(ask, action);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     QCOMPARE(fileText(examstate::kQuizStatsFile), quizBefore);
     QCOMPARE(fileText(examstate::kTimedStatsFile), timedBefore);

@@ -11,14 +11,12 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/loadingbarrier.h"
 #include "ui/kit/snackbar.h"
-#include "ui/kit/style.h"
 #include "ui/kit/typeaheadfield.h"
 #include "ui/mindmaps/uniquemindmapsearchpage.h"
 #include "ui/mindmaps/updatemindmaps.h"
 #include "ui/mindmaps/zoompanviewer.h"
 #include "uitesthelpers.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -239,12 +237,9 @@ void TestMindmapsDictPages::managerPageDialogs() {
     QVERIFY(writeFile(mindmaps::packagePath(), "{}"));
     // Return keeps the files; "Delete" deletes them.
     page->deleteFilesWithConfirmation();
-    QPointer<AlertDialog> asked = w.window->findChild<AlertDialog*>("deleteConfirmDialog");
-    QVERIFY(asked);
-    QCOMPARE(asked->button(1)->property("variant").toString(), QString(Variant::danger));
-    QVERIFY(QApplication::focusWidget() && asked->isAncestorOf(QApplication::focusWidget()));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!asked);
+    const QString failure =
+        returnOnDestructiveQuestion(w.window->findChild<AlertDialog*>("deleteConfirmDialog"), "Delete");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(QFile::exists(mindmaps::packagePath()));
     page->deleteFilesWithConfirmation();
     auto* confirm = w.window->findChild<AlertDialog*>("deleteConfirmDialog");

@@ -7,7 +7,6 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/snackbar.h"
-#include "ui/kit/style.h"
 #include "ui/web/browserprofile.h"
 #include "ui/web/browsertabbar.h"
 #include "ui/web/pagedialogoverlay.h"
@@ -931,14 +930,8 @@ void TestWebPages::returnOnAClearingQuestionKeepsTheData() {
     }
     AlertDialog* ask = openAlert(_w.window.get());
     QVERIFY(ask);
-    QPushButton* destroys = ask->findChild<QPushButton*>(AlertDialog::buttonObjectName(action));
-    QVERIFY(destroys);
-    QCOMPARE(destroys->property("variant").toString(), QString(Variant::danger));
-    QPointer<AlertDialog> open(ask);
-    QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus && (focus == ask || ask->isAncestorOf(focus)));
-    QTest::keyClick(focus, Qt::Key_Return);
-    QTRY_VERIFY(!open);
+    const QString failure = returnOnDestructiveQuestion(ask, action);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(cleared.count(), 0);
     QCOMPARE(readAll(bookmarks::path()), stored);
     if (menuItem == 0) // the list stays, with the bookmark
