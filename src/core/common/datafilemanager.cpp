@@ -18,6 +18,7 @@ void DataFileManager::_downloadDataFile(const QUrl& url, const QString& targetPa
                                         const QString& cleanFolder) {
     _isDownloading = true;
     _downloadFailed = false;
+    _isWritten = false;
     _statusText.clear(); // what it said belongs to the action before
     DataFileDownload::Request request;
     request.url = url;
@@ -80,6 +81,14 @@ void DataFileManager::_fail(const QString& reason) {
 void DataFileManager::_showFailureSnack(const QString& reason) {
     if (const QString text = _failureSnack(reason); !text.isEmpty())
         Q_EMIT snackBar(text, kErrorSnackMs);
+}
+
+void DataFileManager::_beginAttempt() {
+    _busy = true;
+    _progress = 0;
+    _isWritten = false;
+    _downloadFailed = false;
+    _statusText.clear();
 }
 
 void DataFileManager::_finish() {

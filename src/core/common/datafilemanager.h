@@ -97,6 +97,9 @@ protected:
     virtual void _onTransferred() {}
     // The new file is in place (result tells what the clean-up deleted); the action has not ended yet.
     virtual void _onDownloadSucceeded(const DataFileDownloadResult& result) { Q_UNUSED(result); }
+    // Begins an action (a check, a download): busy, and what the page shows belongs to it from here on,
+    // not to the one before: the bar at 0, no "Writing to storage: " line, no failure, no status.
+    void _beginAttempt();
     // Ends the action: the buttons are enabled again.
     void _finish();
     // Ends the action as failed: "Retry Download", the status line and the snack bar below.

@@ -24,13 +24,12 @@ void SingleFileManager::download() {
     if (_busy)
         return;
     const QString stored = _storedFile();
+    _beginAttempt();
     if (_whenStored == WhenStored::KeepStored && QFileInfo(stored).isFile()) {
         _downloadedFile = stored;
         _statusText = kExistsText;
-        return _update();
+        return _finish();
     }
-    _busy = true;
-    _progress = 0;
     if (!QDir().mkpath(_folder()))
         return _fail(QStringLiteral("Cannot create the folder ") + _folder());
     // The body is checked by the validator before it replaces the stored file; a download goes on

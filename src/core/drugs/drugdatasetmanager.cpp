@@ -81,7 +81,7 @@ void DrugDataSetManager::_start(bool checkFirst) {
     }
     if (_busy)
         return;
-    _busy = true;
+    _beginAttempt();
     const quint64 generation = ++_generation;
     _completenessCheck.cancel();
     _update();

@@ -12,8 +12,12 @@ namespace {
 
 constexpr char kLabNameField[] = "n";
 
+// "v3". Appended to the letter, not the letter put before the number's text: GCC 12 warns of an
+// overlapping copy (-Wrestrict) it sees in the inlined insert at the front, which cannot happen.
 std::string valueField(int i) {
-    return "v" + std::to_string(i);
+    std::string name(1, 'v');
+    name += std::to_string(i);
+    return name;
 }
 
 } // namespace

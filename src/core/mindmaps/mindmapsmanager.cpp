@@ -46,7 +46,7 @@ qint64 MindmapPackageManager::_maxBytes() const {
 void MindmapPackageManager::confirmDownload() {
     if (isBusy())
         return;
-    _busy = true;
+    _beginAttempt();
     _setStatus(kFetchingText);
     _http.get(mindmaps::remoteConfigUrl(), this, [this](const HttpResponse& response) {
         _busy = false;
@@ -83,8 +83,7 @@ void MindmapPackageManager::downloadFile(const QUrl& url) {
         return;
     if (!mindmaps::isAllowedPackageUrl(url))
         return _setStatus(kRefusedLinkText);
-    _busy = true;
-    _progress = 0;
+    _beginAttempt();
     if (!QDir().mkpath(mindmaps::folder()))
         return _fail(QStringLiteral("Cannot create the folder %1").arg(mindmaps::folder()));
     // The one download of the package, shared with any other page that asks for it: the body streams

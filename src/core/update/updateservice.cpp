@@ -11,22 +11,24 @@
 #include "core/update/downloadinfo.h"
 #include "core/update/installscripts.h"
 #include "core/update/updateclock.h"
+#include "core/update/updatelog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtDebug>
+
+Q_LOGGING_CATEGORY(updaterLog, "tolvanex.updater", QtWarningMsg)
 
 namespace tolvanex {
+
+void printUpdaterLine(const QString& line) {
+    qCInfo(updaterLog).noquote() << line;
+}
 
 namespace {
 
 const QString installerName = QString::fromLatin1(DownloadInfo::installerFileName);
-
-void print(const QString& line) {
-    qInfo().noquote() << line;
-}
 
 UpdateResult resultOf(bool available, bool downloaded, std::optional<QString> remote = std::nullopt,
                       std::optional<QString> error = std::nullopt) {
@@ -152,7 +154,8 @@ void UpdateService::_runCheck(std::function<void(const UpdateResult&)> finish) {
             return;
         }
         const QString remote = RemoteConfig::winVersionText(*config);
-        print(QStringLiteral("Current Windows version: %1, Remote win_ver: %2").arg(_ownVersion(), remote));
+        printUpdaterLine(
+            QStringLiteral("Current Windows version: %1, Remote win_ver: %2").arg(_ownVersion(), remote));
         _onRemoteVersion(remote, finish);
     });
 }
@@ -160,31 +163,33 @@ void UpdateService::_runCheck(std::function<void(const UpdateResult&)> finish) {
 void UpdateService::_onRemoteVersion(const QString& remote, std::function<void(const UpdateResult&)> finish) {
     // "2.x" or "2.%PATH%" could be downloaded but never installed: nothing is fetched for it.
     if (!VersionText::isProgramVersion(remote)) {
-        print(QStringLiteral("Invalid remote win_ver: %1. Nothing is downloaded.").arg(remote));
+        printUpdaterLine(QStringLiteral("Invalid remote win_ver: %1. Nothing is downloaded.").arg(remote));
         finish(resultOf(false, false, std::nullopt, QStringLiteral("Invalid remote version")));
         return;
     }
     if (_compareVersions(remote) <= 0) {
-        print(QStringLiteral("No update needed. Current Windows: %1, Remote: %2").arg(_ownVersion(), remote));
+        printUpdaterLine(
+            QStringLiteral("No update needed. Current Windows: %1, Remote: %2").arg(_ownVersion(), remote));
         _cleanupAllUpdateFiles();
         finish(resultOf(false, false));
         return;
     }
     if (_isSpecificVersionDownloaded(remote)) {
-        print(QStringLiteral("Update already downloaded: %1").arg(remote));
+        printUpdaterLine(QStringLiteral("Update already downloaded: %1").arg(remote));
         finish(resultOf(true, true, remote));
         return;
     }
     // Where the installer could never be run, downloading it would only be repeated at every start.
     if (!_commands.canInstall()) {
-        print(QStringLiteral("A newer version %1 exists, but this system cannot install it").arg(remote));
+        printUpdaterLine(
+            QStringLiteral("A newer version %1 exists, but this system cannot install it").arg(remote));
         finish(resultOf(true, false, remote, QStringLiteral("Installing is not possible on this system")));
         return;
     }
     // A partial download of this same version survives the clean-up, so that it can be continued.
     _cleanupAllUpdateFiles(_resumableFilesOf(remote));
     _isDownloading = true;
-    print(QStringLiteral("Starting download for version: %1").arg(remote));
+    printUpdaterLine(QStringLiteral("Starting download for version: %1").arg(remote));
     _startResumableDownload(remote, [this, remote, finish](bool ok) {
         if (ok) {
             finish(resultOf(true, false, remote));
@@ -205,7 +210,7 @@ bool UpdateService::_isSpecificVersionDownloaded(const QString& version) {
         return record && record->version == version && record->fileName == installerName &&
                record->status == QLatin1String("completed") && _verifyInstaller(installerName);
     } catch (const JsonError& e) {
-        print(QStringLiteral("Error checking if version downloaded: %1").arg(e.message()));
+        printUpdaterLine(QStringLiteral("Error checking if version downloaded: %1").arg(e.message()));
         return false;
     }
 }
@@ -231,15 +236,15 @@ bool UpdateService::_cleanupAllUpdateFiles(const QStringList& keep) {
                 continue;
             QFile f(file.absoluteFilePath());
             if (f.remove())
-                print(QStringLiteral("Deleted: %1").arg(file.absoluteFilePath()));
+                printUpdaterLine(QStringLiteral("Deleted: %1").arg(file.absoluteFilePath()));
             else
-                print(QStringLiteral("Error deleting file %1: %2")
-                          .arg(file.absoluteFilePath(), f.errorString()));
+                printUpdaterLine(QStringLiteral("Error deleting file %1: %2")
+                                     .arg(file.absoluteFilePath(), f.errorString()));
         }
     }
     // The waiting script is among the deleted files; a new one may be started for the next download.
     _autoInstallStarted = false;
-    print(QStringLiteral("All update files cleaned up"));
+    printUpdaterLine(QStringLiteral("All update files cleaned up"));
     return true;
 }
 
@@ -251,10 +256,10 @@ bool UpdateService::_createDownloadTracking(const QString& version, qint64 total
         !statefile::writeJson(_getDownloadInfoFile(),
                               DownloadInfo::started(version, total, _clock.now(), _runningValidator),
                               &error)) {
-        print(QStringLiteral("Error creating download tracking: %1").arg(error));
+        printUpdaterLine(QStringLiteral("Error creating download tracking: %1").arg(error));
         return false;
     }
-    print(
+    printUpdaterLine(
         QStringLiteral("Download tracking created for version %1, total bytes: %2").arg(version).arg(total));
     return true;
 }
@@ -264,7 +269,7 @@ bool UpdateService::_updateDownloadProgress(const QString& version, qint64 recei
     if (!statefile::writeJson(
             _getDownloadInfoFile(),
             DownloadInfo::inProgress(version, received, total, _clock.now(), _runningValidator), &error)) {
-        print(QStringLiteral("Error updating download progress: %1").arg(error));
+        printUpdaterLine(QStringLiteral("Error updating download progress: %1").arg(error));
         return false;
     }
     return true;
@@ -274,10 +279,10 @@ bool UpdateService::_markDownloadComplete(const QString& version, qint64 fileSiz
     QString error;
     if (!statefile::writeJson(_getDownloadInfoFile(), DownloadInfo::complete(version, fileSize, _clock.now()),
                               &error)) {
-        print(QStringLiteral("Error marking download complete: %1").arg(error));
+        printUpdaterLine(QStringLiteral("Error marking download complete: %1").arg(error));
         return false;
     }
-    print(QStringLiteral("Download marked as complete for version %1").arg(version));
+    printUpdaterLine(QStringLiteral("Download marked as complete for version %1").arg(version));
     return true;
 }
 
@@ -306,7 +311,7 @@ std::optional<UpdateOffer> UpdateService::getDownloadedUpdateInfo() {
             return std::nullopt;
         return UpdateOffer{record->fileName, record->version};
     } catch (const JsonError& e) {
-        print(QStringLiteral("Error getting downloaded update info: %1").arg(e.message()));
+        printUpdaterLine(QStringLiteral("Error getting downloaded update info: %1").arg(e.message()));
         return std::nullopt;
     }
 }

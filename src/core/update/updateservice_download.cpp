@@ -5,23 +5,19 @@
 #include "core/net/httpclient.h"
 #include "core/update/downloadinfo.h"
 #include "core/update/updateclock.h"
+#include "core/update/updatelog.h"
 #include "core/update/updateservice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <QtDebug>
 
 namespace tolvanex {
 
 namespace {
 
 const QString downloadInstallerName = QString::fromLatin1(DownloadInfo::installerFileName);
-
-void printDownload(const QString& line) {
-    qInfo().noquote() << line;
-}
 
 qint64 fileLength(const QString& path) {
     const QFileInfo info(path);
@@ -33,37 +29,37 @@ qint64 fileLength(const QString& path) {
 void UpdateService::_startResumableDownload(const QString& version, Done done) {
     if (!QDir().mkpath(_updatesFolder())) {
         _isDownloading = false;
-        printDownload(
+        printUpdaterLine(
             QStringLiteral("Download initialization error: cannot create %1").arg(_updatesFolder()));
         done(false);
         return;
     }
     const QString address = AppConfig::current().installerUrl;
-    printDownload(QStringLiteral("Getting file info from: %1").arg(address));
+    printUpdaterLine(QStringLiteral("Getting file info from: %1").arg(address));
     _http.head(QUrl(address), this, [this, version, done = std::move(done)](const HttpResponse& response) {
         if (response.status == 0) {
             _isDownloading = false;
-            printDownload(QStringLiteral("Download initialization error: %1").arg(response.error));
+            printUpdaterLine(QStringLiteral("Download initialization error: %1").arg(response.error));
             done(false);
             return;
         }
         if (response.status != 200) {
-            printDownload(QStringLiteral("HEAD request failed with status: %1").arg(response.status));
+            printUpdaterLine(QStringLiteral("HEAD request failed with status: %1").arg(response.status));
             done(false);
             return;
         }
         if (response.contentLength < 0) {
-            printDownload(QStringLiteral("No content-length header found"));
+            printUpdaterLine(QStringLiteral("No content-length header found"));
             done(false);
             return;
         }
         // An empty installer is never a download worth starting, and its size would divide by zero.
         if (response.contentLength == 0) {
-            printDownload(QStringLiteral("Invalid content-length: 0"));
+            printUpdaterLine(QStringLiteral("Invalid content-length: 0"));
             done(false);
             return;
         }
-        printDownload(QStringLiteral("Total file size: %1 bytes").arg(response.contentLength));
+        printUpdaterLine(QStringLiteral("Total file size: %1 bytes").arg(response.contentLength));
         _runningValidator =
             DownloadInfo::validatorOf(response.header("etag"), response.header("last-modified"));
         _onSizeProbe(version, response.contentLength, done);
@@ -75,7 +71,7 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
     qint64 startByte = 0;
     if (QFile::exists(partial)) {
         const qint64 length = fileLength(partial);
-        printDownload(QStringLiteral("Found existing file with size: %1 bytes").arg(length));
+        printUpdaterLine(QStringLiteral("Found existing file with size: %1 bytes").arg(length));
         std::optional<DownloadInfo::Record> record;
         try {
             record = DownloadInfo::read(_getDownloadInfoFile());
@@ -88,24 +84,25 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
             // for are kept and the rest is fetched again. A record of another size is another file:
             // continuing it would splice two installers.
             if (record->totalBytes != total) {
-                printDownload(QStringLiteral("Size mismatch: tracked total=%1, server=%2. Starting fresh.")
-                                  .arg(record->totalBytes)
-                                  .arg(total));
+                printUpdaterLine(QStringLiteral("Size mismatch: tracked total=%1, server=%2. Starting fresh.")
+                                     .arg(record->totalBytes)
+                                     .arg(total));
                 QFile::remove(partial);
             } else if (!record->validator.isEmpty() && record->validator != _runningValidator) {
                 // Same size, but the server now describes another file.
-                printDownload(QStringLiteral("Validator mismatch: tracked %1, server %2. Starting fresh.")
-                                  .arg(record->validator, _runningValidator.isEmpty() ? QStringLiteral("none")
-                                                                                      : _runningValidator));
+                printUpdaterLine(QStringLiteral("Validator mismatch: tracked %1, server %2. Starting fresh.")
+                                     .arg(record->validator, _runningValidator.isEmpty()
+                                                                 ? QStringLiteral("none")
+                                                                 : _runningValidator));
                 QFile::remove(partial);
             } else if (record->lastByteReceived > 0 && record->lastByteReceived <= length &&
                        record->lastByteReceived < total) {
                 startByte = record->lastByteReceived;
-                printDownload(QStringLiteral("Can resume download from byte %1").arg(startByte));
+                printUpdaterLine(QStringLiteral("Can resume download from byte %1").arg(startByte));
             } else {
-                printDownload(QStringLiteral("Size mismatch: file=%1, tracked=%2. Starting fresh.")
-                                  .arg(length)
-                                  .arg(record->lastByteReceived));
+                printUpdaterLine(QStringLiteral("Size mismatch: file=%1, tracked=%2. Starting fresh.")
+                                     .arg(length)
+                                     .arg(record->lastByteReceived));
                 QFile::remove(partial);
             }
         }
@@ -116,10 +113,10 @@ void UpdateService::_onSizeProbe(const QString& version, qint64 total, Done done
 }
 
 void UpdateService::_performDownload(qint64 startByte, qint64 total, const QString& version, Done done) {
-    printDownload(QStringLiteral("Starting %1 download from byte %2 of %3")
-                      .arg(startByte > 0 ? QStringLiteral("resume") : QStringLiteral("fresh"))
-                      .arg(startByte)
-                      .arg(total));
+    printUpdaterLine(QStringLiteral("Starting %1 download from byte %2 of %3")
+                         .arg(startByte > 0 ? QStringLiteral("resume") : QStringLiteral("fresh"))
+                         .arg(startByte)
+                         .arg(total));
     _sendDownload(startByte, total, version, std::move(done));
 }
 
@@ -145,9 +142,9 @@ void UpdateService::_sendDownload(qint64 startByte, qint64 total, const QString&
         downloader, &FileDownloader::responseStarted, this,
         [this, startByte](int status, qint64, bool resumed) {
             if (startByte > 0 && !resumed)
-                printDownload(
+                printUpdaterLine(
                     QStringLiteral("Resume failed with status: %1. Starting fresh download.").arg(status));
-            printDownload(QStringLiteral("Download response status: %1").arg(status));
+            printUpdaterLine(QStringLiteral("Download response status: %1").arg(status));
             _throttle.reset(_clock.nowMs(), resumed ? startByte : 0);
         });
     connect(downloader, &FileDownloader::chunkWritten, this,
@@ -161,14 +158,14 @@ void UpdateService::_sendDownload(qint64 startByte, qint64 total, const QString&
     if (!downloader->start(request)) {
         downloader->deleteLater();
         _isDownloading = false;
-        printDownload(QStringLiteral("Download error: the download could not be started"));
+        printUpdaterLine(QStringLiteral("Download error: the download could not be started"));
         done(false);
         return;
     }
     if (startByte > 0)
-        printDownload(QStringLiteral("Resume request sent with Range: bytes=%1-").arg(startByte));
+        printUpdaterLine(QStringLiteral("Resume request sent with Range: bytes=%1-").arg(startByte));
     else
-        printDownload(QStringLiteral("Fresh download started"));
+        printUpdaterLine(QStringLiteral("Fresh download started"));
 }
 
 void UpdateService::_onChunk(qint64 received, qint64 total, const QString& version) {
@@ -178,7 +175,7 @@ void UpdateService::_onChunk(qint64 received, qint64 total, const QString& versi
     _updateDownloadProgress(version, received, total);
     const int percentage = static_cast<int>(std::min<qint64>(100, received * 100 / total));
     _safeAddProgress(DownloadProgress{percentage, received, total, false, false});
-    printDownload(
+    printUpdaterLine(
         QStringLiteral("Download progress: %1% (%2/%3 bytes)").arg(percentage).arg(received).arg(total));
     _throttle.reset(now, received);
 }
@@ -189,20 +186,20 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
     if (outcome.status == Status::HttpError) {
         if (startByte > 0) {
             // The server would not continue the file: fetch it whole.
-            printDownload(QStringLiteral("Resume failed with status: %1. Starting fresh download.")
-                              .arg(outcome.httpStatus));
+            printUpdaterLine(QStringLiteral("Resume failed with status: %1. Starting fresh download.")
+                                 .arg(outcome.httpStatus));
             QFile::remove(_partialFile());
             _sendDownload(0, total, version, std::move(done));
             return;
         }
-        printDownload(QStringLiteral("Download failed with status: %1").arg(outcome.httpStatus));
+        printUpdaterLine(QStringLiteral("Download failed with status: %1").arg(outcome.httpStatus));
         _isDownloading = false;
         done(false);
         return;
     }
     if (outcome.status == Status::Completed) {
         const qint64 length = fileLength(_getUpdateFile(downloadInstallerName));
-        printDownload(
+        printUpdaterLine(
             QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
         if (length == total) {
             // Checked the moment it is whole: a file that is not the signed installer (a captive
@@ -216,11 +213,11 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
             _safeAddProgress(DownloadProgress{100, total, total, true, false});
             _safeAddCompletion(downloadInstallerName, version);
             _isDownloading = false;
-            printDownload(QStringLiteral("Download completed successfully"));
+            printUpdaterLine(QStringLiteral("Download completed successfully"));
             done(true);
             return;
         }
-        printDownload(QStringLiteral("Download incomplete: %1 vs %2").arg(length).arg(total));
+        printUpdaterLine(QStringLiteral("Download incomplete: %1 vs %2").arg(length).arg(total));
         _updateDownloadProgress(version, length, total);
         _isDownloading = false;
         done(false);
@@ -228,11 +225,11 @@ void UpdateService::_onDownloadFinished(const DownloadOutcome& outcome, qint64 s
     }
     if (outcome.status == Status::Incomplete) {
         const qint64 length = fileLength(_partialFile());
-        printDownload(
+        printUpdaterLine(
             QStringLiteral("Download completed. File size: %1, Expected: %2").arg(length).arg(total));
-        printDownload(QStringLiteral("Download incomplete: %1 vs %2").arg(length).arg(total));
+        printUpdaterLine(QStringLiteral("Download incomplete: %1 vs %2").arg(length).arg(total));
     } else {
-        printDownload(QStringLiteral("Download error: %1").arg(outcome.error));
+        printUpdaterLine(QStringLiteral("Download error: %1").arg(outcome.error));
     }
     _downloadEndedShort(total, version, std::move(done));
 }

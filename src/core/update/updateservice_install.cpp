@@ -9,20 +9,16 @@
 #include "core/storage/statefile.h"
 #include "core/update/installscripts.h"
 #include "core/update/updateclock.h"
+#include "core/update/updatelog.h"
 #include "core/update/updateservice.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QtDebug>
 
 namespace tolvanex {
 
 namespace {
-
-void printInstall(const QString& line) {
-    qInfo().noquote() << line;
-}
 
 QString programPath() {
     return QCoreApplication::applicationFilePath();
@@ -42,7 +38,7 @@ bool UpdateService::_verifyInstaller(const QString& fileName) {
         _signature.verify(_getUpdateFile(fileName), AppConfig::current().installerPublisher);
     if (check.verified)
         return true;
-    printInstall(QStringLiteral("Installer signature check failed: %1").arg(check.reason));
+    printUpdaterLine(QStringLiteral("Installer signature check failed: %1").arg(check.reason));
     _cleanupAllUpdateFiles();
     return false;
 }
@@ -61,16 +57,16 @@ QString UpdateService::installBlocker() const {
 // names the caller in the console lines.
 bool UpdateService::_installerReady(const QString& fileName, const QString& action) {
     if (const QString blocker = installBlocker(); !blocker.isEmpty()) {
-        printInstall(QStringLiteral("%1 error: %2").arg(action, blocker));
+        printUpdaterLine(QStringLiteral("%1 error: %2").arg(action, blocker));
         return false;
     }
     // A running download is replacing the update files; nothing of them may be started now.
     if (_isDownloading) {
-        printInstall(QStringLiteral("%1 error: a download is in progress").arg(action));
+        printUpdaterLine(QStringLiteral("%1 error: a download is in progress").arg(action));
         return false;
     }
     if (!QFile::exists(_getUpdateFile(fileName))) {
-        printInstall(QStringLiteral("Install file not found: %1").arg(fileName));
+        printUpdaterLine(QStringLiteral("Install file not found: %1").arg(fileName));
         return false;
     }
     return _verifyInstaller(fileName);
@@ -78,8 +74,8 @@ bool UpdateService::_installerReady(const QString& fileName, const QString& acti
 
 void UpdateService::installNow(const QString& fileName, const QString& version, Done done) {
     if (!InstallScripts::isInstallerFileName(fileName) || !VersionText::isProgramVersion(version)) {
-        printInstall(QStringLiteral("Install now error: not an installer of this program: %1 %2")
-                         .arg(fileName, version));
+        printUpdaterLine(QStringLiteral("Install now error: not an installer of this program: %1 %2")
+                             .arg(fileName, version));
         done(false);
         return;
     }
@@ -93,7 +89,7 @@ void UpdateService::installNow(const QString& fileName, const QString& version, 
             done(false);
             return;
         }
-        printInstall(QStringLiteral("Main batch file created, creating silent launcher..."));
+        printUpdaterLine(QStringLiteral("Main batch file created, creating silent launcher..."));
         _writeLauncher(std::move(done));
     });
 }
@@ -105,10 +101,10 @@ bool UpdateService::_createImmediateInstaller(const QString& fileName, const QSt
         !statefile::write(
             path, InstallScripts::installNow(Paths::applicationSupport(), fileName, version, programPath()),
             &error)) {
-        printInstall(QStringLiteral("Error creating immediate installer: %1").arg(error));
+        printUpdaterLine(QStringLiteral("Error creating immediate installer: %1").arg(error));
         return false;
     }
-    printInstall(QStringLiteral("Main installer batch file created at: %1").arg(path));
+    printUpdaterLine(QStringLiteral("Main installer batch file created at: %1").arg(path));
     return QFile::exists(path);
 }
 
@@ -116,7 +112,7 @@ void UpdateService::_writeLauncher(Done done) {
     QString error;
     if (!statefile::write(_getUpdateFile(QStringLiteral("launcher.bat")),
                           InstallScripts::launcher(Paths::applicationSupport()), &error)) {
-        printInstall(QStringLiteral("Install now error: %1").arg(error));
+        printUpdaterLine(QStringLiteral("Install now error: %1").arg(error));
         done(false);
         return;
     }
@@ -128,22 +124,22 @@ void UpdateService::_runLauncher(Done done) {
         done(false);
         return;
     }
-    printInstall(QStringLiteral("Silent launcher batch created, executing it..."));
+    printUpdaterLine(QStringLiteral("Silent launcher batch created, executing it..."));
     const CommandStart start = _commands.startDetached(
         startArguments(QStringLiteral("Tolvanex Updater"),
                        Paths::applicationSupport() + QStringLiteral("/updates/launcher.bat")));
     if (!start.started) {
-        printInstall(QStringLiteral("Install now error: %1").arg(start.error));
+        printUpdaterLine(QStringLiteral("Install now error: %1").arg(start.error));
         done(false);
         return;
     }
-    printInstall(QStringLiteral("Silent launcher batch executed with PID: %1").arg(start.processId));
+    printUpdaterLine(QStringLiteral("Silent launcher batch executed with PID: %1").arg(start.processId));
     _clock.after(2000, this, [done = std::move(done)] { done(true); });
 }
 
 void UpdateService::scheduleInstallOnClose(const QString& fileName, Done done) {
     if (!InstallScripts::isInstallerFileName(fileName)) {
-        printInstall(
+        printUpdaterLine(
             QStringLiteral("Schedule install error: not an installer of this program: %1").arg(fileName));
         done(false);
         return;
@@ -166,24 +162,24 @@ bool UpdateService::_createAutoInstallOnClose(const QString& fileName) {
     if (!statefile::write(path,
                           InstallScripts::autoInstall(Paths::applicationSupport(), fileName, programPath()),
                           &error)) {
-        printInstall(QStringLiteral("Error creating auto-install: %1").arg(error));
+        printUpdaterLine(QStringLiteral("Error creating auto-install: %1").arg(error));
         return false;
     }
     const CommandStart start = _commands.startDetached(
         startArguments(QStringLiteral("Tolvanex Auto-Update"),
                        Paths::applicationSupport() + QStringLiteral("/updates/auto_install.bat")));
     if (!start.started) {
-        printInstall(QStringLiteral("Error creating auto-install: %1").arg(start.error));
+        printUpdaterLine(QStringLiteral("Error creating auto-install: %1").arg(start.error));
         return false;
     }
     _autoInstallStarted = true;
-    printInstall(QStringLiteral("Auto-install on close created and launched silently"));
+    printUpdaterLine(QStringLiteral("Auto-install on close created and launched silently"));
     return true;
 }
 
 void UpdateService::exitForInstallation() {
     _clock.after(3000, this, [this] {
-        printInstall(QStringLiteral("Exiting application for update..."));
+        printUpdaterLine(QStringLiteral("Exiting application for update..."));
         _appExit.quit(0);
     });
 }

@@ -8,6 +8,7 @@
 #include "ui/common/searchhelpdialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/rowkeys.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 
@@ -96,6 +97,7 @@ QWidget* DrugSelectionPage::_buildBody() {
     _list->setSpacing(Spacing::cardGap);
     // The rows are cards of their own: the list adds no padding or highlight around them.
     setVariant(_list, Variant::cardList);
+    openRowsByKeys(_list);
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = item->data(Qt::UserRole).toInt();
         if (index >= 0 && index < int(_names.size()))

@@ -14,8 +14,10 @@
 #include "ui/common/searchhelpdialog.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/cardlistview.h"
+#include "ui/kit/focusring.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/rowkeys.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
@@ -202,12 +204,9 @@ public:
                       : Icons::materialPixmap(QStringLiteral("favorite_border"), 24, {}, ratio);
         p->drawPixmap(heart.left() + 6, heart.top() + 5, picture); // where the button drew it
 
-        // The keyboard's row: Space marks it, Enter chooses it.
-        if (_view->hasFocus() && _view->currentIndex() == index) {
-            p->setPen(QPen(theme.link(), 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
-        }
+        // The keyboard's row: Return, Enter or Space chooses it, Ctrl+Space marks it.
+        if (_view->hasFocus() && _view->currentIndex() == index)
+            paintFocusMark(*p, QRectF(card).adjusted(1, 1, -1, -1), kRadius - 1, theme.link(), 2);
         p->restore();
     }
 
@@ -349,6 +348,7 @@ PediatricDosageCalculatorAll::PediatricDosageCalculatorAll(const AppConfig& conf
         else
             chooseSuggestion(index.row());
     };
+    openRowsByKeys(_suggestions, [this](const QModelIndex& index) { chooseSuggestion(index.row()); });
     _suggestions->toolTipAt = [this](const QModelIndex& index, QPoint at, QRect& part) {
         // The heart is a part of its own; both say which list the drug is from.
         const QRect row = _suggestions->visualRect(index);
@@ -471,18 +471,15 @@ bool PediatricDosageCalculatorAll::eventFilter(QObject* watched, QEvent* event) 
             _suggestions->viewport()->update(_hoveredHeart);
         }
     }
+    // Return, Enter and Space choose the keyboard's row (openRowsByKeys); Ctrl+Space is a tap on its
+    // heart.
     if (watched == _suggestions && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = _suggestions->currentIndex();
-        if (current.isValid() && key->modifiers() == Qt::NoModifier) {
-            if (key->key() == Qt::Key_Space) {
+        if (current.isValid() && key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+            if (!key->isAutoRepeat())
                 toggleHeart(current.row());
-                return true;
-            }
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                chooseSuggestion(current.row());
-                return true;
-            }
+            return true;
         }
     }
     return Page::eventFilter(watched, event);

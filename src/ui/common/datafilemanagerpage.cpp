@@ -167,6 +167,7 @@ void DataFileManagerPage::confirmDelete() {
                                                   manager->deleteFiles();
                                           });
     dialog->setObjectName("deleteConfirmDialog");
+    dialog->setDestructiveAction(1);
 }
 
 void DataFileManagerPage::_update() {

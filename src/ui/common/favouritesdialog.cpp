@@ -3,6 +3,7 @@
 #include "ui/common/toggleswitch.h"
 #include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/style.h"
 
 #include <QHBoxLayout>
@@ -71,6 +72,7 @@ QWidget* FavouritesDialog::_buildContent() {
     auto* heart = new QLabel(bar);
     heart->setPixmap(Icons::materialPixmap(_config.headerIcon, 24, OnDark::text, devicePixelRatioF()));
     _search = new QLineEdit(bar);
+    capSearchQuery(_search);
     _search->setObjectName("favouritesSearch");
     _search->setPlaceholderText(QStringLiteral("Search"));
     setVariant(_search, Variant::onDark);

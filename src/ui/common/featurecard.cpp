@@ -181,7 +181,6 @@ void FeatureCard::paintEvent(QPaintEvent*) {
         p.setBrush(ink);
         p.drawEllipse(_rippleAt, reach * t, reach * t);
     }
-    paintFocusRing(p, r.adjusted(1.5, 1.5, -1.5, -1.5), radius, QPen(Theme::current().primaryLight, 3));
 }
 
 void FeatureCard::pressStarted(const QPointF& at) {

@@ -1,6 +1,7 @@
 #include "ui/common/searchcontrols.h"
 
 #include "ui/common/toggleswitch.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
@@ -184,6 +185,7 @@ void SearchControls::styleSearchField(QLineEdit* field) {
     field->setAccessibleName(QStringLiteral("Search"));
     field->setMinimumHeight(ControlSize::touch);
     setVariant(field, Variant::search);
+    capSearchQuery(field);
 }
 
 } // namespace tolvanex

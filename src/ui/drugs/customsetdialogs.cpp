@@ -38,12 +38,15 @@ void guardTypedText(ModalOverlay* dialog, std::function<bool()> unsaved) {
     dialog->setDismissGuard([guarded, unsaved = std::move(unsaved)] {
         if (!unsaved())
             return true;
-        AlertDialog::showAlert(guarded, QStringLiteral("Discard Changes?"),
-                               QStringLiteral("The text you typed has not been saved. Close and discard it?"),
-                               {QStringLiteral("Cancel"), QStringLiteral("Discard")}, [guarded](int choice) {
-                                   if (choice == 1 && guarded)
-                                       guarded->dismiss();
-                               });
+        AlertDialog* ask = AlertDialog::showAlert(
+            guarded, QStringLiteral("Discard Changes?"),
+            QStringLiteral("The text you typed has not been saved. Close and discard it?"),
+            {QStringLiteral("Cancel"), QStringLiteral("Discard")}, [guarded](int choice) {
+                if (choice == 1 && guarded)
+                    guarded->dismiss();
+            });
+        ask->setObjectName(QStringLiteral("discardChangesDialog"));
+        ask->setDestructiveAction(1);
         return false;
     });
 }
@@ -229,12 +232,15 @@ void CustomDrugSetDialog::removeAt(int index) {
     }
     const QString name = drugValue(_set[size_t(index)], customsets::setKind(_country).nameKey).displayText();
     QPointer<CustomDrugSetDialog> self(this);
-    AlertDialog::showAlert(this, QStringLiteral("Confirm Deletion"),
-                           QStringLiteral("Are you sure you want to delete \"%1\" from the set?").arg(name),
-                           {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [self, index](int choice) {
-                               if (choice == 1 && self)
-                                   self->_remove(index);
-                           });
+    AlertDialog* ask = AlertDialog::showAlert(
+        this, QStringLiteral("Confirm Deletion"),
+        QStringLiteral("Are you sure you want to delete \"%1\" from the set?").arg(name),
+        {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [self, index](int choice) {
+            if (choice == 1 && self)
+                self->_remove(index);
+        });
+    ask->setObjectName(QStringLiteral("deleteDrugDialog"));
+    ask->setDestructiveAction(1);
 }
 
 void CustomDrugSetDialog::clearAll() {
@@ -243,18 +249,20 @@ void CustomDrugSetDialog::clearAll() {
         return;
     }
     QPointer<CustomDrugSetDialog> self(this);
-    AlertDialog::showAlert(this, QStringLiteral("Confirm Clear All"),
-                           QStringLiteral("Are you sure you want to clear all items from the drug set?"),
-                           {QStringLiteral("Cancel"), QStringLiteral("Clear All")}, [self](int choice) {
-                               if (choice != 1 || !self)
-                                   return;
-                               self->_set.clear();
-                               self->_filledNotes.clear();
-                               self->_notes->clear();
-                               self->_rebuild();
-                               SnackBar::showMessage(self, QStringLiteral("All items cleared successfully."),
-                                                     kShortMs);
-                           });
+    AlertDialog* ask = AlertDialog::showAlert(
+        this, QStringLiteral("Confirm Clear All"),
+        QStringLiteral("Are you sure you want to clear all items from the drug set?"),
+        {QStringLiteral("Cancel"), QStringLiteral("Clear All")}, [self](int choice) {
+            if (choice != 1 || !self)
+                return;
+            self->_set.clear();
+            self->_filledNotes.clear();
+            self->_notes->clear();
+            self->_rebuild();
+            SnackBar::showMessage(self, QStringLiteral("All items cleared successfully."), kShortMs);
+        });
+    ask->setObjectName(QStringLiteral("clearAllDialog"));
+    ask->setDestructiveAction(1);
 }
 
 void CustomDrugSetDialog::save() {
@@ -424,19 +432,22 @@ void CustomSetsDialog::deleteEntry(int index) {
         return;
     QPointer<CustomSetsDialog> self(this);
     const QString path = _paths[index];
-    AlertDialog::showAlert(this, QStringLiteral("Confirm Deletion"),
-                           QStringLiteral("Are you sure you want to delete this file?"),
-                           {QStringLiteral("Cancel"), QStringLiteral("Delete")}, [self, path](int choice) {
-                               if (choice != 1 || !self)
-                                   return;
-                               const Result<void> removed = customsets::deleteSet(path);
-                               if (!removed) {
-                                   showError(self, removed.error());
-                                   return;
-                               }
-                               self->_paths.removeAll(path);
-                               self->_rebuild();
-                           });
+    AlertDialog* ask = AlertDialog::showAlert(this, QStringLiteral("Confirm Deletion"),
+                                              QStringLiteral("Are you sure you want to delete this file?"),
+                                              {QStringLiteral("Cancel"), QStringLiteral("Delete")},
+                                              [self, path](int choice) {
+                                                  if (choice != 1 || !self)
+                                                      return;
+                                                  const Result<void> removed = customsets::deleteSet(path);
+                                                  if (!removed) {
+                                                      showError(self, removed.error());
+                                                      return;
+                                                  }
+                                                  self->_paths.removeAll(path);
+                                                  self->_rebuild();
+                                              });
+    ask->setObjectName(QStringLiteral("deleteSetDialog"));
+    ask->setDestructiveAction(1);
 }
 
 void CustomSetsDialog::renameEntry(int index) {

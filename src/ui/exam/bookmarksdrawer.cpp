@@ -6,6 +6,7 @@
 #include "ui/exam/readingcards.h"
 #include "ui/exam/readingpage.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/sidesheet.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
@@ -149,6 +150,7 @@ BookmarksDrawer::BookmarksDrawer(ReadingPage* page)
     lay->addLayout(header);
 
     _search = new QLineEdit(this);
+    capSearchQuery(_search);
     _search->setObjectName(QStringLiteral("bookmarkSearch"));
     _search->setPlaceholderText(QStringLiteral("Search bookmarks..."));
     _search->addAction(Icons::material(QStringLiteral("search"), Theme::current().secondaryText),

@@ -5,8 +5,11 @@
 #include "ui/exam/flashcardsview.h"
 #include "ui/exam/questiondetailspage.h"
 #include "ui/kit/circularprogressindicator.h"
+#include "ui/kit/focusring.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/rowkeys.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
@@ -49,9 +52,10 @@ QString highlightedHtml(const QString& text, const QString& search) {
 
 class QuestionDelegate : public QStyledItemDelegate {
 public:
-    explicit QuestionDelegate(QuestionListModel* model, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , _model(model) {}
+    QuestionDelegate(QuestionListModel* model, QAbstractItemView* view)
+        : QStyledItemDelegate(view)
+        , _model(model)
+        , _view(view) {}
 
     static QRect flagRect(const QRect& row) {
         const QRect card = row.adjusted(kCardMargin, kCardMargin / 2, -kCardMargin, -kCardMargin / 2);
@@ -111,10 +115,14 @@ public:
         ctx.palette.setColor(QPalette::Text, theme.text);
         doc.documentLayout()->draw(p, ctx);
         p->restore();
+        // The keyboard's row: Return, Enter or Space opens it.
+        if (_view->hasFocus() && _view->currentIndex() == index)
+            paintFocusMark(*p, QRectF(card).adjusted(1, 1, -1, -1), 9, theme.link(), 2);
     }
 
 private:
     QuestionListModel* _model;
+    QAbstractItemView* _view;
 };
 
 } // namespace
@@ -147,6 +155,7 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
     hl->setContentsMargins(Spacing::m, Spacing::m, Spacing::m, Spacing::m);
     hl->setSpacing(Spacing::snug);
     _search = new QLineEdit(header);
+    capSearchQuery(_search);
     _search->setObjectName("searchField");
     _search->setPlaceholderText(QStringLiteral("Search Questions"));
     _search->setClearButtonEnabled(false);
@@ -217,6 +226,12 @@ EnhancedQuestionsList::EnhancedQuestionsList(QuestionBankPtr questions, std::vec
             return _toggleFlag(row);
         openDetails(row);
     };
+    // The keys open the row as a tap on it does, or load the next rows on "Load More".
+    openRowsByKeys(_view, [this](const QModelIndex& index) {
+        if (index.row() >= _model->state().displayedCount())
+            return _model->_loadMoreItems();
+        openDetails(index.row());
+    });
     view->toolTipAt = [this](const QModelIndex& index, QPoint at, QRect& part) {
         part = QuestionDelegate::flagRect(_view->visualRect(index));
         if (index.data(QuestionListModel::FooterRole).toBool() || !part.contains(at))

@@ -470,7 +470,7 @@ void QuizPage::showResetDialog() {
                                    _engine->_resetProgress();
                                    SnackBar::showMessage(this, kResetDone, 4000);
                                });
-    setVariant(dialog->button(1), Variant::danger);
+    dialog->setDestructiveAction(1);
 }
 
 void QuizPage::_applyWidth() {

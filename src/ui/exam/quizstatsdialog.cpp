@@ -198,7 +198,7 @@ void QuizStatsDialog::chooseReset(Reset reset) {
                                    SnackBar::showMessage(self, resetDoneText(reset), kSnackMs);
                                });
     confirm->setObjectName(QStringLiteral("confirmReset"));
-    setVariant(confirm->button(1), Variant::danger);
+    confirm->setDestructiveAction(1);
 }
 
 void QuizStatsDialog::_redraw() {

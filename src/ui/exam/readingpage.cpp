@@ -586,7 +586,7 @@ void ReadingPage::_clearAllBookmarks() {
                                        self->_clearAllNow();
                                });
     dialog->setObjectName(QStringLiteral("clearAllDialog"));
-    setVariant(dialog->button(1), Variant::danger);
+    dialog->setDestructiveAction(1);
 }
 
 void ReadingPage::_clearAllNow() {

@@ -2,6 +2,8 @@
 
 #include "ui/kit/colours.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/rowkeys.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/style.h"
 
 #include <QAction>
@@ -37,6 +39,7 @@ CategorySearchDialog::CategorySearchDialog(QWidget* anyWidgetInWindow, CategoryM
     lay->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     lay->setSpacing(Spacing::s);
     _search = new QLineEdit(root);
+    capSearchQuery(_search);
     _search->setObjectName("categorySearch");
     _search->setPlaceholderText(QStringLiteral("Search"));
     _search->setAccessibleName(QStringLiteral("Search"));
@@ -54,6 +57,7 @@ CategorySearchDialog::CategorySearchDialog(QWidget* anyWidgetInWindow, CategoryM
     _tree->setWordWrap(true);
     setVariant(_tree, Variant::glassList);
     lay->addWidget(_tree, 1);
+    openRowsByKeys(_tree);
     connect(_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (item->parent()) {
             pick(item->text(0));

@@ -12,6 +12,7 @@
 #include "ui/kit/flowlayout.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/loadingbarrier.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
@@ -150,6 +151,7 @@ void InteractionCheckerPagePass::_buildBody() {
     auto* ul = new QVBoxLayout(upper);
     ul->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, 0);
     _search = new QLineEdit(upper);
+    capSearchQuery(_search);
     _search->setObjectName("searchDrugField");
     _search->setPlaceholderText(QStringLiteral("Search Drug"));
     _search->setAccessibleName(QStringLiteral("Search Drug"));

@@ -132,11 +132,27 @@ void AlertDialog::setActions(const QStringList& actions) {
         _buttons.append(b);
     }
     _actionRow->setVisible(!actions.isEmpty());
+    _destructive = -1;
     setDefaultAction(int(actions.size()) - 1);
 }
 
 void AlertDialog::setDefaultAction(int index) {
+    if (index >= 0 && index == _destructive)
+        return; // Enter keeps the data
     setDefaultButton(button(index));
+}
+
+void AlertDialog::setDestructiveAction(int index) {
+    QPushButton* action = button(index);
+    if (!action)
+        return;
+    _destructive = index;
+    setVariant(action, Variant::danger);
+    int keep = -1;
+    for (int i = 0; i < _buttons.size() && keep < 0; ++i)
+        if (i != index)
+            keep = i;
+    setDefaultAction(keep);
 }
 
 void AlertDialog::setChoiceCallback(Choice onChoice) {

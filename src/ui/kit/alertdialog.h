@@ -14,7 +14,8 @@ namespace tolvanex {
 // A Material alert dialog: a title, a text or a content widget, and text buttons in the theme's primary
 // colour, right-aligned in the given order. The callback receives the index of the pressed action, or -1
 // when the dialog was dismissed (Esc or a tap outside, unless barrierDismissible is off). Enter presses
-// the confirming action: the last one unless setDefaultAction names another.
+// the confirming action: the last one unless setDefaultAction names another. A question whose action
+// destroys data names it with setDestructiveAction: Enter then keeps the data.
 class AlertDialog : public ModalOverlay {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AlertDialog)
@@ -38,6 +39,11 @@ public:
     void setActions(const QStringList& actions);
     // The action Enter presses; -1 for none.
     void setDefaultAction(int index);
+    // The action that deletes, clears, resets or discards: shown in the theme's danger colour, and
+    // never pressed by Enter, which presses the first other action ("Cancel", "No") instead. Call after
+    // setActions.
+    void setDestructiveAction(int index);
+    int destructiveAction() const { return _destructive; }
     void setChoiceCallback(Choice onChoice);
 
     QPushButton* button(int index) const;
@@ -56,6 +62,7 @@ private:
     QWidget* _content = nullptr;
     QWidget* _actionRow = nullptr;
     QList<QPushButton*> _buttons;
+    int _destructive = -1;
 };
 
 } // namespace tolvanex

@@ -70,6 +70,9 @@ inline const QColor invertedBadge = QColor(255, 255, 255);
 // over the one where what lies on it reads least.
 inline const QColor whitePage = QColor(255, 255, 255);
 inline const QColor blackPage = QColor(0, 0, 0);
+// The bands inside a focus ring (paintFocusMark): white and black, the one farther from the ring first.
+inline const QColor focusHaloLight = QColor(255, 255, 255);
+inline const QColor focusHaloDark = QColor(0, 0, 0);
 // The one shadow (Elevation): black, each layer at its own strength.
 inline const QColor shadow = QColor(0, 0, 0);
 // The scrim under a dialog or a sheet: black at 54 %; lighter veils: under the drugs bucket (30 %), under
@@ -131,7 +134,6 @@ inline const QColor glassFaint = QColor(255, 255, 255, 13);
 inline const QColor glassPressed = QColor(255, 255, 255, 51);
 inline const QColor glassPressedFaint = QColor(255, 255, 255, 38);
 inline const QColor glassRim = QColor(255, 255, 255, 51);
-inline const QColor glassFocus = QColor(255, 255, 255, 160);
 inline const QColor glassOnLight = QColor(255, 255, 255, 0x40);
 inline const QColor menuTileRim = QColor(255, 255, 255, 90); // a calculator menu tile's rim
 inline const QColor iconTile = QColor(255, 255, 255, 0x33);  // the tile behind a blank tab's icon

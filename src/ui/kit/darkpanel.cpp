@@ -2,6 +2,7 @@
 
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/rowkeys.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
@@ -60,6 +61,7 @@ DarkPanel::Rows DarkPanel::openRows(QWidget* parent, const QString& objectName, 
     list->setObjectName(objectName + QStringLiteral("Rows"));
     setVariant(list, Variant::darkPanelList);
     list->setCursor(Qt::PointingHandCursor);
+    openRowsByKeys(list);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setIconSize(QSize(IconSize::row.width() + Spacing::m, IconSize::row.height()));
     for (int i = 0; i < labels.size(); ++i) {

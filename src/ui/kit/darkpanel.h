@@ -28,7 +28,7 @@ QIcon rowIcon(const QString& name);
 
 // A panel of rows under a title (with an icon before each label when `icons` names them); the rows
 // scroll within 0.6 of the window's height while the title stays, and there are none when `labels` is
-// empty. A tap on a row closes the panel, then hands on the row's index.
+// empty. A tap on a row (or Return, Enter or Space on it) closes the panel, then hands on the row's index.
 struct Rows {
     FrostedDialog* dialog;
     QListWidget* list;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace tolvanex {
 
@@ -38,10 +39,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Theme::current().link(), kRingWidth));
-        p.setBrush(Qt::NoBrush);
         const qreal half = kRingWidth / 2.0;
-        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRingRadius, kRingRadius);
+        paintFocusMark(p, QRectF(rect()).adjusted(half, half, -half, -half), kRingRadius,
+                       Theme::current().link(), kRingWidth);
     }
 };
 
@@ -105,6 +105,26 @@ QPointer<FocusRingFilter>& filter() {
 }
 
 } // namespace
+
+void paintFocusMark(QPainter& painter, const QRectF& box, qreal radius, const QColor& colour, qreal width) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colour, width));
+    painter.drawRoundedRect(box, radius, radius);
+    const QColor halo =
+        contrastRatio(colour, Named::focusHaloLight) >= contrastRatio(colour, Named::focusHaloDark)
+            ? Named::focusHaloLight
+            : Named::focusHaloDark;
+    const QColor counter = halo == Named::focusHaloLight ? Named::focusHaloDark : Named::focusHaloLight;
+    for (int band = 1; band <= 2; ++band) {
+        const qreal in = band * width;
+        painter.setPen(QPen(band == 1 ? halo : counter, width));
+        painter.drawRoundedRect(box.adjusted(in, in, -in, -in), std::max<qreal>(0, radius - in),
+                                std::max<qreal>(0, radius - in));
+    }
+    painter.restore();
+}
 
 void installFocusRing() {
     if (filter() || !qApp)

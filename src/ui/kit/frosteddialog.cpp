@@ -2,6 +2,7 @@
 
 #include "ui/kit/blur.h"
 #include "ui/kit/colours.h"
+#include "ui/kit/rowkeys.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
@@ -216,6 +217,7 @@ QListWidget* FrostedDialog::list(QWidget* parent) {
     setVariant(list, Variant::glassList);
     list->setCursor(Qt::PointingHandCursor);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    openRowsByKeys(list);
     return list;
 }
 

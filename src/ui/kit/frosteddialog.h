@@ -73,7 +73,8 @@ public:
     static QHBoxLayout* headerRow(QWidget* header);
     // A title for the header strip.
     static QLabel* headerTitle(const QString& text, QWidget* parent = nullptr);
-    // A list on the glass: transparent, a hairline white border, white rows that light up under the mouse.
+    // A list on the glass: transparent, a hairline white border, white rows that light up under the mouse;
+    // Return, Enter and Space open a row as a tap does (openRowsByKeys).
     static QListWidget* list(QWidget* parent = nullptr);
 
 protected:

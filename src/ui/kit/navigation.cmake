@@ -14,6 +14,7 @@ target_sources(tolvanex_uikit PRIVATE
     navigator.h navigator.cpp
     page.h page.cpp
     plaintext.h plaintext.cpp
+    rowkeys.h rowkeys.cpp
     sheetslide.h sheetslide.cpp
     sidesheet.h sidesheet.cpp
     snackbar.h snackbar.cpp)

@@ -514,6 +514,11 @@ Navigator::Entry Navigator::_detachTop() {
     Entry e = std::move(_entries.back());
     _entries.pop_back();
     if (e.page) {
+        // Hiding the page hands its focus on, perhaps outside this navigator (a workspace's tab bar):
+        // the page shown next takes it back.
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == e.page || e.page->isAncestorOf(focus)))
+            _focusLeftWithPage = true;
         disconnect(e.page, &QObject::destroyed, this, nullptr);
         _stack->removeWidget(e.page);
         e.page->hide();
@@ -537,12 +542,15 @@ void Navigator::_activateTop(const QImage& from, bool forward, const std::functi
     Page* page = top();
     if (!page)
         return;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusWasOurs = _focusLeftWithPage || !focus || focus == this || isAncestorOf(focus);
+    _focusLeftWithPage = false;
     _stack->setCurrentWidget(page);
     page->setGeometry(rect());
     for (std::size_t i = 0; i < _entries.size(); ++i)
         if (_entries[i].page)
             _entries[i].page->_setImpliedBack(i > 0);
-    _restoreFocus();
+    _restoreFocus(focusWasOurs);
     if (!from.isNull())
         _animate(from, forward, inStore);
     if (beforeShown)
@@ -552,7 +560,7 @@ void Navigator::_activateTop(const QImage& from, bool forward, const std::functi
         page->pageShown();
 }
 
-void Navigator::_restoreFocus() {
+void Navigator::_restoreFocus(bool focusWasOurs) {
     Page* page = top();
     if (!page || !isVisible())
         return;
@@ -560,8 +568,9 @@ void Navigator::_restoreFocus() {
     const bool inPage = focus && page->isAncestorOf(focus);
     if (inPage)
         return;
-    // Only take the focus when it was ours (or nobody's): a dialog above keeps it.
-    if (focus && focus->window() == window() && !isAncestorOf(focus) && focus != this)
+    // Only take the focus when it was ours (or nobody's) as the page changed: a dialog above keeps it,
+    // and so does a control outside the navigator that the user had put it on.
+    if (!focusWasOurs && focus && focus->window() == window() && !isAncestorOf(focus) && focus != this)
         return;
     QWidget* wanted = _entries.back().focus;
     if (wanted && page->isAncestorOf(wanted) && wanted->isVisibleTo(page))

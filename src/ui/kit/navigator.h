@@ -89,7 +89,8 @@ private:
     // inStore: `from` is a copy of the window's backing store (which then holds a transition's first frame).
     void _activateTop(const QImage& from, bool forward, const std::function<void()>& beforeShown = {},
                       bool inStore = false);
-    void _restoreFocus();
+    // Gives the top page the focus when the focus was in this navigator as the page changed.
+    void _restoreFocus(bool focusWasOurs);
     void _forget(QObject* gone);
     void _animate(const QImage& from, bool forward, bool inStore);
     Page* _buildHere(const RouteBuilder& build);
@@ -98,7 +99,8 @@ private:
     std::vector<Entry> _entries;
     QList<QPair<QString, RouteBuilder>> _routes;
     std::function<Page*(const QString&)> _generator;
-    QPointer<Page> _leaving; // the page whose pop guard is being asked
+    QPointer<Page> _leaving;         // the page whose pop guard is being asked
+    bool _focusLeftWithPage = false; // a page taken off the stack held the focus
 };
 
 } // namespace tolvanex

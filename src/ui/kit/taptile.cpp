@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 
 namespace tolvanex {
@@ -53,17 +52,6 @@ TapTile::~TapTile() = default;
 
 void TapTile::tap() {
     Q_EMIT tapped();
-}
-
-void TapTile::paintFocusRing(QPainter& painter, const QRectF& box, qreal radius, const QPen& pen) const {
-    if (!hasFocus())
-        return;
-    painter.save();
-    painter.setClipping(false);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box, radius, radius);
-    painter.restore();
 }
 
 void TapTile::mousePressEvent(QMouseEvent* event) {

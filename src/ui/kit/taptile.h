@@ -9,9 +9,6 @@
 #include <QPointF>
 #include <QWidget>
 
-class QPainter;
-class QPen;
-
 namespace tolvanex {
 
 class TapTile : public QWidget {
@@ -34,9 +31,6 @@ protected:
     // A press began at `at`; isPressed() holds until it is released or let go, and the tile repaints at
     // both ends.
     virtual void pressStarted(const QPointF& at) { Q_UNUSED(at); }
-    // The keyboard's mark: a ring of `pen` around `box` (rounded by `radius`) while the tile has the
-    // focus.
-    void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius, const QPen& pen) const;
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

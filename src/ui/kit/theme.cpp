@@ -159,6 +159,11 @@ public:
     }
 };
 
+// The tint under a danger button that is hovered or has the focus (the sheet's errorTint).
+QColor dangerTintOf(const QColor& error) {
+    return QColor(error.red(), error.green(), error.blue(), 0x1A);
+}
+
 // A translucent colour flattened onto its background: palette roles look wrong when see-through.
 QColor over(const QColor& top, const QColor& bottom) {
     return mix(bottom, QColor(top.red(), top.green(), top.blue()), top.alphaF());
@@ -300,6 +305,14 @@ QColor sectionHeading(const QColor& named) {
 
 } // namespace
 
+QColor Theme::errorOnTint() const {
+    const QColor cardGround = card.alpha() < 255 ? over(card, background) : card;
+    QColor ink = error;
+    for (const QColor& ground : {surface, background, cardGround})
+        ink = readableOn(ink, over(dangerTintOf(error), ground));
+    return ink;
+}
+
 QList<std::pair<QString, QColor>> Theme::styleRoles() const {
     const QColor fg = text;
     // On dark surfaces the light shade of the primary shows up; the primary itself sinks in.
@@ -307,7 +320,8 @@ QList<std::pair<QString, QColor>> Theme::styleRoles() const {
     return {
         {QStringLiteral("primaryHover"), mix(primary, onPrimary, 0.12)},
         {QStringLiteral("successTint"), QColor(success.red(), success.green(), success.blue(), 0x1A)},
-        {QStringLiteral("errorTint"), QColor(error.red(), error.green(), error.blue(), 0x1A)},
+        {QStringLiteral("errorTint"), dangerTintOf(error)},
+        {QStringLiteral("errorOnTint"), errorOnTint()},
         {QStringLiteral("errorBadge"), QColor(error.red(), error.green(), error.blue(), 0x33)},
         {QStringLiteral("errorHover"), fillUnderWhite(error).darker(115)},
         {QStringLiteral("errorFill"), fillUnderWhite(error)},
@@ -613,6 +627,12 @@ QList<Theme::TextPair> Theme::textPairs() const {
                       readableOnOwnTint(hue, cardGround, 20), over(fill, cardGround)});
     }
     pairs.append({QStringLiteral("white on the browser's current tab"), white, fillUnderWhite(Named::blue)});
+    // A question's destructive action (Variant::danger) on the dialog's surface, as it rests and under
+    // its hover or focus tint.
+    pairs.append({QStringLiteral("destructive action on a dialog"), error, surface});
+    pairs.append({QStringLiteral("destructive action, hovered or focused"), errorOnTint(),
+                  over(dangerTintOf(error), surface)});
+    pairs.append({QStringLiteral("error box"), errorOnTint(), over(dangerTintOf(error), background)});
     pairs.append({QStringLiteral("tool tip"), palette().color(QPalette::ToolTipText),
                   palette().color(QPalette::ToolTipBase)});
     return pairs;

@@ -79,6 +79,9 @@ struct Theme {
     QColor readable(const QColor& named) const;
     // Links, text buttons, the selected tab: the primary family's shade that reads on the page.
     QColor link() const;
+    // The error colour on its own light tint (a hovered or focused danger button, an error box) over the
+    // background, the surface or the card: the shade of it that reads there.
+    QColor errorOnTint() const;
     // The always-dark card of the drug results and the category pages, in the primary's hue: white and
     // yellow-700 text read on it.
     QColor darkCard() const;

@@ -152,7 +152,7 @@ TypeAheadField::TypeAheadField(QWidget* parent)
     : QLineEdit(parent)
     , _filter(containsIgnoringCase) {
     setObjectName(QStringLiteral("typeAheadField"));
-    setMaxLength(kMaxQueryLength);
+    capSearchQuery(this);
     _delay.setSingleShot(true);
     _delay.setInterval(kDefaultDelayMs);
     connect(&_delay, &QTimer::timeout, this, &TypeAheadField::refreshSuggestions);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/searchquery.h"
+
 #include <QIcon>
 #include <QLineEdit>
 #include <QListView>
@@ -51,9 +53,8 @@ public:
     };
 
     static constexpr int kDefaultDelayMs = 300;
-    // The longest query, in UTF-16 code units: a text typed or pasted beyond it is cut there, so a huge
-    // paste never holds the UI thread over every item.
-    static constexpr int kMaxQueryLength = 256;
+    // The longest query (the one rule of every field that searches, ui/kit/searchquery.h).
+    static constexpr int kMaxQueryLength = kMaxSearchQueryLength;
 
     explicit TypeAheadField(QWidget* parent = nullptr);
     ~TypeAheadField() override;

@@ -15,6 +15,7 @@ target_sources(tolvanex_uikit PRIVATE
     glassmenu.h glassmenu.cpp
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp
+    searchquery.h searchquery.cpp
     typeaheadfield.h typeaheadfield.cpp
     easing.h
     huetint.h huetint.cpp

@@ -4,6 +4,7 @@
 #include "ui/common/outsidelink.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
+#include "ui/kit/taptile.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/communitybutton.h"
 #include "ui/shell/emailcopywidget.h"
@@ -12,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <functional>
@@ -21,22 +21,19 @@ namespace tolvanex {
 
 namespace {
 
-// The contact row: the envelope and the address; a tap anywhere on it opens the mail link (a long
-// press on the address copies it instead).
-class ContactRow : public QWidget {
+// The contact row: the envelope and the address; a tap anywhere on it, or Return, Enter or Space once
+// Tab has reached it, opens the mail link (a long press on the address copies it instead).
+class ContactRow : public TapTile {
 public:
-    ContactRow(std::function<void()> tapped, QWidget* parent = nullptr)
-        : QWidget(parent)
+    ContactRow(const QString& address, std::function<void()> tapped, QWidget* parent = nullptr)
+        : TapTile(address, parent)
         , _tapped(std::move(tapped)) {
         setObjectName(QStringLiteral("contactRow"));
-        setCursor(Qt::PointingHandCursor);
     }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            _tapped();
+    void tap() override {
+        TapTile::tap();
+        _tapped();
     }
 
 private:
@@ -80,7 +77,8 @@ void buildDrawerPanel(QWidget* panel, Services& services) {
     column->addWidget(heading);
     auto* contact = new QHBoxLayout;
     contact->addStretch();
-    auto* row = new ContactRow([panel, &services] { launchContactEmail(panel, services); }, panel);
+    auto* row = new ContactRow(
+        services.config().contactEmail, [panel, &services] { launchContactEmail(panel, services); }, panel);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(Spacing::xs, Spacing::xs, Spacing::xs, Spacing::xs);
     rowLayout->setSpacing(Spacing::s);

@@ -9,6 +9,7 @@
 #include "ui/exam/quizpage.h"
 #include "ui/kit/easing.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/rowkeys.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/panelframe.h"
@@ -99,6 +100,7 @@ InfoListView::InfoListView(Services& services, QWidget* parent)
     setVariant(_list, Variant::glassList);
     for (const Entry& e : _entries)
         _list->addItem(e.label);
+    openRowsByKeys(_list);
     connect(_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { openEntry(_list->row(item)); });
     column->addWidget(_list, 1);

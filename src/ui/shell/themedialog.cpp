@@ -4,10 +4,10 @@
 #include "ui/kit/frosteddialog.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
+#include "ui/kit/taptile.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/themecatalog.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -31,23 +31,25 @@ QFont nameFont(QFont f) {
     return f;
 }
 
-// One row of the picker: the swatch, a filled circle of radius 10, then the name.
-class ThemeRow : public QAbstractButton {
+// One row of the picker: the swatch, a filled circle of radius 10, then the name. A tile: a tap, Return,
+// Enter or Space picks it.
+class ThemeRow : public TapTile {
 public:
     ThemeRow(const ThemeEntry& entry, QWidget* parent)
-        : QAbstractButton(parent)
+        : TapTile(entry.name, parent)
+        , _name(entry.name)
         , _swatch(entry.swatch) {
         setObjectName(QStringLiteral("themeRow"));
-        setText(entry.name);
-        setCursor(Qt::PointingHandCursor);
         setFixedHeight(ControlSize::roundIcon);
     }
+
+    QString name() const { return _name; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (isDown())
+        if (isPressed())
             p.fillRect(rect(), OnDark::rowPressed);
         else if (underMouse() || hasFocus())
             p.fillRect(rect(), OnDark::rowHover);
@@ -59,18 +61,19 @@ protected:
         p.setPen(OnDark::text);
         const QRect textRect = rect().adjusted(kNameLeft, 0, -kNameRight, 0);
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
+                   QFontMetrics(f).elidedText(_name, Qt::ElideRight, textRect.width()));
     }
     void enterEvent(QEnterEvent* e) override {
         update();
-        QAbstractButton::enterEvent(e);
+        TapTile::enterEvent(e);
     }
     void leaveEvent(QEvent* e) override {
         update();
-        QAbstractButton::leaveEvent(e);
+        TapTile::leaveEvent(e);
     }
 
 private:
+    QString _name;
     QColor _swatch;
 };
 
@@ -99,8 +102,7 @@ QWidget* buildContent(FrostedDialog* dialog) {
     rows->setSpacing(0);
     for (const ThemeEntry& entry : themeCatalog()) {
         auto* row = new ThemeRow(entry, list);
-        QObject::connect(row, &QAbstractButton::clicked, dialog,
-                         [dialog, name = entry.name] { dialog->done(name); });
+        QObject::connect(row, &TapTile::tapped, dialog, [dialog, name = entry.name] { dialog->done(name); });
         rows->addWidget(row);
     }
     rows->addStretch(1);

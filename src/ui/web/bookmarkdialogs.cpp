@@ -64,6 +64,7 @@ void showBookmarksListDialog(QWidget* over, std::function<void(const QString& ad
                     (*dialogRef)->dismiss();
             });
         ask->setObjectName("deleteBookmarkDialog");
+        ask->setDestructiveAction(1);
         // "Delete" closes the question only once the bookmark is gone: when the file cannot be read or
         // written the bookmark stays, and so do the question and the list.
         QPushButton* remove = ask->button(1);

@@ -601,7 +601,7 @@ void WebViewPage::_confirm(std::function<void()> onYes) {
             if (self && choice == 0)
                 onYes();
         });
-    dialog->setDefaultAction(0); // "Yes" confirms, though it comes first
+    dialog->setDestructiveAction(0); // "Yes" clears, though it comes first; Enter keeps ("No")
 }
 
 void WebViewPage::chooseMenuItem(int value) {

@@ -218,6 +218,12 @@ void ProductiveMode::_showExitConfirmation() {
 void ProductiveMode::requestLeave(std::function<void(bool)> decide) {
     if (_exitConfirmed)
         return decide(true);
+    // Back goes back within the current tab while it has pages to go back to, wherever the focus is
+    // (the tab bar included); only from a tab's first page does it ask to leave the mode.
+    if (Navigator* tab = _pages.value(_currentIndex).page; tab && tab->canPop()) {
+        tab->pop();
+        return decide(false);
+    }
     _exitDialog(true, std::move(decide)); // the back action's question (_onWillPop)
 }
 

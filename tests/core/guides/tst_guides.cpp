@@ -379,18 +379,25 @@ void TestGuides::managerDownloadAndDelete() {
     QVERIFY(loadPrescriptionsFile(PrescriptionCountry::Egypt).ok());
     QCOMPARE(loadPrescriptionsFile(PrescriptionCountry::Saudi).status, PrescriptionsLoad::Status::Missing);
 
-    // With the file there, Download fetches nothing.
-    m.download();
-    QVERIFY(!m.isBusy());
-    QCOMPARE(m.statusText(), QString("File already exists."));
-    QCOMPARE(_server->requestCount(kRemotePath), 1);
-
-    // Deleting keeps the full bar and the written line until the page is left.
+    // Deleting keeps the full bar and the written line until the next action.
     m.deleteFiles();
     QCOMPARE(m.statusText(), QString("File deleted successfully."));
     QVERIFY(!QFile::exists(prescriptionsFilePath(PrescriptionCountry::Egypt)));
     QVERIFY(!m.showsDeleteButton() && m.isWritten());
     QCOMPARE(m.progress(), 1.0);
+
+    // Downloaded again, then with the file there Download fetches nothing: the bar and the lines are
+    // that check's, which wrote nothing (no "Writing to storage: 100.00%" left from the download).
+    m.download();
+    QTRY_VERIFY(!m.isBusy());
+    QVERIFY(m.isWritten() && m.showsDeleteButton());
+    QCOMPARE(_server->requestCount(kRemotePath), 2);
+    m.download();
+    QVERIFY(!m.isBusy());
+    QCOMPARE(m.statusText(), QString("File already exists."));
+    QCOMPARE(_server->requestCount(kRemotePath), 2);
+    QVERIFY(!m.isWritten() && !m.isDownloading() && !m.downloadFailed() && m.showsDeleteButton());
+    QCOMPARE(m.progress(), 0.0);
 }
 
 void TestGuides::failedDownloadStoresNothing_data() {

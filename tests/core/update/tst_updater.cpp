@@ -9,6 +9,7 @@
 #include "core/storage/statefile.h"
 #include "core/update/downloadinfo.h"
 #include "core/update/installscripts.h"
+#include "core/update/updatelog.h"
 #include "core/update/updateservice.h"
 #include "fakes/updatefakes.h"
 #include "testenv.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -69,6 +72,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void consoleLinesOnlyInTheVerboseMode();
+
     void noUpdateCleansUp_data();
     void noUpdateCleansUp();
     void freshDownloadAnnouncesInstaller();
@@ -118,6 +123,20 @@ private:
 void TestUpdater::initTestCase() {
     QVERIFY(_server.listen());
     qInstallMessageHandler(captureConsole);
+    // The tests read the console lines: the verbose mode is on.
+    QLoggingCategory::setFilterRules(QStringLiteral("tolvanex.updater.info=true"));
+}
+
+void TestUpdater::consoleLinesOnlyInTheVerboseMode() {
+    const auto restore =
+        qScopeGuard([] { QLoggingCategory::setFilterRules(QStringLiteral("tolvanex.updater.info=true")); });
+    console().clear();
+    QLoggingCategory::setFilterRules(QString()); // an ordinary run
+    printUpdaterLine(QStringLiteral("Checking for updates"));
+    QVERIFY(console().isEmpty());
+    QLoggingCategory::setFilterRules(QStringLiteral("tolvanex.updater.info=true"));
+    printUpdaterLine(QStringLiteral("Checking for updates"));
+    QCOMPARE(console(), QStringList{QStringLiteral("Checking for updates")});
 }
 
 void TestUpdater::init() {

@@ -575,13 +575,14 @@ private Q_SLOTS:
         QVERIFY(page->list().added().empty()); // a tap on the heart chooses nothing
         tapHeart(row);
         QVERIFY(page->heartShowsFavourite(row));
-        // Space on the keyboard's row is a tap on its heart; Enter chooses the row.
+        // Ctrl+Space on the keyboard's row is a tap on its heart and chooses nothing.
         page->suggestionList()->setFocus(Qt::TabFocusReason);
         page->suggestionList()->setCurrentIndex(page->suggestionList()->model()->index(row, 0));
-        QTest::keyClick(page->suggestionList(), Qt::Key_Space);
+        QTest::keyClick(page->suggestionList(), Qt::Key_Space, Qt::ControlModifier);
         QVERIFY(!page->heartShowsFavourite(row));
-        QTest::keyClick(page->suggestionList(), Qt::Key_Space);
+        QTest::keyClick(page->suggestionList(), Qt::Key_Space, Qt::ControlModifier);
         QVERIFY(page->heartShowsFavourite(row));
+        QVERIFY(page->list().added().empty());
 
         // A vitamin has no file here: the heart says so and nothing is written.
         row = rowOf(vitamin);
@@ -597,6 +598,15 @@ private Q_SLOTS:
             page->suggestionList()->visualRect(page->suggestionList()->model()->index(row, 0)).center());
         QCOMPARE(int(page->list().added().size()), 1);
         page->removeDrug(0);
+        // Return, Enter and Space on the keyboard's row add it as that tap does, the heart untouched.
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            page->suggestionList()->setFocus(Qt::TabFocusReason);
+            page->suggestionList()->setCurrentIndex(page->suggestionList()->model()->index(row, 0));
+            QTest::keyClick(page->suggestionList(), key);
+            QCOMPARE(int(page->list().added().size()), 1);
+            QVERIFY(!page->heartShowsFavourite(row));
+            page->removeDrug(0);
+        }
 
         // "+" adds the favourite and keeps the dialog open; a second "+" finds it already added.
         page->button(QStringLiteral("Favorites"))->click();

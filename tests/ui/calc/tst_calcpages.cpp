@@ -15,6 +15,7 @@
 #include "ui/common/tilegrid.h"
 #include "ui/common/toggleswitch.h"
 #include "ui/kit/glowingiconbutton.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 #include "uitesthelpers.h"
@@ -172,6 +173,9 @@ void TestCalcPages::unreadableFavouritesReportedOnce() {
     typeInto(selection->searchField(), QStringLiteral("pa"));
     QCoreApplication::processEvents();
     QCOMPARE(SnackBar::history(selection).size(), 1);
+    // A long paste is cut at the one rule's length.
+    selection->searchField()->insert(QString(60000, QLatin1Char('a')));
+    QCOMPARE(selection->searchField()->text().size(), kMaxSearchQueryLength);
     QVERIFY(SnackBar::history(selection).first().startsWith(QLatin1String("Error: ")));
 }
 

@@ -4,6 +4,7 @@
 #include "ui/common/favouriteheart.h"
 #include "ui/common/favouritesdialog.h"
 #include "ui/common/toggleswitch.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/snackbar.h"
 
 #include <QDir>
@@ -204,6 +205,11 @@ void TestFavouriteWidgets::dialogFilterOrderAndTap() {
     QVERIFY(rows(dialog).isEmpty());
     dialog->searchField()->clear();
     QCOMPARE(rows(dialog), (QStringList{"Panadol Extra", "Augmentin", "panadol"}));
+    // A long paste is cut at the one rule's length.
+    dialog->searchField()->insert(QString(60000, QLatin1Char('p')));
+    QCOMPARE(dialog->searchField()->text().size(), kMaxSearchQueryLength);
+    QVERIFY(rows(dialog).isEmpty());
+    dialog->searchField()->clear();
 
     QListWidget* list = dialog->list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());

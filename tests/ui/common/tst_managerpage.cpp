@@ -8,7 +8,9 @@
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/style.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -97,6 +99,18 @@ void TestManagerPage::downloadShowsProgressAndResult() {
     QCOMPARE(snacks.size(), 1);
     QCOMPARE(snacks.first().text, QString("Old files have been deleted."));
     QCOMPARE(snacks.first().durationMs, 4000);
+
+    // A check that fails after that success: the bar and the lines are the failed attempt's, not a full
+    // bar and "Writing to storage: 100.00%" under "Download failed".
+    TestHttpServer::Behaviour unreachable;
+    unreachable.dropBeforeBody = true;
+    _server->setBehaviour("/main/set.json", unreachable);
+    QTest::mouseClick(v.download(), Qt::LeftButton);
+    QTRY_VERIFY(!v.busy());
+    QCOMPARE(v.status(), QString("Download failed: the data server could not be reached"));
+    QCOMPARE(v.bar()->value(), v.bar()->minimum());
+    QVERIFY(!v.writing()->isVisible() && !v.downloading()->isVisible());
+    QVERIFY(v.retry()->isVisible());
 }
 
 void TestManagerPage::failedDownloadOffersRetry_data() {
@@ -234,7 +248,7 @@ void TestManagerPage::deleteBehindConfirmation() {
         const auto dialogs = ModalOverlay::openDialogs(w.window.get());
         return dialogs.isEmpty() ? nullptr : qobject_cast<AlertDialog*>(dialogs.last());
     };
-    for (const QString how : {"Cancel", "outside"}) {
+    for (const QString how : {"Cancel", "outside", "Return"}) {
         AlertDialog* dialog = openDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel*>("dialogTitle")->text(), QString("Delete drugs data file?"));
@@ -242,9 +256,12 @@ void TestManagerPage::deleteBehindConfirmation() {
                  QString("Are you sure you want to delete the drugs data file?"));
         QCOMPARE(dialog->button(0)->text(), QString("Cancel"));
         QCOMPARE(dialog->button(1)->text(), QString("Delete"));
+        QCOMPARE(dialog->button(1)->property("variant").toString(), QString(Variant::danger));
         QPointer<AlertDialog> open = dialog;
         if (how == QLatin1String("Cancel"))
             QTest::mouseClick(dialog->button(0), Qt::LeftButton);
+        else if (how == QLatin1String("Return")) // Return keeps the data set
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         else
             QTest::mouseClick(dialog, Qt::LeftButton, {}, outsideOf(dialog));
         QTRY_VERIFY(!open);

@@ -34,6 +34,12 @@ std::vector<Json> saudiSet() {
             json::parse(std::string_view(R"({"Trade Name":"PANADOL","Scientific Name":"Paracetamol"})"))};
 }
 
+std::vector<Json> egyptianSet() {
+    return {json::parse(std::string_view(R"({"Name":"PANADOL EXTRA","Price":30})")),
+            json::parse(std::string_view(R"({"Name":"AUGMENTIN 1G","Price":120})")),
+            json::parse(std::string_view(R"({"Name":"CONGESTAL","Price":24})"))};
+}
+
 ModalOverlay* topDialog(QWidget* w) {
     const QList<ModalOverlay*> open = ModalOverlay::openDialogs(w);
     return open.isEmpty() ? nullptr : open.last();
@@ -204,6 +210,70 @@ private Q_SLOTS:
             QVERIFY(edit->isOpen());
             press(edit, "Save");
             QCOMPARE(contentOf(a), QByteArray("edited"));
+        }
+    }
+
+    // Each question whose action destroys what the user made: Return presses "Cancel", never the action,
+    // which shows in the danger colour.
+    void returnKeepsTheData_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("a drug of the set") << "deleteDrug"
+                                           << "Confirm Deletion"
+                                           << "Delete";
+        QTest::newRow("the whole set") << "clearAll"
+                                       << "Confirm Clear All"
+                                       << "Clear All";
+        QTest::newRow("the typed text") << "discard"
+                                        << "Discard Changes?"
+                                        << "Discard";
+        QTest::newRow("a stored set's file") << "deleteFile"
+                                             << "Confirm Deletion"
+                                             << "Delete";
+    }
+
+    void returnKeepsTheData() {
+        QFETCH(QString, question);
+        QFETCH(QString, title);
+        QFETCH(QString, action);
+        TestEnv env;
+        TestWindow w = makeTestWindow();
+        // The Egyptian set asks before a drug leaves it; the Saudi set removes it at once.
+        std::vector<Json> set = egyptianSet();
+        QPointer<ModalOverlay> owner;
+        QString file;
+        if (question == QLatin1String("deleteFile")) {
+            file = saveNewSet(DrugCountry::Egypt, "kept", false, "first").value();
+            CustomSetsDialog* sets = CustomSetsDialog::showSets(w.window.get(), DrugCountry::Egypt);
+            owner = sets;
+            sets->deleteEntry(0);
+        } else {
+            auto* d = new CustomDrugSetDialog(w.window.get(), env.services(), DrugCountry::Egypt, set);
+            d->open();
+            owner = d;
+            if (question == QLatin1String("deleteDrug"))
+                d->removeAt(1);
+            else if (question == QLatin1String("clearAll"))
+                d->clearAll();
+            else {
+                d->notesField()->setPlainText("take with food");
+                tapOutside(w.window.get(), d);
+            }
+        }
+        auto* ask = qobject_cast<AlertDialog*>(topDialog(w.window.get()));
+        QVERIFY(ask && ask != owner);
+        QCOMPARE(ask->findChild<QLabel*>("dialogTitle")->text(), title);
+        const QString failure = returnOnDestructiveQuestion(ask, action);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(owner && owner->isOpen());
+        QCOMPARE(set.size(), size_t(3));
+        if (!file.isEmpty())
+            QCOMPARE(contentOf(file), QByteArray("first"));
+        if (auto* d = qobject_cast<CustomDrugSetDialog*>(owner.data())) {
+            QCOMPARE(d->drugList()->count(), 3);
+            if (question == QLatin1String("discard"))
+                QCOMPARE(d->notesField()->toPlainText(), QString("take with food"));
         }
     }
 

@@ -16,6 +16,7 @@
 #include "ui/exam/readingpage.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/appbar.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/snackbar.h"
 #include "uitesthelpers.h"
 
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void missingBankIsReportedAndNothingEnabled();
     void listSearchesAndFlagsAreSaved();
     void listTapsArePressAndReleaseOnOneRow();
+    void listRowsOpenOnReturnEnterAndSpace_data();
+    void listRowsOpenOnReturnEnterAndSpace();
     void listLoadsMoreOnScrollAndNamesItsFlags();
     void detailsMarkTheCorrectAnswer();
     void quizScreenFollowsTheEngine();
@@ -116,7 +119,13 @@ void TestExamPages::listSearchesAndFlagsAreSaved() {
     EnhancedQuestionsList* list = page->questionList();
     QVERIFY(list);
     QCOMPARE(list->findChild<QLabel*>("shownCount")->text(), QStringLiteral("20 shown"));
-    list->findChild<QLineEdit*>("searchField")->setText("ASPIRIN");
+    // A long paste is cut at the one rule's length, and so is the query searched for.
+    auto* search = list->findChild<QLineEdit*>("searchField");
+    search->insert(QString(60000, QLatin1Char('q')));
+    QCOMPARE(search->text().size(), kMaxSearchQueryLength);
+    QCOMPARE(list->model()->state().searchQuery().size(), kMaxSearchQueryLength);
+    QCOMPARE(list->model()->state().matchCount(), 0);
+    search->setText("ASPIRIN");
     QCOMPARE(list->model()->state().matchCount(), 22);
 
     list->_toggleFlag(0); // "Question 1 about aspirin"
@@ -162,6 +171,45 @@ void TestExamPages::listTapsArePressAndReleaseOnOneRow() {
     QCOMPARE(page->flaggedQuestions(), std::vector<int>{1});
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, body);
     QTRY_COMPARE(w.nav->top()->title(), QStringLiteral("Question Answer"));
+}
+
+void TestExamPages::listRowsOpenOnReturnEnterAndSpace_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestExamPages::listRowsOpenOnReturnEnterAndSpace() {
+    QFETCH(int, key);
+    TestEnv env;
+    storeBank(25);
+    TestWindow w = makeTestWindow();
+    auto* page = new Duva(env.services().network());
+    w.nav->push(page);
+    QTRY_VERIFY(page->questionsLoaded());
+    QListView* view = page->questionList()->view();
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    // Down moves to the next row; the key opens it as a tap on its text does, and flags nothing.
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), 1);
+    QTest::keyClick(view, Qt::Key(key));
+    QTRY_COMPARE(w.nav->top()->title(), QStringLiteral("Question Answer"));
+    QCOMPARE(w.nav->top()->findChild<QLabel*>("questionText")->text(),
+             QStringLiteral("Question 1 about aspirin"));
+    QVERIFY(page->flaggedQuestions().empty());
+    w.nav->pop();
+    QTRY_COMPARE(w.nav->top(), page);
+
+    // On the last row, "Load More", the key brings the next rows in.
+    QCOMPARE(page->questionList()->model()->state().displayedCount(), 20);
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(20, 0));
+    QTest::keyClick(view, Qt::Key(key));
+    QTRY_COMPARE(page->questionList()->model()->state().displayedCount(), 25);
+    QCOMPARE(w.nav->top(), page);
 }
 
 void TestExamPages::quizScreenFollowsTheEngine() {

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void flashcardsFromTheList();
     void customSessionSliderStartsOffAStop();
     void statisticsResetOnlyAfterConfirmation();
+    void returnOnAResetQuestionKeepsTheData_data();
+    void returnOnAResetQuestionKeepsTheData();
     void pieRunsClockwiseFromTwelve();
     void customQuizDialogClampsAndStarts();
     void readingResumesAndJumps();
@@ -237,6 +239,88 @@ void TestStudyPages::statisticsResetOnlyAfterConfirmation() {
     QCOMPARE(examstate::counter(json::parse(fileText(examstate::kTimedStatsFile)), "totalTimeSpent"), 0);
     QCOMPARE(second->findChild<QWidget*>("quizSection")->findChild<QLabel*>("TotalQuestions")->text(),
              QStringLiteral("2"));
+}
+
+// Each question of the study tools whose action resets what the user did: Return presses "Cancel", never
+// the action, which shows in the danger colour.
+void TestStudyPages::returnOnAResetQuestionKeepsTheData_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("the quiz's progress") << "progress"
+                                         << "Reset Progress"
+                                         << "Reset";
+    QTest::newRow("the quiz statistics") << "quizStats"
+                                         << "Reset Quiz Stats?"
+                                         << "Reset";
+    QTest::newRow("the timed statistics") << "timedStats"
+                                          << "Reset Timed Stats?"
+                                          << "Reset";
+    QTest::newRow("all statistics") << "allStats"
+                                    << "Reset All Stats?"
+                                    << "Reset";
+    QTest::newRow("the bookmarks") << "bookmarks"
+                                   << "Clear All Bookmarks"
+                                   << "Clear All";
+}
+
+void TestStudyPages::returnOnAResetQuestionKeepsTheData() {
+    QFETCH(QString, question);
+    QFETCH(QString, title);
+    QFETCH(QString, action);
+    TestEnv env;
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kQuizStatsFile),
+                             R"({"totalQuestions":4,"correctAnswers":3,"incorrectAnswers":1})"));
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kTimedStatsFile), R"({"totalTimeSpent":3725})"));
+    QVERIFY(statefile::write(Paths::inDocuments(kReadingBookmarksFile), R"({"bookmarks":[12,3]})"));
+    TestWindow w = makeTestWindow();
+    QuizPage* quiz = nullptr;
+    ReadingPage* reading = nullptr;
+    int answered = 0;
+    if (question == QLatin1String("bookmarks")) {
+        reading = new ReadingPage(bankOf(20));
+        w.nav->push(new Page);
+        w.nav->top()->setBody(reading);
+        QTRY_VERIFY(!reading->bookmarks().isEmpty());
+        reading->_clearAllBookmarks();
+    } else {
+        quiz = new QuizPage(bankOf(5));
+        w.nav->push(quiz);
+        QTRY_VERIFY(!quiz->engine()->isLoading());
+        if (question == QLatin1String("progress")) {
+            QTest::mouseClick(quiz->findChild<QWidget*>("option_A"), Qt::LeftButton);
+            quiz->findChild<QPushButton*>("nextButton")->click();
+            answered = int(quiz->engine()->answerResults().size());
+            QCOMPARE(answered, 1);
+            quiz->showResetDialog();
+        } else {
+            quiz->showStats();
+            auto* stats = topDialog<QuizStatsDialog>(w.window.get());
+            QVERIFY(stats);
+            stats->chooseReset(question == QLatin1String("quizStats")    ? QuizStatsDialog::Reset::Quiz
+                               : question == QLatin1String("timedStats") ? QuizStatsDialog::Reset::Timed
+                                                                         : QuizStatsDialog::Reset::All);
+        }
+    }
+    const QString quizBefore = fileText(examstate::kQuizStatsFile);
+    const QString timedBefore = fileText(examstate::kTimedStatsFile);
+    AlertDialog* ask = topDialog(w.window.get());
+    QVERIFY(ask);
+    QCOMPARE(ask->findChild<QLabel*>("dialogTitle")->text(), title);
+    const QString failure = returnOnDestructiveQuestion(ask, action);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    QCOMPARE(fileText(examstate::kQuizStatsFile), quizBefore);
+    QCOMPARE(fileText(examstate::kTimedStatsFile), timedBefore);
+    if (quiz) {
+        QCOMPARE(examstate::counter(quiz->engine()->quizStats(), "totalQuestions"), 4 + answered);
+        if (question == QLatin1String("progress"))
+            QCOMPARE(int(quiz->engine()->answerResults().size()), answered);
+    }
+    if (reading) {
+        QCOMPARE(reading->bookmarks().size(), 2);
+        QCOMPARE(json::dump(json::parse(fileText(kReadingBookmarksFile))["bookmarks"]), QByteArray("[12,3]"));
+    }
 }
 
 void TestStudyPages::pieRunsClockwiseFromTwelve() {

@@ -669,6 +669,12 @@ void TestKitNav::enterPressesTheDefaultButton_data() {
                                                        << "dialog" << 0;
     QTest::newRow("a button Tab reached is pressed instead") << "alert"
                                                              << "tabToFirst" << 0;
+    QTest::newRow("a destructive action: Enter keeps the data (Cancel)") << "destroys"
+                                                                         << "dialog" << 0;
+    QTest::newRow("a destructive first action: Enter presses No") << "destroysYesNo"
+                                                                  << "dialog" << 1;
+    QTest::newRow("a destructive action Tab reached is pressed") << "destroys"
+                                                                 << "tabToLast" << 1;
     QTest::newRow("alert without actions stays open") << "noActions"
                                                       << "dialog" << -2;
     QTest::newRow("dark question: its main action") << "question"
@@ -701,9 +707,20 @@ void TestKitNav::enterPressesTheDefaultButton() {
     };
     ModalOverlay* open = nullptr;
     if (dialog == "alert" || dialog == "noActions") {
-        open = AlertDialog::showAlert(page, "Delete File?", "Are you sure?",
-                                      dialog == "alert" ? QStringList{"Cancel", "Delete"} : QStringList{},
-                                      answer);
+        open =
+            AlertDialog::showAlert(page, "Open the page?", "It opens in another tab.",
+                                   dialog == "alert" ? QStringList{"Cancel", "Open"} : QStringList{}, answer);
+    } else if (dialog == "destroys") {
+        auto* alert =
+            AlertDialog::showAlert(page, "Delete File?", "Are you sure?", {"Cancel", "Delete"}, answer);
+        alert->setDestructiveAction(1);
+        QCOMPARE(alert->button(1)->property("variant").toString(), QString(Variant::danger));
+        open = alert;
+    } else if (dialog == "destroysYesNo") {
+        auto* alert = AlertDialog::showAlert(page, "Confirmation", "Are you sure?", {"Yes", "No"}, answer);
+        alert->setDestructiveAction(0);
+        alert->setDefaultAction(0); // a later call cannot make the destructive action the default
+        open = alert;
     } else if (dialog == "field") {
         open = AlertDialog::showAlert(page, "Add Bookmark", makeField(), {"Cancel", "Save"}, answer);
     } else if (dialog == "yesNo") {
@@ -732,6 +749,8 @@ void TestKitNav::enterPressesTheDefaultButton() {
         field->setFocus();
     else if (focus == "tabToFirst")
         static_cast<AlertDialog*>(open)->button(0)->setFocus(Qt::TabFocusReason);
+    else if (focus == "tabToLast")
+        static_cast<AlertDialog*>(open)->button(1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
     QCOMPARE(choice, expected);

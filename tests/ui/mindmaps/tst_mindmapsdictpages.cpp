@@ -235,6 +235,12 @@ void TestMindmapsDictPages::managerPageDialogs() {
     noFolder->button(0)->click();
 
     QVERIFY(writeFile(mindmaps::packagePath(), "{}"));
+    // Return keeps the files; "Delete" deletes them.
+    page->deleteFilesWithConfirmation();
+    const QString failure =
+        returnOnDestructiveQuestion(w.window->findChild<AlertDialog*>("deleteConfirmDialog"), "Delete");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(QFile::exists(mindmaps::packagePath()));
     page->deleteFilesWithConfirmation();
     auto* confirm = w.window->findChild<AlertDialog*>("deleteConfirmDialog");
     QVERIFY(confirm);

@@ -5,13 +5,16 @@
 #include "core/update/updater.h"
 #include "testenv.h"
 #include "ui/common/featurecard.h"
+#include "ui/kit/focusring.h"
 #include "ui/kit/frosteddialog.h"
 #include "ui/kit/huetint.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/slideindrawer.h"
 #include "ui/kit/snackbar.h"
+#include "ui/kit/taptile.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/themecatalog.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/themedialog.h"
 #include "ui/workspaces/pageregistry.h"
@@ -19,6 +22,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,9 +61,9 @@ FrostedDialog* themePicker(const QWidget* window) {
     return nullptr;
 }
 
-QAbstractButton* themeRow(const QWidget* dialog, const QString& name) {
-    for (auto* row : dialog->findChildren<QAbstractButton*>("themeRow"))
-        if (row->text() == name)
+TapTile* themeRow(const QWidget* dialog, const QString& name) {
+    for (auto* row : dialog->findChildren<TapTile*>("themeRow"))
+        if (row->accessibleName() == name)
             return row;
     return nullptr;
 }
@@ -93,6 +97,8 @@ private Q_SLOTS:
     void contentIsBuiltWhenAskedForFirst_data();
     void contentIsBuiltWhenAskedForFirst();
 
+    void focusRingStandsOutOnTheCards_data();
+    void focusRingStandsOutOnTheCards();
     void choosingAThemeStoresIt();
     void otherKeysSurviveAndRunningThemeStays();
     void dismissingThePickerChangesNothing();
@@ -416,18 +422,81 @@ void TestMainPage::contentIsBuiltWhenAskedForFirst() {
     QTRY_VERIFY(page.cards().first()->width() > 200);
 }
 
+void TestMainPage::focusRingStandsOutOnTheCards_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("assets/theme.json") << QStringLiteral("assets/theme.json");
+    for (const ThemeEntry& entry : themeCatalog())
+        QTest::newRow(qPrintable(entry.name)) << entry.file;
+}
+
+// The ring Tab puts on a card, measured on a grab of the page as the user sees it, at the middle of each
+// side: its line and the two bands inside it each stand out from the next (3:1), and against the pixels
+// around the mark, the next card's or the page's outside it and the card's picture inside it, one of the
+// mark's colours reads 3:1 at least: on every theme, whatever the pictures hold.
+void TestMainPage::focusRingStandsOutOnTheCards() {
+    QFETCH(QString, file);
+    const Theme original = Theme::current();
+    const auto restore = qScopeGuard([&original] { Theme::setCurrent(original); });
+    Theme::setCurrent(Theme::fromAsset(file).value());
+    cleanup();
+    init();
+    const QList<FeatureCard*> cards = _page->cards();
+    QCOMPARE(cards.size(), 8);
+    FeatureCard* card = cards[3]; // a card with neighbours above and beside it
+    QTRY_VERIFY(card->width() > 40 && card->isVisible());
+    card->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(shownFocusRing() && shownFocusRing()->parentWidget() == card);
+    const QImage marked = _window->grab().toImage();
+    const qreal ratio = marked.devicePixelRatio();
+    const auto at = [&marked, ratio](QPoint p) {
+        return marked.pixelColor(QPointF(p * ratio).toPoint());
+    };
+    const QRect box(card->mapTo(_window.get(), QPoint(0, 0)), card->size());
+    const QPoint middle = box.center();
+    // Each side: the outermost pixel of the ring's line, and the step inwards from it.
+    const struct Side {
+        const char* name;
+        QPoint edge, in;
+    } sides[] = {{"top", {middle.x(), box.top()}, {0, 1}},
+                 {"bottom", {middle.x(), box.bottom()}, {0, -1}},
+                 {"left", {box.left(), middle.y()}, {1, 0}},
+                 {"right", {box.right(), middle.y()}, {-1, 0}}};
+    QStringList failures;
+    for (const Side& side : sides) {
+        // The line and the bands are 2 px each, from the card's edge inwards.
+        const QColor bands[] = {at(side.edge), at(side.edge + 2 * side.in), at(side.edge + 4 * side.in)};
+        for (int i = 0; i < 2; ++i)
+            if (contrastRatio(bands[i], bands[i + 1]) < 3.0)
+                failures << QStringLiteral("%1: band %2 %3 beside %4")
+                                .arg(side.name)
+                                .arg(i)
+                                .arg(bands[i].name(), bands[i + 1].name());
+        const std::pair<const char*, QColor> around[] = {{"outside", at(side.edge - side.in)},
+                                                         {"inside", at(side.edge + 7 * side.in)}};
+        for (const auto& [where, colour] : around) {
+            double best = 0;
+            for (const QColor& band : bands)
+                best = std::max(best, contrastRatio(band, colour));
+            if (best < 3.0)
+                failures << QStringLiteral("%1 %2: the mark on %3 reads %4:1")
+                                .arg(side.name, where, colour.name(), QString::number(best));
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+}
+
 void TestMainPage::choosingAThemeStoresIt() {
     QTest::mouseClick(_page->findChild<QToolButton*>("themeButton"), Qt::LeftButton);
     FrostedDialog* picker = themePicker(_window.get());
     QVERIFY(picker);
     QStringList names;
-    for (auto* row : picker->findChildren<QAbstractButton*>("themeRow")) {
-        names << row->text();
+    for (auto* row : picker->findChildren<TapTile*>("themeRow")) {
+        names << row->accessibleName();
         // No name is cut off: the row leaves 60 px beside its text for the swatch and margins.
         QFont f = row->font();
         f.setPixelSize(15);
         QTRY_VERIFY(row->width() > 0);
-        QCOMPARE(QFontMetrics(f).elidedText(row->text(), Qt::ElideRight, row->width() - 60), row->text());
+        QCOMPARE(QFontMetrics(f).elidedText(names.last(), Qt::ElideRight, row->width() - 60), names.last());
     }
     QCOMPARE(names.size(), 16);
     QCOMPARE(names.first(), QString("Amethyst"));
@@ -446,6 +515,20 @@ void TestMainPage::choosingAThemeStoresIt() {
     QTest::mouseClick(themeRow(themePicker(_window.get()), "Emerald"), Qt::LeftButton);
     QTRY_VERIFY(!themePicker(_window.get()));
     QCOMPARE(SnackBar::records(_window.get()).size(), 1);
+
+    // The keys pick a row as a tap does.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        showThemeDialog(_page);
+        TapTile* row = themeRow(themePicker(_window.get()), "Amethyst");
+        QVERIFY(row && (row->focusPolicy() & Qt::TabFocus));
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, key);
+        QTRY_VERIFY(!themePicker(_window.get()));
+        QCOMPARE(settings(), QByteArray(R"({"theme":"assets/themes/Amethyst.json"})"));
+        showThemeDialog(_page);
+        QTest::mouseClick(themeRow(themePicker(_window.get()), "Emerald"), Qt::LeftButton);
+        QTRY_VERIFY(!themePicker(_window.get()));
+    }
 }
 
 void TestMainPage::otherKeysSurviveAndRunningThemeStays() {

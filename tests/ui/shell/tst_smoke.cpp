@@ -9,6 +9,7 @@
 #include "ui/kit/dialogowner.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/searchquery.h"
 #include "ui/kit/theme.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/myapp.h"
@@ -19,9 +20,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -39,6 +42,7 @@ private Q_SLOTS:
     void showsTheEightCardsInTwoOrFourColumns();
     void opensEveryRoute();
     void pagesOpenWithoutStylingAnyWidgetTwice();
+    void everySearchFieldHoldsACappedQuery();
     void startupTheme_data();
     void startupTheme();
     void closingWithASheetOpenEndsQuietly_data();
@@ -207,6 +211,67 @@ void TestSmoke::pagesOpenWithoutStylingAnyWidgetTwice() {
         QVERIFY2(restyled.isEmpty(),
                  qPrintable(entry.label + QStringLiteral(": ") + restyled.join(QStringLiteral(", "))));
     }
+}
+
+namespace {
+// A field that searches: it says so in its label, its hint or its name. The browser's address field
+// ("Enter URL or search term") takes an address, which may be longer.
+bool searchesWith(const QLineEdit* field) {
+    if (field->accessibleName() == QLatin1String("URL input field"))
+        return false;
+    for (const QString& said : {field->accessibleName(), field->placeholderText(), field->objectName()})
+        if (said.contains(QLatin1String("search"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Pastes a 60,000-character text into every field that searches on `page` and reports each field whose
+// text is then longer than the one rule allows.
+QStringList uncappedSearchFields(QWidget* page, const QString& where, QStringList& seen) {
+    QStringList uncapped;
+    for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+        if (!searchesWith(field))
+            continue;
+        seen << where + QLatin1Char('/') + field->objectName();
+        field->clear();
+        field->setFocus();
+        field->paste();
+        if (field->text().size() != kMaxSearchQueryLength)
+            uncapped
+                << QStringLiteral("%1 %2 holds %3").arg(where, field->objectName()).arg(field->text().size());
+        field->clear();
+    }
+    return uncapped;
+}
+} // namespace
+
+// A long paste into any field that searches, on every route and every workspace page, is cut at the one
+// rule's length: what the page searches for is never longer.
+void TestSmoke::everySearchFieldHoldsACappedQuery() {
+    QApplication::clipboard()->setText(QString(60000, QLatin1Char('a')));
+    auto app = MyApp::start(_env->services());
+    app->show();
+    Navigator* nav = app->navigator();
+    QStringList uncapped, seen;
+    for (const QString& route : nav->routeNames()) {
+        QVERIFY(nav->pushNamed(route));
+        uncapped << uncappedSearchFields(nav->top(), route, seen);
+        nav->pop();
+        QTRY_COMPARE(nav->depth(), 1);
+    }
+    auto* mode = new ProductiveMode(_env->services());
+    nav->push(mode);
+    for (const CatalogueEntry& entry : productiveCatalogue()) {
+        mode->_addPage(entry.label, PageCatalogue::factory(entry.page, _env->services()));
+        mode->setCurrentIndex(mode->tabCount() - 1);
+        uncapped << uncappedSearchFields(mode->tabNavigator(mode->tabCount() - 1), entry.label, seen);
+    }
+    QVERIFY2(uncapped.isEmpty(), qPrintable(uncapped.join(QStringLiteral("; "))));
+    // Among them the fields of the drug searches, the Multi Drug Calculator and the interaction checker
+    // (the question list, the drug selection and the favourites have tests of their own).
+    for (const char* field : {"Drugs Search EGY/drugSearchField", "Drugs Search KSA/drugSearchField",
+                              "Ultra Ped. Calc./searchField", "Drugs Interactions/searchDrugField"})
+        QVERIFY2(seen.contains(QLatin1String(field)), field);
 }
 
 void TestSmoke::startupTheme_data() {

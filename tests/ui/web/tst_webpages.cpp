@@ -187,6 +187,8 @@ private Q_SLOTS:
     void engineStartsWhenFirstUsed();
     void backgroundAndRightToLeftTabsHavePreviews();
     void bookmarkDeleteFailureKeepsTheQuestionOpen();
+    void returnOnAClearingQuestionKeepsTheData_data();
+    void returnOnAClearingQuestionKeepsTheData();
     void closingWithTheOverviewOrADialogOpenEndsQuietly();
     void scriptDialogLoopsHoldNothing_data();
     void scriptDialogLoopsHoldNothing();
@@ -899,6 +901,41 @@ void TestWebPages::bookmarkDeleteFailureKeepsTheQuestionOpen() {
     QTRY_VERIFY(!openAlert(_w.window.get()));
     QTRY_VERIFY(!openDialog<FavouritesDialog>(_w.window.get()));
     QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList{"BNF"});
+}
+
+// Each question of the browser whose action deletes or clears: Return presses "Cancel" or "No", never
+// the action, which shows in the danger colour ("Yes" of "Yes", "No" too, though it comes first).
+void TestWebPages::returnOnAClearingQuestionKeepsTheData_data() {
+    QTest::addColumn<int>("menuItem"); // 0: a bookmark's delete button
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Delete Bookmark") << 0 << "Delete";
+    QTest::newRow("Clear Cookies") << 2 << "Yes";
+    QTest::newRow("Clear Cache and Cookies") << 3 << "Yes";
+}
+
+void TestWebPages::returnOnAClearingQuestionKeepsTheData() {
+    QFETCH(int, menuItem);
+    QFETCH(QString, action);
+    WebViewPage* page = openBrowser();
+    QVERIFY(bookmarks::add("NICE", "https://www.nice.org.uk/").outcome == bookmarks::Saved::Ok);
+    const QString stored = readAll(bookmarks::path());
+    QSignalSpy cleared(page, &WebViewPage::browsingDataCleared);
+    if (menuItem == 0) {
+        page->showBookmarksDialog();
+        auto* list = openDialog<FavouritesDialog>(_w.window.get())->list();
+        QTest::mouseClick(list->itemWidget(list->item(0))->findChild<QToolButton*>("deleteButton"),
+                          Qt::LeftButton);
+    } else {
+        page->chooseMenuItem(menuItem);
+    }
+    AlertDialog* ask = openAlert(_w.window.get());
+    QVERIFY(ask);
+    const QString failure = returnOnDestructiveQuestion(ask, action);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(cleared.count(), 0);
+    QCOMPARE(readAll(bookmarks::path()), stored);
+    if (menuItem == 0) // the list stays, with the bookmark
+        QCOMPARE(openDialog<FavouritesDialog>(_w.window.get())->shownNames(), QStringList{"NICE"});
 }
 
 void TestWebPages::closingWithTheOverviewOrADialogOpenEndsQuietly() {

@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -107,6 +108,9 @@ private Q_SLOTS:
     void newsBoxEasesToItsHeight();
     void productiveTabsKeepTheirOwnHistory();
     void productiveExitAsksOnBackOnly();
+    void escGoesBackThroughATabsPages();
+    void rowsOpenOnReturnEnterAndSpace_data();
+    void rowsOpenOnReturnEnterAndSpace();
     void productiveTabBarFollowsTheTabs();
     void floatingWindowsKeepTheirOwnHistory();
     void floatingWindowMoveLockAndResize();
@@ -253,6 +257,15 @@ void TestWorkspaces::communityAndContactLinks() {
     QVERIFY(envelope);
     QTest::mouseClick(envelope, Qt::LeftButton);
     QCOMPARE(launcher.launched, QList<QUrl>{QUrl("mailto:" + c.contactEmail)});
+
+    // Tab reaches the row, and the keys open the mail link as a tap does.
+    QVERIFY(row->focusPolicy() & Qt::TabFocus);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        launcher.launched.clear();
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, key);
+        QCOMPARE(launcher.launched, QList<QUrl>{QUrl("mailto:" + c.contactEmail)});
+    }
 }
 
 void TestWorkspaces::newsBoxEasesToItsHeight() {
@@ -416,6 +429,89 @@ void TestWorkspaces::productiveExitAsksOnBackOnly() {
     QTest::mouseClick(exit, Qt::LeftButton);
     QTRY_VERIFY(alive.isNull());
     QCOMPARE(w.root->depth(), 1);
+}
+
+// Esc after a page is left goes back again, with the focus on the page now shown, until the tab's first
+// page; only there does it ask to leave the mode. The tab bar holding the focus changes nothing.
+void TestWorkspaces::escGoesBackThroughATabsPages() {
+    Window w;
+    QApplication::setActiveWindow(&w.top);
+    QVERIFY(QTest::qWaitForWindowActive(&w.top));
+    auto* mode = new ProductiveMode(_env->services());
+    w.root->push(mode);
+    mode->_addPage("Lab", PageCatalogue::factory(CataloguePage::Lab, _env->services()));
+    mode->setCurrentIndex(1);
+    Navigator* tab = mode->tabNavigator(1);
+    const auto pageWithField = [](const QString& name) {
+        Page* page = plainPage(name);
+        auto* field = new QLineEdit(page);
+        field->setObjectName(name + "Field");
+        return page;
+    };
+    for (const QString name : {"second", "third"}) {
+        tab->push(pageWithField(name));
+        tab->top()->findChild<QLineEdit*>()->setFocus();
+    }
+    QCOMPARE(tab->depth(), 3);
+    for (int depth : {2, 1}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(tab->depth(), depth);
+        QVERIFY(ModalOverlay::openDialogs(mode).isEmpty());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && (focus == tab->top() || tab->top()->isAncestorOf(focus)),
+                 focus ? focus->metaObject()->className() : "no focus");
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // the first page: the question
+    QVERIFY(dialogButton(mode, "Exit"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
+
+    tab->push(pageWithField("again"));
+    mode->tabBar()->setFocus();
+    QTest::keyClick(mode->tabBar(), Qt::Key_Escape);
+    QTRY_COMPARE(tab->depth(), 1);
+    QVERIFY(ModalOverlay::openDialogs(mode).isEmpty());
+    QCOMPARE(w.root->top(), mode);
+}
+
+void TestWorkspaces::rowsOpenOnReturnEnterAndSpace_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// The keys open a row of the productive and floating pickers and of the drawer's list as a tap does.
+void TestWorkspaces::rowsOpenOnReturnEnterAndSpace() {
+    QFETCH(int, key);
+    Window w;
+    const auto pressOn = [key](QListWidget* list, const QString& label) {
+        const QList<QListWidgetItem*> rows = list->findItems(label, Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        list->setCurrentItem(rows.first());
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key(key));
+    };
+    auto* productive = new ProductiveMode(_env->services());
+    w.root->push(productive);
+    productive->_showPageSelectionDialog();
+    pressOn(panelRows(productive), "Lab");
+    QCOMPARE(productive->tabCount(), 2);
+    QCOMPARE(productive->tabName(1), QString("Lab"));
+    QTRY_VERIFY(ModalOverlay::openDialogs(productive).isEmpty());
+
+    auto* floating = new floating_mode(_env->services());
+    w.root->push(floating);
+    floating->_showPageSelectionDialog();
+    pressOn(panelRows(floating), "Lab");
+    QCOMPARE(floating->windows().size(), 1);
+    QTRY_VERIFY(ModalOverlay::openDialogs(floating).isEmpty());
+
+    Window drawer;
+    auto* view = new InfoListView(_env->services());
+    drawer.root->push(view);
+    pressOn(view->entryList(), view->entryList()->item(0)->text());
+    QCOMPARE(drawer.root->depth(), 3);
 }
 
 void TestWorkspaces::floatingWindowsKeepTheirOwnHistory() {
