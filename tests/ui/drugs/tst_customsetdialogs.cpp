@@ -244,7 +244,7 @@ private Q_SLOTS:
         QPointer<ModalOverlay> owner;
         QString file;
         if (question == QLatin1String("deleteFile")) {
-            file = saveNewSet(DrugCountry::Egypt, "kept", false, "first").value();
+            file = testdata::saveSet(DrugCountry::Egypt, "kept", false, "first").value();
             CustomSetsDialog* sets = CustomSetsDialog::showSets(w.window.get(), DrugCountry::Egypt);
             owner = sets;
             sets->deleteEntry(0);
