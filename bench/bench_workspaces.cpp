@@ -26,9 +26,11 @@
 #include "dictionarygen.h"
 #include "drugdataset.h"
 #include "gapprobe.h"
+#include "interactiondatagen.h"
 #include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/dict/dictionarypage.h"
 #include "ui/drugs/vespereyeupdated.h"
+#include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/style.h"
@@ -502,6 +504,45 @@ void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
     }
 }
 
+// The interaction checker opened for the first time with seven ingredient texts handed over, as a custom
+// drug set sends them, over a generated database of 20,000 names: pushed on the root navigator, shown
+// until its load (the database, the vocabulary and its indexes, on the page's worker) is in and drawn,
+// then closed. "gap_ms" as above, from the push.
+void BM_FrameGapCheckerFirstOpen20k(benchmark::State& state) {
+    Services& s = gProgram->services.services();
+    Navigator* root = gProgram->window->navigator();
+    const QString path = bench::generatedDatabase(20000).path;
+    const QStringList handedOver{
+        QStringLiteral("Warfarin Sodium 5mg"),
+        QStringLiteral("Amoxicillin 500mg + Clavulanic Acid 125mg"),
+        QStringLiteral("Paracetamol 500mg"),
+        QStringLiteral("Atorvastatin Calcium 20 mg"),
+        QStringLiteral("Omeprazole 20mg (as magnesium)"),
+        QStringLiteral("Vitamin B12 1000mcg"),
+        QStringLiteral("Metformin Hydrochloride 850mg"),
+    };
+    TradeNameToActive trade;
+    for (const QString& text : handedOver)
+        trade.append({text.section(QLatin1Char(' '), 0, 0), text});
+    for (auto _ : state) {
+        GapProbe probe;
+        auto* page = new InteractionCheckerPagePass(handedOver, trade, s.config());
+        page->setDatabasePath(path);
+        bool loaded = false;
+        QObject::connect(page, &InteractionCheckerPagePass::databaseLoaded, page,
+                         [&loaded] { loaded = true; });
+        root->push(page);
+        waitFor([&loaded] { return loaded; }, 20000);
+        settle(500);
+        state.counters["gap_ms"] = probe.longestMs();
+        state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
+        state.counters["busy_ms"] = probe.longestBusyMs();
+        state.counters["gap_faults"] = probe.longestGapFaults();
+        root->popToFirst();
+        settle(200);
+    }
+}
+
 // Waits for the first frame in which `painted` is painted after `change`, and gives its time in ms
 // (negative when none came within two seconds).
 double msToFrame(QWidget* painted, const std::function<void()>& change) {
@@ -623,6 +664,9 @@ int main(int argc, char** argv) {
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark("BM_FrameGapCheckerFirstOpen20k", BM_FrameGapCheckerFirstOpen20k)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_MultiDrugCalculator", BM_MultiDrugCalculator)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
