@@ -314,6 +314,15 @@ void BM_ResidentSetTenTabs(benchmark::State& state) {
     }
 }
 
+// A frame-gap benchmark's counters: the longest gap, the UI thread's own processor time and page faults
+// in it, and its most processor time between two ticks.
+void countGap(benchmark::State& state, const GapProbe& probe) {
+    state.counters["gap_ms"] = probe.longestMs();
+    state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
+    state.counters["busy_ms"] = probe.longestBusyMs();
+    state.counters["gap_faults"] = probe.longestGapFaults();
+}
+
 // Each named route opened for the first time on the root navigator, shown for 1.5 s (its loads end),
 // then closed. "gap_ms" is the longest the UI thread was busy in one go.
 void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
@@ -322,10 +331,7 @@ void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
         GapProbe probe;
         root->pushNamed(route);
         settle(1500);
-        state.counters["gap_ms"] = probe.longestMs();
-        state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
-        state.counters["busy_ms"] = probe.longestBusyMs();
-        state.counters["gap_faults"] = probe.longestGapFaults();
+        countGap(state, probe);
         root->popToFirst();
         settle(200);
     }
@@ -490,10 +496,7 @@ void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
         settle(300);
         mode->setCurrentIndex(mode->tabCount() - 1);
         settle(1500);
-        state.counters["gap_ms"] = probe.longestMs();
-        state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
-        state.counters["busy_ms"] = probe.longestBusyMs();
-        state.counters["gap_faults"] = probe.longestGapFaults();
+        countGap(state, probe);
         state.counters["mode_gap_ms"] = modeGap;
         state.counters["mode_busy_ms"] = modeBusy;
         mode->_closeOtherPages(0);
@@ -534,10 +537,7 @@ void BM_FrameGapCheckerFirstOpen20k(benchmark::State& state) {
         root->push(page);
         waitFor([&loaded] { return loaded; }, 20000);
         settle(500);
-        state.counters["gap_ms"] = probe.longestMs();
-        state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
-        state.counters["busy_ms"] = probe.longestBusyMs();
-        state.counters["gap_faults"] = probe.longestGapFaults();
+        countGap(state, probe);
         root->popToFirst();
         settle(200);
     }
