@@ -26,9 +26,11 @@
 #include "dictionarygen.h"
 #include "drugdataset.h"
 #include "gapprobe.h"
+#include "interactiondatagen.h"
 #include "ui/calc/multidrugcalculatorpage.h"
 #include "ui/dict/dictionarypage.h"
 #include "ui/drugs/vespereyeupdated.h"
+#include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/page.h"
 #include "ui/kit/style.h"
@@ -312,6 +314,15 @@ void BM_ResidentSetTenTabs(benchmark::State& state) {
     }
 }
 
+// A frame-gap benchmark's counters: the longest gap, the UI thread's own processor time and page faults
+// in it, and its most processor time between two ticks.
+void countGap(benchmark::State& state, const GapProbe& probe) {
+    state.counters["gap_ms"] = probe.longestMs();
+    state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
+    state.counters["busy_ms"] = probe.longestBusyMs();
+    state.counters["gap_faults"] = probe.longestGapFaults();
+}
+
 // Each named route opened for the first time on the root navigator, shown for 1.5 s (its loads end),
 // then closed. "gap_ms" is the longest the UI thread was busy in one go.
 void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
@@ -320,10 +331,7 @@ void BM_FrameGapFirstOpen(benchmark::State& state, QString route) {
         GapProbe probe;
         root->pushNamed(route);
         settle(1500);
-        state.counters["gap_ms"] = probe.longestMs();
-        state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
-        state.counters["busy_ms"] = probe.longestBusyMs();
-        state.counters["gap_faults"] = probe.longestGapFaults();
+        countGap(state, probe);
         root->popToFirst();
         settle(200);
     }
@@ -488,10 +496,7 @@ void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
         settle(300);
         mode->setCurrentIndex(mode->tabCount() - 1);
         settle(1500);
-        state.counters["gap_ms"] = probe.longestMs();
-        state.counters["gap_cpu_ms"] = probe.longestGapCpuMs();
-        state.counters["busy_ms"] = probe.longestBusyMs();
-        state.counters["gap_faults"] = probe.longestGapFaults();
+        countGap(state, probe);
         state.counters["mode_gap_ms"] = modeGap;
         state.counters["mode_busy_ms"] = modeBusy;
         mode->_closeOtherPages(0);
@@ -499,6 +504,42 @@ void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
         settle(200);
         root->popToFirst();
         settle(100);
+    }
+}
+
+// The interaction checker opened for the first time with seven ingredient texts handed over, as a custom
+// drug set sends them, over a generated database of 20,000 names: pushed on the root navigator, shown
+// until its load (the database, the vocabulary and its indexes, on the page's worker) is in and drawn,
+// then closed. "gap_ms" as above, from the push.
+void BM_FrameGapCheckerFirstOpen20k(benchmark::State& state) {
+    Services& s = gProgram->services.services();
+    Navigator* root = gProgram->window->navigator();
+    const QString path = bench::generatedDatabase(20000).path;
+    const QStringList handedOver{
+        QStringLiteral("Warfarin Sodium 5mg"),
+        QStringLiteral("Amoxicillin 500mg + Clavulanic Acid 125mg"),
+        QStringLiteral("Paracetamol 500mg"),
+        QStringLiteral("Atorvastatin Calcium 20 mg"),
+        QStringLiteral("Omeprazole 20mg (as magnesium)"),
+        QStringLiteral("Vitamin B12 1000mcg"),
+        QStringLiteral("Metformin Hydrochloride 850mg"),
+    };
+    TradeNameToActive trade;
+    for (const QString& text : handedOver)
+        trade.append({text.section(QLatin1Char(' '), 0, 0), text});
+    for (auto _ : state) {
+        GapProbe probe;
+        auto* page = new InteractionCheckerPagePass(handedOver, trade, s.config());
+        page->setDatabasePath(path);
+        bool loaded = false;
+        QObject::connect(page, &InteractionCheckerPagePass::databaseLoaded, page,
+                         [&loaded] { loaded = true; });
+        root->push(page);
+        waitFor([&loaded] { return loaded; }, 20000);
+        settle(500);
+        countGap(state, probe);
+        root->popToFirst();
+        settle(200);
     }
 }
 
@@ -623,6 +664,9 @@ int main(int argc, char** argv) {
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark("BM_FrameGapCheckerFirstOpen20k", BM_FrameGapCheckerFirstOpen20k)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_MultiDrugCalculator", BM_MultiDrugCalculator)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)

@@ -357,10 +357,15 @@ void dismissDialogs(QWidget* window) {
 // drugs bucket and each match dialog.
 bool shootInteractionChecker(MyApp* app, const QString& folder, const QString& prefix) {
     interactionMemory() = InteractionMemory();
-    const TradeNameToActive drugs{{"Marevan", "Warfarin 5mg"},           {"Aspocid", "Aspirin 75mg"},
-                                  {"Brufen", "Ibuprofen 400mg"},         {"Zocor", "Simvastatin 20mg"},
-                                  {"Klacid", "Clarithromycin 500mg"},    {"Risek", "Omeprazol 20mg"},
-                                  {"Milga", "Vitamin B12 + Vitamin B6"}, {"Zyxorin", "Zyxoprine"}};
+    const TradeNameToActive drugs{{"Marevan", "Warfarin 5mg"},
+                                  {"Aspocid", "Aspirin 75mg"},
+                                  {"Brufen", "Ibuprofen 400mg"},
+                                  {"Zocor", "Simvastatin 20mg"},
+                                  {"Klacid", "Clarithromycin 500mg"},
+                                  {"Risek", "Omeprazol 20mg"},
+                                  {"Milga", "Vitamin B12 + Vitamin B6"},
+                                  {"Zyxorin", "Zyxoprine"},
+                                  {"Mycostatin", "Nystatin 100,000 IU/ml"}};
     QStringList actives;
     for (const TradeNameEntry& d : drugs)
         actives.append(d.activeName);

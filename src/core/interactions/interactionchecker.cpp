@@ -121,21 +121,34 @@ InteractionLookup prepareInteractionLookup(InteractionDatabasePtr database, cons
 
 namespace {
 
-// What a page works with until its load is in: no names, the synonym tables only.
+// What a page works with until its load is in: no names, the synonym tables only. Built at its first
+// use (a check before the load is in, a failed load), not when a page opens: the vocabulary of the
+// synonym tables takes some milliseconds, and a page's opening turn has none to spare.
 const InteractionLookup& emptyInteractionLookup() {
     static const InteractionLookup empty = prepareInteractionLookup(nullptr);
     return empty;
+}
+
+const InteractionDatabasePtr& noInteractionDatabase() {
+    static const InteractionDatabasePtr none = std::make_shared<InteractionDatabase>();
+    return none;
 }
 
 } // namespace
 
 InteractionChecker::InteractionChecker(const QStringList& activeIngredients, InteractionMemory& memory)
     : _memory(memory)
-    , _database(emptyInteractionLookup().database)
-    , _vocabulary(emptyInteractionLookup().vocabulary)
-    , _similarity(emptyInteractionLookup().similarity)
+    , _database(noInteractionDatabase())
     , _nextProduct(int(activeIngredients.size()))
     , _drugsToCheck(openingCleanUp(activeIngredients, memory, &_products)) {}
+
+const IngredientVocabulary& InteractionChecker::_lookupVocabulary() const {
+    return _vocabulary ? *_vocabulary : *emptyInteractionLookup().vocabulary;
+}
+
+const NameBigramIndex& InteractionChecker::_lookupSimilarity() const {
+    return _similarity ? *_similarity : *emptyInteractionLookup().similarity;
+}
 
 void InteractionChecker::setLoading() {
     _state = DatabaseState::Loading;
@@ -155,9 +168,9 @@ void InteractionChecker::setDatabase(InteractionDatabasePtr database) {
 }
 
 void InteractionChecker::setLoadFailed() {
-    _database = emptyInteractionLookup().database;
-    _vocabulary = emptyInteractionLookup().vocabulary;
-    _similarity = emptyInteractionLookup().similarity;
+    _database = noInteractionDatabase();
+    _vocabulary.reset();
+    _similarity.reset();
     _state = DatabaseState::Failed;
 }
 
@@ -241,7 +254,7 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
         return CheckOutcome::DatabaseFailed;
 
     _rests.clear();
-    _drugsToCheck = checkTimeCleanUp(_drugsToCheck, *_vocabulary, _memory, &_products, &_rests);
+    _drugsToCheck = checkTimeCleanUp(_drugsToCheck, _lookupVocabulary(), _memory, &_products, &_rests);
 
     QList<QList<Component>> components;
     QList<std::pair<int, QString>> pending;
@@ -250,8 +263,9 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
     for (const auto& [index, c] : pending) {
         if (_memory.drugsAddedFromListView.contains(c)) {
             components[index].append({c, c, false});
-        } else if (const auto m =
-                       _rests.contains(c) ? _vocabulary->misspeltName(c, *_similarity) : std::nullopt) {
+        } else if (const auto m = _rests.contains(c)
+                                      ? _lookupVocabulary().misspeltName(c, _lookupSimilarity())
+                                      : std::nullopt) {
             _memory.originalPureActiveNames.insert(*m, c);
             _memory.finalizedMatches.insert(c, *m);
             components[index].append({c, *m, true});
@@ -407,8 +421,8 @@ QString InteractionChecker::displayName(const QString& databaseName) const {
 }
 
 QString InteractionChecker::unresolvedReason(const QString& component) const {
-    return _vocabulary->knowsUnlisted(component) ? QStringLiteral("not in the interaction database")
-                                                 : QString();
+    return _lookupVocabulary().knowsUnlisted(component) ? QStringLiteral("not in the interaction database")
+                                                        : QString();
 }
 
 bool InteractionChecker::showsReviewButton() const {
@@ -427,7 +441,7 @@ bool InteractionChecker::showsReviewButton() const {
 }
 
 QStringList InteractionChecker::findSimilarDrugs(const QString& text) const {
-    return _similarity->mostSimilar(text, 10);
+    return _lookupSimilarity().mostSimilar(text, 10);
 }
 
 QStringList InteractionChecker::reviewKeys(const QString& filter) const {

@@ -113,7 +113,7 @@ public:
     // known drug the data does not list; else empty.
     QString unresolvedReason(const QString& component) const;
     // The vocabulary the checks read names with.
-    const IngredientVocabulary& vocabulary() const { return *_vocabulary; }
+    const IngredientVocabulary& vocabulary() const { return _lookupVocabulary(); }
 
     // Severity filter (process-wide).
     QList<std::pair<QString, int>> countInteractionsBySeverity() const; // in order of first occurrence
@@ -156,11 +156,14 @@ private:
     void _repair();
     void _removeFirst(const QString& entry);
     void _takeProducts(const QString& name, const QString& from);
+    // The loaded lookup's, or until one is in, the synonym tables' alone.
+    const IngredientVocabulary& _lookupVocabulary() const;
+    const NameBigramIndex& _lookupSimilarity() const;
 
     InteractionMemory& _memory;
     InteractionDatabasePtr _database;
-    IngredientVocabularyPtr _vocabulary;
-    NameBigramIndexPtr _similarity;
+    IngredientVocabularyPtr _vocabulary; // null until a lookup is in
+    NameBigramIndexPtr _similarity;      // null until a lookup is in
     // The rests of the last clean-up: the only names a check may match by similarity.
     QSet<QString> _rests;
     DatabaseState _state = DatabaseState::NotLoaded;

@@ -7,6 +7,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/style.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 namespace tolvanex {
 
@@ -44,7 +47,9 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 }
 
 // A scrolling column of rows, each laid out by its own layout once its theme applies, so a row is as
-// tall as its themed buttons ask (a list's item sized ahead of the theme leaves them a few pixels).
+// tall as its themed buttons ask (a list's item sized ahead of the theme leaves them a few pixels). It
+// asks for the height of its rows, up to a dialog list's height, so that a few rows show whole (a name
+// with its reason under it included) and only a longer list scrolls.
 class RowColumn : public QScrollArea {
 public:
     RowColumn(const QString& name, QWidget* parent)
@@ -60,8 +65,14 @@ public:
         _rows->setSpacing(0);
         _rows->addStretch(1);
         setWidget(inner);
+        inner->installEventFilter(this);
     }
     void addRow(QWidget* row) { _rows->insertWidget(_rows->count() - 1, row); }
+    QSize sizeHint() const override {
+        widget()->ensurePolished(); // the rows' themed fonts and margins
+        const int rows = widget()->sizeHint().height();
+        return {QScrollArea::sizeHint().width(), std::min(rows, PanelSize::listHeight)};
+    }
     void clear() {
         while (_rows->count() > 1) {
             QLayoutItem* item = _rows->takeAt(0);
@@ -73,6 +84,14 @@ public:
         }
     }
     QWidget* inner() const { return widget(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The rows changed (added, themed, removed): the height asked for follows them.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 
 private:
     QVBoxLayout* _rows;
@@ -97,10 +116,8 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
     lay->setContentsMargins(0, 0, 0, 0);
     auto* list = new RowColumn(QStringLiteral("unresolvedList"), content);
     lay->addWidget(list);
-    auto* dialog = AlertDialog::showAlert(this, QStringLiteral("Unresolved Components"), content,
-                                          {QStringLiteral("Close")});
-    dialog->setObjectName("unresolvedDialog");
-    QPointer<AlertDialog> guard(dialog);
+    // The rows are made before the dialog opens, so that it is as tall as they ask.
+    auto guard = std::make_shared<QPointer<AlertDialog>>();
     for (const QString& component : _checker.unresolvedComponents()) {
         auto* row = new QWidget(list->inner());
         row->setObjectName("unresolvedRow");
@@ -123,14 +140,18 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
         rl->addWidget(search);
         list->addRow(row);
         connect(search, &QToolButton::clicked, this, [this, guard, component] {
-            if (guard)
-                guard->dismiss();
+            if (*guard)
+                (*guard)->dismiss();
             _showSearchDialogWithSwitch(component, [this, component](const QString& name) {
                 _checker.chooseForUnresolved(component, name);
                 _rebuild();
             });
         });
     }
+    auto* dialog = AlertDialog::showAlert(this, QStringLiteral("Unresolved Components"), content,
+                                          {QStringLiteral("Close")});
+    dialog->setObjectName("unresolvedDialog");
+    *guard = dialog;
 }
 
 void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
