@@ -5,6 +5,7 @@
 #include "ui/interactions/interactioncheckerpagepass.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/rowkeys.h"
 #include "ui/kit/style.h"
 
 #include <QEvent>
@@ -264,6 +265,7 @@ void InteractionCheckerPagePass::_showSimilarDrugsDialog(const QString& text,
     });
     connect(list, &QListWidget::itemClicked, dialog,
             [dialog](QListWidgetItem* item) { dialog->done(item->text()); });
+    openRowsByKeys(list);
     dialog->setResultCallback([onChosen = std::move(onChosen)](const QVariant& result) {
         if (result.userType() == QMetaType::QString && onChosen)
             onChosen(result.toString());

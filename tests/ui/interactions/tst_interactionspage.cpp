@@ -210,7 +210,9 @@ void TestInteractionsPage::unresolvedDialogAddsTheChosenName() {
     QVERIFY(search->text().isEmpty());
     search->setText(QStringLiteral("aspirin"));
     QCOMPARE(candidates->count(), 1);
-    Q_EMIT candidates->itemClicked(candidates->item(0));
+    // The keyboard picks a row as a tap does.
+    candidates->setCurrentRow(0);
+    QTest::keyClick(candidates, Qt::Key_Return);
     QCOMPARE(chipLabels(page), (QStringList{"warfarin", "aspirin"}));
     QVERIFY(page->checker().unresolvedComponents().isEmpty());
 }
