@@ -122,7 +122,7 @@ InteractionCheckerPagePass::InteractionCheckerPagePass(QStringList activeIngredi
     if (!_activeIngredients.isEmpty()) {
         auto* show = new QPushButton(QStringLiteral("Show Drugs"), appBar());
         show->setObjectName("showDrugsButton");
-        show->setProperty("variant", "raised");
+        setVariant(show, Variant::filled);
         show->setCursor(Qt::PointingHandCursor);
         connect(show, &QPushButton::clicked, this,
                 [this] { showTransparentDrugModalSheet(this, _tradeNameToActive); });
@@ -155,7 +155,6 @@ void InteractionCheckerPagePass::_buildBody() {
     _search->setObjectName("searchDrugField");
     _search->setPlaceholderText(QStringLiteral("Search Drug"));
     _search->setAccessibleName(QStringLiteral("Search Drug"));
-    _search->setProperty("variant", "outlined");
     _search->setClearButtonEnabled(true);
     connect(_search, &QLineEdit::textChanged, this, &InteractionCheckerPagePass::_filterList);
     _namesList = new QListWidget(upper);
@@ -192,12 +191,12 @@ void InteractionCheckerPagePass::_buildBody() {
     bl->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     auto* check = new QPushButton(QStringLiteral("Check Interactions"), buttons);
     check->setObjectName("checkInteractionsButton");
-    check->setProperty("variant", "raised");
+    setVariant(check, Variant::filled);
     connect(check, &QPushButton::clicked, this,
             &InteractionCheckerPagePass::_checkInteractionsWithComponents);
     auto* clear = new QPushButton(Icons::material("clear"), QStringLiteral("Clear All"), buttons);
     clear->setObjectName("clearAllButton");
-    clear->setProperty("variant", "raised");
+    setVariant(clear, Variant::filled);
     connect(clear, &QPushButton::clicked, this, &InteractionCheckerPagePass::_clearAllDrugs);
     bl->addWidget(check);
     bl->addStretch(1);
@@ -380,7 +379,7 @@ void InteractionCheckerPagePass::_rebuildChips() {
     for (const QString& entry : _checker.drugsToCheck()) {
         auto* chip = new QFrame(_chips);
         chip->setObjectName("drugChip");
-        chip->setProperty("variant", "chip");
+        setVariant(chip, Variant::chip);
         chip->setProperty("entry", entry);
         auto* cl = new QHBoxLayout(chip);
         cl->setContentsMargins(Spacing::m, Spacing::xs, Spacing::xs, Spacing::xs);
@@ -469,7 +468,7 @@ QWidget* InteractionCheckerPagePass::_interactionCard(int number, const Interact
     hl->setContentsMargins(Spacing::s, Spacing::s, Spacing::s, Spacing::s);
     auto* card = new QFrame(holder);
     card->setObjectName("interactionCard");
-    card->setProperty("variant", "card");
+    setVariant(card, Variant::card);
     card->setProperty("severity", result.severity);
     hl->addWidget(card);
     auto* cl = new QVBoxLayout(card);
@@ -495,7 +494,7 @@ QWidget* InteractionCheckerPagePass::_interactionCard(int number, const Interact
     });
     auto* subtitle = wrappedLabel(QStringLiteral("Severity: ") + result.severity, header);
     subtitle->setObjectName("interactionSeverity");
-    subtitle->setProperty("variant", "secondary");
+    setVariant(subtitle, Variant::secondary);
     texts->addWidget(title);
     texts->addWidget(subtitle);
     auto* arrow = new QLabel(header);

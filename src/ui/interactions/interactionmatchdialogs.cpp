@@ -28,7 +28,6 @@ QLineEdit* searchField(QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName("matchSearchField");
     field->setPlaceholderText(QStringLiteral("Search..."));
-    field->setProperty("variant", "outlined");
     return field;
 }
 
@@ -133,7 +132,7 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
             texts->addWidget(plainLabel(component, row));
             auto* why = plainLabel(reason, row);
             why->setObjectName("unresolvedReason");
-            why->setProperty("variant", "secondary");
+            setVariant(why, Variant::secondary);
             texts->addWidget(why);
             rl->addLayout(texts, 1);
         }
@@ -184,7 +183,7 @@ void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
                 auto* texts = new QVBoxLayout;
                 texts->addWidget(plainLabel(QStringLiteral("Original: ") + key, row));
                 auto* matched = plainLabel(QStringLiteral("Auto-Matched: ") + _checker.matchOf(key), row);
-                matched->setProperty("variant", "secondary");
+                setVariant(matched, Variant::secondary);
                 texts->addWidget(matched);
                 rl->addLayout(texts, 1);
                 auto* edit = iconButton(QStringLiteral("edit"), QStringLiteral("reviewEditButton"), row);

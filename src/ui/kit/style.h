@@ -39,6 +39,7 @@ inline constexpr char calcCardError[] = "calcCardError"; // QFrame: the same wit
 inline constexpr char darkCard[] = "darkCard";     // QFrame: a card in the dark primary colour (list rows)
 inline constexpr char amberTitle[] = "amberTitle"; // QLabel: a bold amber title on a dark card
 inline constexpr char cardList[] = "cardList";     // QListView: transparent, rows that are cards of their own
+inline constexpr char card[] = "card";             // QFrame: a card in the card colour on the page, radius 8
 // QLabel: a bold white title (18 px) or heading (16 px) on a dark card.
 inline constexpr char onDarkTitle[] = "onDarkTitle";
 inline constexpr char onDarkHeading[] = "onDarkHeading";
@@ -57,8 +58,9 @@ inline constexpr char amberPanelSoft[] = "amberPanelSoft";   // QScrollArea, rad
 inline constexpr char outlineStrip[] = "outlineStrip";       // any widget: grey hairline, radius 8 (toolbars)
 inline constexpr char glassBar[] = "glassBar";               // any widget: white at 30 % (dialog header bars)
 inline constexpr char transparentText[] = "transparentText"; // QTextBrowser without fill or frame
-inline constexpr char chip[] = "chip";         // QPushButton: an outlined pill, light primary when checked
-inline constexpr char outlined[] = "outlined"; // QPushButton: no fill, a primary outline and text
+// QPushButton: an outlined pill, light primary when checked; QFrame: the same pill around a chip's parts
+inline constexpr char chip[] = "chip";
+inline constexpr char outlined[] = "outlined";             // QPushButton: no fill, a primary outline and text
 inline constexpr char outlinedDanger[] = "outlinedDanger"; // QPushButton: the same in the error colour
 inline constexpr char danger[] = "danger";                 // QPushButton: a text button in the error colour
 inline constexpr char successFilled[] = "successFilled";   // QPushButton: filled green, rounded (go on)
