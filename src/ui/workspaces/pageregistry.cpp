@@ -1,23 +1,14 @@
 #include "ui/workspaces/pageregistry.h"
 
-#include "core/config/services.h"
-#include "ui/calc/calcmenus.h"
-#include "ui/calc/multidrugcalculatorpage.h"
-#include "ui/dict/dictselect.h"
-#include "ui/drugs/drugtypepage.h"
-#include "ui/drugs/routeofdrugssearch.h"
-#include "ui/drugs/saudisearch.h"
-#include "ui/drugs/vespereyeupdated.h"
-#include "ui/exam/duva.h"
-#include "ui/guides/conditionspage.h"
-#include "ui/guides/labpage.h"
-#include "ui/guides/prescriptionspage.h"
-#include "ui/guides/routeofpresc.h"
-#include "ui/interactions/interactioncheckerpagepass.h"
-#include "ui/mindmaps/uniquemindmapsearchpage.h"
-#include "ui/web/webviewpage.h"
-#include "ui/workspaces/floatingmode.h"
-#include "ui/workspaces/productivemode.h"
+#include "ui/calc/calcfactories.h"
+#include "ui/dict/dictfactories.h"
+#include "ui/drugs/drugsfactories.h"
+#include "ui/exam/examfactories.h"
+#include "ui/guides/guidesfactories.h"
+#include "ui/interactions/interactionsfactories.h"
+#include "ui/mindmaps/mindmapsfactories.h"
+#include "ui/web/webfactories.h"
+#include "ui/workspaces/workspacesfactories.h"
 
 namespace tolvanex {
 
@@ -28,87 +19,38 @@ QList<RegisteredPage> registeredPages() {
     const QString none;
     return {
         {QStringLiteral("prescriptions"), QStringLiteral("/prescriptions"), QStringLiteral("Prescriptions"),
-         none, std::nullopt,
-         [](Services& s) {
-             return new route_presc_all(s);
-         }},
+         none, std::nullopt, prescriptionsPage},
         {QStringLiteral("pediatricCalculator"), QStringLiteral("/pediatric_dosage_calculator"),
-         QStringLiteral("Ped. Calc."), none, P::PediatricCalculator,
-         [](Services&) {
-             return new ped_calc_route_main;
-         }},
+         QStringLiteral("Ped. Calc."), none, P::PediatricCalculator, pediatricCalculatorPage},
         {QStringLiteral("drugSearch"), QStringLiteral("/vesper_eye"), QStringLiteral("Drugs search "), none,
-         std::nullopt,
-         [](Services& s) {
-             return new route_of_drugs_search(s);
-         }},
-        {QStringLiteral("lab"), QStringLiteral("/lab"), QStringLiteral("Lab "), none, P::Lab,
-         [](Services&) {
-             return new lab;
-         }},
+         std::nullopt, drugSearchPage},
+        {QStringLiteral("lab"), QStringLiteral("/lab"), QStringLiteral("Lab "), none, P::Lab, labPage},
         {QStringLiteral("mindmaps"), QStringLiteral("/mindmap_search_page"), QStringLiteral("Mind Maps "),
-         none, P::Mindmaps,
-         [](Services& s) {
-             return new UniqueMindmapSearchPage(s.http());
-         }},
+         none, P::Mindmaps, mindmapSearchPage},
         {QStringLiteral("web"), QStringLiteral("/web_view"), QStringLiteral("RU Dod"), none, P::Web,
-         [](Services& s) {
-             return new WebViewPage(s);
-         }},
+         browserPage},
         {QStringLiteral("drugCategories"), QStringLiteral("/drugs"), QStringLiteral("Drugs DB"), none,
-         P::DrugCategories,
-         [](Services& s) {
-             return new DrugTypePage(s.http(), s.config());
-         }},
+         P::DrugCategories, drugCategoriesPage},
         {QStringLiteral("dictionary"), QStringLiteral("/dict_rps"), QStringLiteral("MD Dictionary "), none,
-         P::Dictionary,
-         [](Services&) {
-             return new dictselect;
-         }},
-        {QStringLiteral("syrups"), QStringLiteral("/WebBox"), none, none, std::nullopt,
-         [](Services&) {
-             return new ped_calc_route_all_syrup;
-         }},
+         P::Dictionary, dictionaryMenuPage},
+        {QStringLiteral("syrups"), QStringLiteral("/WebBox"), none, none, std::nullopt, syrupsPage},
         {QStringLiteral("productiveMode"), none, none, QStringLiteral("Productive Mode"), std::nullopt,
-         [](Services& s) {
-             return new ProductiveMode(s);
-         }},
+         productiveModePage},
         {QStringLiteral("floatingMode"), none, none, QStringLiteral("Floating Mode"), std::nullopt,
-         [](Services& s) {
-             return new floating_mode(s);
-         }},
-        {QStringLiteral("exam"), none, none, QStringLiteral("DUVA"), P::Exam,
-         [](Services& s) {
-             return new Duva(s.network());
-         }},
+         floatingModePage},
+        {QStringLiteral("exam"), none, none, QStringLiteral("DUVA"), P::Exam, examPage},
         {QStringLiteral("conditions"), none, none, QStringLiteral("Conditions TTT"), P::Conditions,
-         [](Services& s) {
-             return createConditionsPage(s);
-         }},
+         conditionsPage},
         {QStringLiteral("interactions"), none, none, QStringLiteral("Drugs Interaction"), P::Interactions,
-         [](Services& s) {
-             return interactionCheckerEntryPage(s);
-         }},
+         interactionCheckerPage},
         {QStringLiteral("prescriptionsEgypt"), none, none, none, P::PrescriptionsEgypt,
-         [](Services& s) {
-             return new PrescriptionsPage(s);
-         }},
+         egyptianPrescriptionsPage},
         {QStringLiteral("prescriptionsSaudi"), none, none, none, P::PrescriptionsSaudi,
-         [](Services& s) {
-             return new PrescriptionsPageKSA(s);
-         }},
-        {QStringLiteral("drugSearchEgypt"), none, none, none, P::DrugSearchEgypt,
-         [](Services& s) {
-             return new vesper_eye_updated(s);
-         }},
-        {QStringLiteral("drugSearchSaudi"), none, none, none, P::DrugSearchSaudi,
-         [](Services& s) {
-             return new saudi_search(s);
-         }},
+         saudiPrescriptionsPage},
+        {QStringLiteral("drugSearchEgypt"), none, none, none, P::DrugSearchEgypt, egyptianDrugSearchPage},
+        {QStringLiteral("drugSearchSaudi"), none, none, none, P::DrugSearchSaudi, saudiDrugSearchPage},
         {QStringLiteral("multiDrugCalculator"), none, none, none, P::MultiDrugCalculator,
-         [](Services& s) {
-             return createMultiDrugCalculatorPage(s);
-         }},
+         multiDrugCalculatorPage},
     };
 }
 
