@@ -157,9 +157,10 @@ QWidget* MainPage::_buildGrid(QWidget* parent) {
     _grid->setObjectName(QStringLiteral("mainGridCells"));
     _grid->setAutoFillBackground(false);
     _scroll->setWidget(_grid); // while empty, so that the cards are made in place
-    for (const RegisteredPage& page : registeredPages())
-        if (!page.cardLabel.isEmpty())
-            _cards.append(_buildMenuItem(page.cardLabel, page.route));
+    for (const RegisteredPage& page : cardPages()) {
+        _cards.append(_buildMenuItem(page.cardLabel, page.route));
+        _cards.last()->setPicture(page.cardPicture);
+    }
     _scroll->viewport()->installEventFilter(this);
     layout->addWidget(_scroll);
     return frame;
