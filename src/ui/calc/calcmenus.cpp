@@ -59,7 +59,7 @@ protected:
         g.setColorAt(1, b);
         p.setPen(QPen(OnDark::menuTileRim, 1.5));
         p.setBrush(g);
-        p.drawRoundedRect(r, 15, 15);
+        p.drawRoundedRect(r, Radius::box, Radius::box);
     }
 };
 

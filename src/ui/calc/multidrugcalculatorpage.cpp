@@ -204,7 +204,7 @@ public:
 
         // The keyboard's row: Space marks it, Enter chooses it.
         if (_view->hasFocus() && _view->currentIndex() == index) {
-            p->setPen(QPen(theme.link(), 2));
+            p->setPen(QPen(theme.link(), Stroke::focus));
             p->setBrush(Qt::NoBrush);
             p->drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
         }

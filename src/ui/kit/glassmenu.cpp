@@ -103,7 +103,8 @@ void GlassMenuTile::paintEvent(QPaintEvent*) {
     p.fillPath(path, g);
     p.setPen(QPen(OnDark::glassRim, 1.5));
     p.drawPath(path);
-    paintFocusRing(p, r.adjusted(3, 3, -3, -3), kGlassmenuRadius - 3, QPen(OnDark::glassFocus, 2));
+    paintFocusRing(p, r.adjusted(3, 3, -3, -3), kGlassmenuRadius - 3,
+                   QPen(OnDark::glassFocus, Stroke::focus));
 
     QFont f = font();
     f.setPixelSize(TextSize::titleSmall);

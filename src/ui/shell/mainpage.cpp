@@ -47,7 +47,7 @@ protected:
         path.lineTo(r.right() - k, r.top());
         path.arcTo(QRectF(r.right() - 2 * k, r.top(), 2 * k, 2 * k), 90, -90);
         path.lineTo(r.right(), r.bottom() + 1);
-        p.setPen(QPen(Theme::current().primaryLight, 1));
+        p.setPen(QPen(Theme::current().primaryLight, Stroke::hairline));
         p.drawPath(path);
     }
 };

@@ -71,7 +71,7 @@ void TabItem::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(Theme::current().primary);
-    p.drawRoundedRect(QRectF(rect()).adjusted(2, 6, -2, -6), 12, 12);
+    p.drawRoundedRect(QRectF(rect()).adjusted(2, 6, -2, -6), Radius::panel, Radius::panel);
 }
 
 void TabItem::mousePressEvent(QMouseEvent* e) {
