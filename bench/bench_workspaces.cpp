@@ -22,7 +22,6 @@
 #include "core/config/services.h"
 #include "core/drugs/drugdataset.h"
 #include "core/storage/paths.h"
-#include "core/workspaces/catalogue.h"
 #include "dictionarygen.h"
 #include "drugdataset.h"
 #include "gapprobe.h"
@@ -154,11 +153,8 @@ private:
     bool _painting = false;
 };
 
-QString productiveLabel(CataloguePage page) {
-    for (const CatalogueEntry& e : productiveCatalogue())
-        if (e.page == page)
-            return e.label;
-    return {};
+CatalogueEntry productiveEntry(const QString& id) {
+    return catalogueEntry(productiveCatalogue(), id);
 }
 
 // Times building a page and `open` (which must show it) until the first frame showing the page is out.
@@ -175,9 +171,9 @@ double timeToFirstFrame(const PageCatalogue::Factory& build, const std::function
 
 // The loop shared by the tab and window benchmarks: build the page and open it (timed), close it.
 template <typename Open, typename Close>
-void openBuiltPage(benchmark::State& state, CataloguePage kind, Open open, Close close) {
+void openBuiltPage(benchmark::State& state, const QString& id, Open open, Close close) {
     Services& s = gProgram->services.services();
-    const PageCatalogue::Factory build = PageCatalogue::factory(kind, s);
+    const PageCatalogue::Factory build = PageCatalogue::factory(id, s);
     double worst = 0, total = 0;
     for (auto _ : state) {
         const double ms = timeToFirstFrame(build, [&](Page* p) { open([p] { return p; }); });
@@ -197,16 +193,16 @@ void openBuiltPage(benchmark::State& state, CataloguePage kind, Open open, Close
     }
 }
 
-void BM_OpenTabOfBuiltPage(benchmark::State& state, CataloguePage kind) {
+void BM_OpenTabOfBuiltPage(benchmark::State& state, QString id) {
     Navigator* root = gProgram->window->navigator();
     auto* mode = new ProductiveMode(gProgram->services.services());
     root->push(mode);
     settle(300);
-    const QString label = productiveLabel(kind);
+    const CatalogueEntry entry = productiveEntry(id);
     openBuiltPage(
-        state, kind,
+        state, id,
         [&](const PageCatalogue::Factory& page) {
-            mode->_addPage(label, page);
+            mode->_addPage(entry, page);
             mode->setCurrentIndex(mode->tabCount() - 1);
         },
         [&] { mode->_closePageAtIndex(mode->tabCount() - 1); });
@@ -215,14 +211,16 @@ void BM_OpenTabOfBuiltPage(benchmark::State& state, CataloguePage kind) {
     settle(100);
 }
 
-void BM_OpenWindowOfBuiltPage(benchmark::State& state, CataloguePage kind) {
+void BM_OpenWindowOfBuiltPage(benchmark::State& state, QString id) {
     Navigator* root = gProgram->window->navigator();
     auto* mode = new floating_mode(gProgram->services.services());
     root->push(mode);
     settle(100);
     openBuiltPage(
-        state, kind,
-        [&](const PageCatalogue::Factory& page) { mode->_addFloatingWindow(page, productiveLabel(kind)); },
+        state, id,
+        [&](const PageCatalogue::Factory& page) {
+            mode->_addFloatingWindow(page, productiveEntry(id).label);
+        },
         [&] { mode->_closeWindow(mode->windows().last().window); });
     root->popToFirst(); // without the exit question, which is not the matter here
     settle(100);
@@ -295,7 +293,7 @@ void BM_ResidentSetTenTabs(benchmark::State& state) {
         // Nine more tabs, the catalogue's first nine, each shown once as a user would look at it.
         const QList<CatalogueEntry> entries = productiveCatalogue();
         for (int i = 0; i < 9; ++i) {
-            mode->_addPage(entries.at(i).label, PageCatalogue::factory(entries.at(i).page, s));
+            mode->_addPage(entries.at(i));
             mode->setCurrentIndex(mode->tabCount() - 1);
             settle(300);
         }
@@ -492,7 +490,7 @@ void BM_FrameGapFirstOpenTab(benchmark::State& state, CatalogueEntry entry) {
         // As a user opens it: chosen in the picker, which adds its tab behind the shown one, then its tab
         // tapped. The two are separate inputs, each with the turns that follow it.
         GapProbe probe;
-        mode->_addPage(entry.label, PageCatalogue::factory(entry.page, s));
+        mode->_addPage(entry);
         settle(300);
         mode->setCurrentIndex(mode->tabCount() - 1);
         settle(1500);
@@ -672,11 +670,9 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
 
-        const CataloguePage pages[] = {CataloguePage::Lab, CataloguePage::Dictionary,
-                                       CataloguePage::Conditions, CataloguePage::DrugSearchEgypt,
-                                       CataloguePage::MultiDrugCalculator};
-        for (CataloguePage page : pages) {
-            const std::string name = productiveLabel(page).toStdString();
+        for (const char* id : {"lab", "dictionary", "conditions", "drugSearchEgypt", "multiDrugCalculator"}) {
+            const QString page = QString::fromLatin1(id);
+            const std::string name = productiveEntry(page).label.toStdString();
             benchmark::RegisterBenchmark(("BM_OpenTabOfBuiltPage/" + name).c_str(), BM_OpenTabOfBuiltPage,
                                          page)
                 ->UseManualTime()

@@ -34,9 +34,9 @@ bool shootWorkspaces(MyApp* app, const Shoot& shoot, const Settle& settle) {
 
     auto* productive = new ProductiveMode(s);
     app->navigator()->push(productive);
-    productive->_addPage(QStringLiteral("Lab"), PageCatalogue::factory(CataloguePage::Lab, s));
-    productive->_addPage(QStringLiteral("Dictionary"), PageCatalogue::factory(CataloguePage::Dictionary, s));
-    productive->_addPage(QStringLiteral("Conditions"), PageCatalogue::factory(CataloguePage::Conditions, s));
+    productive->_addPage(catalogueEntry(productiveCatalogue(), QStringLiteral("lab")));
+    productive->_addPage(catalogueEntry(productiveCatalogue(), QStringLiteral("dictionary")));
+    productive->_addPage(catalogueEntry(productiveCatalogue(), QStringLiteral("conditions")));
     productive->setCurrentIndex(1);
     productive->_dropDial(QPointF(900, 560));
     settle({});
@@ -68,11 +68,11 @@ bool shootWorkspaces(MyApp* app, const Shoot& shoot, const Settle& settle) {
     auto* floating = new floating_mode(s);
     app->navigator()->push(floating);
     // The calculator menu in the narrowest window: its tiles' labels take two lines rather than being cut.
-    floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::PediatricCalculator, s),
+    floating->_addFloatingWindow(PageCatalogue::factory(QStringLiteral("pediatricCalculator"), s),
                                  QStringLiteral("Ped. Calc."));
-    floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s),
+    floating->_addFloatingWindow(PageCatalogue::factory(QStringLiteral("dictionary"), s),
                                  QStringLiteral("Dictionary"));
-    floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Conditions, s),
+    floating->_addFloatingWindow(PageCatalogue::factory(QStringLiteral("conditions"), s),
                                  QStringLiteral("Conditions"));
     const auto& windows = floating->windows();
     windows.at(1).window->moveBy(180, 60);

@@ -59,7 +59,7 @@ protected:
         g.setColorAt(1, b);
         p.setPen(QPen(OnDark::menuTileRim, 1.5));
         p.setBrush(g);
-        p.drawRoundedRect(r, 15, 15);
+        p.drawRoundedRect(r, Radius::box, Radius::box);
     }
 };
 
@@ -86,22 +86,32 @@ CalcMenuPage::~CalcMenuPage() = default;
 ped_calc_route_main::ped_calc_route_main(QWidget* parent)
     : CalcMenuPage(QStringLiteral("ped_calc_route_main"), tileGridColumns, parent) {
     using dose::SelectionPage;
-    const std::pair<const char*, SelectionPage> tiles[] = {
-        {"Syrup & Susp.", SelectionPage::AllSyrup},      {"Drops", SelectionPage::OralDrops},
-        {"Vials & Amps", SelectionPage::Injections},     {"Suppositories", SelectionPage::Supp},
-        {"Inhalational", SelectionPage::Inhalations},    {"Sachets", SelectionPage::Sachets},
-        {"Drips / Infusions", SelectionPage::Infusions},
+    const struct {
+        const char* label;
+        const char* picture; // under assets/icons
+        SelectionPage page;
+    } tiles[] = {
+        {"Syrup & Susp.", "syrup.jfif", SelectionPage::AllSyrup},
+        {"Drops", "drops.jfif", SelectionPage::OralDrops},
+        {"Vials & Amps", "vials.jfif", SelectionPage::Injections},
+        {"Suppositories", "supp.jfif", SelectionPage::Supp},
+        {"Inhalational", "inhalation.jfif", SelectionPage::Inhalations},
+        {"Sachets", "sachets.jfif", SelectionPage::Sachets},
+        {"Drips / Infusions", "Drips.jfif", SelectionPage::Infusions},
     };
-    for (const auto& [label, page] : tiles)
-        grid()->addTile(
-            _createMenuItem(QString::fromLatin1(label), [page] { return DrugSelectionPage::create(page); }));
+    for (const auto& [label, picture, page] : tiles)
+        grid()->addTile(_createMenuItem(QString::fromLatin1(label),
+                                        QStringLiteral("assets/icons/") + QLatin1String(picture),
+                                        [page] { return DrugSelectionPage::create(page); }));
 }
 
 ped_calc_route_main::~ped_calc_route_main() = default;
 
-QWidget* ped_calc_route_main::_createMenuItem(const QString& label, std::function<Page*()> page) {
+QWidget* ped_calc_route_main::_createMenuItem(const QString& label, const QString& picture,
+                                              std::function<Page*()> page) {
     // A picture card with no route of its own: the tap opens the form's page here.
     auto* card = new FeatureCard(label, QString(), grid());
+    card->setPicture(picture);
     card->setObjectName(QStringLiteral("calcMenuTile"));
     connect(card, &FeatureCard::tapped, card, [card, page] { pushFrom(card, page()); });
     return card;

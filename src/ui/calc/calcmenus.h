@@ -35,7 +35,7 @@ public:
     ~ped_calc_route_main() override;
 
 private:
-    QWidget* _createMenuItem(const QString& label, std::function<Page*()> page);
+    QWidget* _createMenuItem(const QString& label, const QString& picture, std::function<Page*()> page);
 };
 
 class ped_calc_route_all_syrup : public CalcMenuPage {

@@ -206,7 +206,7 @@ public:
 
         // The keyboard's row: Return, Enter or Space chooses it, Ctrl+Space marks it.
         if (_view->hasFocus() && _view->currentIndex() == index)
-            paintFocusMark(*p, QRectF(card).adjusted(1, 1, -1, -1), kRadius - 1, theme.link(), 2);
+            paintFocusMark(*p, QRectF(card).adjusted(1, 1, -1, -1), kRadius - 1, theme.link(), Stroke::focus);
         p->restore();
     }
 

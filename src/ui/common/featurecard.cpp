@@ -18,7 +18,7 @@ FeatureCard::FeatureCard(const QString& label, const QString& route, QWidget* pa
     : TapTile(label, parent)
     , _label(label)
     , _route(route)
-    , _picture(pictureFor(label)) {
+    , _picture(QStringLiteral("assets/icons/default.jfif")) {
     setObjectName(QStringLiteral("featureCard"));
     setFocusPolicy(Qt::TabFocus); // a click opens the card's page without marking the card
     _ripple = new QVariantAnimation(this);
@@ -36,31 +36,6 @@ void FeatureCard::setPicture(const QString& assetPath) {
     _scaled = QPixmap();
     _scaledFor = {};
     update();
-}
-
-QString FeatureCard::pictureFor(const QString& label) {
-    static const QList<QPair<QString, QString>> pictures = {
-        {QStringLiteral("Prescriptions"), QStringLiteral("assets/icons/presc.jfif")},
-        {QStringLiteral("Ped. Calc."), QStringLiteral("assets/icons/calc.jfif")},
-        {QStringLiteral("Drugs search "), QStringLiteral("assets/icons/vesper_eye.jfif")},
-        {QStringLiteral("Lab "), QStringLiteral("assets/icons/lab.jfif")},
-        {QStringLiteral("Mind Maps "), QStringLiteral("assets/icons/mindmaps.jfif")},
-        {QStringLiteral("RU Dod"), QStringLiteral("assets/icons/web.jfif")},
-        {QStringLiteral("Drugs DB"), QStringLiteral("assets/icons/drugs.jfif")},
-        {QStringLiteral("MD Dictionary "), QStringLiteral("assets/icons/med_dict.jfif")},
-        // The calculator menu's dosage forms.
-        {QStringLiteral("Syrup & Susp."), QStringLiteral("assets/icons/syrup.jfif")},
-        {QStringLiteral("Drops"), QStringLiteral("assets/icons/drops.jfif")},
-        {QStringLiteral("Vials & Amps"), QStringLiteral("assets/icons/vials.jfif")},
-        {QStringLiteral("Suppositories"), QStringLiteral("assets/icons/supp.jfif")},
-        {QStringLiteral("Inhalational"), QStringLiteral("assets/icons/inhalation.jfif")},
-        {QStringLiteral("Sachets"), QStringLiteral("assets/icons/sachets.jfif")},
-        {QStringLiteral("Drips / Infusions"), QStringLiteral("assets/icons/Drips.jfif")},
-    };
-    for (const auto& [name, path] : pictures)
-        if (name == label)
-            return path;
-    return QStringLiteral("assets/icons/default.jfif");
 }
 
 namespace {

@@ -29,12 +29,9 @@ public:
 
     QString label() const { return _label; }
     QString route() const { return _route; }
-    // The picture's asset path, chosen by the label unless a menu gives its own.
+    // The picture's asset path ("assets/icons/..."): the default picture until one is set.
     QString picture() const { return _picture; }
     void setPicture(const QString& assetPath);
-
-    // "assets/icons/..." for a card label; a label of no known card gets the default picture.
-    static QString pictureFor(const QString& label);
 
     void tap() override;
 

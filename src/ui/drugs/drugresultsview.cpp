@@ -200,7 +200,7 @@ void DrugResultDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         fill = fill.lighter(120);
     p->fillPath(card, fill);
     if (option.state & QStyle::State_HasFocus && _view->hasFocus()) {
-        p->setPen(QPen(Theme::current().primaryLight, 2));
+        p->setPen(QPen(Theme::current().primaryLight, Stroke::focus));
         p->drawPath(card);
     }
 

@@ -63,7 +63,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (_current || underMouse()) {
             QPainterPath bg;
-            bg.addRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 8, 8);
+            bg.addRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), Radius::card, Radius::card);
             p.fillPath(bg, withAlpha(readingAccent(), _current ? 14 : 6));
         }
         const QRectF circle(Spacing::s, (height() - kCircle) / 2.0, kCircle, kCircle);

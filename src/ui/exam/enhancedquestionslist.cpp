@@ -97,9 +97,9 @@ public:
         }
         const QRect card = option.rect.adjusted(kCardMargin, kCardMargin / 2, -kCardMargin, -kCardMargin / 2);
         QPainterPath path;
-        path.addRoundedRect(card, 10, 10);
+        path.addRoundedRect(card, Radius::medium, Radius::medium);
         p->fillPath(path, option.state & QStyle::State_MouseOver ? theme.card.darker(104) : theme.card);
-        p->setPen(QPen(theme.divider, 1));
+        p->setPen(QPen(theme.divider, Stroke::hairline));
         p->drawPath(path);
 
         const bool flagged = index.data(QuestionListModel::FlaggedRole).toBool();
@@ -117,7 +117,7 @@ public:
         p->restore();
         // The keyboard's row: Return, Enter or Space opens it.
         if (_view->hasFocus() && _view->currentIndex() == index)
-            paintFocusMark(*p, QRectF(card).adjusted(1, 1, -1, -1), 9, theme.link(), 2);
+            paintFocusMark(*p, QRectF(card).adjusted(1, 1, -1, -1), 9, theme.link(), Stroke::focus);
     }
 
 private:

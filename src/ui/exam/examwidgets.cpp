@@ -98,7 +98,7 @@ void ColourChip::paintEvent(QPaintEvent*) {
     const QColor card = Theme::current().card;
     p.fillPath(pill, card);
     p.fillPath(pill, withAlpha(_color, underMouse() ? 18 : 10));
-    p.setPen(QPen(withAlpha(_color, 30), 1));
+    p.setPen(QPen(withAlpha(_color, 30), Stroke::hairline));
     p.drawPath(pill);
 
     // The writing in the chip's hue, in the shade that reads on its own fill (the count's badge, the
@@ -178,9 +178,9 @@ void SnapSlider::paintEvent(QPaintEvent*) {
     const double at = t.left() + _steps.fraction(_value) * t.width();
     p.setPen(Qt::NoPen);
     p.setBrush(withAlpha(active, 25));
-    p.drawRoundedRect(t, 2, 2);
+    p.drawRoundedRect(t, Radius::bar, Radius::bar);
     p.setBrush(active);
-    p.drawRoundedRect(QRectF(t.left(), t.top(), at - t.left(), t.height()), 2, 2);
+    p.drawRoundedRect(QRectF(t.left(), t.top(), at - t.left(), t.height()), Radius::bar, Radius::bar);
     // The stops, as the ticks of a divided slider.
     for (int k = 0; k <= _steps.divisions; ++k) {
         const double x = t.left() + _steps.fraction(_steps.stopAt(k)) * t.width();
@@ -250,7 +250,7 @@ void StatsPie::paintEvent(QPaintEvent*) {
         p.drawPie(square, qRound((90 - sweep.correct) * 16), -qRound(sweep.incorrect * 16));
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(OnDark::text, 2));
+    p.setPen(QPen(OnDark::text, Stroke::focus));
     p.drawEllipse(centre, r, r);
 }
 

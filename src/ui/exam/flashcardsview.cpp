@@ -58,11 +58,11 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         p.setPen(QPen(_correct ? green : theme.divider, _correct ? 2 : 1));
         p.setBrush(_correct ? withAlpha(green, 20) : theme.card);
-        p.drawRoundedRect(box, 8, 8);
+        p.drawRoundedRect(box, Radius::card, Radius::card);
         if (!_back)
             return;
         const QRectF badge(Spacing::m, (height() - kBadge) / 2.0, kBadge, kBadge);
-        p.setPen(_correct ? QPen(Qt::NoPen) : QPen(theme.divider, 1));
+        p.setPen(_correct ? QPen(Qt::NoPen) : QPen(theme.divider, Stroke::hairline));
         p.setBrush(_correct ? green : Qt::transparent);
         p.drawEllipse(badge);
         QFont f = font();
@@ -212,9 +212,9 @@ void FlashcardCard::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect()).adjusted(6, 4, -6, -10);
     Elevation::paint(p, box, 16, 4);
     QPainterPath path;
-    path.addRoundedRect(box, 16, 16);
+    path.addRoundedRect(box, Radius::chip, Radius::chip);
     p.fillPath(path, theme.card);
-    p.setPen(QPen(theme.divider, 1));
+    p.setPen(QPen(theme.divider, Stroke::hairline));
     p.drawPath(path);
 }
 

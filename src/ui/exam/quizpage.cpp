@@ -85,7 +85,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 8, 8);
+        path.addRoundedRect(QRectF(rect()), Radius::card, Radius::card);
         p.fillPath(path, withAlpha(_tint == OptionTint::Correct ? correctColour() : wrongColour(), 30));
     }
 

@@ -49,7 +49,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Named::grey700, 1));
+        p.setPen(QPen(Named::grey700, Stroke::hairline));
         p.setBrush(Named::grey800);
         p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         const QPixmap icon =

@@ -36,7 +36,7 @@ void ReadingPill::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 13, 13);
     p.fillPath(path, withAlpha(_colour, 15));
-    p.setPen(QPen(withAlpha(_colour, 50), 1));
+    p.setPen(QPen(withAlpha(_colour, 50), Stroke::hairline));
     p.drawPath(path);
     p.drawPixmap(QPointF(8, (height() - 16) / 2.0),
                  Icons::materialPixmap(_icon, 16, _colour, devicePixelRatioF()));
@@ -148,19 +148,19 @@ void ReadingCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRectF box(l.card);
     Elevation::paint(*p, box, 12, current ? 4 : 2);
     QPainterPath path;
-    path.addRoundedRect(box, 12, 12);
+    path.addRoundedRect(box, Radius::panel, Radius::panel);
     p->fillPath(path, theme.card);
     if (current) {
         const QColor ring = theme.dark ? OnDark::text : readingAccent();
         p->setPen(QPen(withAlpha(ring, 35), 6));
         p->drawPath(path);
-        p->setPen(QPen(ring, 2));
+        p->setPen(QPen(ring, Stroke::focus));
         p->drawPath(path);
     }
 
     // The badge: primary at 70 % with white text, inverted on the current card.
     QPainterPath badge;
-    badge.addRoundedRect(QRectF(l.badge).adjusted(1, 1, -1, -1), 12, 12);
+    badge.addRoundedRect(QRectF(l.badge).adjusted(1, 1, -1, -1), Radius::panel, Radius::panel);
     if (current) {
         p->fillPath(badge, Named::invertedBadge);
         p->setPen(QPen(readingAccent(), 1.5));
@@ -182,7 +182,7 @@ void ReadingCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     icon.paint(p, l.mark.adjusted(4, 4, -4, -4));
 
     QPainterPath panel;
-    panel.addRoundedRect(QRectF(l.panel), 8, 8);
+    panel.addRoundedRect(QRectF(l.panel), Radius::card, Radius::card);
     p->fillPath(panel, withAlpha(theme.text, 4));
     p->setFont(l.headingFont);
     p->setPen(theme.secondaryText);

@@ -75,7 +75,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(8, 8, -8, -8);
         Elevation::paint(p, box, 12, 8);
         QPainterPath path;
-        path.addRoundedRect(box, 12, 12);
+        path.addRoundedRect(box, Radius::panel, Radius::panel);
         p.fillPath(path, Theme::current().surface);
     }
 };

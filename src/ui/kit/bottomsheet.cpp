@@ -2,6 +2,7 @@
 
 #include "ui/kit/motion.h"
 #include "ui/kit/sheetslide.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
 #include <QMouseEvent>
@@ -32,7 +33,7 @@ protected:
         c.setAlphaF(0.3);
         p.setPen(Qt::NoPen);
         p.setBrush(c);
-        p.drawRoundedRect(QRectF((width() - 32) / 2.0, 12, 32, 4), 2, 2);
+        p.drawRoundedRect(QRectF((width() - 32) / 2.0, 12, 32, 4), Radius::bar, Radius::bar);
     }
 };
 } // namespace

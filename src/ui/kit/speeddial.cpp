@@ -238,14 +238,14 @@ void SpeedDial::_paintOverlay() {
         return;
     // Drawn where the panel lies at the end, so the frost stays put while the children slide in.
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(panel), 16, 16);
+    shape.addRoundedRect(QRectF(panel), Radius::chip, Radius::chip);
     painter.save();
     painter.setClipPath(shape);
     if (!_frost.isNull())
         painter.drawImage(panel.topLeft() + QPoint(0, 0), _frost);
     painter.fillPath(shape, Theme::current().dark ? OnDark::glass : OnDark::glassOnLight);
     painter.restore();
-    painter.setPen(QPen(OnDark::outline, 1));
+    painter.setPen(QPen(OnDark::outline, Stroke::hairline));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
 }

@@ -132,7 +132,7 @@ public:
                          option->rect.y() + (option->rect.height() - side) / 2.0, side, side);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(ring, 2));
+        painter->setPen(QPen(ring, Stroke::focus));
         if (radio) {
             painter->setBrush(Qt::NoBrush);
             painter->drawEllipse(box.adjusted(1, 1, -1, -1));
@@ -143,7 +143,7 @@ public:
             }
         } else {
             painter->setBrush(on ? ring : QColor(Qt::transparent));
-            painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+            painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), Radius::bar, Radius::bar);
             if (on) {
                 // The tick in whichever of black and white reads on the fill.
                 painter->setPen(

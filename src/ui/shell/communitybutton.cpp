@@ -4,6 +4,7 @@
 #include "core/platform/urllauncher.h"
 #include "ui/common/outsidelink.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
 #include <QEasingCurve>
@@ -76,7 +77,7 @@ void GlowingIconButton::paintEvent(QPaintEvent*) {
     p.drawEllipse(c, 6 * _glowAnimation, 6 * _glowAnimation);
     QColor ring = _colorAnimation;
     ring.setAlphaF(_borderVisibility);
-    p.setPen(QPen(ring, 2));
+    p.setPen(QPen(ring, Stroke::focus));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 17, 17);
     const QPixmap icon = Icons::materialPixmap(QStringLiteral("navigation"), 24, OnDark::text);

@@ -47,7 +47,7 @@ protected:
         path.lineTo(r.right() - k, r.top());
         path.arcTo(QRectF(r.right() - 2 * k, r.top(), 2 * k, 2 * k), 90, -90);
         path.lineTo(r.right(), r.bottom() + 1);
-        p.setPen(QPen(Theme::current().primaryLight, 1));
+        p.setPen(QPen(Theme::current().primaryLight, Stroke::hairline));
         p.drawPath(path);
     }
 };
@@ -157,9 +157,10 @@ QWidget* MainPage::_buildGrid(QWidget* parent) {
     _grid->setObjectName(QStringLiteral("mainGridCells"));
     _grid->setAutoFillBackground(false);
     _scroll->setWidget(_grid); // while empty, so that the cards are made in place
-    for (const RegisteredPage& page : registeredPages())
-        if (!page.cardLabel.isEmpty())
-            _cards.append(_buildMenuItem(page.cardLabel, page.route));
+    for (const RegisteredPage& page : cardPages()) {
+        _cards.append(_buildMenuItem(page.cardLabel, page.route));
+        _cards.last()->setPicture(page.cardPicture);
+    }
     _scroll->viewport()->installEventFilter(this);
     layout->addWidget(_scroll);
     return frame;

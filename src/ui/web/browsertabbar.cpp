@@ -375,7 +375,7 @@ protected:
         }
         p.restore();
         if (_look.current) {
-            p.setPen(QPen(kCurrentTab, 2));
+            p.setPen(QPen(kCurrentTab, Stroke::focus));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kBrowsertabbarCardRadius, kBrowsertabbarCardRadius);
         }
@@ -400,7 +400,7 @@ private:
         const QRectF iconBox(cx - 22, y, 44, 44);
         p.setPen(Qt::NoPen);
         p.setBrush(OnDark::iconTile);
-        p.drawRoundedRect(iconBox, 8, 8);
+        p.drawRoundedRect(iconBox, Radius::card, Radius::card);
         p.drawPixmap(QPointF(cx - 12, y + 10), Icons::materialPixmap(web::websiteIconName(_look.url), 24,
                                                                      OnDark::text, devicePixelRatioF()));
         y += 44 + Spacing::s;

@@ -124,7 +124,7 @@ void floating_mode::_showPageSelectionDialog() {
                               [self](const CatalogueEntry& entry) {
                                   if (self)
                                       self->_addFloatingWindow(
-                                          PageCatalogue::factory(entry.page, self->_services), entry.label);
+                                          PageCatalogue::factory(entry.id, self->_services), entry.label);
                               });
 }
 

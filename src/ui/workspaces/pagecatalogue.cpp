@@ -2,13 +2,12 @@
 
 #include "ui/kit/darkpanel.h"
 #include "ui/kit/navigator.h"
-#include "ui/workspaces/pageregistry.h"
 
 namespace tolvanex {
 
-PageCatalogue::Factory PageCatalogue::factory(CataloguePage page, Services& services) {
+PageCatalogue::Factory PageCatalogue::factory(const QString& id, Services& services) {
     const QList<RegisteredPage> pages = registeredPages();
-    const RegisteredPage* registered = registeredPage(pages, page);
+    const RegisteredPage* registered = registeredPage(pages, id);
     return registered ? boundFactory(registered->build, services) : Factory{};
 }
 
@@ -27,7 +26,7 @@ void PageCatalogue::showPicker(QWidget* parent, const QString& objectName,
     for (const CatalogueEntry& e : entries) {
         labels << e.label;
         if (icons)
-            iconNames << tabIconName(e.label);
+            iconNames << e.tabIcon;
     }
     DarkPanel::openRows(parent, objectName, QStringLiteral("Select a page"), labels, iconNames,
                         [entries, chosen = std::move(chosen)](int row) { chosen(entries.at(row)); });

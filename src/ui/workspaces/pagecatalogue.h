@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/workspaces/catalogue.h"
+#include "ui/workspaces/pageregistry.h"
 
 #include <functional>
 
@@ -15,7 +15,8 @@ class Services;
 // The pages the two workspace modes can host. A page is built only when its entry is chosen.
 namespace PageCatalogue {
 using Factory = std::function<Page*()>;
-Factory factory(CataloguePage page, Services& services);
+// The page of the table's row with the id; an empty factory when no row has it.
+Factory factory(const QString& id, Services& services);
 // "Select a page" on a dark panel over one row per entry, with its tab icon when `icons`.
 void showPicker(QWidget* parent, const QString& objectName, const QList<CatalogueEntry>& entries, bool icons,
                 std::function<void(const CatalogueEntry&)> chosen);

@@ -1,115 +1,144 @@
 #include "ui/workspaces/pageregistry.h"
 
-#include "core/config/services.h"
-#include "ui/calc/calcmenus.h"
-#include "ui/calc/multidrugcalculatorpage.h"
-#include "ui/dict/dictselect.h"
-#include "ui/drugs/drugtypepage.h"
-#include "ui/drugs/routeofdrugssearch.h"
-#include "ui/drugs/saudisearch.h"
-#include "ui/drugs/vespereyeupdated.h"
-#include "ui/exam/duva.h"
-#include "ui/guides/conditionspage.h"
-#include "ui/guides/labpage.h"
-#include "ui/guides/prescriptionspage.h"
-#include "ui/guides/routeofpresc.h"
-#include "ui/interactions/interactioncheckerpagepass.h"
-#include "ui/mindmaps/uniquemindmapsearchpage.h"
-#include "ui/web/webviewpage.h"
-#include "ui/workspaces/floatingmode.h"
-#include "ui/workspaces/productivemode.h"
+#include "ui/calc/calcfactories.h"
+#include "ui/dict/dictfactories.h"
+#include "ui/drugs/drugsfactories.h"
+#include "ui/exam/examfactories.h"
+#include "ui/guides/guidesfactories.h"
+#include "ui/interactions/interactionsfactories.h"
+#include "ui/mindmaps/mindmapsfactories.h"
+#include "ui/web/webfactories.h"
+#include "ui/workspaces/workspacesfactories.h"
+
+#include <algorithm>
 
 namespace tolvanex {
 
-// A page joins with one row: {id, route, card label, drawer label, catalogue page, factory}. Four card
-// labels end in a blank that belongs to them.
+// A page joins with one row. Four card labels end in a blank that belongs to them.
 QList<RegisteredPage> registeredPages() {
-    using P = CataloguePage;
-    const QString none;
     return {
-        {QStringLiteral("prescriptions"), QStringLiteral("/prescriptions"), QStringLiteral("Prescriptions"),
-         none, std::nullopt,
-         [](Services& s) {
-             return new route_presc_all(s);
-         }},
-        {QStringLiteral("pediatricCalculator"), QStringLiteral("/pediatric_dosage_calculator"),
-         QStringLiteral("Ped. Calc."), none, P::PediatricCalculator,
-         [](Services&) {
-             return new ped_calc_route_main;
-         }},
-        {QStringLiteral("drugSearch"), QStringLiteral("/vesper_eye"), QStringLiteral("Drugs search "), none,
-         std::nullopt,
-         [](Services& s) {
-             return new route_of_drugs_search(s);
-         }},
-        {QStringLiteral("lab"), QStringLiteral("/lab"), QStringLiteral("Lab "), none, P::Lab,
-         [](Services&) {
-             return new lab;
-         }},
-        {QStringLiteral("mindmaps"), QStringLiteral("/mindmap_search_page"), QStringLiteral("Mind Maps "),
-         none, P::Mindmaps,
-         [](Services& s) {
-             return new UniqueMindmapSearchPage(s.http());
-         }},
-        {QStringLiteral("web"), QStringLiteral("/web_view"), QStringLiteral("RU Dod"), none, P::Web,
-         [](Services& s) {
-             return new WebViewPage(s);
-         }},
-        {QStringLiteral("drugCategories"), QStringLiteral("/drugs"), QStringLiteral("Drugs DB"), none,
-         P::DrugCategories,
-         [](Services& s) {
-             return new DrugTypePage(s.http(), s.config());
-         }},
-        {QStringLiteral("dictionary"), QStringLiteral("/dict_rps"), QStringLiteral("MD Dictionary "), none,
-         P::Dictionary,
-         [](Services&) {
-             return new dictselect;
-         }},
-        {QStringLiteral("syrups"), QStringLiteral("/WebBox"), none, none, std::nullopt,
-         [](Services&) {
-             return new ped_calc_route_all_syrup;
-         }},
-        {QStringLiteral("productiveMode"), none, none, QStringLiteral("Productive Mode"), std::nullopt,
-         [](Services& s) {
-             return new ProductiveMode(s);
-         }},
-        {QStringLiteral("floatingMode"), none, none, QStringLiteral("Floating Mode"), std::nullopt,
-         [](Services& s) {
-             return new floating_mode(s);
-         }},
-        {QStringLiteral("exam"), none, none, QStringLiteral("DUVA"), P::Exam,
-         [](Services& s) {
-             return new Duva(s.network());
-         }},
-        {QStringLiteral("conditions"), none, none, QStringLiteral("Conditions TTT"), P::Conditions,
-         [](Services& s) {
-             return createConditionsPage(s);
-         }},
-        {QStringLiteral("interactions"), none, none, QStringLiteral("Drugs Interaction"), P::Interactions,
-         [](Services& s) {
-             return interactionCheckerEntryPage(s);
-         }},
-        {QStringLiteral("prescriptionsEgypt"), none, none, none, P::PrescriptionsEgypt,
-         [](Services& s) {
-             return new PrescriptionsPage(s);
-         }},
-        {QStringLiteral("prescriptionsSaudi"), none, none, none, P::PrescriptionsSaudi,
-         [](Services& s) {
-             return new PrescriptionsPageKSA(s);
-         }},
-        {QStringLiteral("drugSearchEgypt"), none, none, none, P::DrugSearchEgypt,
-         [](Services& s) {
-             return new vesper_eye_updated(s);
-         }},
-        {QStringLiteral("drugSearchSaudi"), none, none, none, P::DrugSearchSaudi,
-         [](Services& s) {
-             return new saudi_search(s);
-         }},
-        {QStringLiteral("multiDrugCalculator"), none, none, none, P::MultiDrugCalculator,
-         [](Services& s) {
-             return createMultiDrugCalculatorPage(s);
-         }},
+        {.id = QStringLiteral("prescriptions"),
+         .route = QStringLiteral("/prescriptions"),
+         .cardLabel = QStringLiteral("Prescriptions"),
+         .cardPicture = QStringLiteral("assets/icons/presc.jfif"),
+         .build = prescriptionsPage},
+        {.id = QStringLiteral("pediatricCalculator"),
+         .route = QStringLiteral("/pediatric_dosage_calculator"),
+         .cardLabel = QStringLiteral("Ped. Calc."),
+         .cardPicture = QStringLiteral("assets/icons/calc.jfif"),
+         .productive = {QStringLiteral("Ped. Calc."), 30},
+         .floating = {QStringLiteral("Ped. Calc."), 30},
+         .tabIcon = QStringLiteral("calculate"),
+         .build = pediatricCalculatorPage},
+        {.id = QStringLiteral("drugSearch"),
+         .route = QStringLiteral("/vesper_eye"),
+         .cardLabel = QStringLiteral("Drugs search "),
+         .cardPicture = QStringLiteral("assets/icons/vesper_eye.jfif"),
+         .build = drugSearchPage},
+        {.id = QStringLiteral("lab"),
+         .route = QStringLiteral("/lab"),
+         .cardLabel = QStringLiteral("Lab "),
+         .cardPicture = QStringLiteral("assets/icons/lab.jfif"),
+         .productive = {QStringLiteral("Lab"), 60},
+         .floating = {QStringLiteral("Lab"), 90},
+         .tabIcon = QStringLiteral("science"),
+         .build = labPage},
+        {.id = QStringLiteral("mindmaps"),
+         .route = QStringLiteral("/mindmap_search_page"),
+         .cardLabel = QStringLiteral("Mind Maps "),
+         .cardPicture = QStringLiteral("assets/icons/mindmaps.jfif"),
+         .productive = {QStringLiteral("Mindmaps"), 70},
+         .floating = {QStringLiteral("Mindmaps"), 80},
+         .tabIcon = QStringLiteral("account_tree"),
+         .build = mindmapSearchPage},
+        // Productive mode opens with it as its first tab; its picker does not offer it.
+        {.id = QStringLiteral("web"),
+         .route = QStringLiteral("/web_view"),
+         .cardLabel = QStringLiteral("RU Dod"),
+         .cardPicture = QStringLiteral("assets/icons/web.jfif"),
+         .floating = {QStringLiteral("Web"), 40},
+         .tabIcon = QStringLiteral("public"),
+         .build = browserPage},
+        {.id = QStringLiteral("drugCategories"),
+         .route = QStringLiteral("/drugs"),
+         .cardLabel = QStringLiteral("Drugs DB"),
+         .cardPicture = QStringLiteral("assets/icons/drugs.jfif"),
+         .productive = {QStringLiteral("EGY Drugs DB"), 90},
+         .floating = {QStringLiteral("Drugs DB EGY"), 50},
+         .tabIcon = QStringLiteral("search"),
+         .build = drugCategoriesPage},
+        {.id = QStringLiteral("dictionary"),
+         .route = QStringLiteral("/dict_rps"),
+         .cardLabel = QStringLiteral("MD Dictionary "),
+         .cardPicture = QStringLiteral("assets/icons/med_dict.jfif"),
+         .productive = {QStringLiteral("Dictionary"), 80},
+         .floating = {QStringLiteral("Dictionary"), 100},
+         .tabIcon = QStringLiteral("menu_book"),
+         .build = dictionaryMenuPage},
+        {.id = QStringLiteral("syrups"), .route = QStringLiteral("/WebBox"), .build = syrupsPage},
+        {.id = QStringLiteral("productiveMode"),
+         .drawerLabel = QStringLiteral("Productive Mode"),
+         .build = productiveModePage},
+        {.id = QStringLiteral("floatingMode"),
+         .drawerLabel = QStringLiteral("Floating Mode"),
+         .build = floatingModePage},
+        {.id = QStringLiteral("exam"),
+         .drawerLabel = QStringLiteral("DUVA"),
+         .productive = {QStringLiteral("DUVA"), 100},
+         .floating = {QStringLiteral("DUVA"), 110},
+         .tabIcon = QStringLiteral("numbers"),
+         .build = examPage},
+        {.id = QStringLiteral("conditions"),
+         .drawerLabel = QStringLiteral("Conditions TTT"),
+         .productive = {QStringLiteral("Conditions"), 120},
+         .floating = {QStringLiteral("Conditions"), 120},
+         .tabIcon = QStringLiteral("medical_services"),
+         .build = conditionsPage},
+        {.id = QStringLiteral("interactions"),
+         .drawerLabel = QStringLiteral("Drugs Interaction"),
+         .productive = {QStringLiteral("Drugs Interactions"), 110},
+         .floating = {QStringLiteral("Drugs Interactions"), 130},
+         .tabIcon = QStringLiteral("merge"),
+         .build = interactionCheckerPage},
+        {.id = QStringLiteral("prescriptionsEgypt"),
+         .productive = {QStringLiteral("Prescriptions EGY"), 10},
+         .floating = {QStringLiteral("Prescriptions EGY"), 10},
+         .tabIcon = QStringLiteral("medication"),
+         .build = egyptianPrescriptionsPage},
+        {.id = QStringLiteral("prescriptionsSaudi"),
+         .productive = {QStringLiteral("Prescriptions KSA"), 20},
+         .floating = {QStringLiteral("Prescriptions KSA"), 20},
+         .tabIcon = QStringLiteral("medication"),
+         .build = saudiPrescriptionsPage},
+        {.id = QStringLiteral("drugSearchEgypt"),
+         .productive = {QStringLiteral("Drugs Search EGY"), 40},
+         .floating = {QStringLiteral("Drugs Search EGY"), 60},
+         .tabIcon = QStringLiteral("search"),
+         .build = egyptianDrugSearchPage},
+        {.id = QStringLiteral("drugSearchSaudi"),
+         .productive = {QStringLiteral("Drugs Search KSA"), 50},
+         .floating = {QStringLiteral("Drugs Search KSA"), 70},
+         .tabIcon = QStringLiteral("search"),
+         .build = saudiDrugSearchPage},
+        {.id = QStringLiteral("multiDrugCalculator"),
+         .productive = {QStringLiteral("Ultra Ped. Calc."), 130},
+         .floating = {QStringLiteral("Ultra Ped. Calc."), 140},
+         .tabIcon = QStringLiteral("calculate"),
+         .build = multiDrugCalculatorPage},
     };
+}
+
+QList<RegisteredPage> cardPages() {
+    QList<RegisteredPage> pages = registeredPages();
+    pages.removeIf([](const RegisteredPage& p) { return p.cardLabel.isEmpty(); });
+    return pages;
+}
+
+const RegisteredPage* registeredPage(const QList<RegisteredPage>& pages, const QString& id) {
+    for (const RegisteredPage& p : pages)
+        if (p.id == id)
+            return &p;
+    return nullptr;
 }
 
 std::function<Page*()> boundFactory(const std::function<Page*(Services&)>& build, Services& services) {
@@ -118,11 +147,36 @@ std::function<Page*()> boundFactory(const std::function<Page*(Services&)>& build
     };
 }
 
-const RegisteredPage* registeredPage(const QList<RegisteredPage>& pages, CataloguePage page) {
+namespace {
+
+// The rows one picker offers, in its order.
+QList<CatalogueEntry> pickerEntries(PickerEntry RegisteredPage::*picker) {
+    QList<RegisteredPage> pages = registeredPages();
+    pages.removeIf([picker](const RegisteredPage& p) { return (p.*picker).label.isEmpty(); });
+    std::stable_sort(pages.begin(), pages.end(), [picker](const RegisteredPage& a, const RegisteredPage& b) {
+        return (a.*picker).order < (b.*picker).order;
+    });
+    QList<CatalogueEntry> entries;
     for (const RegisteredPage& p : pages)
-        if (p.catalogue == page)
-            return &p;
-    return nullptr;
+        entries.append({(p.*picker).label, p.id, p.tabIcon});
+    return entries;
+}
+
+} // namespace
+
+QList<CatalogueEntry> productiveCatalogue() {
+    return pickerEntries(&RegisteredPage::productive);
+}
+
+QList<CatalogueEntry> floatingCatalogue() {
+    return pickerEntries(&RegisteredPage::floating);
+}
+
+CatalogueEntry catalogueEntry(const QList<CatalogueEntry>& entries, const QString& id) {
+    for (const CatalogueEntry& e : entries)
+        if (e.id == id)
+            return e;
+    return {};
 }
 
 } // namespace tolvanex

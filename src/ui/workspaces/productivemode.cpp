@@ -78,7 +78,11 @@ ProductiveMode::ProductiveMode(Services& services, QWidget* parent)
         [this] { _showExitConfirmation(); }, Named::exitAction);
     _dial->mainButton()->installEventFilter(this);
 
-    _addTab(QStringLiteral("Web"), PageCatalogue::factory(CataloguePage::Web, services));
+    // The browser's tab first, which the picker does not offer, with its row's icon.
+    const QList<RegisteredPage> pages = registeredPages();
+    const RegisteredPage* web = registeredPage(pages, QStringLiteral("web"));
+    _addTab({QStringLiteral("Web"), QStringLiteral("web"), web ? web->tabIcon : QString()},
+            PageCatalogue::factory(QStringLiteral("web"), services));
     _rebuild();
 }
 
@@ -91,21 +95,25 @@ void ProductiveMode::setCurrentIndex(int i) {
     _rebuild();
 }
 
-void ProductiveMode::_addPage(const QString& name, const PageCatalogue::Factory& page) {
+void ProductiveMode::_addPage(const CatalogueEntry& entry) {
+    _addPage(entry, PageCatalogue::factory(entry.id, _services));
+}
+
+void ProductiveMode::_addPage(const CatalogueEntry& entry, const PageCatalogue::Factory& page) {
     for (const PageData& d : std::as_const(_pages))
-        if (d.name == name) {
-            SnackBar::showMessage(this, name + QStringLiteral(" is already open"), 4000, {}, true);
+        if (d.name == entry.label) {
+            SnackBar::showMessage(this, entry.label + QStringLiteral(" is already open"), 4000, {}, true);
             return;
         }
-    _addTab(name, page);
+    _addTab(entry, page);
     _rebuild();
 }
 
-void ProductiveMode::_addTab(const QString& name, const PageCatalogue::Factory& page) {
+void ProductiveMode::_addTab(const CatalogueEntry& entry, const PageCatalogue::Factory& page) {
     Navigator* nav = makeNavigatorPage(page, _stack);
     nav->hide(); // shown when it becomes the current tab
     _stackLayout->addWidget(nav, 0, 0);
-    _pages.append({name, nav, {}});
+    _pages.append({entry.label, entry.tabIcon, nav, {}});
 }
 
 void ProductiveMode::_closePageAtIndex(int i) {
@@ -151,8 +159,7 @@ void ProductiveMode::_showPageSelectionDialog() {
     PageCatalogue::showPicker(this, QStringLiteral("productivePicker"), productiveCatalogue(), true,
                               [self](const CatalogueEntry& entry) {
                                   if (self)
-                                      self->_addPage(entry.label,
-                                                     PageCatalogue::factory(entry.page, self->_services));
+                                      self->_addPage(entry);
                               });
 }
 
@@ -281,7 +288,7 @@ void ProductiveMode::_buildCustomNavigationBar() {
         } else {
             const QPointer<Navigator> page = d.page;
             d.tab = new TabItem(
-                d.name, current, [this, page] { _closePageAtIndex(_indexOf(page)); }, strip);
+                d.name, d.icon, current, [this, page] { _closePageAtIndex(_indexOf(page)); }, strip);
             d.tab->onTap = [this, page] {
                 setCurrentIndex(_indexOf(page));
             };

@@ -20,6 +20,7 @@ class TabItem;
 // One tab of productive mode.
 struct PageData {
     QString name;
+    QString icon; // its tab's material icon
     QPointer<Navigator> page;
     QPointer<TabItem> tab; // its tab in the bar, made once
 };
@@ -42,8 +43,10 @@ public:
     QPointF dialPosition() const { return {_dialLeft, _dialTop}; }
 
     void setCurrentIndex(int i);
-    // Adds a tab for the label unless one is open (then says so).
-    void _addPage(const QString& name, const PageCatalogue::Factory& page);
+    // Adds a tab for the entry's page unless one of its label is open (then says so); `page` builds it
+    // in place of the entry's row.
+    void _addPage(const CatalogueEntry& entry);
+    void _addPage(const CatalogueEntry& entry, const PageCatalogue::Factory& page);
     void _closePageAtIndex(int i);
     void _closeOtherPages(int i);
     void _closeActivePage();
@@ -52,7 +55,6 @@ public:
     void _showExitConfirmation();
     // Where a dragged dial lands when released with its top-left at `dropped` (this page's coordinates).
     void _dropDial(QPointF dropped);
-    static QString _getTabIcon(const QString& label) { return tabIconName(label); }
 
     void requestLeave(std::function<void(bool)> decide) override;
 
@@ -62,7 +64,7 @@ protected:
 
 private:
     void _rebuild();
-    void _addTab(const QString& name, const PageCatalogue::Factory& page);
+    void _addTab(const CatalogueEntry& entry, const PageCatalogue::Factory& page);
     void _showCurrentTab();
     void _hideCoveredTabs();
     void _buildCustomNavigationBar();

@@ -1,6 +1,5 @@
 #include "ui/workspaces/tabitem.h"
 
-#include "core/workspaces/catalogue.h"
 #include "ui/kit/appbar.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/sizes.h"
@@ -14,9 +13,11 @@
 
 namespace tolvanex {
 
-TabItem::TabItem(const QString& name, bool current, std::function<void()> onClose, QWidget* parent)
+TabItem::TabItem(const QString& name, const QString& icon, bool current, std::function<void()> onClose,
+                 QWidget* parent)
     : QWidget(parent)
     , _name(name)
+    , _iconName(icon)
     , _current(current)
     , _onClose(std::move(onClose)) {
     setObjectName(QStringLiteral("tab_") + name);
@@ -44,7 +45,7 @@ void TabItem::_applyLook() {
     auto* row = static_cast<QHBoxLayout*>(layout());
     row->setContentsMargins(Spacing::m, Spacing::tight, _current ? Spacing::xs : Spacing::m, Spacing::tight);
     const QColor fg = _current ? Theme::current().onPrimary : Theme::current().text;
-    _icon->setPixmap(Icons::materialPixmap(tabIconName(_name), 20, fg));
+    _icon->setPixmap(Icons::materialPixmap(_iconName, 20, fg));
     QPalette pal = _label->palette();
     pal.setColor(QPalette::WindowText, fg);
     _label->setPalette(pal);
@@ -70,7 +71,7 @@ void TabItem::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(Theme::current().primary);
-    p.drawRoundedRect(QRectF(rect()).adjusted(2, 6, -2, -6), 12, 12);
+    p.drawRoundedRect(QRectF(rect()).adjusted(2, 6, -2, -6), Radius::panel, Radius::panel);
 }
 
 void TabItem::mousePressEvent(QMouseEvent* e) {

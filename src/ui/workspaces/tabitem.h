@@ -9,7 +9,7 @@ class QToolButton;
 
 namespace tolvanex {
 
-// A tab of productive mode's bottom bar: the label's icon and its name (elided at 140 px); the current
+// A tab of productive mode's bottom bar: its page's icon and its name (elided at 140 px); the current
 // tab is a primary pill with a close button. A tap, a long press (500 ms) or a context-menu request
 // calls onTap or onLongPress. A tab stays while its page is open: becoming current or no longer current
 // changes its look in place (setCurrent), so a tap never deletes the tab it came from.
@@ -20,7 +20,8 @@ public:
 
     std::function<void()> onTap, onLongPress;
 
-    TabItem(const QString& name, bool current, std::function<void()> onClose, QWidget* parent = nullptr);
+    TabItem(const QString& name, const QString& icon, bool current, std::function<void()> onClose,
+            QWidget* parent = nullptr);
     ~TabItem() override;
 
     bool isCurrent() const { return _current; }
@@ -36,6 +37,7 @@ private:
     void _applyLook();
 
     QString _name;
+    QString _iconName; // a material icon
     bool _current;
     std::function<void()> _onClose;
     QLabel* _icon = nullptr;

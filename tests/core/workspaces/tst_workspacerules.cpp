@@ -1,4 +1,3 @@
-#include "core/workspaces/catalogue.h"
 #include "core/workspaces/workspacerules.h"
 
 #include <QTest>
@@ -10,9 +9,6 @@ Q_DECLARE_METATYPE(tolvanex::Corner)
 class TestWorkspaceRules : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void tabIcon_data();
-    void tabIcon();
-    void catalogues();
     void closeTabs_data();
     void closeTabs();
     void snapping_data();
@@ -21,58 +17,6 @@ private Q_SLOTS:
     void resize_data();
     void resize();
 };
-
-void TestWorkspaceRules::tabIcon_data() {
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("icon");
-    QTest::newRow("web") << "Web"
-                         << "public";
-    QTest::newRow("unknown") << "Settings"
-                             << "web";
-    QTest::newRow("case") << "LAB"
-                          << "science";
-    QTest::newRow("leading blank") << " Lab"
-                                   << "web";
-    QTest::newRow("trailing blank") << "Lab "
-                                    << "web";
-    QTest::newRow("productive db") << "EGY Drugs DB"
-                                   << "search";
-    QTest::newRow("floating db") << "Drugs DB EGY"
-                                 << "web";
-    QTest::newRow("ksa rx") << "Prescriptions KSA"
-                            << "medication";
-    QTest::newRow("ultra") << "Ultra Ped. Calc."
-                           << "calculate";
-    QTest::newRow("interactions") << "Drugs Interactions"
-                                  << "merge";
-    QTest::newRow("conditions") << "Conditions"
-                                << "medical_services";
-    QTest::newRow("duva") << "DUVA"
-                          << "numbers";
-}
-
-void TestWorkspaceRules::tabIcon() {
-    QFETCH(QString, label);
-    QFETCH(QString, icon);
-    QCOMPARE(tabIconName(label), icon);
-}
-
-void TestWorkspaceRules::catalogues() {
-    QStringList productive, floating;
-    for (const CatalogueEntry& e : productiveCatalogue())
-        productive << e.label;
-    for (const CatalogueEntry& e : floatingCatalogue())
-        floating << e.label;
-    QVERIFY(!productive.contains("Web"));
-    QCOMPARE(floating.at(3), QStringLiteral("Web"));
-    QCOMPARE(productive.size(), 13);
-    QCOMPARE(floating.size(), 14);
-    QCOMPARE(productive.last(), QStringLiteral("Ultra Ped. Calc."));
-    QCOMPARE(floating.last(), QStringLiteral("Ultra Ped. Calc."));
-    QVERIFY(productive.contains("EGY Drugs DB") && floating.contains("Drugs DB EGY"));
-    QCOMPARE(productive.removeDuplicates(), 0);
-    QCOMPARE(floating.removeDuplicates(), 0);
-}
 
 void TestWorkspaceRules::closeTabs_data() {
     QTest::addColumn<QString>("action");

@@ -83,7 +83,6 @@ private Q_SLOTS:
 
     void hueBlend_data();
     void hueBlend();
-    void cardPictures_data();
     void cardPictures();
     void cardPictureCoversTheCard();
     void cardsInOrderWithTheirRoutes();
@@ -176,39 +175,23 @@ void TestMainPage::hueBlend() {
         QVERIFY(qAbs(lum(got) - lum(pixel)) < 1.5);
 }
 
-void TestMainPage::cardPictures_data() {
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("picture");
-    QTest::newRow("Prescriptions") << "Prescriptions"
-                                   << "assets/icons/presc.jfif";
-    QTest::newRow("Ped. Calc.") << "Ped. Calc."
-                                << "assets/icons/calc.jfif";
-    QTest::newRow("Drugs search ") << "Drugs search "
-                                   << "assets/icons/vesper_eye.jfif";
-    QTest::newRow("Lab ") << "Lab "
-                          << "assets/icons/lab.jfif";
-    QTest::newRow("Mind Maps ") << "Mind Maps "
-                                << "assets/icons/mindmaps.jfif";
-    QTest::newRow("RU Dod") << "RU Dod"
-                            << "assets/icons/web.jfif";
-    QTest::newRow("Drugs DB") << "Drugs DB"
-                              << "assets/icons/drugs.jfif";
-    QTest::newRow("MD Dictionary ") << "MD Dictionary "
-                                    << "assets/icons/med_dict.jfif";
-    // Labels are compared exactly: without its blank "Lab" is no known card.
-    QTest::newRow("Lab without its blank") << "Lab"
-                                           << "assets/icons/default.jfif";
-    QTest::newRow("unknown") << "Something"
-                             << "assets/icons/default.jfif";
-}
-
+// Each card shows its row's picture, which ships and decodes, tinted too; a card given none shows the
+// default picture.
 void TestMainPage::cardPictures() {
-    QFETCH(QString, label);
-    QFETCH(QString, picture);
-    QCOMPARE(FeatureCard::pictureFor(label), picture);
-    // Every picture ships and decodes, tinted too.
-    QVERIFY(!QImage(":/" + picture).isNull());
-    QVERIFY(!HueTint::cached(":/" + picture, Theme::current().primary).isNull());
+    const QList<RegisteredPage> rows = cardPages();
+    const QList<FeatureCard*> cards = _page->cards();
+    QCOMPARE(cards.size(), rows.size());
+    for (int i = 0; i < cards.size(); ++i) {
+        const QString picture = cards[i]->picture();
+        QCOMPARE(picture, rows[i].cardPicture);
+        QVERIFY2(picture.startsWith("assets/icons/") && !picture.endsWith("default.jfif"),
+                 qPrintable(picture));
+        QVERIFY2(!QImage(":/" + picture).isNull(), qPrintable(picture));
+        QVERIFY(!HueTint::cached(":/" + picture, Theme::current().primary).isNull());
+    }
+    const FeatureCard plain("Something", QString());
+    QCOMPARE(plain.picture(), QString("assets/icons/default.jfif"));
+    QVERIFY(!QImage(":/" + plain.picture()).isNull());
 }
 
 // A card's picture is tinted and scaled off the UI thread, and shows as the card drew it itself: the
@@ -243,9 +226,7 @@ void TestMainPage::cardsInOrderWithTheirRoutes() {
     }
     // The table's rows with a card, in its order; a card pushes a route, so its row names one.
     QStringList tableLabels, tableRoutes;
-    for (const RegisteredPage& page : registeredPages()) {
-        if (page.cardLabel.isEmpty())
-            continue;
+    for (const RegisteredPage& page : cardPages()) {
         QVERIFY2(!page.route.isEmpty(), qPrintable(page.id));
         tableLabels << page.cardLabel;
         tableRoutes << page.route;
@@ -376,7 +357,7 @@ void TestMainPage::contentFollowsTheFirstFrame() {
     QVERIFY(page->findChild<QToolButton*>("drawerButton")->isVisible());
     QVERIFY(page->findChild<QToolButton*>("themeButton")->isVisible());
     const QList<FeatureCard*> cards = page->cards();
-    QCOMPARE(cards.size(), 8);
+    QCOMPARE(cards.size(), cardPages().size());
     for (const FeatureCard* card : cards) {
         QTRY_VERIFY(card->isVisible());
         QTRY_VERIFY(card->width() > 200);
@@ -404,7 +385,7 @@ void TestMainPage::contentIsBuiltWhenAskedForFirst() {
     if (part == "home")
         QVERIFY(page.home());
     else if (part == "cards")
-        QCOMPARE(page.cards().size(), 8);
+        QCOMPARE(page.cards().size(), cardPages().size());
     else if (part == "drawer")
         QVERIFY(page.drawer());
     else if (part == "panel")
@@ -414,9 +395,9 @@ void TestMainPage::contentIsBuiltWhenAskedForFirst() {
     QVERIFY(page.isBuilt());
     QCOMPARE(page.drawer()->panel(), page.drawerPanel());
     QCOMPARE(page.drawer()->mainWidget(), page.home());
-    QCOMPARE(page.cards().size(), 8);
+    QCOMPARE(page.cards().size(), cardPages().size());
     // Built once: asking again gives the same parts.
-    QCOMPARE(page.findChildren<FeatureCard*>().size(), 8);
+    QCOMPARE(page.findChildren<FeatureCard*>().size(), cardPages().size());
     QCOMPARE(page.findChildren<Page*>("mainPageHome").size(), 1);
     page.show();
     QTRY_VERIFY(page.cards().first()->width() > 200);

@@ -2,7 +2,6 @@
 
 #include "core/shell/settingsfile.h"
 #include "core/storage/statefile.h"
-#include "core/workspaces/catalogue.h"
 #include "testenv.h"
 #include "ui/common/featurecard.h"
 #include "ui/interactions/interactioncheckerpagepass.h"
@@ -39,7 +38,7 @@ private Q_SLOTS:
     // First: the program font is not set yet, as in a fresh program.
     void startsInTurnsWithTheFontSetBeforeTheWindow();
     void startsWithTheWindowValues();
-    void showsTheEightCardsInTwoOrFourColumns();
+    void showsTheTableCardsInTwoOrFourColumns();
     void opensEveryRoute();
     void pagesOpenWithoutStylingAnyWidgetTwice();
     void everySearchFieldHoldsACappedQuery();
@@ -75,7 +74,7 @@ void TestSmoke::startsInTurnsWithTheFontSetBeforeTheWindow() {
     QCOMPARE(app->windowTitle(), QString("Tolvanex"));
     QCOMPARE(app->navigator()->top(), app->homePage());
     QTRY_VERIFY(app->homePage()->isBuilt());
-    QCOMPARE(app->homePage()->cards().size(), 8);
+    QCOMPARE(app->homePage()->cards().size(), cardPages().size());
 }
 
 void TestSmoke::startsWithTheWindowValues() {
@@ -98,7 +97,7 @@ void TestSmoke::startsWithTheWindowValues() {
     QCOMPARE(app->navigator()->top(), app->homePage());
 }
 
-void TestSmoke::showsTheEightCardsInTwoOrFourColumns() {
+void TestSmoke::showsTheTableCardsInTwoOrFourColumns() {
     auto app = MyApp::start(_env->services());
     app->show();
     // The first frame shows the main page's background; its content follows on a later turn.
@@ -106,8 +105,10 @@ void TestSmoke::showsTheEightCardsInTwoOrFourColumns() {
     QStringList labels;
     for (const FeatureCard* card : app->findChildren<FeatureCard*>())
         labels << card->label();
-    QCOMPARE(labels, (QStringList{"Prescriptions", "Ped. Calc.", "Drugs search ", "Lab ", "Mind Maps ",
-                                  "RU Dod", "Drugs DB", "MD Dictionary "}));
+    QStringList tableLabels;
+    for (const RegisteredPage& page : cardPages())
+        tableLabels << page.cardLabel;
+    QCOMPARE(labels, tableLabels);
     QTRY_COMPARE(app->homePage()->columnCount(), 2);
     app->resize(800, 780);
     QTRY_COMPARE(app->homePage()->columnCount(), 2);
@@ -204,7 +205,7 @@ void TestSmoke::pagesOpenWithoutStylingAnyWidgetTwice() {
         QStringList restyled;
         {
             RestyledWidgets watch;
-            mode->_addPage(entry.label, PageCatalogue::factory(entry.page, _env->services()));
+            mode->_addPage(entry);
             mode->setCurrentIndex(mode->tabCount() - 1);
             restyled = watch.restyled();
         }

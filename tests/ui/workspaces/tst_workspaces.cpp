@@ -35,6 +35,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace tolvanex;
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void communityAndContactLinks();
     void drawerEntriesOpenTheirPages();
     void everyCatalogueEntryHasItsPage();
+    void pickersReadTheTable();
     void newsBoxEasesToItsHeight();
     void productiveTabsKeepTheirOwnHistory();
     void productiveExitAsksOnBackOnly();
@@ -206,7 +209,36 @@ void TestWorkspaces::drawerEntriesOpenTheirPages() {
 void TestWorkspaces::everyCatalogueEntryHasItsPage() {
     for (const QList<CatalogueEntry>& entries : {productiveCatalogue(), floatingCatalogue()})
         for (const CatalogueEntry& entry : entries)
-            QVERIFY2(PageCatalogue::factory(entry.page, _env->services()), qPrintable(entry.label));
+            QVERIFY2(PageCatalogue::factory(entry.id, _env->services()), qPrintable(entry.label));
+}
+
+// Each picker offers the rows that have its label, in the order the rows give, each label and place once;
+// a productive tab shows its row's icon, so every productive entry names one.
+void TestWorkspaces::pickersReadTheTable() {
+    const QList<RegisteredPage> rows = registeredPages();
+    const QList<std::pair<PickerEntry RegisteredPage::*, QList<CatalogueEntry>>> pickers = {
+        {&RegisteredPage::productive, productiveCatalogue()},
+        {&RegisteredPage::floating, floatingCatalogue()}};
+    for (const auto& [picker, entries] : pickers) {
+        const qsizetype offered =
+            std::count_if(rows.begin(), rows.end(),
+                          [picker](const RegisteredPage& row) { return !(row.*picker).label.isEmpty(); });
+        QCOMPARE(entries.size(), offered);
+        QStringList labels;
+        int last = std::numeric_limits<int>::min();
+        for (const CatalogueEntry& entry : entries) {
+            const RegisteredPage* row = registeredPage(rows, entry.id);
+            QVERIFY2(row, qPrintable(entry.id));
+            QCOMPARE(entry.label, (row->*picker).label);
+            QVERIFY2((row->*picker).order > last, qPrintable(entry.label)); // no two in one place
+            last = (row->*picker).order;
+            labels << entry.label;
+        }
+        QCOMPARE(labels.removeDuplicates(), 0);
+    }
+    for (const CatalogueEntry& entry : productiveCatalogue())
+        QVERIFY2(!entry.tabIcon.isEmpty(), qPrintable(entry.label));
+    QVERIFY(catalogueEntry(productiveCatalogue(), "nowhere").id.isEmpty());
 }
 
 void TestWorkspaces::communityAndContactLinks() {
@@ -295,18 +327,17 @@ void TestWorkspaces::productiveTabsKeepTheirOwnHistory() {
     QCOMPARE(mode->tabCount(), 1);
     QCOMPARE(mode->tabName(0), QString("Web"));
 
-    Services& s = _env->services();
     const QStringList labels = {"Lab", "Dictionary", "Conditions"};
-    const QList<CataloguePage> kinds = {CataloguePage::Lab, CataloguePage::Dictionary,
-                                        CataloguePage::Conditions};
-    for (int i = 0; i < 3; ++i)
-        mode->_addPage(labels[i], PageCatalogue::factory(kinds[i], s));
+    for (const char* id : {"lab", "dictionary", "conditions"})
+        mode->_addPage(catalogueEntry(productiveCatalogue(), id));
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(mode->tabName(i), labels[i - 1]);
     QCOMPARE(mode->tabCount(), 4);
     QCOMPARE(mode->currentIndex(), 0); // a new tab joins the end; the shown tab stays
 
     // A second "Lab" is refused and the current tab stays.
     mode->setCurrentIndex(2);
-    mode->_addPage("Lab", PageCatalogue::factory(CataloguePage::Lab, s));
+    mode->_addPage(catalogueEntry(productiveCatalogue(), "lab"));
     QCOMPARE(mode->tabCount(), 4);
     QCOMPARE(mode->currentIndex(), 2);
     QCOMPARE(SnackBar::history(mode).last(), QString("Lab is already open"));
@@ -364,9 +395,8 @@ void TestWorkspaces::productiveTabBarFollowsTheTabs() {
     Window w;
     auto* mode = new ProductiveMode(_env->services());
     w.root->push(mode);
-    Services& s = _env->services();
-    mode->_addPage("Lab", PageCatalogue::factory(CataloguePage::Lab, s));
-    mode->_addPage("Dictionary", PageCatalogue::factory(CataloguePage::Dictionary, s));
+    mode->_addPage(catalogueEntry(productiveCatalogue(), "lab"));
+    mode->_addPage(catalogueEntry(productiveCatalogue(), "dictionary"));
     QWidget* bar = mode->tabBar();
     const auto tab = [bar](const QString& name) {
         return bar->findChild<QWidget*>("tab_" + name);
@@ -519,9 +549,9 @@ void TestWorkspaces::floatingWindowsKeepTheirOwnHistory() {
     auto* mode = new floating_mode(_env->services());
     w.root->push(mode);
     Services& s = _env->services();
-    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), "Lab");
-    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s), "Dictionary");
-    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Conditions, s), "Conditions");
+    mode->_addFloatingWindow(PageCatalogue::factory("lab", s), "Lab");
+    mode->_addFloatingWindow(PageCatalogue::factory("dictionary", s), "Dictionary");
+    mode->_addFloatingWindow(PageCatalogue::factory("conditions", s), "Conditions");
     QCOMPARE(mode->windows().size(), 3);
     for (const auto& nw : mode->windows())
         QCOMPARE(nw.window->geometryF(), QRectF(50, 50, 200, 400));
@@ -542,7 +572,7 @@ void TestWorkspaces::floatingWindowsKeepTheirOwnHistory() {
     QCOMPARE(lab->navigator()->depth(), 2);
 
     // Choosing an open label brings it to the front and says so.
-    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s), "Dictionary");
+    mode->_addFloatingWindow(PageCatalogue::factory("dictionary", s), "Dictionary");
     QCOMPARE(mode->windows().size(), 3);
     QCOMPARE(mode->windows().last().name, QString("Dictionary"));
     QCOMPARE(SnackBar::history(mode).last(), QString("Dictionary is already open."));
@@ -553,7 +583,7 @@ void TestWorkspaces::floatingWindowsKeepTheirOwnHistory() {
     QTest::mouseClick(lab->closeButton(), Qt::LeftButton);
     QVERIFY(first.isNull());
     QCOMPARE(mode->windows().size(), 2);
-    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), "Lab");
+    mode->_addFloatingWindow(PageCatalogue::factory("lab", s), "Lab");
     QCOMPARE(mode->windows().last().window->navigator()->depth(), 1);
 
     // Leaving asks "Exit Floating Mode?"; "No" stays.
@@ -581,7 +611,7 @@ void TestWorkspaces::floatingWindowMoveLockAndResize() {
     Window w;
     auto* mode = new floating_mode(_env->services());
     w.root->push(mode);
-    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, _env->services()), "Lab");
+    mode->_addFloatingWindow(PageCatalogue::factory("lab", _env->services()), "Lab");
     FloatingWindow* win = mode->windows().first().window;
 
     // Dragging the title bar moves it, without bounds.
@@ -643,9 +673,9 @@ void TestWorkspaces::activeWindowsListInStackingOrder() {
     ModalOverlay::openDialogs(mode).first()->dismiss();
 
     Services& s = _env->services();
-    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), "Lab");
-    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Dictionary, s), "Dictionary");
-    mode->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Conditions, s), "Conditions");
+    mode->_addFloatingWindow(PageCatalogue::factory("lab", s), "Lab");
+    mode->_addFloatingWindow(PageCatalogue::factory("dictionary", s), "Dictionary");
+    mode->_addFloatingWindow(PageCatalogue::factory("conditions", s), "Conditions");
     QTRY_VERIFY(ModalOverlay::openDialogs(mode).isEmpty());
 
     // Lowest first; a tap on a row brings its window on top and closes the list.
@@ -674,26 +704,22 @@ void TestWorkspaces::catalogueTilesPushTheirPageOnce() {
     Window w;
     Services& s = _env->services();
     // What a tile opens, by the catalogue page and the tile; pages missing here have no tiles.
-    const auto expected = [](CataloguePage page, const QString& tile) -> QString {
-        switch (page) {
-        case CataloguePage::PediatricCalculator:
+    const auto expected = [](const QString& page, const QString& tile) -> QString {
+        if (page == "pediatricCalculator")
             return "tolvanex::DrugSelectionPage";
-        case CataloguePage::DrugCategories:
+        if (page == "drugCategories")
             return tile == "Cosmetics" ? "tolvanex::cosmetics" : "tolvanex::DrugsPage";
-        case CataloguePage::Dictionary:
+        if (page == "dictionary")
             return tile == "wordPartsTile" ? "tolvanex::dict_rps" : "tolvanex::dict_abbr";
-        default:
-            return {};
-        }
+        return {};
     };
-    const QMap<CataloguePage, int> tileCounts = {{CataloguePage::PediatricCalculator, 7},
-                                                 {CataloguePage::DrugCategories, 8},
-                                                 {CataloguePage::Dictionary, 2}};
-    QList<CataloguePage> pages;
+    const QMap<QString, int> tileCounts = {
+        {"pediatricCalculator", 7}, {"drugCategories", 8}, {"dictionary", 2}};
+    QStringList pages;
     for (const CatalogueEntry& e : productiveCatalogue() + floatingCatalogue())
-        if (!pages.contains(e.page))
-            pages << e.page;
-    for (CataloguePage page : pages) {
+        if (!pages.contains(e.id))
+            pages << e.id;
+    for (const QString& page : pages) {
         auto* host = new Page;
         w.root->push(host);
         Navigator* nested = makeNavigatorPage(PageCatalogue::factory(page, s), host->body());
@@ -719,8 +745,7 @@ void TestWorkspaces::catalogueTilesPushTheirPageOnce() {
         w.root->popToFirst();
     }
     // A tab's navigator takes no name its window does not know, the empty one of these tiles first.
-    Navigator* nested =
-        makeNavigatorPage(PageCatalogue::factory(CataloguePage::PediatricCalculator, s), &w.top);
+    Navigator* nested = makeNavigatorPage(PageCatalogue::factory("pediatricCalculator", s), &w.top);
     for (const QString& name : {QString(), QString("/nowhere")})
         QVERIFY(!nested->pushNamed(name));
     QCOMPARE(nested->depth(), 1);
@@ -772,12 +797,12 @@ void TestWorkspaces::closingWithADialogOpenTakesItAlong() {
     if (close == CloseBy::FloatingWindow) {
         floating = new floating_mode(s);
         w->root->push(floating);
-        floating->_addFloatingWindow(PageCatalogue::factory(CataloguePage::Lab, s), "Lab");
+        floating->_addFloatingWindow(PageCatalogue::factory("lab", s), "Lab");
         nested = floating->windows().last().window->navigator();
     } else {
         productive = new ProductiveMode(s);
         w->root->push(productive);
-        productive->_addPage("Lab", PageCatalogue::factory(CataloguePage::Lab, s)); // beside "Web"
+        productive->_addPage(catalogueEntry(productiveCatalogue(), "lab")); // beside "Web"
         productive->setCurrentIndex(1);
         nested = productive->tabNavigator(1);
     }

@@ -1,0 +1,13 @@
+#pragma once
+
+// The exam page the page table builds (ui/workspaces/pageregistry.cpp): each call builds a new page that
+// takes what it uses from the services, which outlive it. No page class is named here.
+
+namespace tolvanex {
+
+class Page;
+class Services;
+
+Page* examPage(Services& services); // the question bank and its quizzes
+
+} // namespace tolvanex
