@@ -263,7 +263,7 @@ void TestSmoke::everySearchFieldHoldsACappedQuery() {
     auto* mode = new ProductiveMode(_env->services());
     nav->push(mode);
     for (const CatalogueEntry& entry : productiveCatalogue()) {
-        mode->_addPage(entry.label, PageCatalogue::factory(entry.page, _env->services()));
+        mode->_addPage(entry);
         mode->setCurrentIndex(mode->tabCount() - 1);
         uncapped << uncappedSearchFields(mode->tabNavigator(mode->tabCount() - 1), entry.label, seen);
     }

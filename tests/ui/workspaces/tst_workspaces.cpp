@@ -469,7 +469,7 @@ void TestWorkspaces::escGoesBackThroughATabsPages() {
     QVERIFY(QTest::qWaitForWindowActive(&w.top));
     auto* mode = new ProductiveMode(_env->services());
     w.root->push(mode);
-    mode->_addPage("Lab", PageCatalogue::factory(CataloguePage::Lab, _env->services()));
+    mode->_addPage(catalogueEntry(productiveCatalogue(), "lab"));
     mode->setCurrentIndex(1);
     Navigator* tab = mode->tabNavigator(1);
     const auto pageWithField = [](const QString& name) {
