@@ -58,7 +58,7 @@ QList<RegisteredPage> registeredPages() {
         {QStringLiteral("drugCategories"), QStringLiteral("/drugs"), QStringLiteral("Drugs DB"), none,
          P::DrugCategories,
          [](Services& s) {
-             return new DrugTypePage(s.http(), s.config());
+             return new DrugTypePage(s.http(), s.clock(), s.config());
          }},
         {QStringLiteral("dictionary"), QStringLiteral("/dict_rps"), QStringLiteral("MD Dictionary "), none,
          P::Dictionary,
