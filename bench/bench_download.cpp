@@ -138,25 +138,18 @@ LeafletRun loadLeaflet(HttpClient& http, const ThreadedServer& server, const QSt
     return run;
 }
 
-// Arg: the leaflet limit in MiB. Both repositories answer with a PDF header and then bytes without end.
-void BM_LeafletGapEndlessBody(benchmark::State& state) {
-    ensureApp();
-    const QByteArray piece = "%PDF-1.4\n" + QByteArray(64 * 1024, 'p');
-    ThreadedServer server([&](TestHttpServer& s) {
-        endless(s, QStringLiteral("/main/leaf/endless.pdf"), piece);
-        endless(s, QStringLiteral("/second/main/endless.pdf"), piece);
-    });
-    DownloadLimits limits = DownloadLimits::current();
-    limits.leaflet = qint64(state.range(0)) * 1024 * 1024;
-    const DownloadLimitsOverride limited(limits);
+// Loads the leaflet at path once per iteration on a network of its own and reports the worst turn;
+// expected tells a run that ended as it should.
+void measureLeaflets(benchmark::State& state, const ThreadedServer& server, const QString& path,
+                     const std::function<bool(const LeafletRun&)>& expected, const char* otherwise) {
     QNetworkAccessManager network;
     network.setProxy(QNetworkProxy::NoProxy);
     HttpClient http(&network);
     LeafletRun worst;
     for (auto _ : state) {
-        const LeafletRun run = loadLeaflet(http, server, QStringLiteral("main/leaf/endless.pdf"));
-        if (run.ok || !run.error.startsWith(QStringLiteral("The file is larger"))) {
-            state.SkipWithError("the limit did not stop the endless leaflet");
+        const LeafletRun run = loadLeaflet(http, server, path);
+        if (!expected(run)) {
+            state.SkipWithError(otherwise);
             return;
         }
         worst.gap = std::max(worst.gap, run.gap);
@@ -168,6 +161,25 @@ void BM_LeafletGapEndlessBody(benchmark::State& state) {
     state.counters["mib"] = worst.mib;
 }
 
+// Arg: the leaflet limit in MiB. Both repositories answer with a PDF header and then bytes without end.
+void BM_LeafletGapEndlessBody(benchmark::State& state) {
+    ensureApp();
+    const QByteArray piece = "%PDF-1.4\n" + QByteArray(64 * 1024, 'p');
+    ThreadedServer server([&](TestHttpServer& s) {
+        endless(s, QStringLiteral("/main/leaf/endless.pdf"), piece);
+        endless(s, QStringLiteral("/second/main/endless.pdf"), piece);
+    });
+    DownloadLimits limits = DownloadLimits::current();
+    limits.leaflet = qint64(state.range(0)) * 1024 * 1024;
+    const DownloadLimitsOverride limited(limits);
+    measureLeaflets(
+        state, server, QStringLiteral("main/leaf/endless.pdf"),
+        [](const LeafletRun& run) {
+            return !run.ok && run.error.startsWith(QStringLiteral("The file is larger"));
+        },
+        "the limit did not stop the endless leaflet");
+}
+
 // Arg: the leaflet's size in MiB, its length announced.
 void BM_LeafletGapNormal(benchmark::State& state) {
     ensureApp();
@@ -177,23 +189,9 @@ void BM_LeafletGapNormal(benchmark::State& state) {
         head + QByteArray(int(state.range(0)) * 1024 * 1024 - head.size() - tail.size(), 'p') + tail;
     ThreadedServer server(
         [&](TestHttpServer& s) { s.setBody(QStringLiteral("/main/leaf/normal.pdf"), pdf); });
-    QNetworkAccessManager network;
-    network.setProxy(QNetworkProxy::NoProxy);
-    HttpClient http(&network);
-    LeafletRun worst;
-    for (auto _ : state) {
-        const LeafletRun run = loadLeaflet(http, server, QStringLiteral("main/leaf/normal.pdf"));
-        if (!run.ok) {
-            state.SkipWithError("the leaflet did not load");
-            return;
-        }
-        worst.gap = std::max(worst.gap, run.gap);
-        worst.busy = std::max(worst.busy, run.busy);
-        worst.mib = run.mib;
-    }
-    state.counters["gap_ms"] = worst.gap;
-    state.counters["busy_ms"] = worst.busy;
-    state.counters["mib"] = worst.mib;
+    measureLeaflets(
+        state, server, QStringLiteral("main/leaf/normal.pdf"), [](const LeafletRun& run) { return run.ok; },
+        "the leaflet did not load");
 }
 
 } // namespace
