@@ -36,12 +36,12 @@ bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, co
                          const QString& prefix) {
     bool ok = true;
     QApplication::setActiveWindow(window);
-    nav->push(new DrugTypePage(services.http(), services.config()));
+    nav->push(new DrugTypePage(services.http(), services.clock(), services.config()));
     pause(200);
     ok &= save(window, prefix + "drug-types");
 
     globalDrugTypeFile = QString::fromLatin1(drugCategories()[0].asset);
-    auto* drugs = new DrugsPage(services.http(), services.config());
+    auto* drugs = new DrugsPage(services.http(), services.clock(), services.config());
     nav->push(drugs);
     settleUntil([&] { return !drugs->loading(); }, kLoadMs);
     typeQuery(drugs, QStringLiteral("pa"));
@@ -78,7 +78,7 @@ bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, co
     config.dataRawBase = server.baseUrl();
     config.leafletFallbackBase = server.baseUrl() + QStringLiteral("leaf2/");
     auto* viewer = new LeafletViewerPage(
-        services.http(), config,
+        services.http(), services.clock(), config,
         *_generateRawLink(QStringLiteral("D:\\EDA\\Leaflets\\Panadol Extra_500mg.pdf"), config.dataRawBase));
     nav->push(viewer);
     settleUntil([&] { return viewer->document()->status() == QPdfDocument::Status::Ready; }, kLoadMs);
@@ -91,7 +91,7 @@ bool shootDrugCategories(Services& services, QWidget* window, Navigator* nav, co
     nav->pop();
 
     auto* missing = new LeafletViewerPage(
-        services.http(), config,
+        services.http(), services.clock(), config,
         *_generateRawLink(QStringLiteral("D:\\EDA\\Leaflets\\Flagyl_500mg.pdf"), config.dataRawBase));
     nav->push(missing);
     settleUntil([&] { return !missing->errorText().isEmpty(); }, kLoadMs);

@@ -71,8 +71,7 @@ bool shootCustomSets(MyApp* app, const Shoot& shoot, const Settle& settle) {
 
     for (const QString& name : {QStringLiteral("Winter flu"), QStringLiteral("Diabetes clinic"),
                                 QStringLiteral("Paediatric fever"), QStringLiteral("Hypertension")})
-        customsets::saveNewSet(DrugCountry::Egypt, name, false, QStringLiteral("notes"), window,
-                               [](const Result<QString>&) {});
+        customsets::saveNewSet(DrugCountry::Egypt, name, false, QStringLiteral("notes"), nullptr, {});
     CustomSetsDialog* sets = CustomSetsDialog::showSets(window, DrugCountry::Egypt);
     settle({});
     ok &= shoot(QStringLiteral("customsets-list"));

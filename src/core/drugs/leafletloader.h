@@ -7,19 +7,27 @@
 //
 // An attempt succeeds only with a whole PDF document: status 200, no more than the leaflet size limit
 // (a build setting), the announced length when there is one, and a body that opens with the PDF header
-// and ends with its end-of-file marker. Anything else (an HTML page, a cut or empty body) is a failed
-// attempt, so the second repository is tried.
+// and ends with its end-of-file marker. Anything else (an HTML page, a cut or empty body, a PDF with
+// something after its end) is a failed attempt, so the second repository is tried. So is a transfer
+// that stalls: one that brings neither its answer nor kStallBytes of body in kStallMs (timed by the
+// program's Clock).
+//
+// The UI thread only takes the body from the connection, a share per turn of the event loop, and hands
+// it on: a worker puts it together and checks it, so a large or endless body never holds the window.
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 class QNetworkReply;
+class QTimer;
 
 namespace tolvanex {
 
+class Clock;
 class HttpClient;
 
 class LeafletLoader : public QObject {
@@ -32,7 +40,11 @@ public:
         QStringLiteral("No internet connection. Please check your network settings.");
     static inline const QString kFailedText = QStringLiteral("Failed to load the file. Please try again.");
 
-    LeafletLoader(HttpClient& http, QString fallbackBase, QObject* parent = nullptr);
+    // An attempt that receives less than this much in this long has stalled, and fails.
+    static constexpr int kStallMs = 20000;
+    static constexpr qint64 kStallBytes = 4096;
+
+    LeafletLoader(HttpClient& http, Clock& clock, QString fallbackBase, QObject* parent = nullptr);
     ~LeafletLoader() override; // a running attempt is abandoned
 
     // Starts afresh from the leaflet address (a running attempt is dropped).
@@ -61,8 +73,10 @@ public:
     static QString viewerErrorText(const QString& description);
 
     // Whether bytes are a whole PDF document as far as its frame shows: "%PDF-" within the first
-    // kilobyte and "%%EOF" within the last.
+    // kilobyte, and the last "%%EOF" at the end, followed by nothing but white space.
     static bool isPdfDocument(const QByteArray& bytes);
+
+    class Body; // the body as a worker puts it together
 
 Q_SIGNALS:
     void changed();         // status or progress moved
@@ -73,18 +87,29 @@ private:
     void _onMetaData();
     void _onReadyRead();
     void _onFinished();
+    void _drain();
+    void _complete();
+    void _onChecked(const QByteArray& document);
+    void _watchStall(int attempt);
     void _attemptFailed(bool noConnection, bool tooLarge = false);
     void _drop();
     bool _take();
     static qint64 _maxBytes();
 
     HttpClient& _http;
+    Clock& _clock;
     QString _fallbackBase;
     QString _address;
     bool _onFallback = false;
     QPointer<QNetworkReply> _reply;
     bool _accepted = false;
-    bool _refused = false; // an answer other than 200, let go on the next turn
+    bool _refused = false;       // an answer other than 200, let go on the next turn
+    bool _replyFinished = false; // the reply holds the rest of the body; what it holds is still to take
+    QTimer* _nextTurn;           // the rest of what has arrived, on a later turn of the event loop
+    std::shared_ptr<Body> _assembly;
+    int _attemptId = 0; // the running attempt; a stall check or a check's answer of another is dropped
+    qint64 _lastProgressMs = 0;
+    qint64 _bytesSinceProgress = 0;
     bool _loading = false;
     QString _status = kConnectingText;
     qint64 _received = 0;

@@ -88,10 +88,10 @@ bool positionsShownFor(const QuestionBank& bank, const QString& folder = QString
 bool examProgressDamaged(const QString& folder = QString());
 inline const QString kProgressDamagedTitle = QStringLiteral("Exam Progress Not Shown");
 inline const QString kProgressDamagedText = QStringLiteral(
-    "Your exam progress was being moved to a new questions file when the program stopped, and the record "
-    "of that move cannot be read. Your flags, marks, wrong answers, bookmarks and reading position are "
-    "not shown, since they may point at other questions. Start this bank's progress afresh? The old "
-    "files are kept beside the new ones.");
+    "Moving your exam progress to the new questions file was cut short, and the record of the move cannot "
+    "be read. Your flags, marks, wrong answers, bookmarks and reading position are hidden, since they may "
+    "point at other questions.\n\nStart this bank's progress afresh? The old files are kept beside the "
+    "new ones.");
 inline const QString kNotSavedUntilAfresh =
     QStringLiteral("Your exam progress is not saved until you start it afresh");
 

@@ -5,6 +5,7 @@
 #include "core/exam/quizstats.h"
 #include "core/storage/statefile.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 #include <unordered_set>
@@ -91,6 +92,41 @@ void QuizEngine::_initializeQuiz() {
     _timedStatsSeen = _timedStats;
     _isLoading = false;
     Q_EMIT changed();
+}
+
+void QuizEngine::takeInStoredState() {
+    if (_isLoading || _questions->size() == 0)
+        return;
+    bool moved = false;
+    const auto takeStats = [&](const QString& file, Json& mine, Json& seen) {
+        std::optional<Json> current = examstate::readStats(_path(file));
+        if (!current || *current == seen)
+            return;
+        mine = examstate::mergeStats(seen, mine, *current);
+        seen = std::move(*current);
+        moved = true;
+    };
+    takeStats(examstate::kQuizStatsFile, _quizStats, _quizStatsSeen);
+    takeStats(examstate::kTimedStatsFile, _timedStats, _timedStatsSeen);
+    if (positionsShownFor(*_questions, _folder)) {
+        const auto takePositions = [&](const QString& file, std::vector<int>& mine, std::vector<int>& seen) {
+            // A file that is gone holds no position; one that cannot be read vouches for nothing.
+            std::optional<std::vector<int>> current = QFileInfo::exists(_path(file))
+                                                          ? examstate::readPositionList(_path(file))
+                                                          : std::vector<int>{};
+            if (!current || *current == seen)
+                return;
+            mine = examstate::mergePositions(seen, mine, *current);
+            seen = std::move(*current);
+            moved = true;
+        };
+        takePositions(examstate::kIncorrectFile, _incorrectQuestions, _incorrectSeen);
+        takePositions(examstate::kMarkedFile, _markedForReview, _markedSeen);
+        std::vector<int> flaggedSeen = _flaggedQuestions; // the quiz never changes the flags itself
+        takePositions(examstate::kFlaggedFile, _flaggedQuestions, flaggedSeen);
+    }
+    if (moved)
+        Q_EMIT changed();
 }
 
 QuizMode QuizEngine::mode() const {

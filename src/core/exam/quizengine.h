@@ -45,6 +45,10 @@ public:
 
     // Reads the state files (nothing for an empty bank) and ends loading.
     void _initializeQuiz();
+    // Reads the state files again and takes in what other pages and programs wrote since they were last
+    // read or written here, with this engine's changes not yet saved kept on top (the page is shown
+    // again). A file that cannot be read now is left as it was held.
+    void takeInStoredState();
 
     // --- what the screen draws ---
     bool isLoading() const { return _isLoading; }

@@ -224,6 +224,7 @@ StateLock::StateLock(const QString& lockPath, std::chrono::milliseconds wait)
         if (!toldContended) {
             toldContended = true;
             runHook(&Hooks::contended, _held->path);
+            continue; // tried once more at once: the holder may have let go meanwhile
         }
         if (std::chrono::steady_clock::now() >= until) {
             _held->threads.unlock();

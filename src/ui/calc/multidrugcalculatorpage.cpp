@@ -575,6 +575,9 @@ FavouritesDialog* PediatricDosageCalculatorAll::showFavoritesDialog() {
         SnackBar::showMessage(self, name + QLatin1String(dose::kAddedToTheList), dose::kMultiDrugMessageMs);
     };
     config.closeText = QStringLiteral("Close");
+    config.reload = []() -> std::optional<QStringList> {
+        return dose::fetchMultiDrugFavourites();
+    };
     auto* dialog = new FavouritesDialog(this, dose::fetchMultiDrugFavourites(), {}, std::move(config));
     dialog->open();
     return dialog;

@@ -6,6 +6,7 @@
 #include "ui/kit/searchquery.h"
 #include "ui/kit/style.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,14 +28,11 @@ constexpr int kFavouritesRadius = 10;
 FavouritesDialog::FavouritesDialog(QWidget* anyWidgetInWindow, QStringList names, OpenAction onOpen,
                                    FavouritesDialogConfig config)
     : FrostedDialog(anyWidgetInWindow)
-    , _names(std::move(names))
-    , _shown(_names)
+    , _shown(names)
     , _onOpen(std::move(onOpen))
     , _config(std::move(config)) {
     setObjectName("favouritesDialog");
-    _lowerNames.reserve(_names.size());
-    for (const QString& name : std::as_const(_names))
-        _lowerNames << name.toLower();
+    _setNames(std::move(names));
     setSurfaceColor(Named::blackSurface);
     setSigma(20);
     setTint(kGlass);
@@ -51,8 +49,40 @@ FavouritesDialog::FavouritesDialog(QWidget* anyWidgetInWindow, QStringList names
 
 FavouritesDialog::~FavouritesDialog() = default;
 
+void FavouritesDialog::_setNames(QStringList names) {
+    _names = std::move(names);
+    _lowerNames.clear();
+    _lowerNames.reserve(_names.size());
+    for (const QString& name : std::as_const(_names))
+        _lowerNames << name.toLower();
+}
+
+void FavouritesDialog::takeInStoredNames() {
+    if (!_config.reload)
+        return;
+    std::optional<QStringList> now = _config.reload();
+    if (!now || *now == _names)
+        return;
+    _setNames(std::move(*now));
+    _filter(_search ? _search->text() : QString());
+}
+
+bool FavouritesDialog::event(QEvent* event) {
+    // Back in the window: another page or program may have changed the names meanwhile.
+    if (event->type() == QEvent::WindowActivate)
+        takeInStoredNames();
+    return FrostedDialog::event(event);
+}
+
 FavouritesDialog* FavouritesDialog::showFavourites(QWidget* anyWidgetInWindow, const FavouritesFile& file,
                                                    OpenAction onOpen, FavouritesDialogConfig config) {
+    if (!config.reload)
+        config.reload = [file]() -> std::optional<QStringList> {
+            const FavouritesFile::Contents now = file.load();
+            if (now.state == FavouritesFile::State::Unreadable)
+                return std::nullopt;
+            return now.names();
+        };
     auto* dialog =
         new FavouritesDialog(anyWidgetInWindow, file.load().names(), std::move(onOpen), std::move(config));
     dialog->open();

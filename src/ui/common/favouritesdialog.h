@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -35,6 +36,10 @@ struct FavouritesDialogConfig {
     std::function<QStringList(const QStringList& names, const QString& text, bool activeNames)> filter;
     // Set: a text button of this text under the list closes the dialog (objectName "closeButton").
     QString closeText;
+    // Set: the names as stored now (nullopt when they cannot be read now), read again whenever the window
+    // is activated while the dialog is open, so that what other pages and programs saved meanwhile
+    // shows. showFavourites sets it to the family's file.
+    std::function<std::optional<QStringList>()> reload;
 };
 
 class FavouritesDialog : public FrostedDialog {
@@ -57,7 +62,14 @@ public:
     QListWidget* list() const { return _list; }
     ToggleSwitch* activeNamesSwitch() const { return _switch; }
 
+    // Reads the names again through the config's reload and shows them, the search kept.
+    void takeInStoredNames();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void _setNames(QStringList names);
     QWidget* _buildContent();
     QWidget* _rowWithButton(const QString& name, const QString& label);
     void _filter(const QString& text);

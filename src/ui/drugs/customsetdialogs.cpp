@@ -10,6 +10,7 @@
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -380,6 +381,20 @@ CustomSetsDialog* CustomSetsDialog::showSets(QWidget* anyWidgetInWindow, DrugCou
     auto* d = new CustomSetsDialog(anyWidgetInWindow, country, paths.value());
     d->open();
     return d;
+}
+
+void CustomSetsDialog::takeInStoredSets() {
+    const Result<QStringList> now = customsets::listSets(_country);
+    if (!now || now.value() == _paths)
+        return; // a folder that cannot be listed now vouches for nothing: the list stays
+    _paths = now.value();
+    _rebuild();
+}
+
+bool CustomSetsDialog::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        takeInStoredSets();
+    return FrostedDialog::event(event);
 }
 
 void CustomSetsDialog::_rebuild() {

@@ -73,6 +73,11 @@ public:
     void openEntry(int index);
     void deleteEntry(int index);
     void renameEntry(int index);
+    // Lists the folder again (another window or program may have made, renamed or deleted sets).
+    void takeInStoredSets();
+
+protected:
+    bool event(QEvent* event) override; // back in the window: the folder is listed again
 
 private:
     void _rebuild();

@@ -9,7 +9,7 @@
 namespace tolvanex {
 
 Page* drugCategoriesPage(Services& services) {
-    return new DrugTypePage(services.http(), services.config());
+    return new DrugTypePage(services.http(), services.clock(), services.config());
 }
 
 Page* drugSearchPage(Services& services) {

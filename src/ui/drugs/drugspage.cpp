@@ -110,14 +110,15 @@ const CategoryPageConfig& CategoryPageConfig::cosmeticsProducts() {
     return c;
 }
 
-DrugsPage::DrugsPage(HttpClient& http, const AppConfig& config, QWidget* parent)
-    : DrugsPage(CategoryPageConfig::drugCategory(), &http, config, parent) {}
+DrugsPage::DrugsPage(HttpClient& http, Clock& clock, const AppConfig& config, QWidget* parent)
+    : DrugsPage(CategoryPageConfig::drugCategory(), &http, &clock, config, parent) {}
 
-DrugsPage::DrugsPage(const CategoryPageConfig& config, HttpClient* http, const AppConfig& appConfig,
-                     QWidget* parent)
+DrugsPage::DrugsPage(const CategoryPageConfig& config, HttpClient* http, Clock* clock,
+                     const AppConfig& appConfig, QWidget* parent)
     : Page(parent)
     , _config(config)
     , _http(http)
+    , _clock(clock)
     , _appConfig(appConfig) {
     setObjectName(config.objectName);
     setTitle(QStringLiteral("Drug Search"));
@@ -308,10 +309,10 @@ QStringList DrugsPage::detailKeys() const {
 }
 
 void DrugsPage::_openLeaflet() {
-    if (!_leafletAddress || !_http)
+    if (!_leafletAddress || !_http || !_clock)
         return;
     if (Navigator* navigator = Navigator::of(this))
-        navigator->push(new LeafletViewerPage(*_http, _appConfig, *_leafletAddress));
+        navigator->push(new LeafletViewerPage(*_http, *_clock, _appConfig, *_leafletAddress));
 }
 
 void DrugsPage::_showDrugSearchHelpDialog() {
@@ -319,7 +320,7 @@ void DrugsPage::_showDrugSearchHelpDialog() {
 }
 
 cosmetics::cosmetics(const AppConfig& config, QWidget* parent)
-    : DrugsPage(CategoryPageConfig::cosmeticsProducts(), nullptr, config, parent) {}
+    : DrugsPage(CategoryPageConfig::cosmeticsProducts(), nullptr, nullptr, config, parent) {}
 
 cosmetics::~cosmetics() = default;
 

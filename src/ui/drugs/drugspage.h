@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace tolvanex {
 
+class Clock;
 class HttpClient;
 struct AppConfig;
 class TypeAheadField;
@@ -55,7 +56,7 @@ class DrugsPage : public Page {
     Q_DISABLE_COPY_MOVE(DrugsPage)
 public:
     // The category page: the category comes from globalDrugTypeFile.
-    DrugsPage(HttpClient& http, const AppConfig& config, QWidget* parent = nullptr);
+    DrugsPage(HttpClient& http, Clock& clock, const AppConfig& config, QWidget* parent = nullptr);
     ~DrugsPage() override;
 
     const CategoryPageConfig& config() const { return _config; }
@@ -82,7 +83,8 @@ public:
     static QString suggestionCopyText(const DrugRecord& record);
 
 protected:
-    DrugsPage(const CategoryPageConfig& config, HttpClient* http, const AppConfig& appConfig,
+    // Without http (and clock) the page offers no leaflet.
+    DrugsPage(const CategoryPageConfig& config, HttpClient* http, Clock* clock, const AppConfig& appConfig,
               QWidget* parent);
 
 private:
@@ -96,6 +98,7 @@ private:
 
     const CategoryPageConfig& _config;
     HttpClient* _http;
+    Clock* _clock;
     const AppConfig& _appConfig;
     PageLoad<CategoryDataSetPtr> _load{this};
     CategoryDataSetPtr _set;

@@ -8,9 +8,10 @@
 
 namespace tolvanex {
 
-DrugTypePage::DrugTypePage(HttpClient& http, const AppConfig& config, QWidget* parent)
+DrugTypePage::DrugTypePage(HttpClient& http, Clock& clock, const AppConfig& config, QWidget* parent)
     : Page(parent)
     , _http(http)
+    , _clock(clock)
     , _config(config) {
     setObjectName(QStringLiteral("DrugTypePage"));
     setTitle(QStringLiteral("Select Drug Type"));
@@ -37,7 +38,7 @@ QWidget* DrugTypePage::_createMenuItem(const QString& label, const QString& asse
         if (cosmeticsTile)
             navigator->push(new cosmetics(_config));
         else
-            navigator->push(new DrugsPage(_http, _config));
+            navigator->push(new DrugsPage(_http, _clock, _config));
     });
     return card;
 }

@@ -9,6 +9,7 @@
 namespace tolvanex {
 
 class TileGrid;
+class Clock;
 class HttpClient;
 struct AppConfig;
 
@@ -16,7 +17,7 @@ class DrugTypePage : public Page {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DrugTypePage)
 public:
-    DrugTypePage(HttpClient& http, const AppConfig& config, QWidget* parent = nullptr);
+    DrugTypePage(HttpClient& http, Clock& clock, const AppConfig& config, QWidget* parent = nullptr);
     ~DrugTypePage() override;
 
     TileGrid* grid() const { return _grid; }
@@ -26,6 +27,7 @@ private:
                              bool cosmetics);
 
     HttpClient& _http;
+    Clock& _clock;
     const AppConfig& _config;
     TileGrid* _grid = nullptr;
 };

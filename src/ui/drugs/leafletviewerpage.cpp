@@ -90,14 +90,14 @@ private:
     double _fraction = 0;
 };
 
-LeafletViewerPage::LeafletViewerPage(HttpClient& http, const AppConfig& config, QString leafletAddress,
-                                     QWidget* parent)
+LeafletViewerPage::LeafletViewerPage(HttpClient& http, Clock& clock, const AppConfig& config,
+                                     QString leafletAddress, QWidget* parent)
     : Page(parent)
     , _address(std::move(leafletAddress))
     , _password(config.leafletPassword) {
     setObjectName(QStringLiteral("LeafletViewerPage"));
     setTitle(QStringLiteral("Leaflet Viewer"));
-    _loader = new LeafletLoader(http, config.leafletFallbackBase, this);
+    _loader = new LeafletLoader(http, clock, config.leafletFallbackBase, this);
     connect(_loader, &LeafletLoader::changed, this, &LeafletViewerPage::_showProgress);
     connect(_loader, &LeafletLoader::finished, this, &LeafletViewerPage::_onLoaded);
 

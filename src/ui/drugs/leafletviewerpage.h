@@ -21,6 +21,7 @@ class QToolButton;
 namespace tolvanex {
 
 class CircularProgressIndicator;
+class Clock;
 class HttpClient;
 class LeafletLoader;
 class ProgressRing;
@@ -34,7 +35,7 @@ public:
     static constexpr double kMaxZoom = 3.0;
     static constexpr double kZoomStep = 0.5;
 
-    LeafletViewerPage(HttpClient& http, const AppConfig& config, QString leafletAddress,
+    LeafletViewerPage(HttpClient& http, Clock& clock, const AppConfig& config, QString leafletAddress,
                       QWidget* parent = nullptr);
     ~LeafletViewerPage() override;
 

@@ -16,6 +16,7 @@
 #include "ui/kit/snackbar.h"
 #include "ui/kit/theme.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -153,6 +154,26 @@ void Duva::_takeFlagged(std::vector<int> list) {
         _list->setFlaggedQuestions(_flaggedQuestions);
 }
 
+// What the file holds now, with this page's flags not yet saved kept on top.
+void Duva::_takeInStoredFlags() {
+    if (!_questions || !positionsShownFor(*_questions))
+        return;
+    const QString path = flaggedPath();
+    const std::optional<std::vector<int>> current =
+        QFileInfo::exists(path) ? examstate::readPositionList(path) : std::vector<int>{};
+    if (!current || *current == _flaggedSeen)
+        return; // unchanged, or it cannot be read now: it vouches for nothing
+    _flaggedQuestions = examstate::mergePositions(_flaggedSeen, _flaggedQuestions, *current);
+    _flaggedSeen = *current;
+    if (_list)
+        _list->setFlaggedQuestions(_flaggedQuestions);
+}
+
+void Duva::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    _takeInStoredFlags();
+}
+
 void Duva::_saveFlaggedQuestions() {
     // Dropped when another load has moved the stored positions to another bank meanwhile.
     if (!_questions)
@@ -215,6 +236,7 @@ void Duva::_showMode() {
         _reading = new ReadingPage(_questions);
         shown = _reading;
     } else {
+        _takeInStoredFlags();
         _list = new EnhancedQuestionsList(_questions, _flaggedQuestions,
                                           [this](int position, bool flag) { onFlagToggle(position, flag); });
         shown = _list;

@@ -55,6 +55,10 @@ public:
     static inline const QString kFailedText =
         QStringLiteral("Failed to load questions. Download the questions file from the manager.");
 
+protected:
+    // Shown again: the flags other pages and programs saved meanwhile are taken in.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void _startLoad();
     void _onLoaded(const QuestionBankLoad& load);
@@ -72,6 +76,7 @@ private:
     std::vector<int> _flaggedQuestions;
     std::vector<int> _flaggedSeen; // the file's list as last read or written here
     void _takeFlagged(std::vector<int> list);
+    void _takeInStoredFlags();
     void _offerFreshStart();
 
     QStackedWidget* _stack = nullptr;

@@ -487,6 +487,11 @@ void QuizPage::_applyWidth() {
         setPixelSize(static_cast<OptionRow*>(w)->text_, wide ? TextSize::bodyLarge : TextSize::body);
 }
 
+void QuizPage::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    _engine->takeInStoredState();
+}
+
 void QuizPage::resizeEvent(QResizeEvent* event) {
     Page::resizeEvent(event);
     _applyWidth();

@@ -84,6 +84,8 @@ private:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Shown again: what other pages and programs saved meanwhile is taken in.
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace tolvanex

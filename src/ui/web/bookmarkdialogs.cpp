@@ -53,6 +53,13 @@ void showBookmarksListDialog(QWidget* over, std::function<void(const QString& ad
     QPointer<QWidget> self(over);
     FavouritesDialogConfig config;
     config.headerIcon = QStringLiteral("bookmark");
+    // Back in the window, the list shows what other pages and programs saved meanwhile.
+    config.reload = []() -> std::optional<QStringList> {
+        Result<Json> now = bookmarks::load();
+        if (!now)
+            return std::nullopt;
+        return bookmarks::names(now.value());
+    };
     config.onDelete = [self, dialogRef](const QString& name) {
         if (!self)
             return;
@@ -77,8 +84,12 @@ void showBookmarksListDialog(QWidget* over, std::function<void(const QString& ad
     auto* dialog = new FavouritesDialog(
         over, bookmarks::names(saved),
         [self, saved, open = std::move(open)](const QString& name) {
-            if (self)
-                open(bookmarks::addressOf(saved, name));
+            if (!self)
+                return;
+            // The address as stored now: another program may have saved the name anew meanwhile.
+            Result<Json> now = bookmarks::load();
+            const QString address = now ? bookmarks::addressOf(now.value(), name) : QString();
+            open(address.isEmpty() ? bookmarks::addressOf(saved, name) : address);
         },
         config);
     dialog->setObjectName("bookmarksDialog");

@@ -5,6 +5,7 @@
 #include "core/drugs/drugcategories.h"
 #include "core/drugs/leafletloader.h"
 #include "core/net/httpclient.h"
+#include "fakes/platformfakes.h"
 #include "testcipher.h"
 #include "testenv.h"
 #include "testhttpserver.h"
@@ -12,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +77,11 @@ private Q_SLOTS:
     void onlyAWholePdfIsTheLeaflet();
     void endlessLeafletEnds_data();
     void endlessLeafletEnds();
+    void stalledLeafletEnds_data();
+    void stalledLeafletEnds();
+
+private:
+    FakeClock _clock; // moves only when a test moves it
 };
 
 void tst_drugcategories::suggestions_data() {
@@ -278,7 +285,7 @@ void tst_drugcategories::leafletFromPrimary() {
     const QByteArray pdf = pdfOf(40000);
     server.setBody(QStringLiteral("/main/leaf/a#b?c%d.pdf"), pdf);
     HttpClient http;
-    LeafletLoader loader(http, server.baseUrl() + "second/");
+    LeafletLoader loader(http, _clock, server.baseUrl() + "second/");
     QList<int> percents;
     connect(&loader, &LeafletLoader::changed, &loader, [&] { percents << loader.percent(); });
     QSignalSpy done(&loader, &LeafletLoader::finished);
@@ -296,7 +303,7 @@ void tst_drugcategories::leafletFallsBackOnce() {
     QVERIFY(server.listen());
     server.setBody(QStringLiteral("/second/main/Concor 5_mg.pdf"), pdfOf(100));
     HttpClient http;
-    LeafletLoader loader(http, server.baseUrl() + "second/");
+    LeafletLoader loader(http, _clock, server.baseUrl() + "second/");
     QSignalSpy done(&loader, &LeafletLoader::finished);
     loader.load(*_generateRawLink(QStringLiteral("D:\\L\\Concor 5_mg.pdf"), server.baseUrl()));
     QVERIFY(done.wait());
@@ -314,7 +321,7 @@ void tst_drugcategories::leafletFailureTexts() {
     QVERIFY(server.listen());
     HttpClient http;
     {
-        LeafletLoader loader(http, server.baseUrl() + "second/");
+        LeafletLoader loader(http, _clock, server.baseUrl() + "second/");
         QSignalSpy done(&loader, &LeafletLoader::finished);
         loader.load(server.baseUrl() + "main/leaf/none.pdf");
         QVERIFY(done.wait());
@@ -327,7 +334,7 @@ void tst_drugcategories::leafletFailureTexts() {
     cut.cutAfterBytes = 100;
     server.setBehaviour(QStringLiteral("/second/main/cut.pdf"), cut);
     {
-        LeafletLoader loader(http, server.baseUrl() + "second/");
+        LeafletLoader loader(http, _clock, server.baseUrl() + "second/");
         QSignalSpy done(&loader, &LeafletLoader::finished);
         loader.load(server.baseUrl() + "main/leaf/cut.pdf");
         QVERIFY(done.wait());
@@ -339,7 +346,7 @@ void tst_drugcategories::leafletFailureTexts() {
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const QString dead = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
     closed.close();
-    LeafletLoader loader(http, dead + "second/");
+    LeafletLoader loader(http, _clock, dead + "second/");
     QSignalSpy done(&loader, &LeafletLoader::finished);
     loader.load(dead + "main/leaf/x.pdf");
     QVERIFY(done.wait());
@@ -355,7 +362,7 @@ void tst_drugcategories::leafletWithoutLength() {
     behaviour.chunkBytes = 4000;
     server.setBehaviour(QStringLiteral("/main/leaf/x.pdf"), behaviour);
     HttpClient http;
-    LeafletLoader loader(http, server.baseUrl() + "second/");
+    LeafletLoader loader(http, _clock, server.baseUrl() + "second/");
     QList<int> percents;
     qint64 lastReceived = 0;
     connect(&loader, &LeafletLoader::changed, &loader, [&] {
@@ -381,6 +388,11 @@ void tst_drugcategories::onlyAWholePdfIsTheLeaflet_data() {
     QTest::newRow("an empty body") << QByteArray("") << false << QString();
     QTest::newRow("cut short without a length") << pdfOf(20000).left(12000) << true << QString();
     QTest::newRow("larger than the limit") << pdfOf(3000) << true << QString();
+    QTest::newRow("a PDF followed by a page")
+        << pdfOf(1500) + "<html><body>Sign in to continue</body></html>" << false << QString();
+    QTest::newRow("a PDF followed by bytes") << pdfOf(1500) + QByteArray(20, 'x') << true << QString();
+    QTest::newRow("an earlier end marker")
+        << pdfOf(1200) + pdfOf(600).mid(9) + "trailer" << false << QString();
 }
 
 // Only a whole PDF counts: any other 200 body is a failed fetch, so the second repository's leaflet is
@@ -402,7 +414,7 @@ void tst_drugcategories::onlyAWholePdfIsTheLeaflet() {
     const QByteArray fallback = pdfOf(2000);
     server.setBody(QStringLiteral("/second/main/x.pdf"), fallback);
     HttpClient http;
-    LeafletLoader loader(http, server.baseUrl() + "second/");
+    LeafletLoader loader(http, _clock, server.baseUrl() + "second/");
     QSignalSpy done(&loader, &LeafletLoader::finished);
     loader.load(server.baseUrl() + "main/leaf/x.pdf");
     QVERIFY(done.wait());
@@ -448,7 +460,7 @@ void tst_drugcategories::endlessLeafletEnds() {
         server.setBehaviour(path, endless);
     }
     HttpClient http;
-    LeafletLoader loader(http, server.baseUrl() + "second/");
+    LeafletLoader loader(http, _clock, server.baseUrl() + "second/");
     QSignalSpy done(&loader, &LeafletLoader::finished);
     loader.load(server.baseUrl() + "main/leaf/x.pdf");
     QVERIFY(done.wait(30000));
@@ -461,6 +473,68 @@ void tst_drugcategories::endlessLeafletEnds() {
     // Neither answer is read any further: both connections are hung up on (a busy machine may take a
     // few seconds to see it).
     QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 60000);
+}
+
+void tst_drugcategories::stalledLeafletEnds_data() {
+    QTest::addColumn<bool>("answered"); // the head is sent, then the body comes a byte a minute
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no answer") << false << LeafletLoader::kNoConnectionText;
+    QTest::newRow("a body that hardly moves") << true << LeafletLoader::kFailedText;
+}
+
+// A transfer that stops moving (no answer, or a body far too slow to end) fails once the stall period
+// passes on the program's clock, and so does the second repository's: the load ends with its text.
+void tst_drugcategories::stalledLeafletEnds() {
+    QFETCH(bool, answered);
+    QFETCH(QString, error);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    QTcpServer silent; // takes the connection and never answers
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        while (QTcpSocket* taken = silent.nextPendingConnection()) {
+            taken->setParent(&silent);
+            ++connections;
+        }
+    });
+    const QString base =
+        answered ? server.baseUrl() : QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort());
+    TestHttpServer::Behaviour slow;
+    slow.chunkBytes = 1;
+    slow.chunkDelayMs = 60000;
+    for (const QString& path : {QStringLiteral("/main/leaf/x.pdf"), QStringLiteral("/second/main/x.pdf")}) {
+        server.setBody(path, pdfOf(5000));
+        server.setBehaviour(path, slow);
+    }
+    HttpClient http;
+    LeafletLoader loader(http, _clock, base + "second/");
+    QSignalSpy done(&loader, &LeafletLoader::finished);
+    loader.load(base + "main/leaf/x.pdf");
+    int attempt = 0;
+    for (const QString& path : {QStringLiteral("/main/leaf/x.pdf"), QStringLiteral("/second/main/x.pdf")}) {
+        // Each attempt is under way (answered: its first byte is in) before the clock moves past it.
+        ++attempt;
+        if (answered)
+            QTRY_VERIFY(loader.received() == 1 && server.requestCount(path) == 1);
+        else
+            QTRY_COMPARE(connections, attempt);
+        QVERIFY(done.isEmpty());
+        QCOMPARE(loader.status(), answered ? LeafletLoader::kLoadingText : LeafletLoader::kConnectingText);
+        _clock.ms += LeafletLoader::kStallMs - 1; // not yet
+        QTest::qWait(0);
+        QVERIFY(done.isEmpty());
+        QCOMPARE(loader.documentUrl().path(), path);
+        _clock.ms += 1;
+        if (path.startsWith(QLatin1String("/main")))
+            QTRY_COMPARE(loader.documentUrl().path(), QStringLiteral("/second/main/x.pdf"));
+    }
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
+    QCOMPARE(loader.errorText(), error);
+    QVERIFY(!loader.isLoading());
+    if (answered)
+        QTRY_COMPARE(server.openConnections(), 0); // both hung up on
 }
 
 QTEST_GUILESS_MAIN(tst_drugcategories)

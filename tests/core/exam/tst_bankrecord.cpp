@@ -4,6 +4,7 @@
 #include "examtestdata.h"
 #include "testenv.h"
 #include "tst_exam.h"
+#include "twoprograms.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -483,6 +484,82 @@ void TestBankRecord::twoProgramsMoveThePositionsOnce() {
     QVERIFY2(results[1] != replaced, "both programs moved the positions");
     QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile, folder.path())),
              (std::vector<int>{49, 48}));
+}
+
+namespace {
+
+// What every program read before it changed a file: the positions below 40, or 10 answered questions.
+const std::vector<int> kOlderPositions = [] {
+    std::vector<int> older;
+    for (int i = 0; i < 40; ++i)
+        older.push_back(i);
+    return older;
+}();
+const char* const kOlderStats = R"({"totalQuestions":10,"correctAnswers":4})";
+
+} // namespace
+
+// The child of twoProgramsKeepEachOthersProgress: a page of the bank adds position n to the file (or
+// n answered questions to the counts), held at the race point by its role.
+int runExamWriterChild(const QStringList& args) {
+    const QString folder = args.at(0);
+    const QString fileName = args.at(1);
+    twoprograms::holdAtRacePoint(twoprograms::roleNamed(args.at(2)));
+    const int n = args.at(3).toInt();
+    ExamEdit edit;
+    if (fileName == examstate::kQuizStatsFile) {
+        Json mine = Json::parse(kOlderStats);
+        examstate::addToCounter(mine, "totalQuestions", n);
+        edit = statsEdit(Json::parse(kOlderStats), mine);
+    } else {
+        std::vector<int> mine = kOlderPositions;
+        mine.push_back(n);
+        edit = positionsEdit(kOlderPositions, mine);
+    }
+    std::optional<ExamWrite> answer;
+    const StateWrite now = editExamState(*fiftyQuestions(false), fileName, folder, edit, nullptr,
+                                         [&](const ExamWrite& w) { answer = w; });
+    const bool written = now == StateWrite::Written && answer && answer->outcome == StateWrite::Written;
+    return twoprograms::report(written ? "written"
+                                       : "not written: " + answer.value_or(ExamWrite{}).error.toUtf8());
+}
+
+void TestBankRecord::twoProgramsKeepEachOthersProgress_data() {
+    QTest::addColumn<QString>("fileName");
+    for (const QString& file : {examstate::kMarkedFile, examstate::kFlaggedFile, examstate::kIncorrectFile,
+                                examstate::kQuizStatsFile})
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+// Two programs on one documents folder change one exam file at once, each from the copy it read: the
+// first is held with the exam state lock taken, before it reads; the second meets the lock and waits.
+// Both changes are in the file afterwards, with everything it held before.
+void TestBankRecord::twoProgramsKeepEachOthersProgress() {
+    QFETCH(QString, fileName);
+    const QTemporaryDir folder;
+    QCOMPARE(reconcileStoredPositions(*fiftyQuestions(false), folder.path()), BankChange::FirstSeen);
+    const QString path = examstate::pathOf(fileName, folder.path());
+    const bool counts = fileName == examstate::kQuizStatsFile;
+    if (counts)
+        writeFile(path, kOlderStats);
+    else
+        QVERIFY(examstate::writePositionList(path, kOlderPositions));
+    const auto args = [&](const char* role, int n) {
+        return QStringList{QStringLiteral("--exam-writer"), folder.path(), fileName,
+                           QString::fromLatin1(role), QString::number(n)};
+    };
+    const twoprograms::Outcome out = twoprograms::run(args("first", 45), args("second", 47));
+    QVERIFY2(out.ok(), qPrintable(out.failure));
+    QCOMPARE(out.first, QByteArray("written"));
+    QCOMPARE(out.second, QByteArray("written"));
+    if (counts) {
+        QCOMPARE(readFile(path), QByteArray(R"({"totalQuestions":102,"correctAnswers":4})"));
+    } else {
+        std::vector<int> both = kOlderPositions;
+        both.push_back(45);
+        both.push_back(47);
+        QCOMPARE(examstate::readPositionList(path), both);
+    }
 }
 
 void TestBankRecord::twoPagesKeepEachOthersChanges() {

@@ -36,10 +36,14 @@ private Q_SLOTS:
     void aDamagedChangeFileIsKeptAndNothingMoves();
     void aFailedWriteIsNotReportedAsDone();
     void twoProgramsMoveThePositionsOnce();
+    void twoProgramsKeepEachOthersProgress_data();
+    void twoProgramsKeepEachOthersProgress();
 };
 
 // The child process of twoProgramsMoveThePositionsOnce: "--reconcile <folder>".
 int runExamReconcileChild(const QString& folder);
+// The child process of twoProgramsKeepEachOthersProgress: "--exam-writer <folder> <file> <role> <n>".
+int runExamWriterChild(const QStringList& args);
 
 class TestQuizEngine : public QObject {
     Q_OBJECT

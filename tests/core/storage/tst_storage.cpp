@@ -1,9 +1,14 @@
+#include "core/common/favouritesfile.h"
 #include "core/config/appconfig.h"
+#include "core/drugs/customsets.h"
 #include "core/json/jsonutil.h"
+#include "core/shell/settingsfile.h"
 #include "core/storage/filereplace.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
 #include "core/storage/statelock.h"
+#include "core/web/bookmarks.h"
+#include "twoprograms.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +63,8 @@ private Q_SLOTS:
     void concurrentWritesNeverTear();
     void twoWritersKeepBothChanges();
     void uiThreadHandsAHeldLockToAWorker();
+    void twoProgramsKeepEachOthersWork_data();
+    void twoProgramsKeepEachOthersWork();
     void whateverStandsAtTheLockPathIsTakenOver_data();
     void whateverStandsAtTheLockPathIsTakenOver();
     void createIfMissingNeverReplaces_data();
@@ -288,6 +295,113 @@ void TestStorage::uiThreadHandsAHeldLockToAWorker() {
     QCOMPARE(readFile(path), QByteArray("worker\nui\n"));
 }
 
+namespace {
+
+const QString kSharedSetText = QStringLiteral("Panadol\n\nBrufen");
+
+QString sharedSetPath() {
+    return customsets::setFolder(DrugCountry::Egypt) + QStringLiteral("/Shared.json");
+}
+
+// A custom set's answer as a report: "saved", or "refused " and the text shown.
+QByteArray setReport(const Result<QString>& written) {
+    return written ? QByteArray("saved") : "refused " + written.error().toUtf8();
+}
+
+} // namespace
+
+// The child of the two-program test: one change of one store, held at the race point by its role.
+int runStoreWriter(const QStringList& args) {
+    const QString store = args.at(0);
+    Paths::redirectForTests(args.at(1));
+    twoprograms::holdAtRacePoint(twoprograms::roleNamed(args.at(2)));
+    const QString item = args.at(3);
+    QByteArray result = "unknown store";
+    if (store == "favourites") {
+        const FavouritesFile::SaveResult r = FavouritesFile(QStringLiteral("favoritedrugs.json")).add(item);
+        result = r.ok ? "ok" : r.error.toUtf8();
+    } else if (store == "bookmarks") {
+        const bookmarks::SaveResult r = bookmarks::add(item, "https://example.org/" + item);
+        result = r.outcome == bookmarks::Saved::Ok ? "ok" : r.message().toUtf8();
+    } else if (store == "settings") {
+        QString error;
+        const auto r = SettingsFile::storeTheme(item, &error);
+        result = r == SettingsFile::StoreResult::Written ? "ok" : error.toUtf8();
+    } else if (store == "new set") {
+        customsets::saveNewSet(DrugCountry::Egypt, QStringLiteral("Shared"), false, item, nullptr,
+                               [&](const Result<QString>& written) { result = setReport(written); });
+    } else if (store == "set edit") {
+        customsets::rewriteSet(sharedSetPath(), kSharedSetText, item, nullptr,
+                               [&](const Result<QString>& written) { result = setReport(written); });
+    }
+    return twoprograms::report(result);
+}
+
+void TestStorage::twoProgramsKeepEachOthersWork_data() {
+    QTest::addColumn<QString>("store");
+    for (const char* store : {"favourites", "bookmarks", "settings", "new set", "set edit"})
+        QTest::newRow(store) << QString::fromLatin1(store);
+}
+
+// Two programs change one store at once: the first is held with the lock taken, before it reads; the
+// second meets the lock and waits. Each change lands on the other's result, over a store that already
+// holds a thousand entries; where two changes cannot both stand (one set name, one set's text), the
+// second is refused and says so, and the first's work stays.
+void TestStorage::twoProgramsKeepEachOthersWork() {
+    QFETCH(QString, store);
+    const QString root = _dir->path();
+    Json older = Json::object();
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "Older " + std::to_string(i);
+        older[name] = store == "bookmarks" ? "https://example.org/" + name : name;
+    }
+    const FavouritesFile favourites(QStringLiteral("favoritedrugs.json"));
+    if (store == "favourites")
+        QVERIFY(statefile::writeJson(favourites.path(), older));
+    else if (store == "bookmarks")
+        QVERIFY(statefile::writeJson(bookmarks::path(), older));
+    else if (store == "settings")
+        QVERIFY(statefile::write(SettingsFile::path(), R"({"theme":"old.json","window":{"width":900}})"));
+    else if (store == "set edit")
+        QVERIFY(statefile::write(sharedSetPath(), kSharedSetText.toUtf8()));
+
+    const auto args = [&](const char* role, const QString& item) {
+        return QStringList{QStringLiteral("--store-writer"), store, root, QString::fromLatin1(role), item};
+    };
+    const twoprograms::Outcome out =
+        twoprograms::run(args("first", "First one"), args("second", "Second one"));
+    QVERIFY2(out.ok(), qPrintable(out.failure));
+
+    if (store == "favourites" || store == "bookmarks") {
+        QCOMPARE(out.first, QByteArray("ok"));
+        QCOMPARE(out.second, QByteArray("ok"));
+        const Json after =
+            json::parse(readFile(store == "favourites" ? favourites.path() : bookmarks::path()));
+        QCOMPARE(after.size(), std::size_t(1002));
+        for (const auto& [name, value] : older.items())
+            QVERIFY2(after.contains(name), name.c_str());
+        QVERIFY(after.contains("First one"));
+        QVERIFY(after.contains("Second one"));
+    } else if (store == "settings") {
+        QCOMPARE(out.first, QByteArray("ok"));
+        QCOMPARE(out.second, QByteArray("ok"));
+        // The later choice is the theme; what else the file held stays.
+        QCOMPARE(readFile(SettingsFile::path()),
+                 QByteArray(R"({"theme":"Second one","window":{"width":900}})"));
+    } else {
+        QCOMPARE(out.first, QByteArray("saved"));
+        const QString refusal = store == "new set" ? customsets::saveTexts(DrugCountry::Egypt).nameTaken
+                                                   : customsets::kChangedSinceOpenedText;
+        QCOMPARE(out.second, "refused " + refusal.toUtf8());
+        QCOMPARE(readFile(sharedSetPath()), QByteArray("First one"));
+    }
+    // No program left a temporary file or a lock behind.
+    for (const QString& folder :
+         {QStringLiteral("favorites"), QStringLiteral("bookmarks"), QStringLiteral("custom")})
+        for (const QString& name : QDir(Paths::inDocuments(folder)).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(!statefile::isWriterFile(name), qPrintable(name));
+}
+
 void TestStorage::whateverStandsAtTheLockPathIsTakenOver_data() {
     QTest::addColumn<QString>("kind");
     for (const char* kind :
@@ -423,5 +537,13 @@ void TestStorage::configAddresses() {
     QCOMPARE(QByteArray::fromBase64(AppConfig::fromBuild().dataIv.toLatin1()).size(), 16);
 }
 
-QTEST_GUILESS_MAIN(TestStorage)
+// "--store-writer <store> <root> <first|second> <item>" runs the two-program test's child.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 6 && args.at(1) == QLatin1String("--store-writer"))
+        return runStoreWriter(args.mid(2));
+    TestStorage storage;
+    return QTest::qExec(&storage, argc, argv);
+}
 #include "tst_storage.moc"

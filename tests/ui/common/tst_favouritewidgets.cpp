@@ -7,6 +7,7 @@
 #include "ui/kit/searchquery.h"
 #include "ui/kit/snackbar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -226,6 +227,23 @@ void TestFavouriteWidgets::dialogFilterOrderAndTap() {
     QTest::mouseClick(dialog, Qt::LeftButton, {}, outsideOf(dialog));
     QTRY_VERIFY(!open);
     QCOMPARE(opened, QStringList{"Augmentin"});
+
+    // Names another page or program saves while the dialog is open show once the window is active
+    // again, the search kept; a file that cannot be read now leaves the list as it was.
+    dialog = FavouritesDialog::showFavourites(w.window.get(), FavouritesFile(kEgyptianFavouritesFile),
+                                              [&](const QString& name) { opened << name; });
+    QTRY_VERIFY(dialog->isVisible());
+    QTest::keyClicks(dialog->searchField(), "pan");
+    QVERIFY(FavouritesFile(kEgyptianFavouritesFile).add("Panadol Night").ok);
+    QVERIFY(FavouritesFile(kEgyptianFavouritesFile).add("Brufen").ok);
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(w.window.get(), &activated);
+    QCOMPARE(dialog->names(), (QStringList{"Panadol Night", "Brufen"}));
+    QCOMPARE(rows(dialog), QStringList{"Panadol Night"});
+    writeRaw(favPath("favoritedrugs.json"), "not json");
+    QApplication::sendEvent(w.window.get(), &activated);
+    QCOMPARE(dialog->names(), (QStringList{"Panadol Night", "Brufen"}));
+    dialog->dismiss();
 }
 
 void TestFavouriteWidgets::dialogActiveNames() {

@@ -79,7 +79,8 @@ private Q_SLOTS:
 
 private:
     LeafletViewerPage* openLeaflet(TestWindow& w, const QString& pdfPath) {
-        auto* page = new LeafletViewerPage(_env->services().http(), _env->services().config(),
+        auto* page = new LeafletViewerPage(_env->services().http(), _env->services().clock(),
+                                           _env->services().config(),
                                            *_generateRawLink(pdfPath, _env->services().config().dataRawBase));
         w.nav->push(page);
         return page;
@@ -91,7 +92,8 @@ private:
 
 void tst_categorypages::menuOpensTheChosenCategory() {
     TestWindow w = makeTestWindow();
-    auto* menu = new DrugTypePage(_env->services().http(), _env->services().config());
+    auto* menu =
+        new DrugTypePage(_env->services().http(), _env->services().clock(), _env->services().config());
     w.nav->push(menu);
     QStringList labels;
     for (QWidget* tile : menu->grid()->tiles())
@@ -119,7 +121,7 @@ void tst_categorypages::menuOpensTheChosenCategory() {
 void tst_categorypages::categoryPageSearchesAndShowsDetails() {
     TestWindow w = makeTestWindow();
     globalDrugTypeFile = QStringLiteral("assets/human_pharm.json");
-    auto* page = new DrugsPage(_env->services().http(), _env->services().config());
+    auto* page = new DrugsPage(_env->services().http(), _env->services().clock(), _env->services().config());
     w.nav->push(page);
     QTRY_VERIFY(!page->loading());
 
@@ -155,7 +157,7 @@ void tst_categorypages::categoryPageSearchesAndShowsDetails() {
 void tst_categorypages::detailRowsFitTheirWrappedText() {
     TestWindow w = makeTestWindow(); // the program's default 500 px
     globalDrugTypeFile = QStringLiteral("assets/human_pharm.json");
-    auto* page = new DrugsPage(_env->services().http(), _env->services().config());
+    auto* page = new DrugsPage(_env->services().http(), _env->services().clock(), _env->services().config());
     w.nav->push(page);
     QTRY_VERIFY(!page->loading());
     page->chooseRecord(page->recordNamed(QStringLiteral("Congestal")));
@@ -180,7 +182,7 @@ void tst_categorypages::detailRowsFitTheirWrappedText() {
 void tst_categorypages::categoryLoadFailure() {
     TestWindow w = makeTestWindow();
     globalDrugTypeFile = QStringLiteral("assets/none.json");
-    auto* page = new DrugsPage(_env->services().http(), _env->services().config());
+    auto* page = new DrugsPage(_env->services().http(), _env->services().clock(), _env->services().config());
     w.nav->push(page);
     QTRY_VERIFY(!page->loading());
     QVERIFY(page->pageLoad().readThread());
@@ -286,8 +288,8 @@ void tst_categorypages::leafletFailuresAndRetry() {
         c.leafletFallbackBase = base + "leaf2/";
         c.leafletPassword = QStringLiteral("not-the-password");
     });
-    auto* locked = new LeafletViewerPage(wrong.services().http(), wrong.services().config(),
-                                         base + "main/leaf/Brufen%20400.pdf");
+    auto* locked = new LeafletViewerPage(wrong.services().http(), wrong.services().clock(),
+                                         wrong.services().config(), base + "main/leaf/Brufen%20400.pdf");
     w.nav->push(locked);
     QTRY_COMPARE(locked->errorText(),
                  QStringLiteral("The provided password is incorrect. Please try again."));

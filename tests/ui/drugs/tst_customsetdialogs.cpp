@@ -180,6 +180,13 @@ private Q_SLOTS:
         QVERIFY(d);
         QCOMPARE(d->paths().size(), 2);
 
+        // A set another program saves while the list is open shows once the window is active again.
+        const QString c = testdata::saveSet(DrugCountry::Egypt, "c", false, "third").value();
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(w.window.get(), &activated);
+        QVERIFY(d->paths().contains(c));
+        QCOMPARE(d->list()->count(), 3);
+
         // A delete the file system refuses keeps the row and is reported.
         const int at = d->paths().indexOf(a);
         QFile::setPermissions(setFolder(DrugCountry::Egypt), QFile::ReadOwner | QFile::ExeOwner);

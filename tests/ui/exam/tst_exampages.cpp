@@ -40,6 +40,7 @@ class TestExamPages : public QObject {
 private Q_SLOTS:
     void missingBankIsReportedAndNothingEnabled();
     void listSearchesAndFlagsAreSaved();
+    void pagesShownAgainTakeInOtherWriters();
     void listTapsArePressAndReleaseOnOneRow();
     void listRowsOpenOnReturnEnterAndSpace_data();
     void listRowsOpenOnReturnEnterAndSpace();
@@ -141,6 +142,49 @@ void TestExamPages::listSearchesAndFlagsAreSaved() {
     // A tap on a row opens its details.
     list->openDetails(0);
     QTRY_COMPARE(w.nav->top()->title(), QStringLiteral("Question Answer"));
+}
+
+// Another page or program saves flags, marks, wrong answers and counts while the list and the quiz page
+// are not shown: each takes them in when shown again, and its next save keeps them.
+void TestExamPages::pagesShownAgainTakeInOtherWriters() {
+    TestEnv env;
+    storeBank(45);
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3]"));
+    TestWindow w = makeTestWindow();
+    auto* page = new Duva(env.services().network());
+    w.nav->push(page);
+    QTRY_VERIFY(page->questionsLoaded());
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3,9]"));
+    page->hide();
+    page->show();
+    QCOMPARE(page->flaggedQuestions(), (std::vector<int>{3, 9}));
+    QVERIFY(page->questionList()->model()->index(9).data(QuestionListModel::FlaggedRole).toBool());
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3,9,11]"));
+    page->questionList()->_toggleFlag(5);
+    QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile)),
+             (std::vector<int>{3, 9, 11, 5}));
+
+    page->findChild<QToolButton*>("quizModeButton")->click();
+    QuizPage* quiz = page->quizPage();
+    QTRY_VERIFY(!quiz->engine()->isLoading());
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kMarkedFile), "[2]"));
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kIncorrectFile), "[4,6]"));
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kQuizStatsFile), R"({"totalQuestions":7})"));
+    quiz->hide();
+    quiz->show();
+    QCOMPARE(quiz->engine()->markedForReview(), std::vector<int>{2});
+    QCOMPARE(quiz->engine()->incorrectQuestions(), (std::vector<int>{4, 6}));
+    QCOMPARE(examstate::counter(quiz->engine()->quizStats(), "totalQuestions"), 7);
+    QCOMPARE(quiz->engine()->flaggedQuestions(), (std::vector<int>{3, 9, 11, 5}));
+    const int current = quiz->engine()->currentPosition();
+    quiz->engine()->_toggleMarkForReview();
+    quiz->engine()->selectAnswer(QStringLiteral("A"));
+    quiz->engine()->goToNextQuestion();
+    QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kMarkedFile)),
+             (std::vector<int>{2, current}));
+    QCOMPARE(examstate::counter(*examstate::readStats(examstate::pathOf(examstate::kQuizStatsFile)),
+                                "totalQuestions"),
+             8);
 }
 
 void TestExamPages::listTapsArePressAndReleaseOnOneRow() {

@@ -607,6 +607,21 @@ void TestWebPages::bookmarksAddListOpenDelete() {
     QTest::mouseClick(ask->button(1), Qt::LeftButton);
     QTRY_VERIFY(!openDialog<FavouritesDialog>(_w.window.get()));
     QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList({"Guideline A", "BNF"}));
+
+    // Another program saves a bookmark while the list is open: back in the window it shows, and a
+    // delete after that keeps it.
+    page->showBookmarksDialog();
+    dialog = openDialog<FavouritesDialog>(_w.window.get());
+    QVERIFY(bookmarks::add(QStringLiteral("Elsewhere"), aUrl).outcome == bookmarks::Saved::Ok);
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(_w.window.get(), &activated);
+    QCOMPARE(dialog->shownNames(), QStringList({"Guideline A", "BNF", "Elsewhere"}));
+    list = dialog->list();
+    QTest::mouseClick(list->itemWidget(list->item(1))->findChild<QToolButton*>("deleteButton"),
+                      Qt::LeftButton);
+    QTest::mouseClick(openAlert(_w.window.get())->button(1), Qt::LeftButton);
+    QTRY_VERIFY(!openDialog<FavouritesDialog>(_w.window.get()));
+    QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList({"Guideline A", "Elsewhere"}));
 }
 
 void TestWebPages::websiteListReturnsTheChosenSite() {
