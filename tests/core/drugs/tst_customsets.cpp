@@ -3,6 +3,7 @@
 #include "core/drugs/customsets.h"
 #include "core/drugs/price.h"
 #include "core/storage/statelock.h"
+#include "racepoint.h"
 #include "setwrites.h"
 #include "testenv.h"
 
@@ -118,22 +119,9 @@ private Q_SLOTS:
     void twoWritersOfASet() {
         TestEnv env;
         const QString path = setFolder(DrugCountry::Egypt) + "/flu.json";
-        QSemaphore firstHeld, secondWaits;
-        bool heldOnce = false;
-        statefile::StateLock::setHeldHook([&](const QString&) {
-            if (std::exchange(heldOnce, true))
-                return;
-            firstHeld.release();
-            secondWaits.acquire();
-        });
-        statefile::StateLock::setContendedHook([&](const QString&) { secondWaits.release(); });
-        const auto race = [&](std::function<Result<QString>()> first,
-                              std::function<Result<QString>()> second) {
-            heldOnce = false;
-            QFuture<Result<QString>> a = QtConcurrent::run(first);
-            firstHeld.acquire();
-            QFuture<Result<QString>> b = QtConcurrent::run(second);
-            return std::pair{a.result(), b.result()};
+        const auto race = [](std::function<Result<QString>()> first,
+                             std::function<Result<QString>()> second) {
+            return testdata::raceAtTheLock(first, second);
         };
         const auto save = [](QString notes) {
             return [notes] {
@@ -154,8 +142,6 @@ private Q_SLOTS:
         QVERIFY(edited);
         QCOMPARE(stale.error(), kChangedSinceOpenedText);
         QCOMPARE(contentOf(path), QByteArray("first edit"));
-        statefile::StateLock::setHeldHook({});
-        statefile::StateLock::setContendedHook({});
         // The same text twice is no conflict; a set deleted since it was opened is not made again.
         QVERIFY(testdata::rewriteSet(path, "mine", "first edit"));
         QVERIFY(deleteSet(path));

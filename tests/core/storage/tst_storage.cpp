@@ -8,6 +8,7 @@
 #include "core/storage/statefile.h"
 #include "core/storage/statelock.h"
 #include "core/web/bookmarks.h"
+#include "racepoint.h"
 #include "twoprograms.h"
 
 #include <QDir>
@@ -244,24 +245,11 @@ void TestStorage::twoWritersKeepBothChanges() {
     // and only then is the first let go. Each edit must land on the other's result.
     const QString path = Paths::inDocuments("favorites/two writers.json");
     writeFile(path, "old\n");
-    QSemaphore firstHeld, secondWaits;
-    bool heldOnce = false;
-    statefile::StateLock::setHeldHook([&](const QString&) {
-        if (std::exchange(heldOnce, true))
-            return;
-        firstHeld.release();
-        secondWaits.acquire();
-    });
-    statefile::StateLock::setContendedHook([&](const QString&) { secondWaits.release(); });
-    QFuture<statefile::Updated> first =
-        QtConcurrent::run([&] { return statefile::update(path, appendLine("first")); });
-    firstHeld.acquire();
-    QFuture<statefile::Updated> second =
-        QtConcurrent::run([&] { return statefile::update(path, appendLine("second")); });
-    QCOMPARE(first.result().outcome, statefile::Updated::Outcome::Written);
-    QCOMPARE(second.result().outcome, statefile::Updated::Outcome::Written);
-    statefile::StateLock::setHeldHook({});
-    statefile::StateLock::setContendedHook({});
+    const auto [first, second] = testdata::raceAtTheLock<statefile::Updated>(
+        [&] { return statefile::update(path, appendLine("first")); },
+        [&] { return statefile::update(path, appendLine("second")); });
+    QCOMPARE(first.outcome, statefile::Updated::Outcome::Written);
+    QCOMPARE(second.outcome, statefile::Updated::Outcome::Written);
     QCOMPARE(readFile(path), QByteArray("old\nfirst\nsecond\n"));
     // Only the target is left: no temporary file and no lock of either writer.
     QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
