@@ -401,6 +401,14 @@ void TestWebPages::browsesTabsAndHistory() {
     QTest::mouseClick(page->toolbarButton("backButton"), Qt::LeftButton);
     QVERIFY(waitForLoad(page, "/a.html"));
 
+    // This machine's own server, typed with its port and no scheme, opens over http.
+    page->addressField()->setText(QString("127.0.0.1:%1/b.html").arg(_server->port()));
+    QTest::keyClick(page->addressField(), Qt::Key_Return);
+    QVERIFY(waitForLoad(page, "/b.html"));
+    QCOMPARE(page->addressField()->text(), _server->url("b.html").toString());
+    page->goBack();
+    QVERIFY(waitForLoad(page, "/a.html"));
+
     // A new tab is blank; the first keeps its page and history without a reload.
     const int aRequests = _server->requestCount("/a.html");
     QTest::mouseClick(page->toolbarButton("addTabButton"), Qt::LeftButton);
@@ -681,7 +689,9 @@ void TestWebPages::websiteListReturnsTheChosenSite() {
     list = qobject_cast<WebsiteListPage*>(_w.nav->top());
     list->choose(QString("localhost:%1/b.html").arg(_server->port()));
     QTRY_COMPARE(_w.nav->top(), page);
-    QCOMPARE(page->addressField()->text(), QString("https://localhost:%1/b.html").arg(_server->port()));
+    // A host of this machine's own gets http.
+    QCOMPARE(page->addressField()->text(), QString("http://localhost:%1/b.html").arg(_server->port()));
+    QVERIFY(waitForLoad(page, "/b.html"));
 }
 
 void TestWebPages::websiteListRowsInfoAndErrors() {
