@@ -9,7 +9,8 @@
 //   productive mode that page opens in, with its first tab), while the Multi
 //   Drug Calculator is built, opened and searched, while the word-parts page opens with 20,000 entries
 //   and shows them all, and while the Egyptian drug search re-opens over a data set of 250,000 records
-//   (the set loaded again replaces the one the last opening showed) and searches it;
+//   (the set loaded again replaces the one the last opening showed) and searches it, and while a page's
+//   prompt waits in the browser for the user's typed answer;
 // - the Multi Drug Calculator: building the page, opening it until its first frame is out, and one
 //   keystroke in its search field until the frame showing the new suggestions is out;
 // - the resident set of the whole process tree (the web engine's helper processes too) after start,
@@ -37,6 +38,8 @@
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
 #include "ui/shell/routes.h"
+#include "ui/web/pagedialogoverlay.h"
+#include "ui/web/webviewpage.h"
 #include "ui/workspaces/floatingmode.h"
 #include "ui/workspaces/productivemode.h"
 
@@ -54,6 +57,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <map>
@@ -621,6 +626,69 @@ void BM_MultiDrugCalculator(benchmark::State& state) {
     }
 }
 
+// A page's prompt in the browser route, while it waits for the user: the engine's call runs a loop of
+// its own, in which the window goes on. The question shows over its tab's page, the user types twelve
+// letters into its field, one each 100 ms, and answers OK. "gap_ms" as above, from just before the page
+// asks until the page has the answer.
+void BM_FrameGapQuestionWaits(benchmark::State& state) {
+    Navigator* root = gProgram->window->navigator();
+    root->pushNamed(QStringLiteral("/web_view"));
+    auto* browser = qobject_cast<WebViewPage*>(root->top());
+    if (!browser) {
+        state.SkipWithError("no browser page");
+        return;
+    }
+    QWebEngineView* view = browser->currentWebView();
+    const QString tab = browser->tabs().current()->id;
+    bool loaded = false;
+    QObject::connect(view, &QWebEngineView::loadFinished, view, [&loaded] { loaded = true; });
+    view->load(QUrl(QStringLiteral("about:blank")));
+    waitFor([&loaded] { return loaded; }, 60000);
+    settle(500);
+    double gap = 0, gapCpu = 0, busy = 0;
+    for (auto _ : state) {
+        GapProbe probe;
+        QString answer;
+        bool answered = false;
+        QTimer typing;
+        int typed = 0;
+        QObject::connect(&typing, &QTimer::timeout, browser, [&] {
+            PageDialogOverlay* dialog = browser->pageDialog(tab);
+            if (!dialog || !dialog->asks())
+                return;
+            if (typed == 12) {
+                typing.stop();
+                dialog->accept();
+                return;
+            }
+            const QChar letter(u'a' + typed++);
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, Qt::Key_A + (letter.unicode() - u'a'), Qt::NoModifier, QString(letter));
+                QCoreApplication::sendEvent(dialog->promptField(), &key);
+            }
+        });
+        typing.start(100);
+        view->page()->runJavaScript(QStringLiteral("prompt('Your name?', '')"), [&](const QVariant& v) {
+            answer = v.toString();
+            answered = true;
+        });
+        waitFor([&answered] { return answered; }, 60000);
+        if (answer != QLatin1String("abcdefghijkl"))
+            state.SkipWithError("the page did not get the typed answer");
+        if (probe.longestMs() > gap) {
+            gap = probe.longestMs();
+            gapCpu = probe.longestGapCpuMs();
+        }
+        busy = std::max(busy, probe.longestBusyMs());
+        settle(200);
+    }
+    state.counters["gap_ms"] = gap;
+    state.counters["gap_cpu_ms"] = gapCpu;
+    state.counters["busy_ms"] = busy;
+    root->popToFirst();
+    settle(200);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -686,6 +754,9 @@ int main(int argc, char** argv) {
         }
         benchmark::RegisterBenchmark("BM_FrameGapDictionaryList", BM_FrameGapDictionaryList)
             ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_FrameGapQuestionWaits", BM_FrameGapQuestionWaits)
+            ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ResidentSetTenTabs", BM_ResidentSetTenTabs)
             ->Iterations(1)

@@ -10,7 +10,9 @@
 #include "ui/common/favouritesdialog.h"
 #include "ui/kit/modaloverlay.h"
 #include "ui/kit/navigator.h"
+#include "ui/web/browserprofile.h"
 #include "ui/web/browsertabbar.h"
+#include "ui/web/pagedialogoverlay.h"
 #include "ui/web/websitelistpage.h"
 #include "ui/web/webviewpage.h"
 
@@ -22,6 +24,7 @@
 #include <QToolButton>
 #include <QWebEngineView>
 #include <cstdio>
+#include <memory>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -157,6 +160,50 @@ bool shootBrowser(Services& services, QWidget* window, Navigator* nav, const Sav
     pause(800);
     ok &= save(window, prefix + "browser-dark-mode");
     page->toggleDarkMode();
+
+    // A page's questions wait over its page: a confirm, then a prompt with its default text.
+    page->switchTab(0);
+    pause(600);
+    const QString asking = page->tabs().current()->id;
+    const auto shootQuestion = [&](const QString& script, const QString& name) {
+        bool shot = false;
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(
+            page, &WebViewPage::questionWaiting, page,
+            [&, connection](const QString&) {
+                QObject::disconnect(*connection);
+                pause(400);
+                ok &= save(window, prefix + name);
+                shot = true;
+                if (PageDialogOverlay* d = page->pageDialog(asking))
+                    d->reject();
+            },
+            Qt::QueuedConnection);
+        bool answered = false;
+        page->currentWebView()->page()->runJavaScript(script,
+                                                      [&answered](const QVariant&) { answered = true; });
+        settleUntil([&] { return answered; }, kBrowserLoadMs);
+        QObject::disconnect(*connection);
+        ok &= shot;
+    };
+    shootQuestion(QStringLiteral("confirm('Delete the saved dose chart for this child?')"),
+                  QStringLiteral("browser-confirm"));
+    shootQuestion(QStringLiteral("prompt('Weight of the child in kg:', '12.5')"),
+                  QStringLiteral("browser-prompt"));
+    // The question before leaving comes only once the user has used the page: shown as the tab shows it.
+    if (PageDialogOverlay* d = page->pageDialog(asking)) {
+        d->showDialog(PageDialog{
+            PageDialog::Kind::Leave,
+            page->currentWebView()->url(),
+            QStringLiteral(
+                "Are you sure you want to leave this page? Changes that you made may not be saved."),
+            {},
+            1,
+            PageDialog::AnsweredBy::User});
+        pause(300);
+        ok &= save(window, prefix + "browser-leave-question");
+        d->dismiss();
+    }
 
     // The website list, one category open, then a site's description.
     page->openWebsiteList();

@@ -8,6 +8,7 @@
 #include "core/storage/paths.h"
 
 #include <QHostAddress>
+#include <functional>
 #include <unordered_map>
 
 namespace tolvanex {
@@ -71,7 +72,7 @@ Json parsePackage(QByteArrayView text) {
 
 namespace {
 
-ImageFile decodePicture(const std::string& key, const std::string* text) {
+ImageFile decodePicture(std::string_view key, std::optional<std::string_view> text) {
     const QString title = json::exactText(key);
     if (!text)
         throw JsonError(QStringLiteral("The picture of \"%1\" is not a text").arg(title));
@@ -85,34 +86,47 @@ ImageFile decodePicture(const std::string& key, const std::string* text) {
 } // namespace
 
 ImageFile decodeMember(const std::string& key, const Json& value) {
-    return decodePicture(key, value.is_string() ? &value.get_ref<const std::string&>() : nullptr);
+    return decodePicture(key, value.is_string()
+                                  ? std::optional<std::string_view>(value.get_ref<const std::string&>())
+                                  : std::nullopt);
 }
 
 ImageFile decodeMember(PackageMember& member) {
-    ImageFile image = decodePicture(member.title, member.picture ? &*member.picture : nullptr);
+    ImageFile image = decodePicture(
+        member.title, member.picture ? std::optional<std::string_view>(*member.picture) : std::nullopt);
     member.picture.reset();
     return image;
 }
 
-std::vector<PackageMember> readPackage(QByteArrayView text) {
+void forEachPackageMember(
+    QByteArrayView text,
+    const std::function<void(std::string_view, std::optional<std::string_view>)>& visit) {
     const json::Dom dom(std::string_view(text.data(), size_t(text.size())));
     if (!json::isObject(dom.root()))
         throw JsonError(std::string("the mind-map package must be a JSON object, not ") +
                         json::typeName(dom.root()));
     const json::DomObject package = json::objectOf(dom.root());
-    std::vector<PackageMember> members;
+    // A title listed twice keeps its first place and takes its last value.
+    std::vector<std::pair<std::string_view, json::DomElement>> members;
     members.reserve(package.size());
     std::unordered_map<std::string_view, size_t> places;
     for (const simdjson::dom::key_value_pair member : package) {
-        std::optional<std::string> picture;
-        if (json::isString(member.value))
-            picture.emplace(json::stringOf(member.value));
         const auto [place, added] = places.try_emplace(member.key, members.size());
         if (added)
-            members.push_back({std::string(member.key), std::move(picture)});
+            members.emplace_back(member.key, member.value);
         else
-            members[place->second].picture = std::move(picture);
+            members[place->second].second = member.value;
     }
+    for (const auto& [title, value] : members)
+        visit(title, json::isString(value) ? std::optional(json::stringOf(value)) : std::nullopt);
+}
+
+std::vector<PackageMember> readPackage(QByteArrayView text) {
+    std::vector<PackageMember> members;
+    forEachPackageMember(text, [&members](std::string_view title, std::optional<std::string_view> picture) {
+        members.push_back(
+            {std::string(title), picture ? std::optional<std::string>(*picture) : std::nullopt});
+    });
     return members;
 }
 
@@ -124,14 +138,13 @@ QByteArray performDecryption(const DecryptionParams& params) {
 
 QByteArray checkMindmapPackage(const DecryptionParams& params) {
     QByteArray plain = performDecryption(params);
-    // Every map as the page will decode it, one at a time, and at least one map.
+    // Every map as the page reads and decodes it (readPackage), one at a time, and at least one map.
     qsizetype maps = 0;
-    json::forEachElement(std::string_view(plain.constData(), static_cast<size_t>(plain.size())),
-                         json::Container::Object, "the mind-map package",
-                         [&maps](const std::string* title, const Json& picture) {
-                             mindmaps::decodeMember(*title, picture);
-                             ++maps;
-                         });
+    mindmaps::forEachPackageMember(plain,
+                                   [&maps](std::string_view title, std::optional<std::string_view> picture) {
+                                       mindmaps::decodePicture(title, picture);
+                                       ++maps;
+                                   });
     if (maps == 0)
         throw JsonError(std::string("The mind-map package holds no mind maps"));
     return plain;

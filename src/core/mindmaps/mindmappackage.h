@@ -11,8 +11,10 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvanex {
@@ -62,6 +64,10 @@ struct PackageMember {
 // The whole package text read into its members, in the package's order (a title listed twice: in its
 // first place, with its last value), as parsePackage reads it. Throws JsonError as parsePackage does.
 std::vector<PackageMember> readPackage(QByteArrayView text);
+// The same reading, member by member, without copies: the title and the picture's text (none when the
+// value is not a text). The one reading of a package: the page's (readPackage) and the manager's check.
+void forEachPackageMember(
+    QByteArrayView text, const std::function<void(std::string_view, std::optional<std::string_view>)>& visit);
 // As decodeMember; the picture's text is released once decoded.
 ImageFile decodeMember(PackageMember& member);
 

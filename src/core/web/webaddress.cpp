@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace tolvanex::web {
@@ -18,12 +19,49 @@ bool isValidUrl(const QString& text) {
     return QUrl(text, QUrl::StrictMode).isValid();
 }
 
+std::optional<KnownHost> knownHostAddress(const QString& text) {
+    // host, then an optional port, then an optional path, query or fragment; no blank anywhere
+    static const QRegularExpression form(
+        QStringLiteral(R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9.-]+)(?::(\d{1,5}))?(?:[/?#]\S*)?$)"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString host = m.captured(1);
+    const QString port = m.captured(2);
+    if (!port.isEmpty() && (port.toInt() < 1 || port.toInt() > 65535))
+        return std::nullopt;
+    static const QRegularExpression domain(QStringLiteral(R"(^([A-Za-z0-9-]+\.)+[A-Za-z]{2,}$)"));
+    static const QRegularExpression quad(QStringLiteral(R"(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)"));
+    bool loopback = false;
+    if (host.startsWith(QLatin1Char('['))) {
+        loopback = QUrl(QStringLiteral("http://") + host + QLatin1Char('/'), QUrl::StrictMode).host() ==
+                   QLatin1String("::1");
+    } else if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        loopback = true;
+    } else if (const QRegularExpressionMatch q = quad.match(host); q.hasMatch()) {
+        for (int i = 1; i <= 4; ++i)
+            if (q.captured(i).toInt() > 255)
+                return std::nullopt;
+        loopback = q.captured(1) == QLatin1String("127");
+    } else if (!domain.match(host).hasMatch()) {
+        return std::nullopt;
+    }
+    // What the engine would be given must be a valid address with that host (an IPv6 address too).
+    const QUrl url(QStringLiteral("http://") + text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    return KnownHost{loopback};
+}
+
 QString addressForInput(const QString& text, const QString& searchUrl) {
     const QString typed = text.trimmed();
     if (typed.isEmpty())
         return QString();
     if (typed.startsWith(QLatin1String("http://")) || typed.startsWith(QLatin1String("https://")))
         return typed;
+    // A server on this machine rarely speaks https: a loopback host gets http.
+    if (const std::optional<KnownHost> known = knownHostAddress(typed))
+        return (known->loopback ? QStringLiteral("http://") : QStringLiteral("https://")) + typed;
     if (isValidUrl(typed))
         return QStringLiteral("https://") + typed;
     QByteArray query = QUrl::toPercentEncoding(typed);

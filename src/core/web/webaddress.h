@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 namespace tolvanex::web {
 
@@ -15,10 +16,21 @@ inline const QString kBlankPage = QStringLiteral("about:blank");
 // "localhost" or four dot-separated groups of digits (anywhere), no blank, and a valid address.
 bool isValidUrl(const QString& text);
 
+// Typed text that is an address of a known host form: a domain name (dot-separated labels ending in one
+// of two or more letters), "localhost", an IPv4 address or a bracketed IPv6 address, then an optional
+// port (1 to 65535) and an optional path, query or fragment, no blank. Whether the host is this
+// machine's own (localhost, 127.x.x.x, [::1]). A single word with a port ("intranet:8080") is not known.
+struct KnownHost {
+    bool loopback = false;
+};
+std::optional<KnownHost> knownHostAddress(const QString& text);
+
 // What the address bar opens for typed text: the text itself when it begins with "http://" or
-// "https://" (case-sensitive), "https://" before a bare host, else a web search: searchUrl (to which the
-// query is appended) with the text as a query component, blanks as "+". Empty when the trimmed text is.
-// No typed text ever becomes a file:, data: or javascript: address: such text is searched for.
+// "https://" (case-sensitive); an address of a known host form (knownHostAddress) or a bare host
+// (isValidUrl) behind "https://", behind "http://" when its host is this machine's; else a web search:
+// searchUrl (to which the query is appended) with the text as a query component, blanks as "+". Empty
+// when the trimmed text is. No typed text ever becomes a file:, data: or javascript: address: such text
+// is searched for.
 QString addressForInput(const QString& text, const QString& searchUrl);
 
 // The address bar's text for a page: empty for the blank page.

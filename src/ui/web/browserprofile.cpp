@@ -4,11 +4,20 @@
 #include "core/web/webaddress.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWidget>
 
 namespace tolvanex {
+
+namespace {
+
+BrowserWebPage* waitingBrowserPage = nullptr; // the page of the UI thread's one waiting question
+
+} // namespace
 
 std::shared_ptr<QWebEngineProfile> acquireBrowserProfile() {
     static std::weak_ptr<QWebEngineProfile> shared;
@@ -54,32 +63,155 @@ BrowserWebPage::BrowserWebPage(QWebEngineProfile* profile, QObject* parent)
             break;
         }
     });
+    // A new document: its dialogs are counted afresh and shown again; the one left asks no more.
+    connect(this, &QWebEnginePage::loadStarted, this, [this] {
+        _dialogCount = 0;
+        _dialogsSuppressed = false;
+    });
+    // The page left is gone once another is in its place, or the load has ended.
+    connect(this, &QWebEnginePage::urlChanged, this, [this] { _leaving = false; });
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { _leaving = false; });
 }
 
-BrowserWebPage::~BrowserWebPage() = default;
+BrowserWebPage::~BrowserWebPage() {
+    if (waitingBrowserPage == this)
+        waitingBrowserPage = nullptr;
+}
 
 bool BrowserWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     switch (web::decideNavigation(url, isMainFrame)) {
     case web::NavigationDecision::Allow:
         return true;
     case web::NavigationDecision::AskToOpenOutside:
+        if (isMainFrame)
+            _leaving = false; // the page stays
         Q_EMIT outsideOpenRequested(url);
         return false;
     case web::NavigationDecision::Block:
+        if (isMainFrame)
+            _leaving = false;
         Q_EMIT navigationRefused(url);
         break;
     }
     return false;
 }
 
-void BrowserWebPage::_show(PageDialog::Kind kind, const QUrl& origin, const QString& message) {
-    ++_dialogCount;
-    if (!_dialogsSuppressed)
-        Q_EMIT dialogShown(PageDialog{kind, origin, message, _dialogCount});
+BrowserWebPage* BrowserWebPage::waitingPage() {
+    return waitingBrowserPage;
+}
+
+BrowserWebPage::Answer BrowserWebPage::_ask(PageDialog dialog) {
+    dialog.number = ++_dialogCount;
+    const bool leaveQuestion = dialog.kind == PageDialog::Kind::Leave;
+    // Answered at once: an alert goes on; any other question is "Cancel" ("Stay" before leaving).
+    const Answer atOnce{dialog.kind == PageDialog::Kind::Alert, QString()};
+    if (_disposed) // out of its tab, to be deleted: nobody is there to answer, and the page is left
+        return Answer{dialog.kind == PageDialog::Kind::Alert || leaveQuestion, QString()};
+    if (_leaving && !leaveQuestion) {
+        Q_EMIT keepsAsking();
+        return atOnce;
+    }
+    if (_dialogsSuppressed) // the user asked to leave when it is the question before leaving
+        return Answer{dialog.kind == PageDialog::Kind::Alert || leaveQuestion, QString()};
+    if (waitingBrowserPage)
+        dialog.answeredBy = PageDialog::AnsweredBy::OtherQuestionWaiting;
+    else if (_showsNow && !_showsNow(dialog))
+        dialog.answeredBy = PageDialog::AnsweredBy::TabNotShown;
+    if (dialog.answeredBy != PageDialog::AnsweredBy::User) {
+        Q_EMIT dialogShown(dialog);
+        if (leaveQuestion)
+            Q_EMIT stayed();
+        return atOnce;
+    }
+
+    QEventLoop loop;
+    waitingBrowserPage = this;
+    // While the question before leaving waits, the page is still the one to be left.
+    _waiting = true;
+    _answered = false;
+    _answer = {};
+    _loop = &loop;
+    Q_EMIT dialogShown(dialog);
+    if (!_answered)
+        loop.exec(); // ends with the answer, or with the program (QCoreApplication::exit ends every loop)
+    _loop = nullptr;
+    _waiting = false;
+    if (waitingBrowserPage == this)
+        waitingBrowserPage = nullptr;
+    const Answer answer = _answered ? _answer : Answer{};
+    const bool stays = leaveQuestion && !answer.accepted && !_disposed;
+    if (stays)
+        _leaving = false; // the user stays: the page's later dialogs are its own again
+    // What waited on the answer runs once the engine has it, on a later turn of the event loop: nothing
+    // may reach into the engine from inside its own call.
+    if (!_afterWait.empty())
+        QTimer::singleShot(0, this, [actions = std::exchange(_afterWait, {})] {
+            for (const auto& action : actions)
+                action();
+        });
+    if (_disposeHolder)
+        _disposeHolder->deleteLater();
+    else if (_disposeSelf)
+        deleteLater();
+    else
+        Q_EMIT dialogEnded();
+    if (stays)
+        Q_EMIT stayed();
+    return answer;
+}
+
+void BrowserWebPage::_endWait(bool accepted, const QString& text) {
+    if (!_waiting || _answered)
+        return;
+    _answered = true;
+    _answer = {accepted, text};
+    if (_loop)
+        _loop->quit();
+}
+
+void BrowserWebPage::answerDialog(bool accepted, const QString& text) {
+    _endWait(accepted, text);
+}
+
+void BrowserWebPage::leave(std::function<void()> then) {
+    // Only a page that has asked dialogs may be looping on them.
+    if (_dialogCount > 0)
+        _leaving = true;
+    if (_waiting) {
+        if (then)
+            _afterWait.push_back(std::move(then));
+        _endWait(false, QString());
+        return;
+    }
+    if (then)
+        then();
+}
+
+void BrowserWebPage::dispose(QWidget* holder, BrowserWebPage* page, std::shared_ptr<QWebEngineProfile> keep) {
+    if (page && page->_waiting) {
+        // Whatever the page asks until then is answered unseen, and nothing of its tab is asked.
+        page->_disposed = true;
+        page->_showsNow = {};
+        // Out of the window at once; the page's every part goes once the engine's call has returned,
+        // and the profile only after it.
+        page->_endWait(false, QString());
+        if (holder) {
+            holder->hide();
+            holder->setParent(nullptr);
+            page->_disposeHolder = holder;
+            QObject::connect(holder, &QObject::destroyed, [keep] {});
+        } else {
+            page->setParent(nullptr);
+            page->_disposeSelf = true;
+            QObject::connect(page, &QObject::destroyed, [keep] {});
+        }
+        return;
+    }
+    delete holder;
 }
 
 void BrowserWebPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
-    _show(PageDialog::Kind::Alert, securityOrigin, msg);
+    _ask(PageDialog{PageDialog::Kind::Alert, securityOrigin, msg, {}, 1, {}});
 }
 
 bool BrowserWebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
@@ -87,15 +219,17 @@ bool BrowserWebPage::javaScriptConfirm(const QUrl& securityOrigin, const QString
     static const QString leaving = QCoreApplication::translate(
         "QWebEnginePage",
         "Are you sure you want to leave this page? Changes that you made may not be saved.");
-    const bool leave = msg == leaving;
-    _show(leave ? PageDialog::Kind::Leave : PageDialog::Kind::Confirm, securityOrigin, msg);
-    return leave;
+    const PageDialog::Kind kind = msg == leaving ? PageDialog::Kind::Leave : PageDialog::Kind::Confirm;
+    return _ask(PageDialog{kind, securityOrigin, msg, {}, 1, {}}).accepted;
 }
 
-bool BrowserWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString&,
-                                      QString*) {
-    _show(PageDialog::Kind::Prompt, securityOrigin, msg);
-    return false;
+bool BrowserWebPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                                      const QString& defaultValue, QString* result) {
+    const Answer answer =
+        _ask(PageDialog{PageDialog::Kind::Prompt, securityOrigin, msg, defaultValue, 1, {}});
+    if (answer.accepted && result)
+        *result = answer.text;
+    return answer.accepted;
 }
 
 } // namespace tolvanex

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,17 +26,29 @@ QString pageDialogTitle(const PageDialog& dialog) {
     return host.isEmpty() ? QStringLiteral("This page says") : QStringLiteral("%1 says").arg(host);
 }
 
-QString pageDialogNote(PageDialog::Kind kind) {
-    switch (kind) {
-    case PageDialog::Kind::Confirm:
-    case PageDialog::Kind::Prompt:
-        return QStringLiteral("Answered \"Cancel\": the browser does not wait for a page's questions.");
-    case PageDialog::Kind::Leave:
-        return QStringLiteral("The page was left as you asked; changes made in it may not have been saved.");
-    case PageDialog::Kind::Alert:
+// What the browser answered for the user, and why; nothing for a question the user answers.
+QString pageDialogNote(const PageDialog& dialog) {
+    QString why;
+    switch (dialog.answeredBy) {
+    case PageDialog::AnsweredBy::User:
+        return {};
+    case PageDialog::AnsweredBy::OtherQuestionWaiting:
+        why = QStringLiteral("another page's question was waiting");
+        break;
+    case PageDialog::AnsweredBy::TabNotShown:
+        why = QStringLiteral("its tab was not shown");
         break;
     }
-    return {};
+    switch (dialog.kind) {
+    case PageDialog::Kind::Alert:
+        return QStringLiteral("The page went on without waiting: %1.").arg(why);
+    case PageDialog::Kind::Leave:
+        return QStringLiteral("Answered \"Stay\": %1.").arg(why);
+    case PageDialog::Kind::Confirm:
+    case PageDialog::Kind::Prompt:
+        break;
+    }
+    return QStringLiteral("Answered \"Cancel\": %1.").arg(why);
 }
 
 } // namespace
@@ -76,20 +89,31 @@ PageDialogOverlay::PageDialogOverlay(QWidget* area)
     _note->setWordWrap(true);
     setVariant(_note, Variant::onDarkSecondary);
     lay->addWidget(_note);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
+    _field = new QLineEdit(_card);
+    _field->setObjectName(QStringLiteral("pageDialogField"));
+    setVariant(_field, Variant::onDark);
+    connect(_field, &QLineEdit::returnPressed, this, &PageDialogOverlay::accept);
+    lay->addWidget(_field);
+    // On a line of its own, above the answers: beside them its words would be cut on a narrow card.
     _suppress = new QPushButton(kSuppressText, _card);
     _suppress->setObjectName(QStringLiteral("pageDialogSuppress"));
     setVariant(_suppress, Variant::onDark);
     connect(_suppress, &QPushButton::clicked, this, [this] {
-        dismiss();
         Q_EMIT suppressRequested();
+        reject();
     });
-    row->addWidget(_suppress);
+    lay->addWidget(_suppress, 0, Qt::AlignLeft);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    _cancel = new QPushButton(QStringLiteral("Cancel"), _card);
+    _cancel->setObjectName(QStringLiteral("pageDialogCancel"));
+    setVariant(_cancel, Variant::onDark);
+    connect(_cancel, &QPushButton::clicked, this, &PageDialogOverlay::reject);
+    row->addWidget(_cancel);
     _ok = new QPushButton(QStringLiteral("OK"), _card);
     _ok->setObjectName(QStringLiteral("pageDialogOk"));
     setVariant(_ok, Variant::onDarkOutlined);
-    connect(_ok, &QPushButton::clicked, this, &PageDialogOverlay::dismiss);
+    connect(_ok, &QPushButton::clicked, this, &PageDialogOverlay::accept);
     row->addWidget(_ok);
     lay->addLayout(row);
     area->installEventFilter(this);
@@ -116,10 +140,23 @@ void PageDialogOverlay::showDialog(const PageDialog& dialog) {
     if (text.size() > kMaxMessageLength)
         text = text.left(kMaxMessageLength) + QChar(0x2026);
     _message->setText(text);
-    const QString note = pageDialogNote(dialog.kind);
+    const QString note = pageDialogNote(dialog);
     _note->setText(note);
     _note->setVisible(!note.isEmpty());
-    _suppress->setVisible(dialog.number > 1);
+    _asks = dialog.answeredBy == PageDialog::AnsweredBy::User;
+    _kind = dialog.kind;
+    const bool question = _asks && dialog.kind != PageDialog::Kind::Alert;
+    const bool leave = dialog.kind == PageDialog::Kind::Leave;
+    _ok->setText(_asks && leave ? QStringLiteral("Leave") : QStringLiteral("OK"));
+    _cancel->setText(leave ? QStringLiteral("Stay") : QStringLiteral("Cancel"));
+    _cancel->setVisible(question);
+    const bool prompt = _asks && dialog.kind == PageDialog::Kind::Prompt;
+    _field->setVisible(prompt);
+    if (prompt) {
+        _field->setText(dialog.defaultText);
+        _field->selectAll();
+    }
+    _suppress->setVisible(dialog.number > 1 && !leave);
     const bool opening = !_open;
     _open = true;
     ensurePolished(); // measured in the style it shows in
@@ -132,27 +169,51 @@ void PageDialogOverlay::showDialog(const PageDialog& dialog) {
         text.isEmpty() ? 0 : _message->heightForWidth(width - margins.left() - margins.right());
     _messageScroll->setFixedHeight(qMin(textHeight, qMax(PanelSize::leastMessage, this->height() / 2)));
     _messageScroll->setVisible(!text.isEmpty());
-    const QLayout* lay = _card->layout();
+    QLayout* lay = _card->layout();
+    lay->invalidate(); // rows shown or hidden above while the card was hidden: measured afresh
     const int wanted = lay->hasHeightForWidth() ? lay->heightForWidth(width) : lay->sizeHint().height();
     _card->setFixedHeight(qMin(wanted, qMax(PanelSize::leastCard, this->height() - 2 * Spacing::l)));
     _card->move((this->width() - _card->width()) / 2, (this->height() - _card->height()) / 3);
     show();
     raise();
-    if (opening) {
+    if (opening || _asks) {
         // A dialog that opens on the page the user works in takes the keys; one that opens elsewhere
         // (the address bar, another tab) leaves them there.
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-            if (w->inherits("QWebEngineView")) {
-                _ok->setFocus();
+            if (w->inherits("QWebEngineView") || w == this) {
+                if (prompt)
+                    _field->setFocus();
+                else
+                    _ok->setFocus();
                 break;
             }
     }
+}
+
+void PageDialogOverlay::accept() {
+    if (!_open)
+        return;
+    const bool asked = _asks;
+    const QString text = _field->text();
+    dismiss();
+    if (asked)
+        Q_EMIT answered(true, text);
+}
+
+void PageDialogOverlay::reject() {
+    if (!_open)
+        return;
+    const bool asked = _asks;
+    dismiss();
+    if (asked)
+        Q_EMIT answered(false, QString());
 }
 
 void PageDialogOverlay::dismiss() {
     if (!_open)
         return;
     _open = false;
+    _asks = false;
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     hide();
     if (hadFocus)
@@ -164,8 +225,12 @@ void PageDialogOverlay::paintEvent(QPaintEvent*) {
 }
 
 void PageDialogOverlay::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        dismiss();
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -5,16 +5,19 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
 namespace tolvanex {
 
 // A page's script dialog, shown over that tab's page only: the address bar, the toolbar, the tab bar and
-// every other tab stay in use while it shows, and leaving or closing the tab takes it away. The dialog
-// was answered before it shows (BrowserWebPage); "OK" or Esc closes it. From the page's second dialog on
-// it offers "Don't show more dialogs from this page", which closes it and asks for no more. A later
-// dialog of the same page replaces the text.
+// every other tab stay in use while it shows, and leaving or closing the tab takes it away. A question
+// the page waits on is answered here: "OK" (Enter) or "Cancel" (Esc), with a prompt's text field holding
+// the page's default text; the question before leaving offers "Leave" and "Stay"; an alert has "OK"
+// alone. A dialog the browser answered at once says how, and "OK" closes it. From the page's second
+// dialog on it offers "Don't show more dialogs from this page", which answers "Cancel" and asks for no
+// more.
 class PageDialogOverlay : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PageDialogOverlay)
@@ -36,8 +39,19 @@ public:
     QString note() const;
     QPushButton* suppressButton() const { return _suppress; }
     QPushButton* okButton() const { return _ok; }
+    QPushButton* cancelButton() const { return _cancel; }
+    QLineEdit* promptField() const { return _field; }
+    // Whether the shown dialog waits for this answer.
+    bool asks() const { return _asks; }
+    PageDialog::Kind kind() const { return _kind; }
+
+    // The user's answer (also by the keys); the dialog closes.
+    void accept();
+    void reject();
 
 Q_SIGNALS:
+    // The user's answer to a question that waits, with a prompt's text.
+    void answered(bool accepted, const QString& text);
     void suppressRequested();
 
 protected:
@@ -52,9 +66,13 @@ private:
     QScrollArea* _messageScroll = nullptr;
     QLabel* _message = nullptr;
     QLabel* _note = nullptr;
+    QLineEdit* _field = nullptr;
     QPushButton* _suppress = nullptr;
+    QPushButton* _cancel = nullptr;
     QPushButton* _ok = nullptr;
     bool _open = false;
+    bool _asks = false;
+    PageDialog::Kind _kind = PageDialog::Kind::Alert;
 };
 
 } // namespace tolvanex

@@ -202,9 +202,10 @@ WebViewPage::~WebViewPage() {
     }
     if (_overview)
         disconnect(_overview, nullptr, this, nullptr);
-    // Every page of the profile goes before the profile may.
+    // Every page of the profile goes before the profile may; a page that waits on its question goes
+    // once the engine's call has returned, and holds the profile until then.
     for (const TabView& tv : views)
-        delete tv.view;
+        BrowserWebPage::dispose(tv.view, tv.page, _profile);
     _profile.reset();
 }
 
@@ -293,23 +294,59 @@ void WebViewPage::_showPageDialog(const QString& tabId, const PageDialog& dialog
             if (BrowserWebPage* page = _views.value(tabId).page)
                 page->suppressDialogs(true);
         });
+        connect(tv.dialog, &PageDialogOverlay::answered, this,
+                [this, tabId](bool accepted, const QString& text) {
+                    if (BrowserWebPage* page = _views.value(tabId).page)
+                        page->answerDialog(accepted, text);
+                });
     }
     tv.dialog->showDialog(dialog);
     _showCurrentView();
+    if (dialog.answeredBy == PageDialog::AnsweredBy::User)
+        Q_EMIT questionWaiting(tabId);
 }
 
-bool WebViewPage::_leaveCurrentPage() {
+bool WebViewPage::_mayWaitFor(const QString& tabId, const PageDialog& dialog) {
+    const int index = _tabs.indexOf(tabId);
+    if (index < 0 || !isVisible())
+        return false;
+    // The question before leaving follows what the user just did to the tab (closing it from the tab
+    // bar, say): the tab is shown for it.
+    if (dialog.kind == PageDialog::Kind::Leave && !_isCurrent(tabId)) {
+        _tabs.switchTo(index);
+        _updateUrlControllerForCurrentTab();
+        _refresh();
+    }
+    return _isCurrent(tabId);
+}
+
+void WebViewPage::_leaveCurrentPage(std::function<void(QWebEngineView*)> go) {
     const WebViewTab* tab = _tabs.current();
     if (!tab || !_views.contains(tab->id))
-        return false;
+        return;
     const QString id = tab->id;
     TabView& tv = _views[id];
-    if (tv.dialog)
-        tv.dialog->dismiss();
-    if (!tv.page || !tv.view || tv.page->dialogCount() == 0)
-        return false;
-    // A page that asks dialogs may ask them without end, and its renderer, busy in that script, would
-    // never take the navigation: the tab goes on in a fresh page that carries the tab's history.
+    if (!tv.page || !tv.view)
+        return;
+    tv.going = go;
+    QPointer<WebViewPage> self(this);
+    tv.page->leave([self, id, go = std::move(go)] {
+        if (QWebEngineView* view = self ? self->webView(id) : nullptr)
+            go(view);
+    });
+}
+
+void WebViewPage::_replaceLoopingPage(const QString& id) {
+    if (!_views.contains(id))
+        return;
+    TabView& tv = _views[id];
+    if (tv.closing) {
+        _removeTab(id);
+        return;
+    }
+    if (!tv.page || !tv.view || tv.page->isWaiting() || !tv.going)
+        return;
+    // Its renderer, busy in the script that asks, would never take the navigation.
     QByteArray history;
     {
         QDataStream out(&history, QIODevice::WriteOnly);
@@ -320,11 +357,14 @@ bool WebViewPage::_leaveCurrentPage() {
     auto* page = new BrowserWebPage(_profile.get(), tv.view);
     _connectPage(id, page);
     tv.page = page;
-    tv.view->setPage(page);
+    tv.view->setPage(page); // deletes the old page, its child
     delete old.data();
     QDataStream in(history);
     in >> *page->history();
-    return true;
+    if (tv.dialog)
+        tv.dialog->dismiss();
+    const auto go = std::exchange(tv.going, {});
+    go(tv.view);
 }
 
 QWebEngineView* WebViewPage::currentWebView() const {
@@ -374,7 +414,7 @@ QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
     view->setProperty("tabId", id);
     auto* page = new BrowserWebPage(_profile.get(), view);
     view->setPage(page);
-    _views.insert(id, TabView{view, page, nullptr, {}, {}, false});
+    _views.insert(id, TabView{view, page, nullptr, {}, {}, false, false, {}});
     // The engine draws into a child of the view (see eventFilter), made with the page or later.
     view->installEventFilter(this);
     for (QObject* child : view->children())
@@ -439,8 +479,46 @@ void WebViewPage::_connectPage(const QString& id, BrowserWebPage* page) {
             t->faviconUrl = url.toString();
     });
     connect(page, &BrowserWebPage::outsideOpenRequested, this, &WebViewPage::_onOutsideOpen);
+    page->setDialogGate([this, id](const PageDialog& dialog) { return _mayWaitFor(id, dialog); });
     connect(page, &BrowserWebPage::dialogShown, this,
             [this, id](const PageDialog& dialog) { _showPageDialog(id, dialog); });
+    connect(page, &BrowserWebPage::dialogEnded, this, [this, id] {
+        if (PageDialogOverlay* d = _views.value(id).dialog; d && d->asks())
+            d->dismiss();
+    });
+    // A dialog ends with the page that asked it.
+    connect(page, &QWebEnginePage::loadStarted, this, [this, id] {
+        if (!_views.contains(id))
+            return;
+        if (PageDialogOverlay* d = _views[id].dialog)
+            d->dismiss();
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [this, id] {
+        if (_views.contains(id))
+            _views[id].going = {};
+    });
+    // "Stay": the tab keeps its page and shows it as it is; a close it was asked for is off.
+    connect(page, &BrowserWebPage::stayed, this, [this, id] {
+        if (!_views.contains(id))
+            return;
+        TabView& tv = _views[id];
+        tv.closing = false;
+        tv.going = {};
+        if (tv.view && _tabs.loadStopped(id, tv.view->url().toString())) {
+            if (_isCurrent(id))
+                _urlField->setText(_tabs.find(id)->displayUrl);
+            _refresh();
+        }
+    });
+    // Both come from inside the engine's call: the page goes on a later turn.
+    connect(page, &BrowserWebPage::keepsAsking, this,
+            [this, id] { QTimer::singleShot(0, this, [this, id] { _replaceLoopingPage(id); }); });
+    connect(page, &QWebEnginePage::windowCloseRequested, this, [this, id] {
+        QTimer::singleShot(0, this, [this, id] {
+            if (_views.value(id).closing)
+                _removeTab(id);
+        });
+    });
 }
 
 void WebViewPage::_updateUrlControllerForCurrentTab() {
@@ -461,12 +539,31 @@ void WebViewPage::switchTab(int index) {
 
 void WebViewPage::closeTabByIndex(int index) {
     _startEngine();
-    const BrowserTabs::Closed closed = _tabs.close(index);
-    if (!closed.closed)
+    if (!_tabs.isValidIndex(index) || _tabs.count() < 2)
         return;
+    const QString id = _tabs.tabs()[size_t(index)].id;
+    TabView& tv = _views[id];
+    // A page that waits on its question closes at once, answered "Cancel"; any other may ask before it
+    // is left, and goes once it agrees (windowCloseRequested).
+    if (!tv.page || tv.page->isWaiting() || tv.closing) {
+        _removeTab(id);
+        return;
+    }
+    tv.closing = true;
+    tv.page->leave({});
+    tv.page->triggerAction(QWebEnginePage::RequestClose);
+}
+
+void WebViewPage::_removeTab(const QString& id) {
+    const BrowserTabs::Closed closed = _tabs.close(_tabs.indexOf(id));
+    if (!closed.closed) {
+        if (_views.contains(id))
+            _views[id].closing = false;
+        return;
+    }
     const TabView tv = _views.take(closed.id);
     delete tv.dialog;
-    delete tv.view;
+    BrowserWebPage::dispose(tv.view, tv.page, _profile);
     if (closed.wasCurrent)
         _updateUrlControllerForCurrentTab();
     _refresh();
@@ -482,12 +579,11 @@ void WebViewPage::navigateToUrl(const QString& text) {
         return;
     _tabs.navigateCurrent(target);
     _urlField->setText(target);
-    _leaveCurrentPage();
     const QUrl url(target);
     QWebEngineView* view = currentWebView();
     if (view && tab->isInitialized) {
         if (url.isValid())
-            view->load(url);
+            _leaveCurrentPage([url](QWebEngineView* v) { v->load(url); });
         else
             _tabs.loadRequestFailed(tab->id);
     }
@@ -496,25 +592,18 @@ void WebViewPage::navigateToUrl(const QString& text) {
 }
 
 void WebViewPage::goBack() {
-    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoBack()) {
-        _leaveCurrentPage();
-        v->back();
-    }
+    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoBack())
+        _leaveCurrentPage([](QWebEngineView* view) { view->back(); });
 }
 
 void WebViewPage::goForward() {
-    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoForward()) {
-        _leaveCurrentPage();
-        v->forward();
-    }
+    if (QWebEngineView* v = currentWebView(); v && v->history()->canGoForward())
+        _leaveCurrentPage([](QWebEngineView* view) { view->forward(); });
 }
 
 void WebViewPage::reload() {
-    if (QWebEngineView* v = currentWebView()) {
-        // A fresh page loads the tab's current entry again by itself.
-        if (!_leaveCurrentPage())
-            v->reload();
-    }
+    if (currentWebView())
+        _leaveCurrentPage([](QWebEngineView* view) { view->reload(); });
 }
 
 void WebViewPage::_captureTabScreenshot(const QString& tabId) {

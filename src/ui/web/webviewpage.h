@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -96,6 +97,8 @@ Q_SIGNALS:
     void tabsChanged();
     // A tab's page finished loading (ok as the engine said), after the page has handled it.
     void tabLoadFinished(const QString& tabId, bool ok);
+    // A tab's page waits on the question its tab now shows.
+    void questionWaiting(const QString& tabId);
     // A cookie or cache clearing the user confirmed has been started.
     void browsingDataCleared(int menuValue);
 
@@ -112,6 +115,10 @@ private:
         QPixmap screenshot;
         QIcon icon;
         bool rightToLeft = false;
+        // The user asked to close the tab; it goes once its page agrees.
+        bool closing = false;
+        // Where the user last took the tab, to be taken again should its page be replaced.
+        std::function<void(QWebEngineView*)> going;
     };
 
     void _startEngine();
@@ -123,9 +130,14 @@ private:
     void _onOutsideOpen(const QUrl& url);
     void _connectPage(const QString& tabId, BrowserWebPage* page);
     void _showPageDialog(const QString& tabId, const PageDialog& dialog);
-    // The user takes the current tab elsewhere: its page's dialog goes; a page that has asked dialogs is
-    // replaced by a fresh one with the same history (true), whose current entry then loads again.
-    bool _leaveCurrentPage();
+    // The user takes the current tab elsewhere: a question its page waits on is answered "Cancel", and
+    // `go` runs once the engine has the answer.
+    void _leaveCurrentPage(std::function<void(QWebEngineView*)> go);
+    // The tab's page asks without end, too busy to be left: the tab goes on in a fresh page that carries
+    // its history, and is taken again where the user was taking it.
+    void _replaceLoopingPage(const QString& tabId);
+    bool _mayWaitFor(const QString& tabId, const PageDialog& dialog);
+    void _removeTab(const QString& tabId);
     void _readDirection(const QString& tabId);
     void _showCurrentView();
     void _refresh();

@@ -341,6 +341,11 @@ void TestMindmaps::packageCheck() {
     TestEnv env;
     QString error;
     QVERIFY(isMindmapPackageFile(encipher(packageOf(2)), &error));
+    // A title listed twice is read once, with its last value, by the check as by the page.
+    const QByteArray twice = R"({"Heart": "not base64!", "Lung": "AAEC", "Heart": "/w=="})";
+    QVERIFY2(isMindmapPackageFile(encipher(twice), &error), qPrintable(error));
+    QCOMPARE(int(mindmaps::readPackage(twice).size()), 2);
+    QVERIFY(!isMindmapPackageFile(encipher(R"({"Heart": "/w==", "Heart": "not base64!"})"), &error));
     for (const QByteArray& bad :
          {QByteArray("<html>Not found</html>"), encipher("[1]"), encipher("{\"a\":")}) {
         error.clear();

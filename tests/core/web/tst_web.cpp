@@ -81,10 +81,37 @@ void TestWeb::addressForInput_data() {
                                  << "https://pubmed.ncbi.nlm.nih.gov";
     QTest::newRow("domain with path") << "who.int/health-topics"
                                       << "https://who.int/health-topics";
-    QTest::newRow("localhost anywhere") << "localhost:8080/x"
-                                        << "https://localhost:8080/x";
     QTest::newRow("dotted quad") << "10.0.0.1/status"
                                  << "https://10.0.0.1/status";
+    QTest::newRow("localhost word inside a bare host") << "my-localhost-box"
+                                                       << "https://my-localhost-box";
+    // A known host form with a port opens; this machine's own hosts over http.
+    QTest::newRow("loopback quad, port, path") << "127.0.0.1:8765/info.json"
+                                               << "http://127.0.0.1:8765/info.json";
+    QTest::newRow("localhost, port") << "localhost:8080"
+                                     << "http://localhost:8080";
+    QTest::newRow("localhost in capitals, path") << "LocalHost:8080/x?y=1#z"
+                                                 << "http://LocalHost:8080/x?y=1#z";
+    QTest::newRow("localhost alone") << "localhost"
+                                     << "http://localhost";
+    QTest::newRow("loopback quad alone") << "127.0.0.1"
+                                         << "http://127.0.0.1";
+    QTest::newRow("loopback IPv6, port") << "[::1]:3000/api"
+                                         << "http://[::1]:3000/api";
+    QTest::newRow("IPv6, port") << "[2001:db8::7]:8443/"
+                                << "https://[2001:db8::7]:8443/";
+    QTest::newRow("LAN quad, port") << "192.168.1.20:8080"
+                                    << "https://192.168.1.20:8080";
+    QTest::newRow("domain, port, query") << "intranet.hospital.eg:8443/?ward=3"
+                                         << "https://intranet.hospital.eg:8443/?ward=3";
+    QTest::newRow("single word, port") << "covid:19" << kSearch + "covid%3A19";
+    QTest::newRow("a time") << "12:30" << kSearch + "12%3A30";
+    QTest::newRow("octet over 255, port") << "300.1.1.1:80" << kSearch + "300.1.1.1%3A80";
+    QTest::newRow("port 0") << "10.0.0.1:0" << kSearch + "10.0.0.1%3A0";
+    QTest::newRow("port over 65535") << "10.0.0.1:70000" << kSearch + "10.0.0.1%3A70000";
+    QTest::newRow("not an IPv6 address") << "[::g]:80" << kSearch + "%5B%3A%3Ag%5D%3A80";
+    QTest::newRow("mail address") << "desk@example.org" << kSearch + "desk%40example.org";
+    QTest::newRow("mailto") << "mailto:desk@example.org" << kSearch + "mailto%3Adesk%40example.org";
     QTest::newRow("three words") << "amoxicillin dose children" << kSearch + "amoxicillin+dose+children";
     QTest::newRow("single word") << "paracetamol" << kSearch + "paracetamol";
     QTest::newRow("upper-case scheme") << "HTTP://EXAMPLE" << kSearch + "HTTP%3A%2F%2FEXAMPLE";

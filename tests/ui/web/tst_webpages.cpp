@@ -37,6 +37,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <QWheelEvent>
+#include <functional>
 #include <memory>
 
 using namespace tolvanex;
@@ -157,6 +158,38 @@ template <typename T> T* openDialog(QWidget* window) {
     return nullptr;
 }
 
+BrowserWebPage* browserPage(WebViewPage* page, const QString& tabId) {
+    QWebEngineView* view = page->webView(tabId);
+    return view ? qobject_cast<BrowserWebPage*>(view->page()) : nullptr;
+}
+
+// Runs `act` once the tab's page next asks a question that waits, from inside the wait (the test's own
+// code is below the wait on the stack until the question has its answer).
+void whenAsked(WebViewPage* page, const QString& tabId, std::function<void(PageDialogOverlay*)> act) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        page, &WebViewPage::questionWaiting, page,
+        [page, tabId, act, connection](const QString& asking) {
+            if (asking != tabId)
+                return;
+            QObject::disconnect(*connection);
+            act(page->pageDialog(tabId));
+        },
+        Qt::QueuedConnection);
+}
+
+// Answers the tab's next question, with a prompt's text.
+void answerNext(WebViewPage* page, const QString& tabId, bool ok, const QString& text = QString(),
+                QStringList* seen = nullptr) {
+    whenAsked(page, tabId, [ok, text, seen](PageDialogOverlay* d) {
+        if (seen)
+            *seen << d->message() + "|" + (d->promptField()->isVisible() ? d->promptField()->text() : "-");
+        if (!text.isEmpty())
+            d->promptField()->setText(text);
+        QTest::mouseClick(ok ? d->okButton() : d->cancelButton(), Qt::LeftButton);
+    });
+}
+
 QString readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
@@ -190,9 +223,12 @@ private Q_SLOTS:
     void returnOnAClearingQuestionKeepsTheData_data();
     void returnOnAClearingQuestionKeepsTheData();
     void closingWithTheOverviewOrADialogOpenEndsQuietly();
-    void scriptDialogLoopsHoldNothing_data();
-    void scriptDialogLoopsHoldNothing();
-    void leavingAPageThatAsksGoesOn();
+    void pagesGetTheUsersAnswers();
+    void aPageKeepsItsStorageAndItsDialogsEndWithIt();
+    void leavingAPageThatAsksWaitsForTheUser();
+    void everyWayOutEndsAWait_data();
+    void everyWayOutEndsAWait();
+    void aTabNotShownIsAnsweredAndSaysSo();
 
 private:
     // Pushes a browser on a fresh window and waits for its start page.
@@ -257,6 +293,24 @@ void TestWebPages::initTestCase() {
                               "<script>addEventListener('load', function () { setTimeout(function () {" +
                                   script + "}, 0); });</script>"),
                          "text/html; charset=utf-8");
+    _server->setBody("/items.html",
+                     html("Items",
+                          "<button id='del' onclick=\"document.title = confirm('Delete this item?') ?"
+                          " 'Deleted' : 'Kept'\">Delete</button>"
+                          "<button id='name' onclick=\"document.title = 'Hello ' + prompt('Your name?',"
+                          " 'Guest')\">Name</button>"
+                          "<button id='two' onclick=\"document.title = [confirm('One?'), confirm('Two?')]"
+                          ".join()\">Two</button>"
+                          "<form id='form' action='/sent.html' onsubmit=\"return confirm('Send the form?')\">"
+                          "<input name='q' value='1'><button id='send'>Send</button></form>"),
+                     "text/html; charset=utf-8");
+    _server->setBody("/sent.html", html("Sent", "<p>sent</p>"), "text/html; charset=utf-8");
+    _server->setBody(
+        "/signin.html",
+        html("Sign in", "<p>in</p>",
+             "<script>sessionStorage.setItem('user', 'Sara'); addEventListener('load', function () {"
+             " setTimeout(function () { alert('Signed in'); }, 0); });</script>"),
+        "text/html; charset=utf-8");
     _server->setBody("/leave.html",
                      html("Leave", "<input id='field'>",
                           "<script>addEventListener('beforeunload', function (e) { e.preventDefault();"
@@ -349,6 +403,14 @@ void TestWebPages::browsesTabsAndHistory() {
     QTest::mouseClick(page->toolbarButton("backButton"), Qt::LeftButton);
     QVERIFY(waitForLoad(page, "/a.html"));
 
+    // This machine's own server, typed with its port and no scheme, opens over http.
+    page->addressField()->setText(QString("127.0.0.1:%1/b.html").arg(_server->port()));
+    QTest::keyClick(page->addressField(), Qt::Key_Return);
+    QVERIFY(waitForLoad(page, "/b.html"));
+    QCOMPARE(page->addressField()->text(), _server->url("b.html").toString());
+    page->goBack();
+    QVERIFY(waitForLoad(page, "/a.html"));
+
     // A new tab is blank; the first keeps its page and history without a reload.
     const int aRequests = _server->requestCount("/a.html");
     QTest::mouseClick(page->toolbarButton("addTabButton"), Qt::LeftButton);
@@ -377,7 +439,7 @@ void TestWebPages::browsesTabsAndHistory() {
     // Closing the blank tab leaves one, which has no close button.
     const QString blankId = page->tabs().tabs()[1].id;
     QTest::mouseClick(items[1]->findChild<QToolButton*>("closeTab"), Qt::LeftButton);
-    QCOMPARE(page->tabs().count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs); // each page agrees to go
     QVERIFY(!page->webView(blankId));
     items = page->desktopTabStrip()->items();
     QCOMPARE(items.size(), 1);
@@ -498,6 +560,7 @@ void TestWebPages::tabLimitCompactBarAndOverview() {
     QCOMPARE(SnackBar::records(page).first().durationMs, 2000);
     for (int i = 9; i >= 3; --i)
         page->closeTabByIndex(i);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 3, kLoadMs); // each page agrees to go
     page->switchTab(2);
     QCOMPARE(page->compactTabBar()->positionText(), QString("3/3"));
 
@@ -509,7 +572,7 @@ void TestWebPages::tabLimitCompactBarAndOverview() {
     QCOMPARE(sheet->headerText(), QString("Tabs (3)"));
     QCOMPARE(sheet->cards().size(), 3);
     QTest::mouseClick(sheet->cards()[1]->findChild<QToolButton*>("closeBadge"), Qt::LeftButton);
-    QCOMPARE(page->tabs().count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 2, kLoadMs); // once its page agrees to go
     QTRY_COMPARE(sheet->cards().size(), 2);
     QCOMPARE(sheet->headerText(), QString("Tabs (2)"));
     QTest::mouseClick(sheet->cards()[1], Qt::LeftButton, {}, QPoint(40, 120));
@@ -519,6 +582,7 @@ void TestWebPages::tabLimitCompactBarAndOverview() {
 
     // With one tab left the badge does nothing.
     page->closeTabByIndex(1);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs);
     page->showMobileTabOverview();
     QTest::mouseClick(page->tabOverview()->cards()[0]->findChild<QToolButton*>("closeBadge"), Qt::LeftButton);
     QCOMPARE(page->tabs().count(), 1);
@@ -563,6 +627,7 @@ void TestWebPages::bookmarksAddListOpenDelete() {
     page->addBookmark();
     QCOMPARE(SnackBar::history(page).last(), QString("Cannot bookmark empty tab"));
     page->closeTabByIndex(1);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs);
 
     // Typed text without a scheme is saved with "https://", whatever the tab shows.
     QVERIFY(bookmarks::add("NICE", "https://www.nice.org.uk/").outcome == bookmarks::Saved::Ok);
@@ -641,7 +706,9 @@ void TestWebPages::websiteListReturnsTheChosenSite() {
     list = qobject_cast<WebsiteListPage*>(_w.nav->top());
     list->choose(QString("localhost:%1/b.html").arg(_server->port()));
     QTRY_COMPARE(_w.nav->top(), page);
-    QCOMPARE(page->addressField()->text(), QString("https://localhost:%1/b.html").arg(_server->port()));
+    // A host of this machine's own gets http.
+    QCOMPARE(page->addressField()->text(), QString("http://localhost:%1/b.html").arg(_server->port()));
+    QVERIFY(waitForLoad(page, "/b.html"));
 }
 
 void TestWebPages::websiteListRowsInfoAndErrors() {
@@ -993,107 +1060,290 @@ void TestWebPages::closingWithTheOverviewOrADialogOpenEndsQuietly() {
     QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList{"NICE"});
 }
 
-// A page that loops on alert, confirm or prompt: each dialog shows in its own tab over its page, answered
-// at once, so the program goes on: another tab loads, a typed address and Back leave the page, the tab
-// closes, and the window closes with the dialog open.
-void TestWebPages::scriptDialogLoopsHoldNothing_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("answeredCancel");
-    QTest::newRow("alert") << "/alerts.html"
-                           << "Again " << false;
-    QTest::newRow("confirm") << "/confirms.html"
-                             << "Sure?" << true;
-    QTest::newRow("prompt") << "/prompts.html"
-                            << "Name?" << true;
-}
-
-void TestWebPages::scriptDialogLoopsHoldNothing() {
-    QFETCH(QString, path);
-    QFETCH(QString, message);
-    QFETCH(bool, answeredCancel);
-    const QString host = QUrl(_server->baseUrl()).host();
-    WebViewPage* page = openBrowser();
-    const QString loopTab = page->tabs().current()->id;
-    const auto dialogShows = [&] {
-        PageDialogOverlay* d = page->pageDialog(loopTab);
-        return d && d->isVisible();
-    };
-    page->navigateToUrl(_server->url(path.mid(1)).toString());
-    QVERIFY(waitForLoad(page, path));
-    QTRY_VERIFY_WITH_TIMEOUT(dialogShows(), kLoadMs);
-    PageDialogOverlay* dialog = page->pageDialog(loopTab);
-    QCOMPARE(dialog->title(), host + " says");
-    QVERIFY2(dialog->message().startsWith(message), qPrintable(dialog->message()));
-    QCOMPARE(dialog->note().contains("Answered \"Cancel\""), answeredCancel);
-    // It covers the page only: the address bar and the toolbar stay outside it.
-    const QRect over(dialog->mapTo(page, QPoint()), dialog->size());
-    QVERIFY(
-        !over.intersects(QRect(page->addressField()->mapTo(page, QPoint()), page->addressField()->size())));
-    QVERIFY(!over.intersects(QRect(page->toolbarButton("backButton")->mapTo(page, QPoint()),
-                                   page->toolbarButton("backButton")->size())));
-
-    // "OK" closes it; the next one shows it again.
-    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(dialogShows(), kLoadMs);
-    // From the page's second dialog on it offers to show no more; once taken, the page asks unseen.
-    QTRY_VERIFY(dialog->suppressButton()->isVisible());
-    QCOMPARE(dialog->suppressButton()->text(), PageDialogOverlay::kSuppressText);
-    QTest::mouseClick(dialog->suppressButton(), Qt::LeftButton);
-    auto* web = qobject_cast<BrowserWebPage*>(page->currentWebView()->page());
-    QVERIFY(web->dialogsSuppressed());
-    QVERIFY(!dialog->isVisible());
-    const int asked = web->dialogCount();
-    QTRY_VERIFY_WITH_TIMEOUT(web->dialogCount() > asked + 3, kLoadMs);
-    QVERIFY(!dialog->isVisible());
-
-    // Another tab loads while the page goes on asking.
-    page->addNewTab();
-    page->navigateToUrl(_server->url("a.html").toString());
-    QVERIFY(waitForLoad(page, "/a.html"));
-    page->switchTab(0);
-
-    // A typed address leaves it; Back returns to it, whose dialogs show again.
-    page->addressField()->setText(_server->url("b.html").toString());
-    QTest::keyClick(page->addressField(), Qt::Key_Return);
-    QVERIFY(waitForLoad(page, "/b.html"));
-    web = qobject_cast<BrowserWebPage*>(page->currentWebView()->page());
-    QVERIFY(!web->dialogsSuppressed());
-    QTest::mouseClick(page->toolbarButton("backButton"), Qt::LeftButton);
-    QVERIFY(waitForLoad(page, path));
-    QTRY_VERIFY_WITH_TIMEOUT(dialogShows(), kLoadMs);
-
-    // The tab closes with its dialog open, the other tab is then shown, and loads.
-    QPointer<PageDialogOverlay> gone(dialog);
-    page->closeTabByIndex(0);
-    QVERIFY(!gone);
-    QCOMPARE(page->tabs().count(), 1);
-    page->navigateToUrl(_server->url("c.html").toString());
-    QVERIFY(waitForLoad(page, "/c.html"));
-
-    // The window closes with a dialog open.
-    page->navigateToUrl(_server->url(path.mid(1)).toString());
-    const QString last = page->tabs().current()->id;
-    QTRY_VERIFY_WITH_TIMEOUT(page->pageDialog(last) && page->pageDialog(last)->isVisible(), kLoadMs);
-    _w = TestWindow{};
-}
-
-// Leaving a page that asks first goes on at once; the tab tells what the page asked.
-void TestWebPages::leavingAPageThatAsksGoesOn() {
+// Ordinary pages' questions wait for the user's answer, whichever it is: a delete behind confirm, a
+// prompt with its default text, two confirms in one click, a form that confirms before it is sent.
+void TestWebPages::pagesGetTheUsersAnswers() {
     WebViewPage* page = openBrowser();
     const QString id = page->tabs().current()->id;
+    page->navigateToUrl(_server->url("items.html").toString());
+    QVERIFY(waitForLoad(page, "/items.html"));
+    QWebEngineView* view = page->currentWebView();
+    const auto click = [&](const QString& button) {
+        view->page()->runJavaScript(QString("document.getElementById('%1').click()").arg(button));
+    };
+    QStringList seen;
+    answerNext(page, id, true, QString(), &seen);
+    click("del");
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("Deleted"), kLoadMs);
+    answerNext(page, id, false, QString(), &seen);
+    click("del");
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("Kept"), kLoadMs);
+    QCOMPARE(seen, QStringList({"Delete this item?|-", "Delete this item?|-"}));
+    QVERIFY(!page->pageDialog(id)->isVisible());
+
+    seen.clear();
+    answerNext(page, id, true, "Sara", &seen);
+    click("name");
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("Hello Sara"), kLoadMs);
+    answerNext(page, id, false, QString(), &seen);
+    click("name");
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("Hello null"), kLoadMs);
+    QCOMPARE(seen, QStringList({"Your name?|Guest", "Your name?|Guest"}));
+
+    // Both questions of one click are seen and answered, each its own way.
+    seen.clear();
+    whenAsked(page, id, [&](PageDialogOverlay* d) {
+        seen << d->message() + "|-";
+        answerNext(page, id, false, QString(), &seen); // the second comes as soon as the first is answered
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    click("two");
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("true,false"), kLoadMs);
+    QCOMPARE(seen, QStringList({"One?|-", "Two?|-"}));
+
+    // The form: "Cancel" keeps it, "OK" sends it.
+    seen.clear();
+    answerNext(page, id, false, QString(), &seen);
+    click("send");
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 1, kLoadMs);
+    QCOMPARE(_server->requestCount("/sent.html"), 0);
+    answerNext(page, id, true, QString(), &seen);
+    click("send");
+    QVERIFY(waitForLoad(page, "/sent.html"));
+}
+
+// A page that asked a dialog is still the tab's own page when the tab goes elsewhere: its session storage
+// is there; its dialog ends with it.
+void TestWebPages::aPageKeepsItsStorageAndItsDialogsEndWithIt() {
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    QPointer<BrowserWebPage> web = browserPage(page, id);
+    answerNext(page, id, true);
+    page->navigateToUrl(_server->url("signin.html").toString());
+    QVERIFY(waitForLoad(page, "/signin.html"));
+    QTRY_VERIFY_WITH_TIMEOUT(web->dialogCount() == 1 && !web->isWaiting(), kLoadMs);
+    page->navigateToUrl(_server->url("b.html").toString());
+    QVERIFY(waitForLoad(page, "/b.html"));
+    QCOMPARE(browserPage(page, id), web.data());
+    QCOMPARE(evaluate(page->currentWebView(), "sessionStorage.getItem('user')").toString(), QString("Sara"));
+
+    // An alert, then the page goes to another host: the alert is not left over that host's page.
+    const QString other = QString("http://localhost:%1/c.html").arg(_server->port());
+    _server->setBody("/hop.html",
+                     html("Hop", "<p>hop</p>",
+                          "<script>addEventListener('load', function () { setTimeout(function () {"
+                          " alert('Going'); location.href = '" +
+                              other + "'; }, 0); });</script>"),
+                     "text/html; charset=utf-8");
+    answerNext(page, id, true);
+    page->navigateToUrl(_server->url("hop.html").toString());
+    QTRY_VERIFY_WITH_TIMEOUT(page->tabs().current()->url == other && !page->tabs().current()->isLoading,
+                             kLoadMs);
+    QVERIFY(!page->pageDialog(id)->isVisible());
+}
+
+// Before a page that asks is left, the user is asked "Leave this page?": "Stay" keeps it and what was
+// typed in it, "Leave" leaves; so for a typed address, reload, Back and closing the tab.
+void TestWebPages::leavingAPageThatAsksWaitsForTheUser() {
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    // A page the user has not used leaves without asking: its tab closes as any other.
+    page->addNewTab();
+    page->navigateToUrl(_server->url("leave.html").toString());
+    QVERIFY(waitForLoad(page, "/leave.html"));
+    const QString unused = page->tabs().current()->id;
+    QObject::connect(page, &WebViewPage::questionWaiting, page, [](const QString&) { QFAIL("asked"); });
+    page->closeTabByIndex(1);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs);
+    QVERIFY(!page->pageDialog(unused));
+    QObject::disconnect(page, &WebViewPage::questionWaiting, page, nullptr);
+
     page->navigateToUrl(_server->url("leave.html").toString());
     QVERIFY(waitForLoad(page, "/leave.html"));
     // The page asks only once the user has used it.
     QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    QWebEngineView* view = page->currentWebView();
+    const auto fieldText = [&] {
+        return evaluate(view, "document.getElementById('field').value").toString();
+    };
+    QStringList titles;
+    const auto stay = [&] {
+        whenAsked(page, id, [&titles](PageDialogOverlay* d) {
+            titles << d->title() + "|" + d->okButton()->text() + "|" + d->cancelButton()->text();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+    };
+    // Each time the page stays with what was typed. The page answers a script only once it has taken
+    // the answer, and the engine hears that it stays before the script's result: until then the engine
+    // would take a second way out as part of the first, and cancel it with it, unasked.
+    const auto stayedWithTheText = [&](int asked) {
+        return QTest::qWaitFor([&] { return titles.size() == asked; }, kLoadMs) &&
+               fieldText() == QLatin1String("note") && waitForLoad(page, "/leave.html");
+    };
+    stay();
+    page->navigateToUrl(_server->url("b.html").toString());
+    QVERIFY(stayedWithTheText(1));
+    stay();
+    page->reload();
+    QVERIFY(stayedWithTheText(2));
+    stay();
+    page->goBack();
+    QVERIFY(stayedWithTheText(3));
+    QCOMPARE(titles, QStringList(3, "Leave this page?|Leave|Stay"));
+    QCOMPARE(_w.nav->top(), page);
+
+    // Closing the tab asks too, and so it stays, also when asked again; "Leave" then closes it.
+    page->addNewTab();
+    page->switchTab(0);
+    for (int asked : {4, 5}) {
+        stay();
+        page->closeTabByIndex(0);
+        QVERIFY(stayedWithTheText(asked));
+        QCOMPARE(page->tabs().count(), 2);
+    }
+    answerNext(page, id, true);
+    page->closeTabByIndex(0);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs);
+    QCOMPARE(titles.size(), 5);
+    QCOMPARE(page->tabs().indexOf(id), -1);
+}
+
+// A question that waits, from a page that asks without end: every way out answers it at once and takes
+// the tab where the user asked; the tab and the window close with it waiting.
+void TestWebPages::everyWayOutEndsAWait_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("alert") << "/alerts.html"
+                           << "Again ";
+    QTest::newRow("confirm") << "/confirms.html"
+                             << "Sure?";
+    QTest::newRow("prompt") << "/prompts.html"
+                            << "Name?";
+}
+
+void TestWebPages::everyWayOutEndsAWait() {
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    const QString host = QUrl(_server->baseUrl()).host();
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    const QString loop = _server->url(path.mid(1)).toString();
+    int asked = 0;
+    QString title, text;
+    // Each time: the question waits over its page only, then the user takes a way out.
+    const auto then = [&](std::function<void()> wayOut) {
+        whenAsked(page, id, [&, wayOut](PageDialogOverlay* d) {
+            ++asked;
+            title = d->title();
+            text = d->message();
+            const QRect over(d->mapTo(page, QPoint()), d->size());
+            QVERIFY(!over.intersects(
+                QRect(page->addressField()->mapTo(page, QPoint()), page->addressField()->size())));
+            QVERIFY(BrowserWebPage::waitingPage());
+            wayOut();
+        });
+    };
+    then([&] { QTest::mouseClick(page->toolbarButton("backButton"), Qt::LeftButton); });
+    page->navigateToUrl(loop);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 1, kLoadMs);
+    QVERIFY(waitForLoad(page, "/start.html"));
+    QCOMPARE(title, host + " says");
+    QVERIFY2(text.startsWith(message), qPrintable(text));
+
+    then([&] {
+        page->addressField()->setText(_server->url("b.html").toString());
+        QTest::keyClick(page->addressField(), Qt::Key_Return);
+    });
+    page->navigateToUrl(loop);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 2, kLoadMs);
+    QVERIFY(waitForLoad(page, "/b.html"));
+
+    // Reload loads the page again, which asks again; from its second question on it may be told to ask
+    // no more, and then asks unseen.
+    const int loads = _server->requestCount(path);
+    const std::function<void(PageDialogOverlay*)> suppress = [&](PageDialogOverlay* d) {
+        // The reloaded page's first question offers nothing more; its second does. Answered "Cancel"
+        // (an alert "OK"), the page asks again.
+        if (d->suppressButton()->isVisible()) {
+            QTest::mouseClick(d->suppressButton(), Qt::LeftButton);
+            return;
+        }
+        whenAsked(page, id, suppress);
+        QTest::mouseClick(d->cancelButton()->isVisible() ? d->cancelButton() : d->okButton(), Qt::LeftButton);
+    };
+    then([&] {
+        whenAsked(page, id, suppress); // the reloaded page asks at once
+        page->reload();
+    });
+    page->navigateToUrl(loop);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 3, kLoadMs);
+    QTRY_VERIFY_WITH_TIMEOUT(_server->requestCount(path) >= loads + 2, kLoadMs); // opened, then reloaded
+    QTRY_VERIFY_WITH_TIMEOUT(browserPage(page, id)->dialogsSuppressed(), kLoadMs);
+    const int count = browserPage(page, id)->dialogCount();
+    QTRY_VERIFY_WITH_TIMEOUT(browserPage(page, id)->dialogCount() > count + 3, kLoadMs);
+    QVERIFY(!page->pageDialog(id)->isVisible());
+
+    // Another tab loads while it goes on asking unseen.
+    page->addNewTab();
+    page->navigateToUrl(_server->url("a.html").toString());
+    QVERIFY(waitForLoad(page, "/a.html"));
+
+    // The tab closes while its question waits.
+    page->switchTab(0);
+    then([&] { page->closeTabByIndex(0); });
+    page->navigateToUrl(_server->url("c.html").toString());
+    QVERIFY(waitForLoad(page, "/c.html"));
+    page->navigateToUrl(loop);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs);
+    QVERIFY(!BrowserWebPage::waitingPage());
+
+    // The window closes while a question waits.
+    const QString last = page->tabs().current()->id;
+    bool closed = false;
+    whenAsked(page, last, [&](PageDialogOverlay*) {
+        _w = TestWindow{};
+        closed = true;
+    });
+    page->navigateToUrl(loop);
+    QTRY_VERIFY_WITH_TIMEOUT(closed, kLoadMs);
+    QVERIFY(!BrowserWebPage::waitingPage());
+}
+
+// A question from a tab that is not shown is answered at once, and its tab says so; of two tabs that ask
+// at once, the shown one waits for the user and the other is answered at once.
+void TestWebPages::aTabNotShownIsAnsweredAndSaysSo() {
+    WebViewPage* page = openBrowser();
+    const QString hidden = page->tabs().current()->id;
     page->navigateToUrl(_server->url("b.html").toString());
     QVERIFY(waitForLoad(page, "/b.html"));
-    QTRY_VERIFY_WITH_TIMEOUT(page->pageDialog(id) && page->pageDialog(id)->isVisible(), kLoadMs);
-    QCOMPARE(page->pageDialog(id)->title(), QString("Leave this page?"));
-    QVERIFY(page->pageDialog(id)->note().startsWith("The page was left"));
-    QTest::keyClick(page->pageDialog(id), Qt::Key_Escape);
-    QVERIFY(!page->pageDialog(id)->isVisible());
-    QCOMPARE(_w.nav->top(), page);
+    page->addNewTab();
+    page->webView(hidden)->page()->runJavaScript("document.title = String(confirm('Still there?'))");
+    QTRY_COMPARE_WITH_TIMEOUT(page->webView(hidden)->title(), QString("false"), kLoadMs);
+    PageDialogOverlay* d = page->pageDialog(hidden);
+    QVERIFY(d && !d->isVisible());
+    QCOMPARE(d->note(), QString("Answered \"Cancel\": its tab was not shown."));
+    page->switchTab(0);
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->cancelButton()->isVisible());
+    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+
+    // Two tabs ask at once: one question waits, for the shown tab; the other tab's is answered
+    // "Cancel" without the user, and says so.
+    const QString shown = page->tabs().tabs()[1].id;
+    page->switchTab(1);
+    page->navigateToUrl(_server->url("c.html").toString());
+    QVERIFY(waitForLoad(page, "/c.html"));
+    whenAsked(page, shown, [&](PageDialogOverlay* asking) {
+        page->webView(hidden)->page()->runJavaScript("document.title = String(confirm('Me too?'))");
+        QTest::mouseClick(asking->okButton(), Qt::LeftButton);
+    });
+    page->webView(shown)->page()->runJavaScript("document.title = String(confirm('First?'))");
+    QTRY_COMPARE_WITH_TIMEOUT(page->webView(shown)->title(), QString("true"), kLoadMs);
+    QTRY_COMPARE_WITH_TIMEOUT(page->webView(hidden)->title(), QString("false"), kLoadMs);
+    QVERIFY2(d->note().startsWith("Answered \"Cancel\": "), qPrintable(d->note()));
+    QCOMPARE(d->message(), QString("Me too?"));
+    QVERIFY(!BrowserWebPage::waitingPage());
 }
 
 int main(int argc, char** argv) {
