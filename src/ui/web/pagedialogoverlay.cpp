@@ -183,6 +183,8 @@ void PageDialogOverlay::showDialog(const PageDialog& dialog) {
             if (w->inherits("QWebEngineView") || w == this) {
                 if (prompt)
                     _field->setFocus();
+                else if (_asks && leave)
+                    _cancel->setFocus(); // leaving loses what was typed: the keys stay by default
                 else
                     _ok->setFocus();
                 break;
@@ -230,7 +232,13 @@ void PageDialogOverlay::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        accept();
+        // Return never leaves a page, as leaving loses what was typed ("Leave" is a click or Space on it);
+        // on another question it gives the answer that has the focus, OK when neither has.
+        const bool stays = _kind == PageDialog::Kind::Leave;
+        if (_cancel->isVisible() && (stays || _cancel->hasFocus()))
+            reject();
+        else
+            accept();
         return;
     }
     QWidget::keyPressEvent(event);

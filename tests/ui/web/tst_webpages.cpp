@@ -1167,10 +1167,11 @@ void TestWebPages::leavingAPageThatAsksWaitsForTheUser() {
         return evaluate(view, "document.getElementById('field').value").toString();
     };
     QStringList titles;
-    const auto stay = [&] {
-        whenAsked(page, id, [&titles](PageDialogOverlay* d) {
+    // Return stays as Esc does: leaving would lose what was typed.
+    const auto stay = [&](Qt::Key key = Qt::Key_Return) {
+        whenAsked(page, id, [&titles, key](PageDialogOverlay* d) {
             titles << d->title() + "|" + d->okButton()->text() + "|" + d->cancelButton()->text();
-            QTest::keyClick(d, Qt::Key_Escape);
+            QTest::keyClick(d, key);
         });
     };
     // Each time the page stays with what was typed. The page answers a script only once it has taken
@@ -1183,7 +1184,7 @@ void TestWebPages::leavingAPageThatAsksWaitsForTheUser() {
     stay();
     page->navigateToUrl(_server->url("b.html").toString());
     QVERIFY(stayedWithTheText(1));
-    stay();
+    stay(Qt::Key_Escape);
     page->reload();
     QVERIFY(stayedWithTheText(2));
     stay();
