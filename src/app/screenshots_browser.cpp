@@ -203,6 +203,23 @@ bool shootBrowser(Services& services, QWidget* window, Navigator* nav, const Sav
         pause(300);
         ok &= save(window, prefix + "browser-leave-question");
         d->dismiss();
+        // A page that does not answer whether it may be left; a question answered as the user turned
+        // to another tab, as that tab shows it on the user's return.
+        d->showDialog(PageDialog{PageDialog::Kind::NotAnswering,
+                                 page->currentWebView()->url(),
+                                 {},
+                                 {},
+                                 1,
+                                 PageDialog::AnsweredBy::User});
+        pause(300);
+        ok &= save(window, prefix + "browser-page-not-answering");
+        d->dismiss();
+        d->showDialog(PageDialog{PageDialog::Kind::Prompt, page->currentWebView()->url(),
+                                 QStringLiteral("Weight of the child in kg:"), QStringLiteral("12.5"), 1,
+                                 PageDialog::AnsweredBy::UserTurnedAway});
+        pause(300);
+        ok &= save(window, prefix + "browser-question-turned-away");
+        d->dismiss();
     }
 
     // The website list, one category open, then a site's description.

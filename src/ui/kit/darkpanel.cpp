@@ -133,7 +133,7 @@ FrostedDialog* DarkPanel::ask(QWidget* parent, const QString& objectName, const 
     for (int i = 0; i < buttons.size(); ++i)
         QObject::connect(buttons.at(i), &QPushButton::clicked, dialog, [dialog, i] { dialog->done(i); });
     if (!buttons.isEmpty())
-        dialog->setDefaultButton(buttons.last());
+        dialog->setDefaultButton(q.destructive ? buttons.first() : buttons.last());
     dialog->setResultCallback(
         [answer = std::move(answer)](const QVariant& r) { answer(r.isValid() ? r.toInt() : -1); });
     return dialog;

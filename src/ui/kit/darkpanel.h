@@ -38,13 +38,15 @@ Rows openRows(QWidget* parent, const QString& objectName, const QString& title, 
 
 // A question: an optional round badge with the exit icon, the title, the text, and the actions side by
 // side in equal widths, the last one in `mainVariant` (with the exit icon when `exitIcon`) and pressed by
-// Enter. `answer` gets the index of the pressed action, -1 when the panel was dismissed.
+// Enter, unless it is `destructive` (it discards what the user has): then Enter presses the first.
+// `answer` gets the index of the pressed action, -1 when the panel was dismissed.
 struct Question {
     QString title, text;
     QStringList actions;
     const char* mainVariant = Variant::filled;
     bool exitIcon = false;
     const char* badge = nullptr; // Variant::badge or Variant::badgeDanger
+    bool destructive = false;
 };
 FrostedDialog* ask(QWidget* parent, const QString& objectName, const Question& q,
                    std::function<void(int)> answer);

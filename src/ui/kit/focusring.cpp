@@ -57,12 +57,16 @@ public:
     QPointer<FocusRing> ring;
 
 protected:
+    // The filter sees the events of every object, the engine's own among them, which are built without
+    // the type information a member call on them is checked against under the sanitizers: nothing is
+    // called on `watched` itself; a widget it is compared with is reached another way.
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::FocusIn: {
-            if (!watched->isWidgetType())
+            // The focus widget is set before its FocusIn is sent.
+            QWidget* control = QApplication::focusWidget();
+            if (!control || static_cast<QObject*>(control) != watched)
                 break;
-            auto* control = static_cast<QWidget*>(watched);
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             _drop();
             if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
@@ -76,7 +80,7 @@ protected:
             break;
         case QEvent::Resize:
             if (ring && watched == ring->parentWidget())
-                ring->setGeometry(static_cast<QWidget*>(watched)->rect());
+                ring->setGeometry(ring->parentWidget()->rect());
             break;
         case QEvent::ChildAdded:
             // A child added later would cover the ring.

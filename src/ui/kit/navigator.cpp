@@ -29,10 +29,23 @@ QWidget* enclosingWebView(QWidget* widget) {
     return nullptr;
 }
 
+bool inPageKeepingEscape(const QWidget* widget) {
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+        if (const auto* page = qobject_cast<const Page*>(w))
+            return page->keepsEscape();
+    return false;
+}
+
 // The mouse's back button goes to the widget under the pointer, which rarely passes it on; one
 // application filter routes it to the innermost navigator there that can pop. The same filter takes
 // Esc from a web view, whose page would keep it, and hands it to the view's parent, from where it
-// goes up to the navigator (or the sheet or dialog) as from any other widget.
+// goes up to the navigator (or the sheet or dialog) as from any other widget; a page that keeps Esc
+// (Page::setKeepsEscape) leaves it to its web view.
+//
+// The filter sees the events of every object, the engine's own among them, which are built without the
+// type information a member call on them is checked against under the sanitizers: nothing is called on
+// an object before it is known to be a widget of the program (the focus widget, one of the
+// application's widgets).
 class BackButtonFilter : public QObject {
 public:
     using QObject::QObject;
@@ -41,26 +54,34 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The type first: an application filter also sees the events of objects being destroyed,
         // which must not be touched.
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonPress)
-            return false;
-        if (!watched->isWidgetType())
-            return false;
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
                 return false;
-            QWidget* view = enclosingWebView(static_cast<QWidget*>(watched));
-            if (!view || !view->parentWidget())
+            // Keys go to the focus widget (or an item inside it, the engine's scene).
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
                 return false;
+            QWidget* view = enclosingWebView(focus);
+            if (!view || !view->parentWidget() || inPageKeepingEscape(view))
+                return false;
+            if (static_cast<QObject*>(focus) != watched)
+                return false; // the window's or the scene's share of the same key
             QKeyEvent copy(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(view->parentWidget(), &copy);
             return true;
         }
         if (event->type() != QEvent::MouseButtonPress)
             return false;
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::BackButton)
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::BackButton)
             return false;
-        for (QWidget* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+        QWidget* pressed = nullptr;
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* w : widgets)
+            if (static_cast<QObject*>(w) == watched)
+                pressed = w;
+        for (QWidget* w = pressed; w; w = w->parentWidget()) {
             auto* nav = qobject_cast<Navigator*>(w);
             if (nav && nav->canPop()) {
                 nav->pop();
@@ -489,6 +510,29 @@ void Navigator::pop(const QVariant& result) {
         Entry entry = self->_detachTop();
         self->_activateTop(
             from, false, [&] { self->_finishDetach(std::move(entry), result); }, inStore);
+    });
+}
+
+void Navigator::requestClose(std::function<void(bool)> decide) {
+    Page* page = top();
+    if (!page)
+        return decide(true);
+    if (_leaving)
+        return decide(false); // the same way out, taken again while the first is asked
+    _leaving = page;
+    QPointer<Navigator> self(this);
+    QPointer<Page> asked(page);
+    page->requestLeave([self, asked, decide = std::move(decide)](bool allow) {
+        if (!self || self->_leaving != asked)
+            return;
+        self->_leaving = nullptr;
+        if (!allow || !asked || self->top() != asked)
+            return decide(false);
+        if (!self->canPop())
+            return decide(true);
+        Entry entry = self->_detachTop();
+        self->_activateTop(QImage(), false, [&] { self->_finishDetach(std::move(entry), QVariant()); });
+        self->requestClose(decide);
     });
 }
 

@@ -63,6 +63,12 @@ public:
     void pop(const QVariant& result = {});
     // Pops every page above the first one, without asking their guards.
     void popToFirst();
+    // Before the navigator goes with its pages (a workspace's tab or window closes, the workspace is
+    // left): asks each page's pop guard, the top first, popping each that agrees, then the first page's.
+    // decide(true) once every page has agreed (the first page is still on the stack, to go with the
+    // navigator); decide(false) at the first that refuses, and at once while a guard is being asked.
+    // decide does not run when the navigator is gone meanwhile.
+    void requestClose(std::function<void(bool)> decide);
     bool canPop() const { return depth() > 1; }
     Page* top() const;
     int depth() const { return int(_entries.size()); }

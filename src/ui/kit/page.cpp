@@ -8,6 +8,7 @@
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QToolButton>
@@ -167,6 +168,15 @@ void Page::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     _shadow->setGeometry(0, _appBar->isVisibleTo(this) ? AppBar::barHeight : 0, width(), shadowHeight);
     _shadow->raise();
+}
+
+void Page::keyPressEvent(QKeyEvent* event) {
+    // Reached only when nothing inside the page used the key.
+    if (_keepsEscape && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace tolvanex

@@ -56,6 +56,12 @@ public:
     // Called each time the page becomes the top page of its navigator: when pushed and when returned to.
     virtual void pageShown() {}
 
+    // Esc belongs to what the page shows (a browser's web pages close their menus, lists and players
+    // with it): it reaches the page's content, a web view included, and goes no further, so it neither
+    // pops this page nor reaches a navigator outside it. Off by default: Esc goes back.
+    void setKeepsEscape(bool keeps) { _keepsEscape = keeps; }
+    bool keepsEscape() const { return _keepsEscape; }
+
 private:
     friend class Navigator;
     // Where the next page constructed without a parent is built (Navigator::pushBuilt sets it for the
@@ -72,9 +78,11 @@ private:
     QPointer<QAbstractButton> _customLeading;
     QAbstractButton* _backButton = nullptr;
     bool _impliedBack = false;
+    bool _keepsEscape = false;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace tolvanex

@@ -204,6 +204,24 @@ bool SlideInDrawer::_ownsWidget(const QObject* object) const {
     return widget && (widget == this || isAncestorOf(widget));
 }
 
+bool SlideInDrawer::_isFocusWidgetHere(const QObject* watched) const {
+    // Compared, not cast: the filter sees the objects of every library, the engine's among them.
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && static_cast<const QObject*>(focus) == watched && (focus == this || isAncestorOf(focus));
+}
+
+void SlideInDrawer::_tabAround(bool backwards) {
+    QList<QWidget*> ring{_closer};
+    for (QWidget* w = _closer->nextInFocusChain(); w && w != _closer; w = w->nextInFocusChain())
+        if (_panelHost->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+            w->isEnabled() && !w->focusProxy())
+            ring << w;
+    const qsizetype at = ring.indexOf(QApplication::focusWidget());
+    const qsizetype n = ring.size();
+    const qsizetype next = at < 0 ? (backwards ? n - 1 : 0) : (at + (backwards ? n - 1 : 1)) % n;
+    ring.at(next)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
 bool SlideInDrawer::eventFilter(QObject* watched, QEvent* event) {
     if (_sendingRelease)
         return false;
@@ -216,6 +234,12 @@ bool SlideInDrawer::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // While open, Tab goes round the closer and the panel's controls: the shrunken page takes none.
+        if (_open && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && _isFocusWidgetHere(watched)) {
+            _tabAround(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         if (watched == _closer &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
             close();

@@ -57,6 +57,9 @@ private:
     QRect _mainRect(qreal t) const;
     QRect _panelRect(qreal t) const;
     bool _ownsWidget(const QObject* object) const;
+    bool _isFocusWidgetHere(const QObject* watched) const;
+    // Moves the focus to the next (previous) of the closer and the panel's controls, round.
+    void _tabAround(bool backwards);
     bool _filterMouse(QWidget* target, QEvent* event);
     void _beginDrag(QWidget* target);
     void _endDrag(const QPointF& globalPos);

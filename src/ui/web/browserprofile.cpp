@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWidget>
 
@@ -81,6 +82,25 @@ BrowserWebPage::~BrowserWebPage() {
 bool BrowserWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     switch (web::decideNavigation(url, isMainFrame)) {
     case web::NavigationDecision::Allow:
+        if (isMainFrame && _leaveNavigates && _leaveStarted.isValid()) {
+            const bool late = _leaveStarted.elapsed() >= kEngineLeaveWaitMs && !_retrying;
+            _leaveStarted.invalidate();
+            _retrying = false;
+            if (late) {
+                // The engine went ahead before the page answered: held until it has (and its tab goes
+                // on loading meanwhile).
+                _held = true;
+                QTimer::singleShot(0, this, [this, again = _leaveAgain] {
+                    _holdUntilAnswered([this, again] {
+                        _retrying = true;
+                        _leaveStarted.start();
+                        if (again)
+                            again();
+                    });
+                });
+                return false;
+            }
+        }
         return true;
     case web::NavigationDecision::AskToOpenOutside:
         if (isMainFrame)
@@ -113,14 +133,21 @@ BrowserWebPage::Answer BrowserWebPage::_ask(PageDialog dialog) {
     }
     if (_dialogsSuppressed) // the user asked to leave when it is the question before leaving
         return Answer{dialog.kind == PageDialog::Kind::Alert || leaveQuestion, QString()};
+    if (leaveQuestion && std::exchange(_leaveAgreed, false))
+        return Answer{true, QString()}; // the user has said "Leave" to this way out
+    // The page answers a held way out with its question: the user's answer decides.
+    const bool heldWay = leaveQuestion && std::exchange(_held, false);
     if (waitingBrowserPage)
         dialog.answeredBy = PageDialog::AnsweredBy::OtherQuestionWaiting;
     else if (_showsNow && !_showsNow(dialog))
         dialog.answeredBy = PageDialog::AnsweredBy::TabNotShown;
     if (dialog.answeredBy != PageDialog::AnsweredBy::User) {
         Q_EMIT dialogShown(dialog);
-        if (leaveQuestion)
+        if (leaveQuestion) {
+            _stayedSinceLeave = true;
+            _leaveStarted.invalidate();
             Q_EMIT stayed();
+        }
         return atOnce;
     }
 
@@ -140,8 +167,13 @@ BrowserWebPage::Answer BrowserWebPage::_ask(PageDialog dialog) {
         waitingBrowserPage = nullptr;
     const Answer answer = _answered ? _answer : Answer{};
     const bool stays = leaveQuestion && !answer.accepted && !_disposed;
-    if (stays)
+    if (stays) {
         _leaving = false; // the user stays: the page's later dialogs are its own again
+        _stayedSinceLeave = true;
+        _leaveStarted.invalidate();
+    } else if (heldWay && answer.accepted) {
+        _leaveAgreed = true; // the held way out, taken again, asks no more
+    }
     // What waited on the answer runs once the engine has it, on a later turn of the event loop: nothing
     // may reach into the engine from inside its own call.
     if (!_afterWait.empty())
@@ -173,10 +205,22 @@ void BrowserWebPage::answerDialog(bool accepted, const QString& text) {
     _endWait(accepted, text);
 }
 
-void BrowserWebPage::leave(std::function<void()> then) {
+void BrowserWebPage::leave(std::function<void()> then, bool navigates) {
     // Only a page that has asked dialogs may be looping on them.
     if (_dialogCount > 0)
         _leaving = true;
+    _held = false;
+    _retrying = false;
+    _leaveAgreed = false;
+    _stayedSinceLeave = false;
+    _leaveNavigates = navigates;
+    _leaveAgain = then;
+    _leaveStarted.invalidate();
+    if (then)
+        then = [this, then] {
+            _leaveStarted.start();
+            then();
+        };
     if (_waiting) {
         if (then)
             _afterWait.push_back(std::move(then));
@@ -185,6 +229,29 @@ void BrowserWebPage::leave(std::function<void()> then) {
     }
     if (then)
         then();
+}
+
+void BrowserWebPage::confirmLeave(std::function<void()> go) {
+    if (_stayedSinceLeave)
+        return;
+    const bool late = _leaveStarted.isValid() && _leaveStarted.elapsed() >= kEngineLeaveWaitMs;
+    _leaveStarted.invalidate();
+    if (!late)
+        return go();
+    _holdUntilAnswered(std::move(go));
+}
+
+void BrowserWebPage::_holdUntilAnswered(std::function<void()> go) {
+    // A script of the page runs once its leave handler (and the question it asks) is over.
+    _held = true;
+    Q_EMIT leaveHeld();
+    QPointer<BrowserWebPage> self(this);
+    runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [self, go](const QVariant&) {
+        if (!self || self->_stayedSinceLeave || (!std::exchange(self->_held, false) && !self->_leaveAgreed))
+            return;
+        Q_EMIT self->dialogEnded(); // the word that it does not answer, if shown, goes
+        go();
+    });
 }
 
 void BrowserWebPage::dispose(QWidget* holder, BrowserWebPage* page, std::shared_ptr<QWebEngineProfile> keep) {

@@ -4,6 +4,7 @@
 // route, a workspace tab, a floating window) shares the profile, so cookies, cache and history storage
 // are one, kept under the application-support folder. The page enforces what web content may do.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -25,10 +26,12 @@ std::shared_ptr<QWebEngineProfile> acquireBrowserProfile();
 // A script's dialog (alert, confirm, prompt, or the question before a page with unsaved changes is left),
 // as the tab shows it.
 struct PageDialog {
-    enum class Kind { Alert, Confirm, Prompt, Leave };
+    // NotAnswering: the browser's own word that the page has not answered whether it may be left.
+    enum class Kind { Alert, Confirm, Prompt, Leave, NotAnswering };
     // Who answers: the user, while the page waits, or the browser at once, for the reason given (an
     // alert then goes on, any other question is answered "Cancel", or "Stay" before leaving).
-    enum class AnsweredBy { User, OtherQuestionWaiting, TabNotShown };
+    // UserTurnedAway: it waited, and the user turned to another tab.
+    enum class AnsweredBy { User, OtherQuestionWaiting, TabNotShown, UserTurnedAway };
     Kind kind = Kind::Alert;
     QUrl origin;
     QString message;
@@ -74,13 +77,31 @@ public:
     // text. Ignored when nothing waits.
     void answerDialog(bool accepted, const QString& text = QString());
 
-    // The user takes the page elsewhere (an address, Back, Forward, Reload, closing): a waiting question
-    // is answered "Cancel" and `then` runs once the engine has the answer, else at once. Until another
-    // page is in its place (or the load ends, or the user stays), a script dialog other than the question
-    // before leaving, from a page that had asked dialogs, shows that its script asks
+    // The user takes the page elsewhere (an address, Back, Forward, Reload: `navigates`; or closing it): a
+    // waiting question is answered "Cancel" and `then` runs once the engine has the answer, else at once.
+    // Until another page is in its place (or the load ends, or the user stays), a script dialog other
+    // than the question before leaving, from a page that had asked dialogs, shows that its script asks
     // without end, its renderer too busy for the navigation: it is answered at once and keepsAsking()
     // is emitted.
-    void leave(std::function<void()> then);
+    //
+    // The engine gives a page's leave handler kEngineLeaveWaitMs and then goes ahead as if the page had
+    // agreed, though it may still ask ("Leave this page?") and the user may stay. So a navigation that
+    // the engine starts later than that after `then` is held (refused) until the page answers a probe:
+    // then, unless the user stayed meanwhile, `then` runs again and the page is left (its handler is not
+    // asked twice: a "Leave" the user gave is kept for it). Closing goes through confirmLeave.
+    void leave(std::function<void()> then, bool navigates = true);
+    static constexpr int kEngineLeaveWaitMs = 500;
+    // The engine says the page agreed to close: `go` runs at once, or, should the engine have gone ahead
+    // without the page's answer, once the page answers, and never after the user stayed.
+    void confirmLeave(std::function<void()> go);
+    // Whether a way out waits for the page's answer (leaveHeld() was emitted), and the user's word that
+    // it goes without it: the held way out is dropped, for the browser to leave the page another way.
+    bool holdsLeave() const { return _held; }
+    // Drops the held way out and gives what takes it again.
+    std::function<void()> dropHeldLeave() {
+        _held = false;
+        return _leaveAgain;
+    }
 
     // Deletes the widget that holds the page (and the page with it) now, or, while the page waits, once
     // the wait has unwound; `keep` is held until then.
@@ -95,6 +116,8 @@ Q_SIGNALS:
     void keepsAsking();
     // The question before leaving was answered "Stay", by the user or at once: the page is not left.
     void stayed();
+    // A way out waits for the page's answer (see leave()).
+    void leaveHeld();
 
     // A main-frame navigation to another program's scheme (mailto:, tel:, intent://, ...), cancelled.
     void outsideOpenRequested(const QUrl& url);
@@ -116,6 +139,7 @@ private:
     };
     Answer _ask(PageDialog dialog);
     void _endWait(bool accepted, const QString& text);
+    void _holdUntilAnswered(std::function<void()> go);
 
     std::function<bool(const PageDialog&)> _showsNow;
     bool _dialogsSuppressed = false;
@@ -129,6 +153,14 @@ private:
     QPointer<QWidget> _disposeHolder;
     bool _disposeSelf = false;
     bool _disposed = false;
+    // The last way out: since when the engine has it, whether it navigates, what takes it again.
+    QElapsedTimer _leaveStarted;
+    bool _leaveNavigates = false;
+    std::function<void()> _leaveAgain;
+    bool _stayedSinceLeave = false;
+    bool _held = false;
+    bool _retrying = false;    // the held navigation, taken again: the engine's is accepted
+    bool _leaveAgreed = false; // the user said "Leave" while the way out was held
 };
 
 } // namespace tolvanex

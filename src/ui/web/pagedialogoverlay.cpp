@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace tolvanex {
 
@@ -23,6 +24,8 @@ QString pageDialogTitle(const PageDialog& dialog) {
     const QString host = dialog.origin.host();
     if (dialog.kind == PageDialog::Kind::Leave)
         return QStringLiteral("Leave this page?");
+    if (dialog.kind == PageDialog::Kind::NotAnswering)
+        return QStringLiteral("This page does not answer");
     return host.isEmpty() ? QStringLiteral("This page says") : QStringLiteral("%1 says").arg(host);
 }
 
@@ -38,6 +41,9 @@ QString pageDialogNote(const PageDialog& dialog) {
     case PageDialog::AnsweredBy::TabNotShown:
         why = QStringLiteral("its tab was not shown");
         break;
+    case PageDialog::AnsweredBy::UserTurnedAway:
+        why = QStringLiteral("you turned to another tab");
+        break;
     }
     switch (dialog.kind) {
     case PageDialog::Kind::Alert:
@@ -46,6 +52,7 @@ QString pageDialogNote(const PageDialog& dialog) {
         return QStringLiteral("Answered \"Stay\": %1.").arg(why);
     case PageDialog::Kind::Confirm:
     case PageDialog::Kind::Prompt:
+    case PageDialog::Kind::NotAnswering:
         break;
     }
     return QStringLiteral("Answered \"Cancel\": %1.").arg(why);
@@ -91,6 +98,8 @@ PageDialogOverlay::PageDialogOverlay(QWidget* area)
     lay->addWidget(_note);
     _field = new QLineEdit(_card);
     _field->setObjectName(QStringLiteral("pageDialogField"));
+    // A prompt's text is the page's and the user's, whole: a line edit would cut it at 32,767 characters.
+    _field->setMaxLength(std::numeric_limits<int>::max());
     setVariant(_field, Variant::onDark);
     connect(_field, &QLineEdit::returnPressed, this, &PageDialogOverlay::accept);
     lay->addWidget(_field);
@@ -134,9 +143,21 @@ QString PageDialogOverlay::note() const {
     return _note->isHidden() ? QString() : _note->text();
 }
 
+void PageDialogOverlay::showAnswered(PageDialog::AnsweredBy why) {
+    if (!_open || !_asks)
+        return;
+    PageDialog answered = _shown;
+    answered.answeredBy = why;
+    showDialog(answered);
+}
+
 void PageDialogOverlay::showDialog(const PageDialog& dialog) {
+    _shown = dialog;
     _title->setText(pageDialogTitle(dialog));
-    QString text = dialog.message;
+    QString text = dialog.kind == PageDialog::Kind::NotAnswering
+                       ? QStringLiteral("It has not said whether it may be left. Leaving it may lose what "
+                                        "it holds.")
+                       : dialog.message;
     if (text.size() > kMaxMessageLength)
         text = text.left(kMaxMessageLength) + QChar(0x2026);
     _message->setText(text);
@@ -146,9 +167,12 @@ void PageDialogOverlay::showDialog(const PageDialog& dialog) {
     _asks = dialog.answeredBy == PageDialog::AnsweredBy::User;
     _kind = dialog.kind;
     const bool question = _asks && dialog.kind != PageDialog::Kind::Alert;
-    const bool leave = dialog.kind == PageDialog::Kind::Leave;
+    const bool notAnswering = dialog.kind == PageDialog::Kind::NotAnswering;
+    const bool leave = dialog.kind == PageDialog::Kind::Leave || notAnswering;
     _ok->setText(_asks && leave ? QStringLiteral("Leave") : QStringLiteral("OK"));
-    _cancel->setText(leave ? QStringLiteral("Stay") : QStringLiteral("Cancel"));
+    _cancel->setText(notAnswering ? QStringLiteral("Wait")
+                     : leave      ? QStringLiteral("Stay")
+                                  : QStringLiteral("Cancel"));
     _cancel->setVisible(question);
     const bool prompt = _asks && dialog.kind == PageDialog::Kind::Prompt;
     _field->setVisible(prompt);
@@ -176,20 +200,23 @@ void PageDialogOverlay::showDialog(const PageDialog& dialog) {
     _card->move((this->width() - _card->width()) / 2, (this->height() - _card->height()) / 3);
     show();
     raise();
-    if (opening || _asks) {
-        // A dialog that opens on the page the user works in takes the keys; one that opens elsewhere
-        // (the address bar, another tab) leaves them there.
-        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-            if (w->inherits("QWebEngineView") || w == this) {
-                if (prompt)
-                    _field->setFocus();
-                else if (_asks && leave)
-                    _cancel->setFocus(); // leaving loses what was typed: the keys stay by default
-                else
-                    _ok->setFocus();
-                break;
-            }
-    }
+    // A question that waits takes the keys, wherever they were (the address bar, the page, a tab): the
+    // user answers it by keys as by the pointer, and they go back where they were once it is answered.
+    // A dialog the browser answered itself takes them only from its own page.
+    bool takes = _asks;
+    for (QWidget* w = QApplication::focusWidget(); w && !takes && opening; w = w->parentWidget())
+        takes = w->inherits("QWebEngineView") || w == this;
+    if (!takes)
+        return;
+    QWidget* before = QApplication::focusWidget();
+    if (opening && before && !isAncestorOf(before))
+        _focusBefore = before;
+    if (prompt)
+        _field->setFocus(Qt::OtherFocusReason);
+    else if (_asks && leave)
+        _cancel->setFocus(Qt::OtherFocusReason); // leaving loses what was typed: the keys stay by default
+    else
+        _ok->setFocus(Qt::OtherFocusReason);
 }
 
 void PageDialogOverlay::accept() {
@@ -218,8 +245,13 @@ void PageDialogOverlay::dismiss() {
     _asks = false;
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     hide();
-    if (hadFocus)
-        parentWidget()->setFocus();
+    const QPointer<QWidget> before = std::exchange(_focusBefore, nullptr);
+    if (!hadFocus)
+        return;
+    if (before && before->isVisible() && before->isEnabled())
+        before->setFocus(Qt::OtherFocusReason);
+    else
+        parentWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void PageDialogOverlay::paintEvent(QPaintEvent*) {
@@ -234,7 +266,7 @@ void PageDialogOverlay::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Return never leaves a page, as leaving loses what was typed ("Leave" is a click or Space on it);
         // on another question it gives the answer that has the focus, OK when neither has.
-        const bool stays = _kind == PageDialog::Kind::Leave;
+        const bool stays = _kind == PageDialog::Kind::Leave || _kind == PageDialog::Kind::NotAnswering;
         if (_cancel->isVisible() && (stays || _cancel->hasFocus()))
             reject();
         else

@@ -2,6 +2,7 @@
 
 #include "ui/web/browserprofile.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -31,6 +32,8 @@ public:
     ~PageDialogOverlay() override;
 
     void showDialog(const PageDialog& dialog);
+    // The question that waits, shown again as answered by the browser for the given reason.
+    void showAnswered(PageDialog::AnsweredBy why);
     bool isOpen() const { return _open; }
     void dismiss();
 
@@ -70,6 +73,8 @@ private:
     QPushButton* _suppress = nullptr;
     QPushButton* _cancel = nullptr;
     QPushButton* _ok = nullptr;
+    PageDialog _shown;
+    QPointer<QWidget> _focusBefore; // where the keys were before a question took them
     bool _open = false;
     bool _asks = false;
     PageDialog::Kind _kind = PageDialog::Kind::Alert;

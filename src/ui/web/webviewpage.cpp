@@ -85,6 +85,9 @@ WebViewPage::WebViewPage(Services& services, QWidget* parent)
     , _engineBlocked(!webEngineBlockReason().isEmpty())
     , _tabs(services.clock()) {
     setObjectName("WebViewPage");
+    // Esc is the web page's (its menus, suggestion lists and players close with it): a browser is never
+    // left by it, from the page or the address field.
+    setKeepsEscape(true);
 
     // Built from the page down, each widget made where it stays (a subtree moved in later would be
     // styled again).
@@ -284,9 +287,7 @@ PageDialogOverlay* WebViewPage::pageDialog(const QString& tabId) const {
     return _views.value(tabId).dialog;
 }
 
-void WebViewPage::_showPageDialog(const QString& tabId, const PageDialog& dialog) {
-    if (!_views.contains(tabId))
-        return;
+PageDialogOverlay* WebViewPage::_dialogFor(const QString& tabId) {
     TabView& tv = _views[tabId];
     if (!tv.dialog) {
         tv.dialog = new PageDialogOverlay(_tabArea);
@@ -296,14 +297,50 @@ void WebViewPage::_showPageDialog(const QString& tabId, const PageDialog& dialog
         });
         connect(tv.dialog, &PageDialogOverlay::answered, this,
                 [this, tabId](bool accepted, const QString& text) {
-                    if (BrowserWebPage* page = _views.value(tabId).page)
-                        page->answerDialog(accepted, text);
+                    const TabView view = _views.value(tabId);
+                    if (!view.page || !view.dialog)
+                        return;
+                    if (view.dialog->kind() != PageDialog::Kind::NotAnswering)
+                        return view.page->answerDialog(accepted, text);
+                    if (!accepted)
+                        return _watchHeldLeave(tabId); // "Wait": asked again later
+                    // "Leave": the tab goes, or goes on in a fresh page, without the page's answer.
+                    if (const auto again = view.page->dropHeldLeave(); again && !view.closing)
+                        _views[tabId].going = [again](QWebEngineView*) {
+                            again();
+                        };
+                    _replaceLoopingPage(tabId);
                 });
     }
-    tv.dialog->showDialog(dialog);
+    return tv.dialog;
+}
+
+void WebViewPage::_showPageDialog(const QString& tabId, const PageDialog& dialog) {
+    if (!_views.contains(tabId))
+        return;
+    PageDialogOverlay* overlay = _dialogFor(tabId);
+    // A question the page waits on (not the browser's own word that it does not answer).
+    const bool waits =
+        dialog.answeredBy == PageDialog::AnsweredBy::User && dialog.kind != PageDialog::Kind::NotAnswering;
+    // The tab overview covers the tab: it makes way for a question the user must see to answer.
+    if (dialog.answeredBy == PageDialog::AnsweredBy::User && _overview && _overview->isOpen())
+        _overview->dismiss();
+    overlay->showDialog(dialog);
     _showCurrentView();
-    if (dialog.answeredBy == PageDialog::AnsweredBy::User)
+    if (waits)
         Q_EMIT questionWaiting(tabId);
+}
+
+void WebViewPage::_watchHeldLeave(const QString& tabId) {
+    const QPointer<BrowserWebPage> page = _views.value(tabId).page;
+    _services.clock().after(kNoAnswerMs, this, [this, tabId, page] {
+        if (!page || _views.value(tabId).page != page || !page->holdsLeave() || page->isWaiting())
+            return;
+        PageDialog word;
+        word.kind = PageDialog::Kind::NotAnswering;
+        word.origin = page->url();
+        _showPageDialog(tabId, word);
+    });
 }
 
 bool WebViewPage::_mayWaitFor(const QString& tabId, const PageDialog& dialog) {
@@ -344,6 +381,9 @@ void WebViewPage::_replaceLoopingPage(const QString& id) {
         _removeTab(id);
         return;
     }
+    // Too busy asking to answer whether it may go with the browser page: it goes.
+    if (const auto leaving = std::exchange(tv.leavingWithPage, {}))
+        return leaving(true);
     if (!tv.page || !tv.view || tv.page->isWaiting() || !tv.going)
         return;
     // Its renderer, busy in the script that asks, would never take the navigation.
@@ -397,6 +437,8 @@ void WebViewPage::addNewTab() {
     if (_engineBlocked)
         return;
     _startEngine();
+    if (_tabs.count() < BrowserTabs::maxTabs)
+        _turnAwayFromCurrent();
     const WebViewTab* tab = _tabs.addNewTab();
     if (!tab) {
         SnackBar::showMessage(this, kTabLimitText, kTabLimitMs);
@@ -414,7 +456,7 @@ QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
     view->setProperty("tabId", id);
     auto* page = new BrowserWebPage(_profile.get(), view);
     view->setPage(page);
-    _views.insert(id, TabView{view, page, nullptr, {}, {}, false, false, {}});
+    _views.insert(id, TabView{view, page, nullptr, {}, {}, false, false, {}, {}});
     // The engine draws into a child of the view (see eventFilter), made with the page or later.
     view->installEventFilter(this);
     for (QObject* child : view->children())
@@ -436,6 +478,9 @@ QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
         _refresh();
     });
     connect(view, &QWebEngineView::loadFinished, this, [this, id, view](bool ok) {
+        // The end of a navigation held until the page answers: the tab goes on loading.
+        if (const BrowserWebPage* page = _views.value(id).page; page && page->holdsLeave())
+            return;
         if (!_tabs.loadStopped(id, view->url().isEmpty() ? QString() : view->url().toString()))
             return;
         const WebViewTab* t = _tabs.find(id);
@@ -479,6 +524,7 @@ void WebViewPage::_connectPage(const QString& id, BrowserWebPage* page) {
             t->faviconUrl = url.toString();
     });
     connect(page, &BrowserWebPage::outsideOpenRequested, this, &WebViewPage::_onOutsideOpen);
+    connect(page, &BrowserWebPage::leaveHeld, this, [this, id] { _watchHeldLeave(id); });
     page->setDialogGate([this, id](const PageDialog& dialog) { return _mayWaitFor(id, dialog); });
     connect(page, &BrowserWebPage::dialogShown, this,
             [this, id](const PageDialog& dialog) { _showPageDialog(id, dialog); });
@@ -504,6 +550,8 @@ void WebViewPage::_connectPage(const QString& id, BrowserWebPage* page) {
         TabView& tv = _views[id];
         tv.closing = false;
         tv.going = {};
+        if (const auto leaving = std::exchange(tv.leavingWithPage, {}))
+            QTimer::singleShot(0, this, [leaving] { leaving(false); }); // out of the engine's call
         if (tv.view && _tabs.loadStopped(id, tv.view->url().toString())) {
             if (_isCurrent(id))
                 _urlField->setText(_tabs.find(id)->displayUrl);
@@ -515,8 +563,18 @@ void WebViewPage::_connectPage(const QString& id, BrowserWebPage* page) {
             [this, id] { QTimer::singleShot(0, this, [this, id] { _replaceLoopingPage(id); }); });
     connect(page, &QWebEnginePage::windowCloseRequested, this, [this, id] {
         QTimer::singleShot(0, this, [this, id] {
-            if (_views.value(id).closing)
-                _removeTab(id);
+            const QPointer<BrowserWebPage> asked = _views.value(id).page;
+            if (!asked)
+                return;
+            // Unless the engine went ahead without the page's answer: then once the page has answered.
+            asked->confirmLeave([this, id, asked] {
+                if (!_views.contains(id) || _views[id].page != asked)
+                    return;
+                if (const auto leaving = std::exchange(_views[id].leavingWithPage, {}))
+                    return leaving(true);
+                if (_views.value(id).closing)
+                    _removeTab(id);
+            });
         });
     });
 }
@@ -526,10 +584,23 @@ void WebViewPage::_updateUrlControllerForCurrentTab() {
     _urlField->setText(tab ? tab->displayUrl : QString());
 }
 
+void WebViewPage::_turnAwayFromCurrent() {
+    const WebViewTab* tab = _tabs.current();
+    const TabView tv = tab ? _views.value(tab->id) : TabView{};
+    if (!tv.page || !tv.page->isWaiting())
+        return;
+    // Its page would hold every tab's engine work while it waits unseen.
+    if (tv.dialog)
+        tv.dialog->showAnswered(PageDialog::AnsweredBy::UserTurnedAway);
+    tv.page->answerDialog(false);
+}
+
 void WebViewPage::switchTab(int index) {
     _startEngine();
     if (!_tabs.isValidIndex(index))
         return;
+    if (index != _tabs.currentIndex())
+        _turnAwayFromCurrent();
     if (_tabs.shouldCaptureOnLeave(index))
         _captureTabScreenshot(_tabs.current()->id);
     _tabs.switchTo(index);
@@ -543,15 +614,72 @@ void WebViewPage::closeTabByIndex(int index) {
         return;
     const QString id = _tabs.tabs()[size_t(index)].id;
     TabView& tv = _views[id];
-    // A page that waits on its question closes at once, answered "Cancel"; any other may ask before it
-    // is left, and goes once it agrees (windowCloseRequested).
-    if (!tv.page || tv.page->isWaiting() || tv.closing) {
+    if (!tv.page) {
         _removeTab(id);
         return;
     }
+    // Asked once: its question stays until the user answers it.
+    if (tv.closing || tv.leavingWithPage)
+        return;
+    // The page may ask before it is left (a question it waits on is answered "Cancel" first), and goes
+    // once it agrees (windowCloseRequested).
     tv.closing = true;
-    tv.page->leave({});
-    tv.page->triggerAction(QWebEnginePage::RequestClose);
+    const QPointer<BrowserWebPage> page = tv.page;
+    page->leave(
+        [page] {
+            if (page)
+                page->triggerAction(QWebEnginePage::RequestClose);
+        },
+        false);
+}
+
+void WebViewPage::requestLeave(std::function<void(bool)> decide) {
+    if (_engineBlocked || !_profile)
+        return decide(true);
+    _leaveAnswers.push_back(std::move(decide));
+    if (_leaveAnswers.size() > 1)
+        return; // the tabs are being asked: this way out gets the same answer
+    QStringList ids;
+    if (const WebViewTab* current = _tabs.current())
+        ids << current->id;
+    for (const WebViewTab& tab : _tabs.tabs())
+        if (!ids.contains(tab.id))
+            ids << tab.id;
+    _askTabsToLeave(ids);
+}
+
+void WebViewPage::_askTabsToLeave(QStringList ids) {
+    while (!ids.isEmpty() && !_views.value(ids.first()).page)
+        ids.removeFirst();
+    if (ids.isEmpty())
+        return _answerLeave(true);
+    const QString id = ids.takeFirst();
+    TabView& tv = _views[id];
+    QPointer<WebViewPage> self(this);
+    tv.leavingWithPage = [self, ids](bool agreed) {
+        if (!self)
+            return;
+        if (agreed)
+            self->_askTabsToLeave(ids);
+        else
+            self->_answerLeave(false);
+    };
+    // Shown while its page is asked, as the question shows over its own tab.
+    if (const int index = _tabs.indexOf(id); index != _tabs.currentIndex())
+        switchTab(index);
+    const QPointer<BrowserWebPage> page = tv.page;
+    page->leave(
+        [page] {
+            if (page)
+                page->triggerAction(QWebEnginePage::RequestClose);
+        },
+        false);
+}
+
+void WebViewPage::_answerLeave(bool agreed) {
+    const auto answers = std::exchange(_leaveAnswers, {});
+    for (const auto& answer : answers)
+        answer(agreed); // the first may end the page: nothing of it is touched after
 }
 
 void WebViewPage::_removeTab(const QString& id) {
@@ -563,6 +691,8 @@ void WebViewPage::_removeTab(const QString& id) {
     }
     const TabView tv = _views.take(closed.id);
     delete tv.dialog;
+    if (tv.leavingWithPage) // gone with its page's agreement
+        QTimer::singleShot(0, this, [leaving = tv.leavingWithPage] { leaving(true); });
     BrowserWebPage::dispose(tv.view, tv.page, _profile);
     if (closed.wasCurrent)
         _updateUrlControllerForCurrentTab();

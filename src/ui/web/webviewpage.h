@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QMenu;
@@ -73,6 +74,9 @@ public:
     // starts it at once.
     QWebEngineProfile* profile() const;
     static constexpr int kEngineStartLatestMs = 100;
+    // How long a way out waits for a page's answer before the tab says that the page does not answer
+    // and offers to leave it all the same.
+    static constexpr int kNoAnswerMs = 4000;
 
     // The page's operations, as the toolbar, the menu and the tab bar call them.
     void navigateToUrl(const QString& text);
@@ -91,6 +95,11 @@ public:
     // The menu's items by their values: 1 "New Tab", 2 "Clear all cookies", 3 "Clear cache (includes
     // cookies)"; 2 and 3 ask first.
     void chooseMenuItem(int value);
+
+    // Before the page goes (Back, its workspace tab or window closing, the workspace left): each tab's
+    // page is asked as closing its tab asks it, in turn, its tab shown; the page goes only once every
+    // one has agreed, and stays at the first "Stay". Asked again meanwhile, the answer is the same one.
+    void requestLeave(std::function<void(bool)> decide) override;
 
 Q_SIGNALS:
     // After every change of the tabs, the current tab or a tab's fields.
@@ -119,6 +128,8 @@ private:
         bool closing = false;
         // Where the user last took the tab, to be taken again should its page be replaced.
         std::function<void(QWebEngineView*)> going;
+        // Asked whether it may go with the browser page: its page's answer.
+        std::function<void(bool)> leavingWithPage;
     };
 
     void _startEngine();
@@ -130,6 +141,9 @@ private:
     void _onOutsideOpen(const QUrl& url);
     void _connectPage(const QString& tabId, BrowserWebPage* page);
     void _showPageDialog(const QString& tabId, const PageDialog& dialog);
+    PageDialogOverlay* _dialogFor(const QString& tabId);
+    // After kNoAnswerMs of a held way out: the tab says its page does not answer, and offers "Leave".
+    void _watchHeldLeave(const QString& tabId);
     // The user takes the current tab elsewhere: a question its page waits on is answered "Cancel", and
     // `go` runs once the engine has the answer.
     void _leaveCurrentPage(std::function<void(QWebEngineView*)> go);
@@ -146,6 +160,11 @@ private:
     QWidget* _buildTabBars(QWidget* parent);
     bool _isCurrent(const QString& tabId) const;
     void _confirm(std::function<void()> onYes);
+    // Asks the tabs in turn whether they may go with the page (requestLeave).
+    void _askTabsToLeave(QStringList ids);
+    void _answerLeave(bool agreed);
+    // The current tab's question, answered "Cancel" as the user turns to another tab.
+    void _turnAwayFromCurrent();
 
     Services& _services;
     bool _engineBlocked;
@@ -164,6 +183,7 @@ private:
     QPointer<TabOverviewSheet> _overview;
     bool _compact = true;
     bool _askingOutside = false;
+    std::vector<std::function<void(bool)>> _leaveAnswers;
 };
 
 } // namespace tolvanex

@@ -3,6 +3,7 @@
 #include "ui/kit/appbar.h"
 #include "ui/kit/darkpanel.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 #include "ui/kit/theme.h"
@@ -75,12 +76,41 @@ void floating_mode::_bringToFront(FloatingWindow* window) {
 }
 
 void floating_mode::_closeWindow(FloatingWindow* window) {
-    for (int i = 0; i < _windows.size(); ++i)
-        if (_windows.at(i).window == window) {
-            _windows.removeAt(i);
-            delete window;
+    if (!window)
+        return;
+    QPointer<floating_mode> self(this);
+    const QPointer<FloatingWindow> asked(window);
+    _askWindows({asked}, [self, asked](bool agreed) {
+        if (!self || !asked || !agreed)
             return;
-        }
+        for (int i = 0; i < self->_windows.size(); ++i)
+            if (self->_windows.at(i).window == asked) {
+                self->_windows.removeAt(i);
+                delete asked.data();
+                return;
+            }
+    });
+}
+
+void floating_mode::_askWindows(QList<QPointer<FloatingWindow>> windows,
+                                std::function<void(bool)> closeThem) {
+    // Each window's pages are asked in turn, the window brought to the front while they are; the first
+    // that refuses keeps every window.
+    while (!windows.isEmpty() && !windows.first())
+        windows.removeFirst();
+    if (windows.isEmpty())
+        return closeThem(true);
+    const QPointer<FloatingWindow> window = windows.takeFirst();
+    _bringToFront(window);
+    QPointer<floating_mode> self(this);
+    window->navigator()->requestClose([self, windows, closeThem = std::move(closeThem)](bool agreed) {
+        if (!self)
+            return;
+        if (agreed)
+            self->_askWindows(windows, closeThem);
+        else
+            closeThem(false);
+    });
 }
 
 void floating_mode::_showActiveWindowsDialog() {
@@ -133,7 +163,17 @@ void floating_mode::_onWillPop(std::function<void(bool)> answer) {
     q.title = QStringLiteral("Exit Floating Mode?");
     q.text = QStringLiteral("Are you sure you want to exit floating mode?");
     q.actions = {QStringLiteral("No"), QStringLiteral("Yes")};
-    DarkPanel::ask(this, QStringLiteral("floatingExit"), q, [answer](int choice) { answer(choice == 1); });
+    q.destructive = true; // the windows go with what they hold: Enter keeps them
+    QPointer<floating_mode> self(this);
+    DarkPanel::ask(this, QStringLiteral("floatingExit"), q, [self, answer](int choice) {
+        if (!self || choice != 1)
+            return answer(false);
+        // Then every window's pages, the one in front first.
+        QList<QPointer<FloatingWindow>> windows;
+        for (const NamedWindow& w : std::as_const(self->_windows))
+            windows.prepend(w.window);
+        self->_askWindows(windows, answer);
+    });
 }
 
 } // namespace tolvanex

@@ -39,6 +39,10 @@ public:
     void requestLeave(std::function<void(bool)> decide) override { _onWillPop(std::move(decide)); }
 
 private:
+    // Asks the windows' pages in turn (Navigator::requestClose); closeThem(true) once all have agreed,
+    // closeThem(false) at the first that refuses.
+    void _askWindows(QList<QPointer<FloatingWindow>> windows, std::function<void(bool)> closeThem);
+
     Services& _services;
     QWidget* _area = nullptr;
     QList<NamedWindow> _windows;

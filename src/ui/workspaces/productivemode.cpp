@@ -119,39 +119,91 @@ void ProductiveMode::_addTab(const CatalogueEntry& entry, const PageCatalogue::F
 void ProductiveMode::_closePageAtIndex(int i) {
     if (i < 0 || i >= _pages.size())
         return;
-    const TabsAfter after = closeTabAt(int(_pages.size()), _currentIndex, i);
-    if (after.leave)
-        return _leave();
-    _dropPage(_pages.takeAt(i));
-    _currentIndex = after.current;
-    _rebuild();
+    QPointer<ProductiveMode> self(this);
+    const QPointer<Navigator> tab = _pages.at(i).page;
+    _askTabs({tab}, [self, tab](bool agreed) {
+        if (!agreed)
+            return;
+        if (!self)
+            return;
+        const int at = self->_indexOf(tab);
+        if (at < 0)
+            return;
+        const TabsAfter after = closeTabAt(int(self->_pages.size()), self->_currentIndex, at);
+        if (after.leave)
+            return self->_leaveAsked(); // its pages have agreed
+        _dropPage(self->_pages.takeAt(at));
+        self->_currentIndex = after.current;
+        self->_rebuild();
+    });
 }
 
 void ProductiveMode::_closeOtherPages(int i) {
     if (i < 0 || i >= _pages.size())
         return;
-    const TabsAfter after = closeOtherTabs(int(_pages.size()), _currentIndex, i);
-    QList<PageData> kept;
-    for (int k = 0; k < _pages.size(); ++k) {
-        if (after.kept.contains(k))
-            kept << _pages.at(k);
-        else
-            _dropPage(_pages.at(k));
-    }
-    _pages = kept;
-    _currentIndex = after.current;
-    _rebuild();
+    QPointer<ProductiveMode> self(this);
+    const QPointer<Navigator> keep = _pages.at(i).page;
+    QList<QPointer<Navigator>> others;
+    for (const PageData& d : std::as_const(_pages))
+        if (d.page != keep)
+            others << d.page;
+    _askTabs(others, [self, keep](bool agreed) {
+        if (!agreed)
+            return;
+        if (!self)
+            return;
+        const int at = self->_indexOf(keep);
+        if (at < 0)
+            return;
+        const TabsAfter after = closeOtherTabs(int(self->_pages.size()), self->_currentIndex, at);
+        QList<PageData> kept;
+        for (int k = 0; k < self->_pages.size(); ++k) {
+            if (after.kept.contains(k))
+                kept << self->_pages.at(k);
+            else
+                _dropPage(self->_pages.at(k));
+        }
+        self->_pages = kept;
+        self->_currentIndex = after.current;
+        self->_rebuild();
+    });
 }
 
 void ProductiveMode::_closeActivePage() {
-    const TabsAfter after = closeActiveTab(int(_pages.size()), _currentIndex);
-    if (after.leave)
-        return _leave();
-    if (Navigator* nav = _pages.at(_currentIndex).page)
-        nav->popToFirst();
-    _dropPage(_pages.takeAt(_currentIndex));
-    _currentIndex = after.current;
-    _rebuild();
+    if (_pages.isEmpty())
+        return;
+    _closePageAtIndex(_currentIndex);
+}
+
+void ProductiveMode::_askTabs(QList<QPointer<Navigator>> tabs, std::function<void(bool)> closeThem) {
+    _askTabsFrom(_pages.value(_currentIndex).page, std::move(tabs), std::move(closeThem));
+}
+
+void ProductiveMode::_askTabsFrom(QPointer<Navigator> wasShown, QList<QPointer<Navigator>> tabs,
+                                  std::function<void(bool)> closeThem) {
+    // Each tab's pages are asked in turn, the tab shown while they are (a page asks over what it shows);
+    // the first that refuses keeps every tab, shown where it refused. Once all agree, the tab shown
+    // before is current again, for the closing to go on from there.
+    while (!tabs.isEmpty() && !tabs.first())
+        tabs.removeFirst();
+    if (tabs.isEmpty()) {
+        if (const int was = _indexOf(wasShown); was >= 0 && was != _currentIndex)
+            setCurrentIndex(was);
+        return closeThem(true);
+    }
+    const QPointer<Navigator> tab = tabs.takeFirst();
+    const int at = _indexOf(tab);
+    if (at != _currentIndex)
+        setCurrentIndex(at);
+    QPointer<ProductiveMode> self(this);
+    tab->requestClose([self, wasShown, tabs, closeThem = std::move(closeThem)](bool agreed) {
+        if (!self)
+            return;
+        if (agreed)
+            self->_askTabsFrom(wasShown, tabs, closeThem);
+        else
+            closeThem(false);
+    });
 }
 
 void ProductiveMode::_showPageSelectionDialog() {
@@ -211,6 +263,7 @@ void ProductiveMode::_exitDialog(bool fromBack, std::function<void(bool)> answer
     // From the back action in red, from the speed dial in white and the primary colour.
     q.badge = fromBack ? Variant::badgeDanger : Variant::badge;
     q.mainVariant = fromBack ? Variant::dangerFilled : Variant::filled;
+    q.destructive = true; // the pages go with what they hold: Enter cancels
     DarkPanel::ask(this, QStringLiteral("productiveExit"), q, [answer](int choice) { answer(choice == 1); });
 }
 
@@ -231,10 +284,39 @@ void ProductiveMode::requestLeave(std::function<void(bool)> decide) {
         tab->pop();
         return decide(false);
     }
-    _exitDialog(true, std::move(decide)); // the back action's question (_onWillPop)
+    // The back action's question (_onWillPop), then every tab's pages.
+    QPointer<ProductiveMode> self(this);
+    _exitDialog(true, [self, decide = std::move(decide)](bool exit) {
+        if (!self || !exit)
+            return decide(false);
+        self->_askEveryTab([self, decide](bool agreed) {
+            if (self && agreed)
+                self->_exitConfirmed = true;
+            decide(agreed);
+        });
+    });
+}
+
+void ProductiveMode::_askEveryTab(std::function<void(bool)> then) {
+    // The tab shown first: most often the one whose page asks.
+    QList<QPointer<Navigator>> tabs;
+    if (Navigator* shown = _pages.value(_currentIndex).page)
+        tabs << shown;
+    for (const PageData& d : std::as_const(_pages))
+        if (d.page && d.page != _pages.value(_currentIndex).page)
+            tabs << d.page;
+    _askTabs(tabs, std::move(then));
 }
 
 void ProductiveMode::_leave() {
+    QPointer<ProductiveMode> self(this);
+    _askEveryTab([self](bool agreed) {
+        if (self && agreed)
+            self->_leaveAsked();
+    });
+}
+
+void ProductiveMode::_leaveAsked() {
     _exitConfirmed = true;
     if (Navigator* nav = Navigator::of(this))
         nav->pop();

@@ -72,7 +72,15 @@ private:
     int _indexOf(const Navigator* page) const;
     // Deletes a closed page with its tab.
     static void _dropPage(const PageData& closed);
+    // Leaves the mode once every tab's pages have agreed (Navigator::requestClose).
     void _leave();
+    void _leaveAsked();
+    // Asks the tabs' pages in turn, each tab shown while it is asked; closeThem(true) once all have
+    // agreed, closeThem(false) at the first that refuses.
+    void _askTabs(QList<QPointer<Navigator>> tabs, std::function<void(bool)> closeThem);
+    void _askTabsFrom(QPointer<Navigator> wasShown, QList<QPointer<Navigator>> tabs,
+                      std::function<void(bool)> closeThem);
+    void _askEveryTab(std::function<void(bool)> then);
     void _placeDial();
     // The exit question, from the back action (`fromBack`) or from the speed dial.
     void _exitDialog(bool fromBack, std::function<void(bool)> answer);

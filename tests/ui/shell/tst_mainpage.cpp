@@ -15,6 +15,8 @@
 #include "ui/kit/taptile.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/themecatalog.h"
+#include "ui/shell/drawercontent.h"
+#include "ui/shell/infolistview.h"
 #include "ui/shell/mainpage.h"
 #include "ui/shell/themedialog.h"
 #include "ui/workspaces/pageregistry.h"
@@ -22,6 +24,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -90,6 +93,7 @@ private Q_SLOTS:
     void columnsFollowTheWindowWidth();
     void cardTapPushesItsRoute();
     void menuButtonOpensTheDrawer();
+    void theDrawersRowsAreReachedByTabAndReturn();
     void drawerContentIsThereWhenFirstNeeded_data();
     void drawerContentIsThereWhenFirstNeeded();
     void contentFollowsTheFirstFrame();
@@ -280,6 +284,44 @@ void TestMainPage::menuButtonOpensTheDrawer() {
     QTest::mouseClick(menu, Qt::LeftButton);
     QVERIFY(_page->drawer()->isOpen());
     QCOMPARE(_page->drawer()->panel(), _page->drawerPanel());
+}
+
+// The open drawer takes the keys: Tab goes round its controls (the page beside it takes none), and Return
+// opens the row the keys are on.
+void TestMainPage::theDrawersRowsAreReachedByTabAndReturn() {
+    QApplication::setActiveWindow(_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+    buildDrawerPanel(_page->drawerPanel(), _env->services());
+    QTest::mouseClick(_page->findChild<QToolButton*>("drawerButton"), Qt::LeftButton);
+    QTRY_COMPARE(_page->drawer()->progress(), 1.0);
+    auto* view = _page->drawerPanel()->findChild<InfoListView*>();
+    QVERIFY(view);
+    QListWidget* list = view->entryList();
+    QVERIFY(list->count() >= 5);
+    QStringList met;
+    for (int press = 0; press < 30 && QApplication::focusWidget() != list; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && !_page->home()->isAncestorOf(focus));
+        met << focus->objectName();
+    }
+    QCOMPARE(QApplication::focusWidget(), list);
+    for (int row = 0; row < list->count(); ++row) {
+        if (row > 0)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), row);
+    }
+    // Round again: from the last control back to the drawer's first.
+    const int round = int(met.size());
+    for (int press = 0; press < round; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(QApplication::focusWidget() != list);
+    for (int press = 0; press < round; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), list);
+    const int depth = _navigator->depth();
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(_navigator->depth(), depth + 1);
 }
 
 // The drawer's content is built once: after the page's first frame, or before that when the drawer opens

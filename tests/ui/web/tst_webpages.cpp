@@ -12,6 +12,9 @@
 #include "ui/web/pagedialogoverlay.h"
 #include "ui/web/websitelistpage.h"
 #include "ui/web/webviewpage.h"
+#include "ui/workspaces/floatingmode.h"
+#include "ui/workspaces/pagecatalogue.h"
+#include "ui/workspaces/productivemode.h"
 #include "uitesthelpers.h"
 
 #include <QApplication>
@@ -190,12 +193,39 @@ void answerNext(WebViewPage* page, const QString& tabId, bool ok, const QString&
     });
 }
 
+// The button of an open dialog's action, by its text.
+QPushButton* dialogButton(QWidget* in, const QString& text) {
+    for (ModalOverlay* d : ModalOverlay::openDialogs(in))
+        if (auto* b = d->findChild<QPushButton*>(AlertDialog::buttonObjectName(text)); b && d->isOpen())
+            return b;
+    return nullptr;
+}
+
+Page* plainPage(const QString& name) {
+    auto* p = new Page;
+    p->setObjectName(name);
+    return p;
+}
+
+// How the test leaves the browser page: its way out, and where the browser is found.
+enum class WayOut {
+    AppBarBack,
+    ModeTab,
+    ProductiveExit,
+    ProductiveExitByReturn,
+    FloatingWindow,
+    FloatingExit,
+    FloatingExitByReturn
+};
+
 QString readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(WayOut)
 
 class TestWebPages : public QObject {
     Q_OBJECT
@@ -229,6 +259,16 @@ private Q_SLOTS:
     void everyWayOutEndsAWait_data();
     void everyWayOutEndsAWait();
     void aTabNotShownIsAnsweredAndSaysSo();
+    void escapeBelongsToThePage();
+    void everyWayOutOfTheBrowserAsks_data();
+    void everyWayOutOfTheBrowserAsks();
+    void theQuestionBeforeLeavingIsAnsweredByKeys_data();
+    void theQuestionBeforeLeavingIsAnsweredByKeys();
+    void theOverviewMakesWayForTheQuestion();
+    void aSlowLeaveHandlerStillHearsStay();
+    void aPageThatDoesNotAnswerCanBeLeft();
+    void turningToAnotherTabAnswersTheWaitingQuestion();
+    void aLongPromptDefaultIsReturnedWhole();
 
 private:
     // Pushes a browser on a fresh window and waits for its start page.
@@ -316,6 +356,22 @@ void TestWebPages::initTestCase() {
                           "<script>addEventListener('beforeunload', function (e) { e.preventDefault();"
                           " e.returnValue = ''; });</script>"),
                      "text/html; charset=utf-8");
+    // Keeps what the user typed, and counts the Esc presses it hears; the second one leaves slowly.
+    const QString keepsTyped = "<script>var escs = 0; addEventListener('keydown', function (e) {"
+                               " if (e.key === 'Escape') escs++; });"
+                               " addEventListener('beforeunload', function (e) { %1 e.preventDefault();"
+                               " e.returnValue = ''; });</script>";
+    _server->setBody("/keeps.html", html("Keeps", "<input id='field'>", keepsTyped.arg("")),
+                     "text/html; charset=utf-8");
+    _server->setBody("/slow.html",
+                     html("Slow", "<input id='field'>",
+                          keepsTyped.arg("var until = Date.now() + 1500; while (Date.now() < until) {}")),
+                     "text/html; charset=utf-8");
+    _server->setBody("/hangs.html",
+                     html("Hangs", "<input id='field'>",
+                          "<script>addEventListener('beforeunload', function () {"
+                          " var until = Date.now() + 8000; while (Date.now() < until) {} });</script>"),
+                     "text/html; charset=utf-8");
     _server->setBody("/tall.html", html("Tall", "<div style='height:5000px'>tall</div>"),
                      "text/html; charset=utf-8");
     // Written right to left: the writing, and a red block, sit at the right.
@@ -338,6 +394,8 @@ void TestWebPages::init() {
         c.startPage = base + "start.html";
         c.webSearchUrl = base + "search?q=";
     });
+    // The tab says a page does not answer only when a test has the time pass.
+    _env->fakes().clock.holdFrom = WebViewPage::kNoAnswerMs;
     _server->clearRequests();
 }
 
@@ -1345,6 +1403,308 @@ void TestWebPages::aTabNotShownIsAnsweredAndSaysSo() {
     QVERIFY2(d->note().startsWith("Answered \"Cancel\": "), qPrintable(d->note()));
     QCOMPARE(d->message(), QString("Me too?"));
     QVERIFY(!BrowserWebPage::waitingPage());
+}
+
+// Esc is the page's: in the page it reaches the page's own handler, in the address field it does
+// nothing, and neither leaves the browser nor asks, also while a prompt waits.
+void TestWebPages::escapeBelongsToThePage() {
+    _w = makeTestWindow(QSize(1000, 760));
+    _w.nav->push(plainPage("below"));
+    auto* page = new WebViewPage(_env->services());
+    QSignalSpy loaded(page, &WebViewPage::tabLoadFinished);
+    _w.nav->push(page);
+    QVERIFY(loaded.wait(kLoadMs));
+    QApplication::setActiveWindow(_w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(_w.window.get()));
+    page->navigateToUrl(_server->url("keeps.html").toString());
+    QVERIFY(waitForLoad(page, "/keeps.html"));
+    QWebEngineView* view = page->currentWebView();
+    QVERIFY(typeAsTheUser(view, "field", "note"));
+    int asked = 0;
+    QObject::connect(page, &WebViewPage::questionWaiting, page, [&] { ++asked; });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, "escs").toInt(), 1, kLoadMs);
+    page->addressField()->setFocus();
+    QTest::keyClick(page->addressField(), Qt::Key_Escape);
+    // A prompt waits: Esc from the address field leaves it waiting.
+    bool answered = false;
+    whenAsked(page, page->tabs().current()->id, [&](PageDialogOverlay* d) {
+        page->addressField()->setFocus();
+        QTest::keyClick(page->addressField(), Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        QCOMPARE(_w.nav->top(), page);
+        QTest::keyClick(d->promptField(), Qt::Key_Escape); // the prompt's own Esc: Cancel
+        answered = true;
+    });
+    view->page()->runJavaScript("document.title = String(prompt('Name?', 'x'))");
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("null"), kLoadMs);
+    QVERIFY(answered);
+    QCOMPARE(_w.nav->top(), page);
+    QCOMPARE(_w.nav->depth(), 2);
+    QCOMPARE(asked, 1); // the prompt alone
+    QCOMPARE(evaluate(view, "document.getElementById('field').value").toString(), QString("note"));
+}
+
+void TestWebPages::everyWayOutOfTheBrowserAsks_data() {
+    QTest::addColumn<WayOut>("way");
+    QTest::newRow("app bar back") << WayOut::AppBarBack;
+    QTest::newRow("productive tab close") << WayOut::ModeTab;
+    QTest::newRow("productive exit") << WayOut::ProductiveExit;
+    QTest::newRow("productive exit, Return") << WayOut::ProductiveExitByReturn;
+    QTest::newRow("floating window close") << WayOut::FloatingWindow;
+    QTest::newRow("floating exit") << WayOut::FloatingExit;
+    QTest::newRow("floating exit, Return") << WayOut::FloatingExitByReturn;
+}
+
+// Every way that ends the browser page asks the page that holds typed text: "Stay" keeps the browser
+// and the text, "Leave" ends it. Return on a mode's exit question cancels, asking nothing.
+void TestWebPages::everyWayOutOfTheBrowserAsks() {
+    QFETCH(WayOut, way);
+    _w = makeTestWindow(QSize(1000, 760));
+    QApplication::setActiveWindow(_w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(_w.window.get()));
+    Services& s = _env->services();
+    QPointer<Page> mode;
+    QPointer<WebViewPage> page;
+    FloatingWindow* window = nullptr;
+    _w.nav->push(plainPage("below")); // the main page
+    switch (way) {
+    case WayOut::AppBarBack:
+        page = new WebViewPage(s);
+        _w.nav->push(page);
+        break;
+    case WayOut::ModeTab:
+    case WayOut::ProductiveExit:
+    case WayOut::ProductiveExitByReturn: {
+        auto* productive = new ProductiveMode(s);
+        mode = productive;
+        _w.nav->push(productive);
+        productive->_addPage({"Lab", "lab", {}}, PageCatalogue::factory("lab", s));
+        page = qobject_cast<WebViewPage*>(productive->tabNavigator(0)->top());
+        break;
+    }
+    case WayOut::FloatingWindow:
+    case WayOut::FloatingExit:
+    case WayOut::FloatingExitByReturn: {
+        auto* floating = new floating_mode(s);
+        mode = floating;
+        _w.nav->push(floating);
+        floating->_addFloatingWindow(PageCatalogue::factory("web", s), "Web");
+        window = floating->windows().last().window;
+        page = qobject_cast<WebViewPage*>(window->navigator()->top());
+        break;
+    }
+    }
+    QVERIFY(page);
+    QVERIFY(waitForLoad(page, "/start.html"));
+    const QString id = page->tabs().current()->id;
+    page->navigateToUrl(_server->url("keeps.html").toString());
+    QVERIFY(waitForLoad(page, "/keeps.html"));
+    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    int asked = 0;
+    QObject::connect(page, &WebViewPage::questionWaiting, page, [&] { ++asked; });
+    const auto wayOut = [&] {
+        switch (way) {
+        case WayOut::AppBarBack:
+            QTest::mouseClick(page->appBar()->findChild<QAbstractButton*>("backButton"), Qt::LeftButton);
+            break;
+        case WayOut::ModeTab:
+            static_cast<ProductiveMode*>(mode.data())->_closePageAtIndex(0);
+            break;
+        case WayOut::ProductiveExit:
+        case WayOut::ProductiveExitByReturn:
+            static_cast<ProductiveMode*>(mode.data())->_showExitConfirmation();
+            QTest::mouseClick(dialogButton(mode, "Exit"), Qt::LeftButton);
+            break;
+        case WayOut::FloatingWindow:
+            QTest::mouseClick(window->closeButton(), Qt::LeftButton);
+            break;
+        case WayOut::FloatingExit:
+        case WayOut::FloatingExitByReturn:
+            _w.nav->pop();
+            QTest::mouseClick(dialogButton(mode, "Yes"), Qt::LeftButton);
+            break;
+        }
+    };
+    if (way == WayOut::ProductiveExitByReturn || way == WayOut::FloatingExitByReturn) {
+        if (way == WayOut::ProductiveExitByReturn)
+            static_cast<ProductiveMode*>(mode.data())->_showExitConfirmation();
+        else
+            _w.nav->pop();
+        QPushButton* cancel = dialogButton(mode, way == WayOut::ProductiveExitByReturn ? "Cancel" : "No");
+        QVERIFY(cancel);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(ModalOverlay::openDialogs(_w.window.get()).isEmpty());
+        QCOMPARE(asked, 0);
+        QCOMPARE(_w.nav->top(), mode.data());
+    }
+    whenAsked(page, id, [](PageDialogOverlay* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); });
+    wayOut();
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 1, kLoadMs);
+    QVERIFY(page);
+    QCOMPARE(evaluate(page->currentWebView(), "document.getElementById('field').value").toString(),
+             QString("note"));
+    QCOMPARE(_w.nav->top(), mode ? mode.data() : page.data());
+    QTRY_VERIFY(ModalOverlay::openDialogs(_w.window.get()).isEmpty());
+
+    answerNext(page, id, true);
+    wayOut();
+    QTRY_VERIFY_WITH_TIMEOUT(!page, kLoadMs);
+    QCOMPARE(asked, 2);
+    if (way == WayOut::ModeTab)
+        QCOMPARE(static_cast<ProductiveMode*>(mode.data())->tabName(0), QString("Lab"));
+    else if (way == WayOut::FloatingWindow)
+        QVERIFY(static_cast<floating_mode*>(mode.data())->windows().isEmpty());
+    else
+        QTRY_COMPARE(_w.nav->depth(), 1);
+}
+
+void TestWebPages::theQuestionBeforeLeavingIsAnsweredByKeys_data() {
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("leaves");
+    for (const bool back : {false, true}) {
+        const char* way = back ? "back" : "typed address";
+        QTest::addRow("%s, Return", way) << back << QList<int>{Qt::Key_Return} << false;
+        QTest::addRow("%s, Esc", way) << back << QList<int>{Qt::Key_Escape} << false;
+        QTest::addRow("%s, Tab Space", way) << back << QList<int>{Qt::Key_Tab, Qt::Key_Space} << true;
+    }
+}
+
+// The question takes the keys wherever they were: Return and Esc stay, Tab then Space reaches "Leave";
+// the keys go back into the page once it is answered.
+void TestWebPages::theQuestionBeforeLeavingIsAnsweredByKeys() {
+    QFETCH(bool, back);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, leaves);
+    WebViewPage* page = openBrowser();
+    QApplication::setActiveWindow(_w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(_w.window.get()));
+    const QString id = page->tabs().current()->id;
+    page->navigateToUrl(_server->url("keeps.html").toString());
+    QVERIFY(waitForLoad(page, "/keeps.html"));
+    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    QString focusOnAsking;
+    whenAsked(page, id, [&](PageDialogOverlay* d) {
+        QWidget* focus = QApplication::focusWidget();
+        focusOnAsking = focus == d->cancelButton() ? "Stay" : focus ? focus->objectName() : "none";
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    if (back) {
+        QTest::mouseClick(page->toolbarButton("backButton"), Qt::LeftButton);
+    } else {
+        page->addressField()->setFocus();
+        page->addressField()->setText(_server->url("b.html").toString());
+        QTest::keyClick(page->addressField(), Qt::Key_Return);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!focusOnAsking.isEmpty(), kLoadMs);
+    QCOMPARE(focusOnAsking, QString("Stay"));
+    QVERIFY(waitForLoad(page, leaves ? (back ? "/start.html" : "/b.html") : "/keeps.html"));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && page->isAncestorOf(focus) && !page->pageDialog(id)->isAncestorOf(focus));
+}
+
+// Below 768 px the tab overview covers the tabs: closing a tab from it makes way for the tab's question.
+void TestWebPages::theOverviewMakesWayForTheQuestion() {
+    WebViewPage* page = openBrowser(QSize(600, 760));
+    QVERIFY(page->isCompact());
+    const QString id = page->tabs().current()->id;
+    page->navigateToUrl(_server->url("keeps.html").toString());
+    QVERIFY(waitForLoad(page, "/keeps.html"));
+    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    page->addNewTab();
+    bool seen = false;
+    whenAsked(page, id, [&](PageDialogOverlay* d) {
+        seen = d->isVisible() && !page->tabOverview();
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    page->showMobileTabOverview();
+    QTest::mouseClick(page->tabOverview()->cards()[0]->findChild<QToolButton*>("closeBadge"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(seen, kLoadMs);
+    QCOMPARE(page->tabs().count(), 2);
+    // Asked again, it asks again: nothing closes unasked.
+    answerNext(page, id, true);
+    page->showMobileTabOverview();
+    QTest::mouseClick(page->tabOverview()->cards()[0]->findChild<QToolButton*>("closeBadge"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs);
+}
+
+// A leave handler that works 1.5 s before it asks: "Stay" still keeps the page and what was typed.
+void TestWebPages::aSlowLeaveHandlerStillHearsStay() {
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    page->navigateToUrl(_server->url("slow.html").toString());
+    QVERIFY(waitForLoad(page, "/slow.html"));
+    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    int asked = 0;
+    whenAsked(page, id, [&](PageDialogOverlay* d) {
+        ++asked;
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    page->navigateToUrl(_server->url("b.html").toString());
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 1, kLoadMs);
+    QVERIFY(waitForLoad(page, "/slow.html"));
+    QCOMPARE(evaluate(page->currentWebView(), "document.getElementById('field').value").toString(),
+             QString("note"));
+    QCOMPARE(_server->requestCount("/b.html"), 0);
+}
+
+// A leave handler that does not return for long: the tab says the page does not answer and offers
+// "Leave", which leaves it.
+void TestWebPages::aPageThatDoesNotAnswerCanBeLeft() {
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    // On a site of its own, so that no other test's page shares its busy renderer.
+    QUrl hangs = _server->url("hangs.html");
+    hangs.setHost("localhost");
+    page->navigateToUrl(hangs.toString());
+    QVERIFY(waitForLoad(page, "/hangs.html"));
+    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    page->navigateToUrl(_server->url("b.html").toString());
+    QTRY_VERIFY_WITH_TIMEOUT(browserPage(page, id)->holdsLeave(), kLoadMs);
+    QVERIFY(!page->pageDialog(id));
+    _env->fakes().clock.runHeld();
+    QVERIFY(page->pageDialog(id) && page->pageDialog(id)->isVisible());
+    PageDialogOverlay* d = page->pageDialog(id);
+    QCOMPARE(d->title() + "|" + d->okButton()->text() + "|" + d->cancelButton()->text(),
+             QString("This page does not answer|Leave|Wait"));
+    QCOMPARE(d->kind(), PageDialog::Kind::NotAnswering);
+    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    QVERIFY(waitForLoad(page, "/b.html"));
+    QCOMPARE(page->currentWebView()->url().host(), QUrl(_server->baseUrl()).host());
+}
+
+// A question that waits is answered "Cancel" when the user turns to another tab, which loads at once;
+// its tab says so.
+void TestWebPages::turningToAnotherTabAnswersTheWaitingQuestion() {
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    QWebEngineView* view = page->currentWebView();
+    whenAsked(page, id, [&](PageDialogOverlay*) {
+        page->addNewTab();
+        page->navigateToUrl(_server->url("b.html").toString());
+    });
+    view->page()->runJavaScript("document.title = String(prompt('Name?', 'Guest'))");
+    QVERIFY(waitForLoad(page, "/b.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("null"), kLoadMs);
+    QVERIFY(!BrowserWebPage::waitingPage());
+    page->switchTab(0);
+    PageDialogOverlay* d = page->pageDialog(id);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->note(), QString("Answered \"Cancel\": you turned to another tab."));
+    QVERIFY(!d->cancelButton()->isVisible());
+}
+
+void TestWebPages::aLongPromptDefaultIsReturnedWhole() {
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    answerNext(page, id, true);
+    QWebEngineView* view = page->currentWebView();
+    view->page()->runJavaScript(
+        "var a = prompt('Long?', 'x'.repeat(100000));"
+        " document.title = a === 'x'.repeat(100000) ? 'whole' : String(a && a.length)");
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QString("whole"), kLoadMs);
 }
 
 int main(int argc, char** argv) {

@@ -361,11 +361,11 @@ void TestWorkspaces::productiveTabsKeepTheirOwnHistory() {
         QTRY_COMPARE(mode->tabNavigator(k)->isVisible(), k == 3);
 
     // Tabs [Web, Lab, Dictionary, Conditions] with Dictionary current: closing Web shows Conditions and
-    // frees the web page.
+    // frees the web page, once its page has agreed.
     mode->setCurrentIndex(2);
     QPointer<Navigator> web = mode->tabNavigator(0);
     mode->_closePageAtIndex(0);
-    QVERIFY(web.isNull());
+    QTRY_VERIFY(web.isNull());
     QCOMPARE(mode->tabName(mode->currentIndex()), QString("Conditions"));
     QCOMPARE(mode->tabNavigator(1)->depth(), 3); // Dictionary kept its history
 
