@@ -201,6 +201,13 @@ QPushButton* dialogButton(QWidget* in, const QString& text) {
     return nullptr;
 }
 
+// Makes the window the one the keyboard types into (on X11 without a window manager too).
+bool takeTheKeys(QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
 Page* plainPage(const QString& name) {
     auto* p = new Page;
     p->setObjectName(name);
@@ -1414,8 +1421,7 @@ void TestWebPages::escapeBelongsToThePage() {
     QSignalSpy loaded(page, &WebViewPage::tabLoadFinished);
     _w.nav->push(page);
     QVERIFY(loaded.wait(kLoadMs));
-    QApplication::setActiveWindow(_w.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(_w.window.get()));
+    QVERIFY(takeTheKeys(_w.window.get()));
     page->navigateToUrl(_server->url("keeps.html").toString());
     QVERIFY(waitForLoad(page, "/keeps.html"));
     QWebEngineView* view = page->currentWebView();
@@ -1461,8 +1467,7 @@ void TestWebPages::everyWayOutOfTheBrowserAsks_data() {
 void TestWebPages::everyWayOutOfTheBrowserAsks() {
     QFETCH(WayOut, way);
     _w = makeTestWindow(QSize(1000, 760));
-    QApplication::setActiveWindow(_w.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(_w.window.get()));
+    QVERIFY(takeTheKeys(_w.window.get()));
     Services& s = _env->services();
     QPointer<Page> mode;
     QPointer<WebViewPage> page;
@@ -1501,6 +1506,7 @@ void TestWebPages::everyWayOutOfTheBrowserAsks() {
     page->navigateToUrl(_server->url("keeps.html").toString());
     QVERIFY(waitForLoad(page, "/keeps.html"));
     QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    QVERIFY(takeTheKeys(_w.window.get())); // a window manager would keep them there
     int asked = 0;
     QObject::connect(page, &WebViewPage::questionWaiting, page, [&] { ++asked; });
     const auto wayOut = [&] {
@@ -1533,6 +1539,8 @@ void TestWebPages::everyWayOutOfTheBrowserAsks() {
             _w.nav->pop();
         QPushButton* cancel = dialogButton(mode, way == WayOut::ProductiveExitByReturn ? "Cancel" : "No");
         QVERIFY(cancel);
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    cancel->window()->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(ModalOverlay::openDialogs(_w.window.get()).isEmpty());
         QCOMPARE(asked, 0);
@@ -1578,8 +1586,7 @@ void TestWebPages::theQuestionBeforeLeavingIsAnsweredByKeys() {
     QFETCH(QList<int>, keys);
     QFETCH(bool, leaves);
     WebViewPage* page = openBrowser();
-    QApplication::setActiveWindow(_w.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(_w.window.get()));
+    QVERIFY(takeTheKeys(_w.window.get()));
     const QString id = page->tabs().current()->id;
     page->navigateToUrl(_server->url("keeps.html").toString());
     QVERIFY(waitForLoad(page, "/keeps.html"));
