@@ -76,6 +76,18 @@ QToolButton* makeToolbarButton(const QString& objectName, const QString& icon, c
     return b;
 }
 
+// The page may ask before it is closed (a question it waits on is answered "Cancel" first); it answers
+// through windowCloseRequested or stayed.
+void askPageToClose(BrowserWebPage* asked) {
+    const QPointer<BrowserWebPage> page = asked;
+    page->leave(
+        [page] {
+            if (page)
+                page->triggerAction(QWebEnginePage::RequestClose);
+        },
+        false);
+}
+
 } // namespace
 
 WebViewPage::WebViewPage(Services& services, QWidget* parent)
@@ -624,13 +636,7 @@ void WebViewPage::closeTabByIndex(int index) {
     // The page may ask before it is left (a question it waits on is answered "Cancel" first), and goes
     // once it agrees (windowCloseRequested).
     tv.closing = true;
-    const QPointer<BrowserWebPage> page = tv.page;
-    page->leave(
-        [page] {
-            if (page)
-                page->triggerAction(QWebEnginePage::RequestClose);
-        },
-        false);
+    askPageToClose(tv.page);
 }
 
 void WebViewPage::requestLeave(std::function<void(bool)> decide) {
@@ -667,13 +673,7 @@ void WebViewPage::_askTabsToLeave(QStringList ids) {
     // Shown while its page is asked, as the question shows over its own tab.
     if (const int index = _tabs.indexOf(id); index != _tabs.currentIndex())
         switchTab(index);
-    const QPointer<BrowserWebPage> page = tv.page;
-    page->leave(
-        [page] {
-            if (page)
-                page->triggerAction(QWebEnginePage::RequestClose);
-        },
-        false);
+    askPageToClose(tv.page);
 }
 
 void WebViewPage::_answerLeave(bool agreed) {
