@@ -126,8 +126,11 @@ NumberField::Edit NumberField::edit(const QString& proposed) {
         ++suffix;
     const qsizetype removed = _shown.size() - prefix - suffix;
     const QString inserted = proposed.mid(prefix, proposed.size() - prefix - suffix);
-    if (removed == 0 && inserted.isEmpty())
-        return {_shown, _refusal};
+    // Typed over a selection with the same characters: the field holds what the user wrote.
+    if (removed == 0 && inserted.isEmpty()) {
+        _refusal.clear();
+        return {_shown, QString()};
+    }
     // While a refusal stands, a key is not joined onto what the refused one left: only an edit that takes
     // something away is read again.
     if (refused() && removed == 0)

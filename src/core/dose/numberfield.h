@@ -36,7 +36,8 @@ public:
         QString refusal; // why the edit was refused; empty when it was taken
         bool taken() const { return refusal.isEmpty(); }
     };
-    // The field's whole text after a key, a paste, a cut or a deletion.
+    // The field's whole text after a key, a paste, a cut or a deletion. The same text again is the
+    // user's typing over a selection with what it held: taken, and a refusal goes.
     Edit edit(const QString& proposed);
     // A text the program writes (the age selector's weight or age): taken whole, the refusal cleared.
     // The text is one the field takes; anything else leaves the field empty.

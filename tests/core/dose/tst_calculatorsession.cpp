@@ -216,6 +216,13 @@ void TestCalculatorSession::refusalStandsUntilSomethingIsTakenAway() {
     QCOMPARE(amount.edit(QStringLiteral("21.500")).refusal,
              QStringLiteral("Write 21500 without a separator"));
 
+    // Typing what the field holds over a selection of it: the field holds what was written.
+    amount.edit(QString());
+    amount.edit(QStringLiteral("5"));
+    QVERIFY(!amount.edit(QStringLiteral("5e")).taken());
+    QVERIFY(amount.edit(QStringLiteral("5")).taken());
+    QVERIFY(!amount.refused());
+
     // What the program writes is taken whole and clears a refusal.
     years.edit(QStringLiteral("2."));
     years.set(QStringLiteral("3"));

@@ -47,19 +47,6 @@ using namespace tolvanex::dose;
 
 namespace {
 
-// A drug of a list's calculator file: the first, or the first whose "is_vial" is wanted.
-MultiDrug drugOf(const char* list, std::optional<double> conc, const char* isVial = nullptr) {
-    const QString path = calcNamesPath(list);
-    const Json file = readEncryptedAsset(fixedCalculatorFile(*formOfNameList(path))).value();
-    for (auto it = file.begin(); it != file.end(); ++it) {
-        if (isVial && isVialOf(it.value()) != QLatin1String(isVial))
-            continue;
-        const QString name = QString::fromStdString(it.key());
-        return {name, name, conc, path};
-    }
-    return {};
-}
-
 QByteArray favouritesText(const QString& file) {
     QFile f(Paths::documents() + QStringLiteral("/favorites/") + file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
@@ -430,6 +417,19 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(written.count(), int(drugs.size())); // no card was written by the dropped pass
         QCOMPARE(shown(), resultsFor(20));
+
+        // A key refused while a pass runs: the cards lose their figures, and the pass's arrive for
+        // numbers the user has since left, so none is shown.
+        written.clear();
+        page->calculateDosageForAllDrugs();
+        page->weightField()->setText(QStringLiteral("20e"));
+        QCOMPARE(page->weightField()->text(), QStringLiteral("20"));
+        QCOMPARE(page->refusal(), QStringLiteral("Write the number out in full (1000, not 1e3)"));
+        QCOMPARE(shown(), QStringList(drugs.size(), QString()));
+        workerPool().waitForDone(); // the pass is worked out; its delivery waits for the event loop
+        QTRY_VERIFY(!page->passLoad().isLoading());
+        QCOMPARE(written.count(), 0);
+        QCOMPARE(shown(), QStringList(drugs.size(), QString()));
     }
 
     void emptyList() {
