@@ -57,8 +57,14 @@ CalculatorSession::Edit CalculatorSession::typeMonths(const QString& text) {
 }
 
 QString CalculatorSession::refusal() const {
-    for (const NumberField* field : {&_weight, &_yearsField, &_monthsField, &_drugAmount, &_solvent}) {
-        if (field->refused())
+    // An amount field the record hides (an ampoule's solvent) is read by no rule: what it refused is
+    // out of sight and holds nothing back.
+    const AmountFields shown = amountFields();
+    const NumberField* fields[] = {&_weight, &_yearsField, &_monthsField,
+                                   shown.drugAmount ? &_drugAmount : nullptr,
+                                   shown.solvent ? &_solvent : nullptr};
+    for (const NumberField* field : fields) {
+        if (field && field->refused())
             return field->refusal();
     }
     return QString();

@@ -116,4 +116,14 @@ void TestAmountPages::sessionHandsAmountsToTheRule() {
     QVERIFY(drip.typeSolvent(QStringLiteral("1000")).taken());
     QVERIFY(drip.pressDose().alerts.isEmpty());
     QCOMPARE(drip.resultText(), QStringLiteral("K: Dose: 1.51 u, Notes: N\n\n"));
+
+    // A solvent refused before the record showed that an ampoule takes none: the field hides, and its
+    // refusal holds nothing back.
+    CalculatorSession ampoule(*doseFormSpec(CalcForm::Injection), drugOf(CalcForm::Injection, "X", 500.0));
+    ampoule.typeWeight(QStringLiteral("10"));
+    QVERIFY(!ampoule.typeSolvent(QStringLiteral("1,000")).taken());
+    ampoule.setRecord(J(R"({"K":{"unit":"mg/kg","dose":"15","notes":"N"},"is_vial":"no"})"));
+    QVERIFY(!ampoule.amountFields().solvent);
+    QVERIFY(ampoule.pressDose().alerts.isEmpty());
+    QCOMPARE(ampoule.resultText(), QStringLiteral("K: Dose: 0.3 ml, Notes: N\n\n"));
 }
