@@ -1,5 +1,6 @@
 #include "ui/web/browserprofile.h"
 
+#include "core/platform/clock.h"
 #include "core/storage/paths.h"
 #include "core/web/webaddress.h"
 
@@ -45,8 +46,9 @@ std::shared_ptr<QWebEngineProfile> acquireBrowserProfile() {
     return held;
 }
 
-BrowserWebPage::BrowserWebPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent) {
+BrowserWebPage::BrowserWebPage(QWebEngineProfile* profile, Clock& clock, QObject* parent)
+    : QWebEnginePage(profile, parent)
+    , _clock(clock) {
     connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         // Only a window the user asked for, and only into this tab.
         if (!request.isUserInitiated())
@@ -75,6 +77,7 @@ BrowserWebPage::BrowserWebPage(QWebEngineProfile* profile, QObject* parent)
 }
 
 BrowserWebPage::~BrowserWebPage() {
+    *_alive = false;
     if (waitingBrowserPage == this)
         waitingBrowserPage = nullptr;
 }
@@ -82,21 +85,18 @@ BrowserWebPage::~BrowserWebPage() {
 bool BrowserWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     switch (web::decideNavigation(url, isMainFrame)) {
     case web::NavigationDecision::Allow:
-        if (isMainFrame && _leaveNavigates && _leaveStarted.isValid()) {
-            const bool late = _leaveStarted.elapsed() >= kEngineLeaveWaitMs && !_retrying;
-            _leaveStarted.invalidate();
+        if (isMainFrame && _leaveNavigates && _leaveStartedMs >= 0) {
+            const bool late = _late() && !_retrying;
+            _leaveStartedMs = -1;
             _retrying = false;
             if (late) {
                 // The engine went ahead before the page answered: held until it has (and its tab goes
                 // on loading meanwhile).
-                _held = true;
-                QTimer::singleShot(0, this, [this, again = _leaveAgain] {
-                    _holdUntilAnswered([this, again] {
-                        _retrying = true;
-                        _leaveStarted.start();
-                        if (again)
-                            again();
-                    });
+                _hold([this, again = _leaveAgain] {
+                    _retrying = true;
+                    _leaveStartedMs = _clock.nowMs();
+                    if (again)
+                        again();
                 });
                 return false;
             }
@@ -133,10 +133,12 @@ BrowserWebPage::Answer BrowserWebPage::_ask(PageDialog dialog) {
     }
     if (_dialogsSuppressed) // the user asked to leave when it is the question before leaving
         return Answer{dialog.kind == PageDialog::Kind::Alert || leaveQuestion, QString()};
+    if (leaveQuestion)
+        _askedSinceLeave = true; // the engine goes on by the answer to this question
     if (leaveQuestion && std::exchange(_leaveAgreed, false))
         return Answer{true, QString()}; // the user has said "Leave" to this way out
     // The page answers a held way out with its question: the user's answer decides.
-    const bool heldWay = leaveQuestion && std::exchange(_held, false);
+    const bool heldWay = leaveQuestion && holdsLeave();
     if (waitingBrowserPage)
         dialog.answeredBy = PageDialog::AnsweredBy::OtherQuestionWaiting;
     else if (_showsNow && !_showsNow(dialog))
@@ -145,7 +147,8 @@ BrowserWebPage::Answer BrowserWebPage::_ask(PageDialog dialog) {
         Q_EMIT dialogShown(dialog);
         if (leaveQuestion) {
             _stayedSinceLeave = true;
-            _leaveStarted.invalidate();
+            _leaveStartedMs = -1;
+            _heldGo = {};
             Q_EMIT stayed();
         }
         return atOnce;
@@ -170,9 +173,11 @@ BrowserWebPage::Answer BrowserWebPage::_ask(PageDialog dialog) {
     if (stays) {
         _leaving = false; // the user stays: the page's later dialogs are its own again
         _stayedSinceLeave = true;
-        _leaveStarted.invalidate();
-    } else if (heldWay && answer.accepted) {
-        _leaveAgreed = true; // the held way out, taken again, asks no more
+        _leaveStartedMs = -1;
+        _heldGo = {};
+    } else if (heldWay && answer.accepted && !_disposed) {
+        _leaveAgreed = _leaveNavigates; // the navigation, taken again, asks no more
+        _afterWait.push_back([this] { _releaseHeld(); });
     }
     // What waited on the answer runs once the engine has it, on a later turn of the event loop: nothing
     // may reach into the engine from inside its own call.
@@ -209,16 +214,17 @@ void BrowserWebPage::leave(std::function<void()> then, bool navigates) {
     // Only a page that has asked dialogs may be looping on them.
     if (_dialogCount > 0)
         _leaving = true;
-    _held = false;
+    _heldGo = {};
     _retrying = false;
     _leaveAgreed = false;
+    _askedSinceLeave = false;
     _stayedSinceLeave = false;
     _leaveNavigates = navigates;
     _leaveAgain = then;
-    _leaveStarted.invalidate();
+    _leaveStartedMs = -1;
     if (then)
         then = [this, then] {
-            _leaveStarted.start();
+            _leaveStartedMs = _clock.nowMs();
             then();
         };
     if (_waiting) {
@@ -231,27 +237,45 @@ void BrowserWebPage::leave(std::function<void()> then, bool navigates) {
         then();
 }
 
+bool BrowserWebPage::_late() const {
+    // No question came, and the engine would have gone ahead on its own.
+    return !_askedSinceLeave && _leaveStartedMs >= 0 &&
+           _clock.nowMs() - _leaveStartedMs >= kEngineLeaveWaitMs;
+}
+
 void BrowserWebPage::confirmLeave(std::function<void()> go) {
     if (_stayedSinceLeave)
         return;
-    const bool late = _leaveStarted.isValid() && _leaveStarted.elapsed() >= kEngineLeaveWaitMs;
-    _leaveStarted.invalidate();
+    const bool late = _late();
+    _leaveStartedMs = -1;
     if (!late)
         return go();
-    _holdUntilAnswered(std::move(go));
+    _hold(std::move(go));
 }
 
-void BrowserWebPage::_holdUntilAnswered(std::function<void()> go) {
-    // A script of the page runs once its leave handler (and the question it asks) is over.
-    _held = true;
-    Q_EMIT leaveHeld();
-    QPointer<BrowserWebPage> self(this);
-    runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [self, go](const QVariant&) {
-        if (!self || self->_stayedSinceLeave || (!std::exchange(self->_held, false) && !self->_leaveAgreed))
+void BrowserWebPage::_hold(std::function<void()> go) {
+    _heldGo = std::move(go);
+    // From a later turn: the engine may be in the call that asked.
+    QTimer::singleShot(0, this, [this] {
+        if (!holdsLeave())
             return;
-        Q_EMIT self->dialogEnded(); // the word that it does not answer, if shown, goes
-        go();
+        Q_EMIT leaveHeld();
+        // A script of the page runs once its leave handler is over. The engine runs a script's
+        // callback also as the page is destroyed, once this type is gone from the object: the callback
+        // asks the page's own flag, never the page's type.
+        runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                      [this, alive = _alive](const QVariant&) {
+                          if (*alive && !_stayedSinceLeave)
+                              _releaseHeld();
+                      });
     });
+}
+
+void BrowserWebPage::_releaseHeld() {
+    if (const auto go = std::exchange(_heldGo, {})) {
+        Q_EMIT dialogEnded(); // the word that it does not answer, if shown, goes
+        go();
+    }
 }
 
 void BrowserWebPage::dispose(QWidget* holder, BrowserWebPage* page, std::shared_ptr<QWebEngineProfile> keep) {

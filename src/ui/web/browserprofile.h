@@ -4,7 +4,6 @@
 // route, a workspace tab, a floating window) shares the profile, so cookies, cache and history storage
 // are one, kept under the application-support folder. The page enforces what web content may do.
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -18,6 +17,8 @@ class QWebEngineProfile;
 class QWidget;
 
 namespace tolvanex {
+
+class Clock;
 
 // The shared persistent profile: made on first use under <application support>/browser and kept while
 // anyone holds it. Every page that uses it must be gone before the last holder lets go.
@@ -58,7 +59,8 @@ class BrowserWebPage : public QWebEnginePage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BrowserWebPage)
 public:
-    BrowserWebPage(QWebEngineProfile* profile, QObject* parent);
+    // `clock` tells how long a way out has waited for the page (see leave()).
+    BrowserWebPage(QWebEngineProfile* profile, Clock& clock, QObject* parent);
     ~BrowserWebPage() override;
 
     // "Don't show more dialogs from this page", until it next starts loading: its dialogs are then
@@ -86,9 +88,9 @@ public:
     //
     // The engine gives a page's leave handler kEngineLeaveWaitMs and then goes ahead as if the page had
     // agreed, though it may still ask ("Leave this page?") and the user may stay. So a navigation that
-    // the engine starts later than that after `then` is held (refused) until the page answers a probe:
-    // then, unless the user stayed meanwhile, `then` runs again and the page is left (its handler is not
-    // asked twice: a "Leave" the user gave is kept for it). Closing goes through confirmLeave.
+    // the engine starts later than that after `then`, with no question asked, is held (refused) until
+    // the page answers: its question (the user's "Leave" takes it again, and the handler is not asked
+    // twice; "Stay" drops it) or, asking nothing, a probe script. Closing goes through confirmLeave.
     void leave(std::function<void()> then, bool navigates = true);
     static constexpr int kEngineLeaveWaitMs = 500;
     // The engine says the page agreed to close: `go` runs at once, or, should the engine have gone ahead
@@ -96,10 +98,10 @@ public:
     void confirmLeave(std::function<void()> go);
     // Whether a way out waits for the page's answer (leaveHeld() was emitted), and the user's word that
     // it goes without it: the held way out is dropped, for the browser to leave the page another way.
-    bool holdsLeave() const { return _held; }
+    bool holdsLeave() const { return bool(_heldGo); }
     // Drops the held way out and gives what takes it again.
     std::function<void()> dropHeldLeave() {
-        _held = false;
+        _heldGo = {};
         return _leaveAgain;
     }
 
@@ -139,7 +141,9 @@ private:
     };
     Answer _ask(PageDialog dialog);
     void _endWait(bool accepted, const QString& text);
-    void _holdUntilAnswered(std::function<void()> go);
+    void _hold(std::function<void()> go);
+    void _releaseHeld();
+    bool _late() const;
 
     std::function<bool(const PageDialog&)> _showsNow;
     bool _dialogsSuppressed = false;
@@ -153,14 +157,18 @@ private:
     QPointer<QWidget> _disposeHolder;
     bool _disposeSelf = false;
     bool _disposed = false;
-    // The last way out: since when the engine has it, whether it navigates, what takes it again.
-    QElapsedTimer _leaveStarted;
+    Clock& _clock;
+    // The last way out: since when the engine has it (-1: it has it no more), whether it navigates,
+    // what takes it again, what the page said of it, and what runs once the page answers.
+    qint64 _leaveStartedMs = -1;
     bool _leaveNavigates = false;
     std::function<void()> _leaveAgain;
+    bool _askedSinceLeave = false;
     bool _stayedSinceLeave = false;
-    bool _held = false;
+    std::function<void()> _heldGo;
     bool _retrying = false;    // the held navigation, taken again: the engine's is accepted
     bool _leaveAgreed = false; // the user said "Leave" while the way out was held
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true); // false from the destructor on
 };
 
 } // namespace tolvanex

@@ -406,7 +406,7 @@ void WebViewPage::_replaceLoopingPage(const QString& id) {
     }
     const QPointer<BrowserWebPage> old(tv.page);
     disconnect(old, nullptr, this, nullptr);
-    auto* page = new BrowserWebPage(_profile.get(), tv.view);
+    auto* page = new BrowserWebPage(_profile.get(), _services.clock(), tv.view);
     _connectPage(id, page);
     tv.page = page;
     tv.view->setPage(page); // deletes the old page, its child
@@ -466,7 +466,7 @@ QWebEngineView* WebViewPage::_createWebView(const WebViewTab& tab) {
     auto* view = new QWebEngineView;
     view->setObjectName("webView");
     view->setProperty("tabId", id);
-    auto* page = new BrowserWebPage(_profile.get(), view);
+    auto* page = new BrowserWebPage(_profile.get(), _services.clock(), view);
     view->setPage(page);
     _views.insert(id, TabView{view, page, nullptr, {}, {}, false, false, {}, {}});
     // The engine draws into a child of the view (see eventFilter), made with the page or later.

@@ -1595,6 +1595,7 @@ void TestWebPages::theQuestionBeforeLeavingIsAnsweredByKeys() {
     whenAsked(page, id, [&](PageDialogOverlay* d) {
         QWidget* focus = QApplication::focusWidget();
         focusOnAsking = focus == d->cancelButton() ? "Stay" : focus ? focus->objectName() : "none";
+        _env->fakes().clock.ms += 2000; // the user takes time to answer: the answer holds all the same
         for (int key : keys)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     });
@@ -1630,8 +1631,11 @@ void TestWebPages::theOverviewMakesWayForTheQuestion() {
     QTest::mouseClick(page->tabOverview()->cards()[0]->findChild<QToolButton*>("closeBadge"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(seen, kLoadMs);
     QCOMPARE(page->tabs().count(), 2);
-    // Asked again, it asks again: nothing closes unasked.
-    answerNext(page, id, true);
+    // Asked again, it asks again: nothing closes unasked. "Leave", given after a while, closes it.
+    whenAsked(page, id, [&](PageDialogOverlay* d) {
+        _env->fakes().clock.ms += 2000;
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
     page->showMobileTabOverview();
     QTest::mouseClick(page->tabOverview()->cards()[0]->findChild<QToolButton*>("closeBadge"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs);
@@ -1650,6 +1654,7 @@ void TestWebPages::aSlowLeaveHandlerStillHearsStay() {
         QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     });
     page->navigateToUrl(_server->url("b.html").toString());
+    _env->fakes().clock.ms += 2000; // the engine has waited for the handler, and goes ahead
     QTRY_COMPARE_WITH_TIMEOUT(asked, 1, kLoadMs);
     QVERIFY(waitForLoad(page, "/slow.html"));
     QCOMPARE(evaluate(page->currentWebView(), "document.getElementById('field').value").toString(),
@@ -1669,6 +1674,7 @@ void TestWebPages::aPageThatDoesNotAnswerCanBeLeft() {
     QVERIFY(waitForLoad(page, "/hangs.html"));
     QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
     page->navigateToUrl(_server->url("b.html").toString());
+    _env->fakes().clock.ms += 2000;
     QTRY_VERIFY_WITH_TIMEOUT(browserPage(page, id)->holdsLeave(), kLoadMs);
     QVERIFY(!page->pageDialog(id));
     _env->fakes().clock.runHeld();
