@@ -128,7 +128,7 @@ class SuggestionDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kIcon = 50;
     static constexpr int kHeart = 36; // the heart's hit area, a button's, around its 24 px picture
-    static constexpr int kRadius = 15;
+    static constexpr int kRadius = Radius::box;
     static constexpr QMargins kPadding{Spacing::m, Spacing::s, Spacing::s, Spacing::s};
     static constexpr int kGrown = 2; // each card stands 2 px taller than its content at top and bottom
 
@@ -164,7 +164,7 @@ public:
         const QRect card = option.rect;
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        Elevation::paint(*p, card, kRadius, 4);
+        Elevation::paint(*p, card, kRadius, Elevation::card);
         QPainterPath box;
         box.addRoundedRect(card, kRadius, kRadius);
         p->fillPath(box, theme.primaryDark);

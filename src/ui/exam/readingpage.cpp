@@ -73,7 +73,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(8, 8, -8, -8);
-        Elevation::paint(p, box, 12, 8);
+        Elevation::paint(p, box, Radius::panel, Elevation::dialog);
         QPainterPath path;
         path.addRoundedRect(box, Radius::panel, Radius::panel);
         p.fillPath(path, Theme::current().surface);

@@ -422,7 +422,8 @@ void TestMainPage::focusRingStandsOutOnTheCards() {
     cleanup();
     init();
     const QList<FeatureCard*> cards = _page->cards();
-    QCOMPARE(cards.size(), 8);
+    QCOMPARE(cards.size(), cardPages().size());
+    QVERIFY(cards.size() > 3);
     FeatureCard* card = cards[3]; // a card with neighbours above and beside it
     QTRY_VERIFY(card->width() > 40 && card->isVisible());
     card->setFocus(Qt::TabFocusReason);
