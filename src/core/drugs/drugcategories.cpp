@@ -91,14 +91,10 @@ QString categoryText(const DrugRecord& record, std::string_view key) {
 
 std::vector<int> categorySuggestions(const CategoryDataSet& set, const QString& query, const SearchMode& mode,
                                      const std::vector<std::string>& generalFields) {
-    std::vector<int> out;
     const int count = set.size();
-    if (query.isEmpty()) {
-        out.resize(size_t(count));
-        for (int i = 0; i < count; ++i)
-            out[size_t(i)] = i;
-        return out;
-    }
+    if (query.isEmpty())
+        return everyRow(size_t(count));
+    std::vector<int> out;
     const SearchIndex& index = *set.index;
     const SearchIndex::Query prepared = index.prepare(query);
     if (prepared.isEmpty())
