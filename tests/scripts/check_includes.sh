@@ -180,5 +180,7 @@ run_case forced_include fail 'an include folder, forced include or precompiled h
     'src/core/CMakeLists.txt target_compile_options(core PRIVATE -include ui/shell/myapp.h)'
 run_case include_folder_as_a_flag fail 'an include folder, forced include or precompiled header set as a flag' \
     'src/core/CMakeLists.txt set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} -Isrc/ui/shell")'
+run_case include_folder_in_a_preset fail 'CMakePresets.json: an include folder or forced include set as a flag of a preset' \
+    'CMakePresets.json { "cacheVariables": { "CMAKE_CXX_FLAGS": "-O2 -include ui/shell/myapp.h" } }'
 
 exit $((failures > 0))
