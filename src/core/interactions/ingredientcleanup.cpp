@@ -129,8 +129,8 @@ QString removeConcentration(const QString& text) {
 
 QString removeStrengths(const QString& text) {
     // The word after a strength's "/" or "per", or right after it with no number of its own, is the
-    // strength's unit, also where it is written as a drug's abbreviation ("100 mcg/inh" is per inhalation,
-    // never isoniazid).
+    // strength's unit, also where it abbreviates a drug as well as a unit ("100 mcg/inh" is per
+    // inhalation, never isoniazid).
     static const QRegularExpression unitWord(
         QStringLiteral("(?:\\s*\\/\\s*|\\s+per\\s+|\\s+)(\\p{L}+)(?![\\p{L}\\d])(?!\\s*\\.?\\d)"),
         cleanupUnicodeClasses);
@@ -147,7 +147,7 @@ QString removeStrengths(const QString& text) {
         at = m.capturedEnd();
         const QRegularExpressionMatch unit = unitWord.match(text, at, QRegularExpression::NormalMatch,
                                                             QRegularExpression::AnchorAtOffsetMatchOption);
-        if (unit.hasMatch() && abbreviationWords().contains(unit.captured(1)))
+        if (unit.hasMatch() && unitAbbreviations().contains(unit.captured(1)))
             at = unit.capturedEnd();
     }
     out += QStringView(text).mid(at);

@@ -28,7 +28,7 @@ struct VocabularyWordData {
     QSet<QString> plainSpellings; // spellings of a salt word: no reading of their own
     QHash<QString, QStringList> synonyms;
     QHash<QString, ReadingKind> synonymKinds;
-    QSet<QString> abbreviations;
+    QSet<QString> unitAbbreviations;
     QStringList excipients;
     QSet<QString> esterAlcohols;
     QList<VocabularyEnding> saltEndings;
@@ -118,6 +118,8 @@ const VocabularyWordData& vocabularyWordData() {
             }
             britishSpellings = false;
         }
+        for (const Json& word : json::member(json::member(document, "unitAbbreviations"), "words"))
+            out.unitAbbreviations.insert(vocabularyText(word));
         for (const Json& name : json::member(json::member(document, "excipients"), "names"))
             out.excipients.append(vocabularyText(name));
         for (const Json& word : json::member(json::member(document, "esterAlcohols"), "words"))
@@ -153,8 +155,6 @@ const VocabularyWordData& vocabularyWordData() {
                 const QString joined = words.join(QLatin1Char(' '));
                 out.synonyms.insert(joined, means);
                 out.synonymKinds.insert(joined, reading);
-                if (reading == ReadingKind::Abbreviation && words.size() == 1)
-                    out.abbreviations.insert(joined);
             }
         }
         return out;
@@ -307,7 +307,11 @@ IngredientWords readIngredientWords(const QString& normalized) {
                 continue;
             }
         }
-        if (vocabularyIsSalt(t.word) && !data.metals.contains(t.word)) {
+        // Only where no metal or drug stands before it: "calcium carbonate magnesium hydroxide" keeps its
+        // order.
+        const bool first = ordered.isEmpty() || (data.neverDrugs.contains(ordered.back().word) &&
+                                                 !data.cations.contains(ordered.back().word));
+        if (first && vocabularyIsSalt(t.word) && !data.metals.contains(t.word)) {
             qsizetype j = i + 1;
             if (j < tokens.size() && saltLinks.contains(tokens.at(j).word))
                 ++j;
@@ -393,8 +397,8 @@ const QSet<QString>& vitaminWords() {
     return vocabularyWordData().vitaminWords;
 }
 
-const QSet<QString>& abbreviationWords() {
-    return vocabularyWordData().abbreviations;
+const QSet<QString>& unitAbbreviations() {
+    return vocabularyWordData().unitAbbreviations;
 }
 
 QString readingKindText(ReadingKind kind) {

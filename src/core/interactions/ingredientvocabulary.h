@@ -75,8 +75,8 @@ const QSet<QString>& vitaminWords();
 // acid" → aspirin, "co-amoxiclav" → amoxicillin and clavulanic acid), keyed by their words joined by
 // blanks; consulted after the paracetamol and vitamin tables.
 const QHash<QString, QStringList>& ingredientSynonyms();
-// The one-word abbreviations among them ("inh", "kcl"): after a strength they are its unit.
-const QSet<QString>& abbreviationWords();
+// The abbreviations that name a unit of a dose as well as a drug ("inh"): after a strength, its unit.
+const QSet<QString>& unitAbbreviations();
 
 // How a name was read: as the data writes it, or by which rule. Only a name read as written (or by the
 // paracetamol and vitamin tables, whose replacements the chips and cards show) is not listed for review.
