@@ -162,6 +162,41 @@ const VocabularyWordData& vocabularyWordData() {
     return data;
 }
 
+// A word as its sounds are spelt across languages: "ph" is "f", "th" "t", "ch" "c", "y" "i", "k" "c", a
+// doubled letter one, and a final "a", "e" or "o" goes ("theophylline" and "teofilina" are "teofilin").
+QString vocabularySoundFold(const QString& word) {
+    QString out;
+    out.reserve(word.size());
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        QChar c = word.at(i);
+        const QChar next = i + 1 < word.size() ? word.at(i + 1) : QChar();
+        if (next == u'h' && (c == u'p' || c == u't' || c == u'c')) {
+            c = c == u'p' ? QChar(u'f') : c;
+            ++i;
+        } else if (c == u'y') {
+            c = u'i';
+        } else if (c == u'k') {
+            c = u'c';
+        }
+        if (!out.isEmpty() && out.back() == c)
+            continue;
+        out.append(c);
+    }
+    if (out.size() > 1 && (out.back() == u'a' || out.back() == u'e' || out.back() == u'o'))
+        out.chop(1);
+    return out;
+}
+
+bool vocabularyIsCode(const QString& word) {
+    if (word.size() < 3 || !word.front().isLetter())
+        return false;
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        if (!word.at(i).isDigit())
+            return false;
+    }
+    return true;
+}
+
 bool vocabularyIsSalt(const QString& word) {
     const QHash<QString, NeverDrugKind>& never = vocabularyWordData().neverDrugs;
     const auto kind = never.constFind(word);
@@ -279,7 +314,7 @@ IngredientWords readIngredientWords(const QString& normalized) {
             t.changed = !data.plainSpellings.contains(w);
         } else if (!data.neverDrugs.contains(w)) {
             for (const auto& [ending, to] : data.saltEndings) {
-                if (w.size() <= ending.size() + 2 || !w.endsWith(ending))
+                if (w.size() <= ending.size() + 1 || !w.endsWith(ending))
                     continue;
                 const QString form = w.chopped(ending.size()) + to;
                 if (vocabularyIsSalt(form) && !data.metals.contains(form)) {
@@ -703,6 +738,18 @@ void IngredientVocabulary::_resolveTargets(const InteractionDatabase& database) 
 }
 
 void IngredientVocabulary::_buildIndexes(const InteractionDatabase& database) {
+    // Each one-word key by its sounds; two keys of different drugs that sound alike are neither's.
+    for (qsizetype i = 0; i < _keyTexts.size(); ++i) {
+        const QString& key = _keyTexts.at(i);
+        if (key.contains(u' ') || key.size() < 6 || _targets.at(_keyTarget[size_t(i)]).isEmpty())
+            continue;
+        const QString folded = vocabularySoundFold(key);
+        const auto it = _folded.constFind(folded);
+        if (it == _folded.constEnd())
+            _folded.insert(folded, key);
+        else if (!it->isEmpty() && _targets.at(_targetOf({*it})) != _targets.at(_keyTarget[size_t(i)]))
+            _folded[folded].clear();
+    }
     QStringList synonymKeys;
     QStringList unlistedKeys;
     for (qsizetype i = 0; i < _keyTexts.size(); ++i) {
@@ -809,14 +856,39 @@ bool IngredientVocabulary::_startsKey(const QString& word) const {
 QString IngredientVocabulary::_nameForm(const QString& word) const {
     if (_startsKey(word))
         return word;
-    for (const auto& [ending, to] : vocabularyWordData().nameEndings) {
-        if (word.size() <= ending.size() + 3 || !word.endsWith(ending))
+    const VocabularyWordData& data = vocabularyWordData();
+    QStringList forms{word};
+    for (const auto& [ending, to] : data.nameEndings) {
+        if (word.size() > ending.size() + 3 && word.endsWith(ending))
+            forms.append(word.chopped(ending.size()) + to);
+    }
+    for (QString& form : forms) {
+        // In its spelling, too: "amoxycilline" is amoxycillin, amoxicillin; and without the final e
+        // German and Spanish drop ("omeprazolum" is omeprazol, omeprazole).
+        form = data.spellings.value(form, form);
+        if (form.size() < 5)
             continue;
-        // In its spelling, too: "amoxycilline" is amoxycillin, amoxicillin.
-        QString form = word.chopped(ending.size()) + to;
-        form = vocabularyWordData().spellings.value(form, form);
-        if (form.size() >= 5 && _startsKey(form))
+        if (_startsKey(form))
             return form;
+        if (const QString e = form + u'e'; _startsKey(e))
+            return e;
+    }
+    // Spelt as another language spells its sounds ("teofilina", "eritromicina", "amoxicilina"), unless
+    // the word is one letter from a name of another drug ("rifampycin" may be rifamycin as well).
+    for (const QString& form : std::as_const(forms)) {
+        const QString folded = vocabularySoundFold(form);
+        if (folded.size() < 6)
+            continue;
+        const auto it = _folded.constFind(folded);
+        if (it == _folded.constEnd() || it->isEmpty())
+            continue;
+        const QStringList& names = _targets.at(_targetOf({*it}));
+        for (const NameBigramIndex::Best& near : _unlistedIndex.ranked(word, 3)) {
+            const QString& other = _unlistedIndex.nameAt(near.at);
+            if (vocabularyWithinOneLetter(word, other) && _targets.at(_targetOf(other.split(u' '))) != names)
+                return {};
+        }
+        return *it;
     }
     return {};
 }
@@ -830,7 +902,7 @@ QStringList IngredientVocabulary::_wordForms(const QString& word) const {
         if (vocabularyIsSalt(spelt))
             return spelt;
         for (const auto& [ending, to] : data.saltEndings) {
-            if (w.size() > ending.size() + 2 && w.endsWith(ending) &&
+            if (w.size() > ending.size() + 1 && w.endsWith(ending) &&
                 vocabularyIsSalt(w.chopped(ending.size()) + to))
                 return w.chopped(ending.size()) + to;
         }
@@ -980,8 +1052,9 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
             if (vocabularyIsNumber(w))
                 continue;
             rest.append(k);
-            // A letter alone names nothing ("sennosides a & b", "i.e.").
-            own = own || w.size() > 1;
+            // A letter alone names nothing ("sennosides a & b", "i.e."), nor does a letter's code: an
+            // additive's E number ("E171") or a grade ("povidone K30").
+            own = own || (w.size() > 1 && !vocabularyIsCode(w));
         }
         if (own) {
             QStringList text;

@@ -194,12 +194,13 @@ private:
     QHash<quint64, int> _next; // node << 32 | word id → node
     std::vector<Key> _keys;    // per node; node 0 is the root
     QList<QStringList> _targets;
-    QStringList _keyTexts;          // every key, its words joined by blanks, in the order added
-    std::vector<int> _keyTarget;    // per key, its target
-    QSet<QString> _unlisted;        // known names the data does not list
-    NameBigramIndex _synonymIndex;  // keys standing for one database name, other than the name itself
-    QStringList _synonymTargets;    // per key of _synonymIndex, its database name
-    NameBigramIndex _unlistedIndex; // keys standing for anything else: drugs the data lacks, combinations
+    QStringList _keyTexts;           // every key, its words joined by blanks, in the order added
+    std::vector<int> _keyTarget;     // per key, its target
+    QSet<QString> _unlisted;         // known names the data does not list
+    NameBigramIndex _synonymIndex;   // keys standing for one database name, other than the name itself
+    QStringList _synonymTargets;     // per key of _synonymIndex, its database name
+    NameBigramIndex _unlistedIndex;  // keys standing for anything else: drugs the data lacks, combinations
+    QHash<QString, QString> _folded; // one-word keys by their sounds (an empty key: two drugs alike)
     qsizetype _keyCount = 0;
     qsizetype _unlistedKeys = 0;
 };

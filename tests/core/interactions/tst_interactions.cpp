@@ -1387,15 +1387,15 @@ void TestInteractions::reviewListsReadings() {
 }
 
 void TestInteractions::unresolvedNamesNearestDatabaseNames() {
-    // A misspelling nearer a known drug the database lacks (alfentanil) stays unresolved, but names the
+    // A known drug the database lacks (alfentanil, spelt as it sounds) stays unresolved, but names the
     // database names near it, one tap to take one.
     InteractionMemory memory;
-    InteractionChecker checker({"Fentanile 50 mcg", "Linezolid 600 mg"}, memory);
+    InteractionChecker checker({"Alfentanyl 500 mcg", "Linezolid 600 mg"}, memory);
     checker.setDatabase(shippedLookup());
     checker.checkInteractions();
-    QCOMPARE(checker.unresolvedComponents(), QStringList{"fentanile"});
-    QCOMPARE(checker.unresolvedSuggestions("fentanile"), QStringList{"fentanyl"});
-    checker.chooseForUnresolved("fentanile", "fentanyl");
+    QCOMPARE(checker.unresolvedComponents(), QStringList{"alfentanil"});
+    QCOMPARE(checker.unresolvedSuggestions("alfentanil"), QStringList{"fentanyl"});
+    checker.chooseForUnresolved("alfentanil", "fentanyl");
     checker.checkInteractions();
     QCOMPARE(pairs(checker.interactionResults()), QStringList{"linezolid | fentanyl | contraindicated"});
     // A word near nothing names nothing.
@@ -1406,15 +1406,15 @@ void TestInteractions::dataSetMisspellingIsNoDrug() {
     // A data set's own misspelling, two letters from a database name, is no drug of its own that would
     // keep the user's text from its match; a name of its own is.
     const InteractionLookup lookup = prepareInteractionLookup(
-        shippedData(), KnownDrugNames{shippedKnownNames(), {"Amoxycilin 500mg", "Zyxoprinol 10 mg"}});
-    QVERIFY(!lookup.vocabulary->knowsUnlisted("amoxycilin"));
+        shippedData(), KnownDrugNames{shippedKnownNames(), {"Ciprofloxazine 500mg", "Zyxoprinol 10 mg"}});
+    QVERIFY(!lookup.vocabulary->knowsUnlisted("ciprofloxazine"));
     QVERIFY(lookup.vocabulary->knowsUnlisted("zyxoprinol"));
     InteractionMemory memory;
-    InteractionChecker checker({"Amoxycilin 500 mg", "Methotrexate 2.5 mg"}, memory);
+    InteractionChecker checker({"Ciprofloxazine 500 mg", "Theophylline 200 mg"}, memory);
     checker.setDatabase(lookup);
     checker.checkInteractions();
-    QCOMPARE(drugs(checker), (QStringList{"amoxicillin", "methotrexate"}));
-    QCOMPARE(memory.finalizedMatches.value("amoxycilin"), QStringLiteral("amoxicillin"));
+    QCOMPARE(drugs(checker), (QStringList{"ciprofloxacin", "theophylline"}));
+    QCOMPARE(memory.finalizedMatches.value("ciprofloxazine"), QStringLiteral("ciprofloxacin"));
 }
 
 void TestInteractions::tradeLabelByHandedOverName() {

@@ -221,14 +221,14 @@ void TestInteractionsPage::unresolvedDialogAddsTheChosenName() {
 
 void TestInteractionsPage::matchButtons() {
     // A misspelt name matched automatically leaves nothing unresolved, and the match can be reviewed.
-    auto* page = _open({"Warfarrin", "Aspirin"});
+    auto* page = _open({"Warfarim", "Aspirin"});
     QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
     QVERIFY(loaded.wait());
     auto* unresolved = page->findChild<QAbstractButton*>(QStringLiteral("unresolvedButton"));
     auto* review = page->findChild<QAbstractButton*>(QStringLiteral("reviewMatchesButton"));
     QVERIFY(unresolved->isHidden() && review->isHidden());
     click(page, "checkInteractionsButton");
-    QCOMPARE(interactionMemory().finalizedMatches.value(QStringLiteral("warfarrin")),
+    QCOMPARE(interactionMemory().finalizedMatches.value(QStringLiteral("warfarim")),
              QStringLiteral("warfarin"));
     QVERIFY(unresolved->isHidden());
     QVERIFY(!review->isHidden());
@@ -285,13 +285,13 @@ void TestInteractionsPage::matchButtons() {
 }
 
 void TestInteractionsPage::unresolvedNamesNearestDatabaseNames() {
-    // A misspelling a known drug the database lacks outscores stays unresolved, and its row names the
-    // database names near it: one tap takes one.
-    auto* page = _open({"Fentanile 50 mcg", "Linezolid 600 mg"});
+    // A known drug the database lacks stays unresolved, and its row names the database names near it:
+    // one tap takes one.
+    auto* page = _open({"Alfentanyl 500 mcg", "Linezolid 600 mg"});
     QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
     QVERIFY(loaded.wait());
     click(page, "checkInteractionsButton");
-    QCOMPARE(page->checker().unresolvedComponents(), QStringList{"fentanile"});
+    QCOMPARE(page->checker().unresolvedComponents(), QStringList{"alfentanil"});
     click(page, "unresolvedButton");
     auto* dialog = ModalOverlay::openDialogs(page).last();
     const auto suggestions = dialog->findChildren<QPushButton*>(QStringLiteral("unresolvedSuggestion"));
