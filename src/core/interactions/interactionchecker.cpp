@@ -212,6 +212,7 @@ bool InteractionChecker::clearAllDrugs() {
     _results.clear();
     _components.clear();
     _typedFor.clear();
+    _read.clear();
     return true;
 }
 
@@ -441,8 +442,12 @@ bool InteractionChecker::showsReviewButton() const {
     if (!_unresolved.isEmpty() || !_typedFor.isEmpty())
         return true;
     for (const QString& written : _read) {
-        if (_memory.readings.contains(written))
-            return true;
+        if (!_memory.readings.contains(written))
+            continue;
+        for (const QString& name : _memory.readings.value(written).split(QStringLiteral(" + "))) {
+            if (_drugsToCheck.contains(name))
+                return true;
+        }
     }
     for (const QString& entry : _drugsToCheck) {
         const auto it = _components.constFind(entry);

@@ -135,8 +135,8 @@ public:
     QString originalName(const QString& databaseName) const;
 
     // The page's two match buttons. A match the checker made on its own can always be reviewed: the
-    // review button shows while a name of the selection stands for a match, or the last check read a
-    // text otherwise than a database name is written, also when nothing is left unresolved.
+    // review button shows while a name of the selection stands for a match, or for a text the last check
+    // read otherwise than a database name is written, also when nothing is left unresolved.
     bool showsUnresolvedButton() const { return !_unresolved.isEmpty(); }
     bool showsReviewButton() const;
 

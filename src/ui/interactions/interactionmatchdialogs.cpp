@@ -154,6 +154,9 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
                     setVariant(take, Variant::text);
                     line->addWidget(take);
                     connect(take, &QPushButton::clicked, this, [this, guard, component, name] {
+                        // A second tap before the dialog is gone takes nothing more.
+                        if (!_checker.unresolvedComponents().contains(component))
+                            return;
                         if (*guard)
                             (*guard)->dismiss();
                         _checker.chooseForUnresolved(component, name);

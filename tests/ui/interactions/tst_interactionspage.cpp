@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -297,7 +298,11 @@ void TestInteractionsPage::unresolvedNamesNearestDatabaseNames() {
     const auto suggestions = dialog->findChildren<QPushButton*>(QStringLiteral("unresolvedSuggestion"));
     QCOMPARE(suggestions.size(), 1);
     QCOMPARE(suggestions.first()->text(), QStringLiteral("fentanyl"));
-    suggestions.first()->click();
+    // A double tap takes the name once.
+    const QPointer<QPushButton> take = suggestions.first();
+    take->click();
+    if (take)
+        take->click();
     QTRY_VERIFY(!ModalOverlay::openDialogs(page).contains(dialog));
     QCOMPARE(chipLabels(page), (QStringList{"linezolid", "fentanyl"}));
     QVERIFY(page->checker().unresolvedComponents().isEmpty());
