@@ -3,7 +3,9 @@
 # tolvanex in name order, declared by its linker name, so the call needs no header.
 set -euo pipefail
 library="$1" out="$2"
-symbol=$(nm -D --defined-only "$library" | awk '$2 == "T" && $3 ~ /^_ZN8tolvanex/ { print $3 }' | sort | head -n 1)
+# One pass that reads every line: a reader that stopped early would end the listing with SIGPIPE.
+symbol=$(nm -D --defined-only "$library" \
+    | LC_ALL=C awk '$2 == "T" && $3 ~ /^_ZN8tolvanex/ && (best == "" || $3 < best) { best = $3 } END { print best }')
 if [[ -z "$symbol" ]]; then
     echo "plantcall: $library exports no function of namespace tolvanex" >&2
     exit 1

@@ -20,7 +20,7 @@ for row in "${rows[@]}"; do
     read -r target expect file <<< "$row"
     if [[ "$expect" == links && ! -f "$file" ]]; then
         echo "FAIL: $target: a call the floors allow does not link" >&2
-        grep -A3 -F "$target" "$log" | head -n 20 >&2
+        grep -A3 -F "$target" "$log" >&2
         failures=$((failures + 1))
     elif [[ "$expect" == fails && -f "$file" ]]; then
         echo "FAIL: $target: a call across a floor links" >&2
@@ -28,10 +28,12 @@ for row in "${rows[@]}"; do
     fi
 done
 # A case may fail only at its link, on the planted call: a compile that failed says nothing of floors.
-if grep -q "error:" "$log" && grep "error:" "$log" | grep -vq -e "undefined symbol" -e "undefined reference" \
-    -e "ld returned" -e "linker command failed"; then
+# (Each listing is read whole: a reader that stopped early would end its writer with SIGPIPE.)
+others=$(grep "error:" "$log" | grep -v -e "undefined symbol" -e "undefined reference" -e "ld returned" \
+    -e "linker command failed")
+if [[ -n "$others" ]]; then
     echo "FAIL: a case failed other than on its planted call:" >&2
-    grep "error:" "$log" | grep -v -e "undefined symbol" -e "undefined reference" | head -n 20 >&2
+    printf '%s\n' "$others" >&2
     failures=$((failures + 1))
 fi
 echo "${#rows[@]} cases, $failures failing"
