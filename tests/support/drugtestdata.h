@@ -7,6 +7,7 @@
 #include "core/json/jsonutil.h"
 #include "testcipher.h"
 #include "testhttpserver.h"
+#include "testenv.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -53,6 +54,7 @@ inline QString putFile(const QString& folder, const QString& name, const QByteAr
 }
 
 inline QByteArray readFile(const QString& path) {
+    settleWrites();
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -8,6 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QObject;
 
 namespace tolvanex {
 
@@ -58,6 +61,12 @@ public:
     SaveResult add(const QString& name) const;
     SaveResult remove(const QString& name) const;
     SaveResult toggle(const QString& name) const;
+
+    // The same change queued on the file's writer (statefile::submit): the calling thread reads and
+    // writes nothing, changes of the file are made one at a time in the order queued, and done gets
+    // the write's own answer on context's thread (dropped when context is gone).
+    using Answer = std::function<void(const SaveResult&)>;
+    void queue(const QString& name, Change change, QObject* context, Answer done) const;
 
     // Writes "{}" when there is no file yet; leaves an existing file alone, also one that another thread
     // or program writes at the same moment (safe to call from a worker while the user taps a heart).

@@ -6,6 +6,7 @@
 #include "ui/kit/snackbar.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 namespace tolvanex {
 
@@ -65,32 +66,37 @@ std::optional<QString> heartFileToChange(QWidget* context, const FavouriteHeartC
 
 } // namespace
 
-std::optional<bool> toggleFavourite(QWidget* context, const FavouriteHeartConfig& config,
-                                    const QString& name) {
+bool toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const QString& name, bool shown,
+                     std::function<void(std::optional<bool> saved)> saved) {
     if (name.isEmpty()) {
         if (!config.emptyNameText.isEmpty())
             SnackBar::showMessage(context, config.emptyNameText, config.emptyNameMs);
-        return std::nullopt;
+        return false;
     }
     const std::optional<QString> fileName = heartFileToChange(context, config, name);
     if (!fileName)
-        return std::nullopt;
+        return false;
+    // The change asked for, not a toggle of whatever the file holds when it is written: two taps in
+    // flight add and then remove.
     const FavouritesFile file(*fileName, config.values);
-    const FavouritesFile::SaveResult r = file.toggle(name);
-    if (!r.ok) {
-        SnackBar::showMessage(context, config.saveErrorPrefix + r.error, config.saveErrorMs);
-        return std::nullopt;
-    }
-    // The look follows what was saved: a heart whose page missed a change made elsewhere shows the
-    // file's state after the tap rather than the opposite of its stale look.
-    const bool added = r.change == FavouritesFile::Change::Added;
-    SnackBar::showMessage(context, added ? config.addedText : config.removedText, config.durationMs);
-    if (!r.movedAside.isEmpty())
-        SnackBar::showMessage(context,
-                              QStringLiteral("The old favourites file could not be read; it was kept as %1")
-                                  .arg(QFileInfo(r.movedAside).fileName()),
-                              config.saveErrorMs);
-    return added;
+    const FavouritesFile::Change change = shown ? FavouritesFile::Change::Removed : FavouritesFile::Change::Added;
+    QPointer<QWidget> page(context);
+    file.queue(name, change, context, [page, config, saved](const FavouritesFile::SaveResult& r) {
+        if (!r.ok) {
+            SnackBar::showMessage(page, config.saveErrorPrefix + r.error, config.saveErrorMs);
+            saved(std::nullopt);
+            return;
+        }
+        const bool added = r.change == FavouritesFile::Change::Added;
+        SnackBar::showMessage(page, added ? config.addedText : config.removedText, config.durationMs);
+        if (!r.movedAside.isEmpty())
+            SnackBar::showMessage(page,
+                                  QStringLiteral("The old favourites file could not be read; it was kept as %1")
+                                      .arg(QFileInfo(r.movedAside).fileName()),
+                                  config.saveErrorMs);
+        saved(added);
+    });
+    return true;
 }
 
 FavouriteHeartConfig egyptDrugHeart() {
@@ -119,6 +125,7 @@ void FavouriteHeart::setName(const QString& name) {
     if (name == _name)
         return;
     _name = name;
+    _saving = 0; // the answers for the old name change nothing here
     _checked = false;
     if (isVisible())
         _check();
@@ -148,8 +155,24 @@ void FavouriteHeart::_check() {
 }
 
 void FavouriteHeart::_toggle() {
-    if (const std::optional<bool> saved = toggleFavourite(this, _config, _name))
-        _setFavourite(*saved);
+    QPointer<FavouriteHeart> self(this);
+    const QString name = _name;
+    const bool queued = toggleFavourite(this, _config, _name, _favourite, [self, name](std::optional<bool> saved) {
+        if (!self || self->_name != name)
+            return;
+        if (self->_saving > 0)
+            --self->_saving;
+        if (self->_saving > 0)
+            return; // a later tap is on its way: the heart shows what it asked for
+        if (saved)
+            self->_setFavourite(*saved);
+        else
+            self->_check(); // not saved: the file's state again
+    });
+    if (queued) {
+        ++_saving;
+        _setFavourite(!_favourite); // what is being saved
+    }
 }
 
 void FavouriteHeart::setOutlineColor(const QColor& color) {

@@ -31,6 +31,18 @@ void store(const QString& fileName, const QByteArray& content) {
     writeFile(examstate::pathOf(fileName), content);
 }
 
+// A page's change of one file in the documents folder, queued from the UI thread, once its answer is in.
+StateWrite writtenNow(const QuestionBank& bank, const QString& fileName, const ExamEdit& edit) {
+    QObject page;
+    std::optional<ExamWrite> answer;
+    if (editExamState(bank, fileName, QString(), edit, &page, [&](const ExamWrite& w) { answer = w; }) !=
+        StateWrite::Deferred)
+        return StateWrite::Failed; // a page's change is always queued
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 60000))
+        return StateWrite::Failed;
+    return answer->outcome;
+}
+
 } // namespace
 
 void TestBankRecord::carriesPositionsToTheSameQuestions() {
@@ -285,6 +297,53 @@ std::map<QString, QByteArray> finishedChange() {
 
 } // namespace
 
+void TestBankRecord::aChangeFileThatCannotBeOpenedIsDamaged_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a folder") << true;
+    QTest::newRow("a file we may not read") << false;
+}
+
+// A change file that stands at its path but cannot be opened takes the way of one that opens to
+// garbage: no position is shown, a save of one says why, and Start Afresh (queued, as the page does)
+// brings the progress back.
+void TestBankRecord::aChangeFileThatCannotBeOpenedIsDamaged() {
+    QFETCH(bool, folder);
+    const auto& [oldBank, newBank] = changeTestBanks();
+    TestEnv env;
+    reconcileStoredPositions(*oldBank);
+    storeOldProgress();
+    const QString changePath = examstate::pathOf(kBankChangeFile);
+    if (folder) {
+        QVERIFY(QDir().mkpath(changePath + "/inside"));
+    } else {
+        store(kBankChangeFile, "{}");
+        QVERIFY(QFile::setPermissions(changePath, QFileDevice::Permissions()));
+        if (QFile f(changePath); f.open(QIODevice::ReadOnly))
+            QSKIP("this user reads every file");
+    }
+    // Also when it cannot even be moved aside.
+    for (const bool movable : {false, true}) {
+        const QFileDevice::Permissions folderMode = QFile::permissions(Paths::documents());
+        if (!movable)
+            QVERIFY(QFile::setPermissions(Paths::documents(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Unfinished);
+        QVERIFY(QFile::setPermissions(Paths::documents(), folderMode));
+        QVERIFY(examProgressDamaged());
+        QVERIFY(!positionsShownFor(*newBank));
+        QCOMPARE(writtenNow(*newBank, examstate::kFlaggedFile, positionsEdit({}, {2})), StateWrite::Stale);
+        QCOMPARE(staleWriteText(), kNotSavedUntilAfresh);
+    }
+    QObject page;
+    std::optional<Status> fresh;
+    queueProgressAfresh(*newBank, QString(), &page, [&](const Status& s) { fresh = s; });
+    QTRY_VERIFY(fresh.has_value());
+    QVERIFY2(fresh->ok(), qPrintable(fresh->error()));
+    QVERIFY(!examProgressDamaged());
+    QVERIFY(positionsShownFor(*newBank));
+    QCOMPARE(writtenNow(*newBank, examstate::kFlaggedFile, positionsEdit({}, {2})), StateWrite::Written);
+    QCOMPARE(listIn(examstate::kFlaggedFile), std::vector<int>{2});
+}
+
 void TestBankRecord::aDamagedChangeFileIsKeptAndNothingMoves() {
     // A change file that cannot be read says nothing of which files had moved: it is kept aside, and
     // no load moves anything from the old record again, whichever bank it brings.
@@ -331,19 +390,15 @@ void TestBankRecord::aDamagedChangeFileIsKeptAndNothingMoves() {
             // for it, never made against the wrong questions.
             const QString at = QStringLiteral("%1 at step %2").arg(kind).arg(stop);
             QVERIFY2(examProgressDamaged() && !positionsShownFor(*newBank), qPrintable(at));
-            QObject page;
-            std::optional<ExamWrite> answer;
             const auto flag = [&](const QuestionBank& bank) {
-                return editExamState(bank, examstate::kFlaggedFile, QString(), positionsEdit({}, {2}), &page,
-                                     [&](const ExamWrite& w) { answer = w; });
+                return writtenNow(bank, examstate::kFlaggedFile, positionsEdit({}, {2}));
             };
             QCOMPARE(flag(*newBank), StateWrite::Stale);
             QCOMPARE(staleWriteText(), kNotSavedUntilAfresh);
             QVERIFY2(examFiles() == torn, qPrintable(at));
             // The counts carry no position: they are saved.
-            QCOMPARE(editExamState(*newBank, examstate::kQuizStatsFile, QString(),
-                                   statsEdit(Json::object(), Json::parse(R"({"totalQuestions":1})")), &page,
-                                   {}),
+            QCOMPARE(writtenNow(*newBank, examstate::kQuizStatsFile,
+                                statsEdit(Json::object(), Json::parse(R"({"totalQuestions":1})"))),
                      StateWrite::Written);
             // Afresh: the old files kept aside, the record names the new bank, and its saves hold.
             QVERIFY(startProgressAfresh(*newBank));
@@ -517,9 +572,10 @@ int runExamWriterChild(const QStringList& args) {
         edit = positionsEdit(kOlderPositions, mine);
     }
     std::optional<ExamWrite> answer;
-    const StateWrite now = editExamState(*fiftyQuestions(false), fileName, folder, edit, nullptr,
-                                         [&](const ExamWrite& w) { answer = w; });
-    const bool written = now == StateWrite::Written && answer && answer->outcome == StateWrite::Written;
+    QObject page;
+    editExamState(*fiftyQuestions(false), fileName, folder, edit, &page, [&](const ExamWrite& w) { answer = w; });
+    static_cast<void>(QTest::qWaitFor([&answer] { return answer.has_value(); }, 60000));
+    const bool written = answer && answer->outcome == StateWrite::Written;
     return twoprograms::report(written ? "written"
                                        : "not written: " + answer.value_or(ExamWrite{}).error.toUtf8());
 }
@@ -573,7 +629,6 @@ void TestBankRecord::twoPagesKeepEachOthersChanges() {
     writeFile(examstate::pathOf(examstate::kQuizStatsFile), R"({"totalQuestions":10,"lastSession":"a"})");
     const std::vector<int> seen{3};
     const Json stats = Json::parse(R"({"totalQuestions":10,"lastSession":"a"})");
-    QObject page;
     struct Change {
         std::vector<int> flags;
         qint64 answered;
@@ -581,12 +636,9 @@ void TestBankRecord::twoPagesKeepEachOthersChanges() {
     for (const Change& change : {Change{{3, 7}, 2}, Change{{}, 5}}) {
         Json mine = stats;
         examstate::addToCounter(mine, "totalQuestions", change.answered);
-        QCOMPARE(editExamState(*bank, examstate::kFlaggedFile, QString(), positionsEdit(seen, change.flags),
-                               &page, {}),
+        QCOMPARE(writtenNow(*bank, examstate::kFlaggedFile, positionsEdit(seen, change.flags)),
                  StateWrite::Written);
-        QCOMPARE(
-            editExamState(*bank, examstate::kQuizStatsFile, QString(), statsEdit(stats, mine), &page, {}),
-            StateWrite::Written);
+        QCOMPARE(writtenNow(*bank, examstate::kQuizStatsFile, statsEdit(stats, mine)), StateWrite::Written);
     }
     // The first page flagged 7, the second unflagged 3; ten answers before, seven since.
     QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile)), std::vector<int>{7});

@@ -57,6 +57,7 @@ void press(ModalOverlay* dialog, const QString& action) {
 }
 
 QByteArray contentOf(const QString& path) {
+    settleWrites();
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }

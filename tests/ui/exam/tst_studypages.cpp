@@ -104,6 +104,7 @@ QVariant cardData(ReadingPage* reading, int position, int role) {
 }
 
 QString fileText(const QString& name) {
+    settleWrites();
     QFile f(Paths::inDocuments(name));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
