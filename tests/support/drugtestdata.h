@@ -6,8 +6,8 @@
 #include "core/drugs/drugdataset.h"
 #include "core/json/jsonutil.h"
 #include "testcipher.h"
-#include "testhttpserver.h"
 #include "testenv.h"
+#include "testhttpserver.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -9,8 +9,8 @@
 
 #include <QSemaphore>
 #include <functional>
-#include <memory>
 #include <future>
+#include <memory>
 #include <utility>
 
 namespace tolvanex::testdata {
@@ -56,6 +56,5 @@ private:
     std::unique_ptr<statefile::StateLock> _lock;
     QSemaphore _met;
 };
-
 
 } // namespace tolvanex::testdata

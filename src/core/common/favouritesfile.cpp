@@ -196,13 +196,12 @@ FavouritesFile::SaveResult FavouritesFile::_change(const QString& name, Op op) c
     return r;
 }
 
-void FavouritesFile::queue(const QString& name, Change change, QObject* context, Answer done) const {
+void FavouritesFile::queue(const QString& name, Op op, QObject* context, Answer done) const {
     // On the writer the change runs as on any thread but the UI thread: it waits for the lock, and a
     // file that cannot be read is kept aside there before the change starts a new one.
     statefile::queueWithAnswer(
-        statefile::lockPathOf(path()),
-        [file = *this, name, change] { return change == Change::Added ? file.add(name) : file.remove(name); },
-        context, std::move(done));
+        statefile::lockPathOf(path()), [file = *this, name, op] { return file._change(name, op); }, context,
+        std::move(done));
 }
 
 bool FavouritesFile::ensureExists(QString* error) const {

@@ -393,12 +393,14 @@ Status startProgressAfreshFor(const BankRecord& record, const QString& folder) {
     // be opened and stands at its path still.
     QList<std::pair<QString, QString>> moves; // from, to
     for (const QString& damaged : damagedChanges(folder))
-        moves.append({damaged, QString(damaged).replace(QStringLiteral(".unreadable"), QStringLiteral(".damaged"))});
+        moves.append(
+            {damaged, QString(damaged).replace(QStringLiteral(".unreadable"), QStringLiteral(".damaged"))});
     if (changeFileUnopenable(folder))
         moves.append({kBankChangeFile, kBankChangeFile + QStringLiteral(".damaged")});
     for (const auto& [from, to] : moves) {
         QString kept = to;
-        for (int n = 2; QFileInfo::exists(dir.filePath(kept)) || QFileInfo(dir.filePath(kept)).isSymLink(); ++n)
+        for (int n = 2; QFileInfo::exists(dir.filePath(kept)) || QFileInfo(dir.filePath(kept)).isSymLink();
+             ++n)
             kept = to + QStringLiteral("-%1").arg(n);
         if (!QDir(dir).rename(from, kept))
             return Failure{QStringLiteral("Cannot move %1 aside").arg(dir.filePath(from))};

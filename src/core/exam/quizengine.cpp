@@ -568,9 +568,10 @@ void QuizEngine::_saveStatsFile(const QString& file, Json& mine, StatsCopy& copy
     // edits still on their way on top.
     const StatsCopy::Change change = copy.queue(mine, replace);
     const ExamEdit edit =
-        change.replace
-            ? ExamEdit([sent = change.mine](const std::optional<Json>&) -> std::optional<Json> { return sent; })
-            : statsEdit(change.base, change.mine);
+        change.replace ? ExamEdit([sent = change.mine](const std::optional<Json>&) -> std::optional<Json> {
+            return sent;
+        })
+                       : statsEdit(change.base, change.mine);
     editExamState(*_questions, file, _folder, edit, this, [this, &mine, &copy](const ExamWrite& w) {
         _reportSaveFailure(w);
         const bool written = w.outcome == StateWrite::Written && w.content && w.content->is_object();

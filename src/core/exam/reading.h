@@ -85,10 +85,11 @@ public:
     // A missing or malformed file leaves the set empty. Repeats in the file count once.
     void load(const QString& path);
     // The save (editExamState): what this set added and removed since its previous save, as an edit of
-    // its own, queued here and applied once to the file's list of the moment. A file that held something but could not be read is first kept aside beside
-    // itself (statefile::keepAside), so its bookmarks are never written over; when that fails, nothing
-    // is written. takeIn then takes the answer of the oldest save: the written file (nullopt when it
-    // was not written), with the saves still on their way and what was toggled since on top.
+    // its own, queued here and applied once to the file's list of the moment. A file that held something but
+    // could not be read is first kept aside beside itself (statefile::keepAside), so its bookmarks are never
+    // written over; when that fails, nothing is written. takeIn then takes the answer of the oldest save: the
+    // written file (nullopt when it was not written), with the saves still on their way and what was toggled
+    // since on top.
     ExamEdit queueSave(const QString& path, const QDateTime& now);
     void takeIn(const std::optional<Json>& written);
     bool saving() const { return _copy.saving(); }

@@ -87,7 +87,8 @@ void SettingsFile::queueTheme(const QString& themeFile, QObject* context,
             const StoreResult r = storeTheme(themeFile, &error);
             return std::pair<StoreResult, QString>(r, error);
         },
-        context, [done = std::move(done)](const std::pair<StoreResult, QString>& r) { done(r.first, r.second); });
+        context,
+        [done = std::move(done)](const std::pair<StoreResult, QString>& r) { done(r.first, r.second); });
 }
 
 } // namespace tolvanex

@@ -209,7 +209,8 @@ void answer(const QString& path, const Updated& done, const QPointer<QObject>& a
     if (hasContext) {
         if (answerTo && later)
             QMetaObject::invokeMethod(
-                answerTo.data(), [answerTo, later, told] {
+                answerTo.data(),
+                [answerTo, later, told] {
                     if (answerTo)
                         later(told);
                 },
@@ -231,10 +232,10 @@ void answer(const QString& path, const Updated& done, const QPointer<QObject>& a
 void submit(const QString& path, Edit edit, QObject* context, Later later) {
     QPointer<QObject> answerTo(context);
     const bool hasContext = context != nullptr;
-    queueOnStoreWriter(lockPathOf(path), [path, edit = std::move(edit), answerTo, hasContext,
-                                          later = std::move(later)] {
-        answer(path, updateWaiting(path, edit, kWorkerWait), answerTo, hasContext, later);
-    });
+    queueOnStoreWriter(lockPathOf(path),
+                       [path, edit = std::move(edit), answerTo, hasContext, later = std::move(later)] {
+                           answer(path, updateWaiting(path, edit, kWorkerWait), answerTo, hasContext, later);
+                       });
 }
 
 Updated update(const QString& path, const Edit& edit) {
@@ -332,7 +333,8 @@ void clearDeadWriters(const QString& folder, const QString& except) {
     const QDir dir(folder);
     const QString skip = QFileInfo(except).fileName();
     QSet<QString> targets;
-    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& entry :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         QString target;
         if (isTemporaryName(entry))
             target = entry.left(entry.size() - kMark.size() - kRandomLength - kEnding.size());

@@ -430,7 +430,7 @@ void PediatricDosageCalculatorAll::toggleHeart(int row) {
     // the file holds (a failure: as it was).
     const bool shown = heartShowsFavourite(row);
     QPointer<PediatricDosageCalculatorAll> self(this);
-    if (toggleFavourite(this, _heart, name, shown, [self, name, shown](std::optional<bool> saved) {
+    if (toggleFavourite(this, _heart, name, [self, name, shown](std::optional<bool> saved) {
             if (self)
                 self->_model->setFavourite(name, saved.value_or(shown));
         }))

@@ -66,7 +66,7 @@ std::optional<QString> heartFileToChange(QWidget* context, const FavouriteHeartC
 
 } // namespace
 
-bool toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const QString& name, bool shown,
+bool toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const QString& name,
                      std::function<void(std::optional<bool> saved)> saved) {
     if (name.isEmpty()) {
         if (!config.emptyNameText.isEmpty())
@@ -76,26 +76,28 @@ bool toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const
     const std::optional<QString> fileName = heartFileToChange(context, config, name);
     if (!fileName)
         return false;
-    // The change asked for, not a toggle of whatever the file holds when it is written: two taps in
-    // flight add and then remove.
+    // Each tap is a toggle of what the file holds when its turn comes, in the order tapped: two taps
+    // in flight add and then remove, and a heart that missed a change made elsewhere follows the file.
     const FavouritesFile file(*fileName, config.values);
-    const FavouritesFile::Change change = shown ? FavouritesFile::Change::Removed : FavouritesFile::Change::Added;
     QPointer<QWidget> page(context);
-    file.queue(name, change, context, [page, config, saved](const FavouritesFile::SaveResult& r) {
-        if (!r.ok) {
-            SnackBar::showMessage(page, config.saveErrorPrefix + r.error, config.saveErrorMs);
-            saved(std::nullopt);
-            return;
-        }
-        const bool added = r.change == FavouritesFile::Change::Added;
-        SnackBar::showMessage(page, added ? config.addedText : config.removedText, config.durationMs);
-        if (!r.movedAside.isEmpty())
-            SnackBar::showMessage(page,
-                                  QStringLiteral("The old favourites file could not be read; it was kept as %1")
-                                      .arg(QFileInfo(r.movedAside).fileName()),
-                                  config.saveErrorMs);
-        saved(added);
-    });
+    file.queue(name, FavouritesFile::Op::Toggle, context,
+               [page, config, saved](const FavouritesFile::SaveResult& r) {
+                   if (!r.ok) {
+                       SnackBar::showMessage(page, config.saveErrorPrefix + r.error, config.saveErrorMs);
+                       saved(std::nullopt);
+                       return;
+                   }
+                   const bool added = r.change == FavouritesFile::Change::Added;
+                   SnackBar::showMessage(page, added ? config.addedText : config.removedText,
+                                         config.durationMs);
+                   if (!r.movedAside.isEmpty())
+                       SnackBar::showMessage(
+                           page,
+                           QStringLiteral("The old favourites file could not be read; it was kept as %1")
+                               .arg(QFileInfo(r.movedAside).fileName()),
+                           config.saveErrorMs);
+                   saved(added);
+               });
     return true;
 }
 
@@ -157,22 +159,20 @@ void FavouriteHeart::_check() {
 void FavouriteHeart::_toggle() {
     QPointer<FavouriteHeart> self(this);
     const QString name = _name;
-    const bool queued = toggleFavourite(this, _config, _name, _favourite, [self, name](std::optional<bool> saved) {
-        if (!self || self->_name != name)
+    const bool queued = toggleFavourite(this, _config, _name, [self, name](std::optional<bool> saved) {
+        if (!self || self->_name != name || self->_saving == 0)
             return;
-        if (self->_saving > 0)
-            --self->_saving;
-        if (self->_saving > 0)
-            return; // a later tap is on its way: the heart shows what it asked for
         if (saved)
-            self->_setFavourite(*saved);
-        else
-            self->_check(); // not saved: the file's state again
+            self->_lastSaved = *saved;
+        if (--self->_saving > 0)
+            return;                            // a later tap is on its way: the heart shows what it asked for
+        self->_setFavourite(self->_lastSaved); // what the file holds; a failed save leaves it as it was
     });
-    if (queued) {
-        ++_saving;
-        _setFavourite(!_favourite); // what is being saved
-    }
+    if (!queued)
+        return;
+    if (_saving++ == 0)
+        _lastSaved = _favourite;
+    _setFavourite(!_favourite); // what is being saved
 }
 
 void FavouriteHeart::setOutlineColor(const QColor& color) {

@@ -196,7 +196,8 @@ void Duva::_saveFlaggedQuestions() {
                       _flaggedCopy.answered(w.outcome == StateWrite::Written
                                                 ? std::optional<std::vector<int>>(positionsOf(w.content))
                                                 : std::nullopt);
-                      _flaggedQuestions = _flaggedCopy.rebase(before, _flaggedQuestions, _flaggedCopy.shown());
+                      _flaggedQuestions =
+                          _flaggedCopy.rebase(before, _flaggedQuestions, _flaggedCopy.shown());
                       if (_list)
                           _list->setFlaggedQuestions(_flaggedQuestions);
                   });

@@ -6,8 +6,8 @@
 #include "core/dose/multidruglist.h"
 #include "core/dose/multidrugsuggestionmodel.h"
 #include "core/storage/paths.h"
-#include "tst_dose.h"
 #include "testenv.h"
+#include "tst_dose.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>

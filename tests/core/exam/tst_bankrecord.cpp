@@ -325,7 +325,8 @@ void TestBankRecord::aChangeFileThatCannotBeOpenedIsDamaged() {
     for (const bool movable : {false, true}) {
         const QFileDevice::Permissions folderMode = QFile::permissions(Paths::documents());
         if (!movable)
-            QVERIFY(QFile::setPermissions(Paths::documents(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QVERIFY(
+                QFile::setPermissions(Paths::documents(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Unfinished);
         QVERIFY(QFile::setPermissions(Paths::documents(), folderMode));
         QVERIFY(examProgressDamaged());
@@ -573,7 +574,8 @@ int runExamWriterChild(const QStringList& args) {
     }
     std::optional<ExamWrite> answer;
     QObject page;
-    editExamState(*fiftyQuestions(false), fileName, folder, edit, &page, [&](const ExamWrite& w) { answer = w; });
+    editExamState(*fiftyQuestions(false), fileName, folder, edit, &page,
+                  [&](const ExamWrite& w) { answer = w; });
     static_cast<void>(QTest::qWaitFor([&answer] { return answer.has_value(); }, 60000));
     const bool written = answer && answer->outcome == StateWrite::Written;
     return twoprograms::report(written ? "written"

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void readingResume_data();
     void readingResume();
     void readingBookmarks();
+    void bookmarkTakenBackInFlightEndsRemoved();
     void readingListModel();
     void unreadableBookmarksAreKeptAside_data();
     void unreadableBookmarksAreKeptAside();

@@ -23,8 +23,8 @@
 #include <QTest>
 #include <QtConcurrent>
 #include <cerrno>
-#include <future>
 #include <csignal>
+#include <future>
 #include <sys/resource.h>
 
 using namespace tolvanex;
@@ -97,6 +97,7 @@ void TestStorage::init() {
 }
 
 void TestStorage::cleanup() {
+    settleWrites();
     Paths::redirectForTests(QString());
     _dir.reset();
 }
@@ -304,7 +305,7 @@ void TestStorage::changesInFlightLandInOrderOnce_data() {
 void TestStorage::changesInFlightLandInOrderOnce() {
     QFETCH(QString, store);
     const FavouritesFile favourites(QStringLiteral("favoritedrugs.json"));
-    const QString path = store == "favourites" ? favourites.path()
+    const QString path = store == "favourites"  ? favourites.path()
                          : store == "bookmarks" ? bookmarks::path()
                                                 : SettingsFile::path();
     writeFile(path, store == "settings" ? R"({"theme":"old.json"})" : "{}");
@@ -313,23 +314,23 @@ void TestStorage::changesInFlightLandInOrderOnce() {
     QObject page;
     QStringList answers;
     if (store == "favourites") {
-        for (const auto change : {FavouritesFile::Change::Added, FavouritesFile::Change::Removed})
-            favourites.queue("Panadol", change, &page, [&](const FavouritesFile::SaveResult& r) {
-                answers << (r.ok ? (r.change == FavouritesFile::Change::Added ? "added" : "removed") : r.error);
+        for (const auto op : {FavouritesFile::Op::Add, FavouritesFile::Op::Remove})
+            favourites.queue("Panadol", op, &page, [&](const FavouritesFile::SaveResult& r) {
+                answers << (r.ok ? (r.change == FavouritesFile::Change::Added ? "added" : "removed")
+                                 : r.error);
             });
     } else if (store == "bookmarks") {
         bookmarks::queueAdd("NICE", "https://www.nice.org.uk", &page,
                             [&](const bookmarks::SaveResult& r) { answers << r.message(); });
-        bookmarks::queueRemove("NICE", &page,
-                               [&](const Status& r) { answers << (r ? QStringLiteral("removed") : r.error()); });
+        bookmarks::queueRemove(
+            "NICE", &page, [&](const Status& r) { answers << (r ? QStringLiteral("removed") : r.error()); });
     } else {
         for (const char* theme : {"first.json", "second.json"})
-            SettingsFile::queueTheme(QString::fromLatin1(theme), &page,
-                                     [&, theme](SettingsFile::StoreResult r, const QString&) {
-                                         answers << (r == SettingsFile::StoreResult::Written
-                                                         ? QString::fromLatin1(theme)
-                                                         : QStringLiteral("not written"));
-                                     });
+            SettingsFile::queueTheme(
+                QString::fromLatin1(theme), &page, [&, theme](SettingsFile::StoreResult r, const QString&) {
+                    answers << (r == SettingsFile::StoreResult::Written ? QString::fromLatin1(theme)
+                                                                        : QStringLiteral("not written"));
+                });
     }
     QVERIFY(answers.isEmpty()); // nothing is said before the write
     other.letGoOnceMet();
@@ -384,7 +385,7 @@ void TestStorage::workQueuedAfterWaitingSavesRunsAtOnce() {
     QObject page;
     int saved = 0;
     for (int i = 0; i < 6; ++i)
-        favourites.queue(QStringLiteral("Drug %1").arg(i), FavouritesFile::Change::Added, &page,
+        favourites.queue(QStringLiteral("Drug %1").arg(i), FavouritesFile::Op::Add, &page,
                          [&](const FavouritesFile::SaveResult& r) { saved += r.ok ? 1 : 0; });
     std::atomic_bool loaded{false};
     startOnWorkers([&loaded] { loaded = true; });
