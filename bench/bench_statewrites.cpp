@@ -82,13 +82,11 @@ void BM_WindowCallOnASlowDisk(benchmark::State& state) {
         total += ms;
         ++calls;
     }
-    // The queued writes run out at the slow disk's pace before the folder goes.
-    state.PauseTiming();
+    // The queued writes run out at the slow disk's pace before the folder goes (after the timing).
     statefile::finishQueuedWrites();
     QCoreApplication::sendPostedEvents();
     setSyncSeam({});
     Paths::redirectForTests(QString());
-    state.ResumeTiming();
     state.counters["longest_ms"] = longest;
     state.counters["mean_ms"] = calls ? total / calls : 0;
 }

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMetaObject>
 #include <QPointer>
 #include <algorithm>
 #include <unordered_set>
@@ -426,24 +425,6 @@ StateWrite writeExamState(const QuestionBank& bank, const QString& fileName, con
 
 namespace {
 
-// Hands an answer made on the exam store's writer to context's thread (dropped when context is gone),
-// or to the application's when there is no context.
-void answerOnContext(QObject* context, std::function<void()> answer) {
-    if (!context) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, std::move(answer), Qt::QueuedConnection);
-        return;
-    }
-    QPointer<QObject> answerTo(context);
-    QMetaObject::invokeMethod(
-        context,
-        [answerTo, answer = std::move(answer)] {
-            if (answerTo)
-                answer();
-        },
-        Qt::QueuedConnection);
-}
-
 QString examLockPath(const QString& folder) {
     return examstate::pathOf(examstate::kLockFile, folder);
 }
@@ -468,9 +449,10 @@ StateWrite editExamState(const QuestionBank& bank, const QString& fileName, cons
         ExamWrite later = editExamStateWaiting(fingerprint, fileName, folder, edit, statefile::kWorkerWait);
         if (later.outcome == StateWrite::Deferred)
             later.outcome = StateWrite::Failed;
-        if (!done || (hasContext && !answerTo))
+        if (!done)
             return;
-        answerOnContext(answerTo.data(), [done, later] { done(later); });
+        statefile::answerWhileThere(hasContext ? answerTo : QPointer<QObject>(QCoreApplication::instance()),
+                                    [done, later] { done(later); });
     });
     return StateWrite::Deferred;
 }
@@ -481,8 +463,8 @@ void queueProgressAfresh(const QuestionBank& bank, const QString& folder, QObjec
     QPointer<QObject> answerTo(context);
     statefile::queueOnStoreWriter(examLockPath(folder), [record, folder, answerTo, done] {
         const Status fresh = startProgressAfreshFor(record, folder);
-        if (answerTo && done)
-            answerOnContext(answerTo.data(), [done, fresh] { done(fresh); });
+        if (done)
+            statefile::answerWhileThere(answerTo, [done, fresh] { done(fresh); });
     });
 }
 

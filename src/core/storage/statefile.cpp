@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMetaObject>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
@@ -201,30 +200,22 @@ Updated updateWaiting(const QString& path, const Edit& edit, std::chrono::millis
 
 namespace {
 
-// The answer of a queued change, on the thread of the one it is for.
+// The answer of a queued change, on the application's thread.
 void answer(const QString& path, const Updated& done, const QPointer<QObject>& answerTo, bool hasContext,
             const Later& later) {
     const Updated told =
         done.outcome == Updated::Outcome::Deferred ? Updated{Updated::Outcome::Failed, {}, done.error} : done;
     if (hasContext) {
-        if (answerTo && later)
-            QMetaObject::invokeMethod(
-                answerTo.data(),
-                [answerTo, later, told] {
-                    if (answerTo)
-                        later(told);
-                },
-                Qt::QueuedConnection);
+        if (later)
+            answerWhileThere(answerTo, [later, told] { later(told); });
         return;
     }
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app,
-            [path, told] {
-                if (!told.ok() && told.outcome != Updated::Outcome::Refused && failureReporter())
-                    failureReporter()(path, told.error);
-            },
-            Qt::QueuedConnection);
+    if (told.ok() || told.outcome == Updated::Outcome::Refused)
+        return;
+    answerWhileThere(QCoreApplication::instance(), [path, told] {
+        if (failureReporter())
+            failureReporter()(path, told.error);
+    });
 }
 
 } // namespace

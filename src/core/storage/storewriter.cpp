@@ -1,7 +1,9 @@
 #include "core/storage/storewriter.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaObject>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -69,6 +71,19 @@ bool storeWriterBusy(const QString& lockPath) {
     const std::shared_ptr<StoreQueue> queue = queueOf(lockPath);
     std::lock_guard guard(queue->lock);
     return queue->running;
+}
+
+void answerWhileThere(const QPointer<QObject>& context, std::function<void()> answer) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !context)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [context, answer = std::move(answer)] {
+            if (context)
+                answer();
+        },
+        Qt::QueuedConnection);
 }
 
 void finishQueuedWrites() {

@@ -7,7 +7,6 @@
 // for a lock another program holds never hold back a load or a search, and a load never holds back a
 // change. A writer's thread ends when its queue is empty and starts again with the next change.
 
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,22 +18,18 @@ namespace tolvanex::statefile {
 // Runs job on the writer of the store whose lock is at lockPath, after every job queued there before.
 void queueOnStoreWriter(const QString& lockPath, std::function<void()> job);
 
-// Runs work on the writer of the store at lockPath and hands what it gives to done on context's thread
-// (dropped when context is gone).
+// From a writer: runs answer on the application's thread once the events before it are handled, and
+// only while context is there (a page closed meanwhile gets no answer). The event goes to the
+// application object, which outlives every page, never to context itself, which may go meanwhile.
+void answerWhileThere(const QPointer<QObject>& context, std::function<void()> answer);
+
+// Runs work on the writer of the store at lockPath and hands what it gives to done on the
+// application's thread (dropped when context is gone).
 template <class Work, class Done>
 void queueWithAnswer(const QString& lockPath, Work work, QObject* context, Done done) {
     QPointer<QObject> answerTo(context);
     queueOnStoreWriter(lockPath, [work = std::move(work), answerTo, done = std::move(done)]() mutable {
-        auto result = work();
-        if (!answerTo)
-            return;
-        QMetaObject::invokeMethod(
-            answerTo.data(),
-            [answerTo, done, result = std::move(result)] {
-                if (answerTo)
-                    done(result);
-            },
-            Qt::QueuedConnection);
+        answerWhileThere(answerTo, [done, result = work()] { done(result); });
     });
 }
 
