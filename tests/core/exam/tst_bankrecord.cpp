@@ -1,5 +1,6 @@
 #include "core/exam/bankrecord.h"
 #include "core/exam/examstate.h"
+#include "core/exam/pendingcopy.h"
 #include "core/exam/reading.h"
 #include "examtestdata.h"
 #include "testenv.h"
@@ -555,31 +556,44 @@ const char* const kOlderStats = R"({"totalQuestions":10,"correctAnswers":4})";
 
 } // namespace
 
-// The child of twoProgramsKeepEachOthersProgress: a page of the bank adds position n to the file (or
-// n answered questions to the counts), held at the race point by its role.
+// The child of twoProgramsKeepEachOthersProgress: a page of the bank makes three changes in a row, all
+// in flight while its first is held at the race point by its role: n answered questions three times
+// over, or position n flagged, n + 1 flagged and n taken back.
 int runExamWriterChild(const QStringList& args) {
     const QString folder = args.at(0);
     const QString fileName = args.at(1);
     twoprograms::holdAtRacePoint(twoprograms::roleNamed(args.at(2)));
     const int n = args.at(3).toInt();
-    ExamEdit edit;
-    if (fileName == examstate::kQuizStatsFile) {
-        Json mine = Json::parse(kOlderStats);
-        examstate::addToCounter(mine, "totalQuestions", n);
-        edit = statsEdit(Json::parse(kOlderStats), mine);
-    } else {
-        std::vector<int> mine = kOlderPositions;
-        mine.push_back(n);
-        edit = positionsEdit(kOlderPositions, mine);
-    }
-    std::optional<ExamWrite> answer;
+    const QuestionBankPtr bank = fiftyQuestions(false);
     QObject page;
-    editExamState(*fiftyQuestions(false), fileName, folder, edit, &page,
-                  [&](const ExamWrite& w) { answer = w; });
-    static_cast<void>(QTest::qWaitFor([&answer] { return answer.has_value(); }, 60000));
-    const bool written = answer && answer->outcome == StateWrite::Written;
-    return twoprograms::report(written ? "written"
-                                       : "not written: " + answer.value_or(ExamWrite{}).error.toUtf8());
+    QList<StateWrite> answers;
+    const auto send = [&](const ExamEdit& edit) {
+        editExamState(*bank, fileName, folder, edit, &page,
+                      [&answers](const ExamWrite& w) { answers << w.outcome; });
+    };
+    if (fileName == examstate::kQuizStatsFile) {
+        PendingCopy<Json, examstate::mergeStats> copy;
+        copy.takeFile(Json::parse(kOlderStats));
+        Json mine = copy.file();
+        for (int i = 0; i < 3; ++i) {
+            examstate::addToCounter(mine, "totalQuestions", n);
+            const auto change = copy.queue(mine);
+            send(statsEdit(change.base, change.mine));
+        }
+    } else {
+        PendingCopy<std::vector<int>, examstate::mergePositions> copy;
+        copy.takeFile(kOlderPositions);
+        std::vector<int> mine = copy.file();
+        for (const auto& [position, flag] :
+             {std::pair{n, true}, std::pair{n + 1, true}, std::pair{n, false}}) {
+            examstate::applyFlag(mine, position, flag);
+            const auto change = copy.queue(mine);
+            send(positionsEdit(change.base, change.mine));
+        }
+    }
+    static_cast<void>(QTest::qWaitFor([&answers] { return answers.size() == 3; }, 60000));
+    const bool written = answers == QList<StateWrite>(3, StateWrite::Written);
+    return twoprograms::report(written ? "written" : "not written");
 }
 
 void TestBankRecord::twoProgramsKeepEachOthersProgress_data() {
@@ -589,9 +603,10 @@ void TestBankRecord::twoProgramsKeepEachOthersProgress_data() {
         QTest::newRow(qPrintable(file)) << file;
 }
 
-// Two programs on one documents folder change one exam file at once, each from the copy it read: the
-// first is held with the exam state lock taken, before it reads; the second meets the lock and waits.
-// Both changes are in the file afterwards, with everything it held before.
+// Two programs on one documents folder change one exam file at once, each from the copy it read and
+// each with three changes in flight: the first is held with the exam state lock taken, before it reads;
+// the second meets the lock and waits. Every change is in the file afterwards, once, in the order
+// made, with everything it held before.
 void TestBankRecord::twoProgramsKeepEachOthersProgress() {
     QFETCH(QString, fileName);
     const QTemporaryDir folder;
@@ -611,11 +626,11 @@ void TestBankRecord::twoProgramsKeepEachOthersProgress() {
     QCOMPARE(out.first, QByteArray("written"));
     QCOMPARE(out.second, QByteArray("written"));
     if (counts) {
-        QCOMPARE(readFile(path), QByteArray(R"({"totalQuestions":102,"correctAnswers":4})"));
+        QCOMPARE(readFile(path), QByteArray(R"({"totalQuestions":286,"correctAnswers":4})"));
     } else {
         std::vector<int> both = kOlderPositions;
-        both.push_back(45);
-        both.push_back(47);
+        both.push_back(46);
+        both.push_back(48);
         QCOMPARE(examstate::readPositionList(path), both);
     }
 }

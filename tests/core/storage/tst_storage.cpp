@@ -410,9 +410,13 @@ void TestStorage::aNewSetClearsWhatDeadWritersLeft() {
                                 "Kept.json..tolvanex-Zz9Yy8.tmp", "Other.json..tolvanex.lock"};
     for (const QString& name : leftovers)
         writeFile(folder + "/" + name, "4194303\n");
+    // A writer that is alive keeps its files.
+    const testdata::HeldElsewhere live(statefile::lockPathOf(folder + "/Live.json"));
+    writeFile(folder + "/Live.json..tolvanex-Qq1Ww2.tmp", "being written");
     QVERIFY(testdata::saveSet(DrugCountry::Egypt, "New", false, "notes"));
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             (QStringList{"Kept.json", "New.json"}));
+    QCOMPARE(
+        QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList{"Kept.json", "Live.json..tolvanex-Qq1Ww2.tmp", "Live.json..tolvanex.lock", "New.json"}));
     QCOMPARE(readFile(folder + "/Kept.json"), QByteArray("kept"));
 }
 
