@@ -23,6 +23,7 @@ struct Shot {
     const char* weight;
     const char* years; // the oral-drops page's age, or nullptr
     const char* name;
+    const char* yearsAfter = nullptr; // typed over the age afterwards: a key the field refuses
 };
 
 } // namespace
@@ -34,6 +35,7 @@ bool shootCalculatorForms(MyApp* app, const Shoot& shoot, const Settle& settle) 
          "calc-dose-category"},
         {S::AllSyrup, nullptr, "Haemojet Syrup", "10", nullptr, "calc-dose-vitamins"},
         {S::OralDrops, nullptr, "Vidrop", "9", "1", "calc-dose-oral-drops"},
+        {S::OralDrops, nullptr, "Vidrop", "9", "1", "calc-dose-oral-drops-refused-age", "1.5"},
         {S::Sachets, nullptr, "Rehydran", "12", nullptr, "calc-dose-sachets"},
         {S::Sachets, nullptr, "Rehydran", "3.3", nullptr, "calc-dose-sachets-raised"},
         {S::Supp, nullptr, "Cetal 100 mg Supp", "26", nullptr, "calc-dose-suppositories"},
@@ -53,6 +55,8 @@ bool shootCalculatorForms(MyApp* app, const Shoot& shoot, const Settle& settle) 
         screenshots::typeText(page->weightField(), s.weight);
         if (s.years)
             screenshots::typeText(page->yearsField(), s.years);
+        if (s.yearsAfter)
+            screenshots::typeText(page->yearsField(), s.yearsAfter);
         page->button(QStringLiteral("Dose"))->click();
         ok &= shoot(QString::fromLatin1(s.name));
         nav->popToFirst();

@@ -2,8 +2,6 @@
 
 #include "core/dose/dosetext.h"
 
-#include <QRegularExpression>
-
 namespace tolvanex::dose {
 
 CalculatorSession::CalculatorSession(const DoseFormSpec& spec, SelectedDrug drug)
@@ -19,58 +17,67 @@ void CalculatorSession::setRecord(Json record) {
         _result = {DoseLine{QString(), json::toQString(_record.begin().key())}};
 }
 
-QString CalculatorSession::filterWeightText(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{0,2}(\\.\\d{0,2})?"));
-    return pattern.match(withDecimalPoint(text)).captured(0);
+CalculatorSession::Edit CalculatorSession::_type(NumberField& field, const QString& text) {
+    Edit edit = field.edit(text);
+    // A figure worked out before stands for another number than the one the user is writing now.
+    if (!edit.taken())
+        _result.clear();
+    return edit;
 }
 
-QString CalculatorSession::typeWeight(const QString& text) {
-    _weightText = filterWeightText(text);
-    _weight = ExactNumber::fromDecimalText(_weightText).value_or(ExactNumber());
-    _weightEstimated = false;
-    return _weightText;
+CalculatorSession::Edit CalculatorSession::typeWeight(const QString& text) {
+    const QString before = _weight.text();
+    Edit edit = _type(_weight, text);
+    // A weight typed over the age selector's is the typed one.
+    if (edit.taken() && edit.text != before)
+        _weightEstimated = false;
+    return edit;
 }
 
-QString CalculatorSession::typeSolvent(const QString& text) {
-    const QString kept = filterAmountText(text);
-    _solvent = amountOf(kept);
-    return kept;
+CalculatorSession::Edit CalculatorSession::typeSolvent(const QString& text) {
+    return _type(_solvent, text);
 }
 
-QString CalculatorSession::typeDrugAmount(const QString& text) {
-    const QString kept = filterAmountText(text);
-    _drugAmount = amountOf(kept);
-    return kept;
+CalculatorSession::Edit CalculatorSession::typeDrugAmount(const QString& text) {
+    return _type(_drugAmount, text);
 }
 
-QString CalculatorSession::filterAgeText(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{0,2}"));
-    return pattern.match(text).captured(0);
+CalculatorSession::Edit CalculatorSession::typeYears(const QString& text) {
+    Edit edit = _type(_yearsField, text);
+    _years = _yearsField.text().toInt();
+    _ageGiven = !_yearsField.isEmpty() || !_monthsField.isEmpty();
+    return edit;
 }
 
-QString CalculatorSession::typeYears(const QString& text) {
-    _yearsText = filterAgeText(text);
-    _years = _yearsText.toInt();
-    _ageGiven = !_yearsText.isEmpty() || !_monthsText.isEmpty();
-    return _yearsText;
+CalculatorSession::Edit CalculatorSession::typeMonths(const QString& text) {
+    Edit edit = _type(_monthsField, text);
+    _months = _monthsField.text().toInt();
+    _ageGiven = !_yearsField.isEmpty() || !_monthsField.isEmpty();
+    return edit;
 }
 
-QString CalculatorSession::typeMonths(const QString& text) {
-    _monthsText = filterAgeText(text);
-    _months = _monthsText.toInt();
-    _ageGiven = !_yearsText.isEmpty() || !_monthsText.isEmpty();
-    return _monthsText;
+QString CalculatorSession::refusal() const {
+    // An amount field the record hides (an ampoule's solvent) is read by no rule: what it refused is
+    // out of sight and holds nothing back.
+    const AmountFields shown = amountFields();
+    const NumberField* fields[] = {&_weight, &_yearsField, &_monthsField,
+                                   shown.drugAmount ? &_drugAmount : nullptr,
+                                   shown.solvent ? &_solvent : nullptr};
+    for (const NumberField* field : fields) {
+        if (field && field->refused())
+            return field->refusal();
+    }
+    return QString();
 }
 
 void CalculatorSession::applyAgeSelection(const AgeSelection& selection) {
-    _weight = selection.weight;
-    _weightText = selection.weight.fixed(1);
+    _weight.set(weightFieldText(selection.weight));
     _weightEstimated = true;
     if (_spec->age != AgeUse::WeightOnly) {
         _years = selection.years;
         _months = selection.months;
-        _yearsText = QString::number(selection.years);
-        _monthsText = QString::number(selection.months);
+        _yearsField.set(QString::number(selection.years));
+        _monthsField.set(QString::number(selection.months));
         _ageGiven = true;
     }
 }
@@ -97,7 +104,12 @@ CalculatorSession::Step CalculatorSession::pressDose() {
         step.newCalculation = true;
         return step;
     }
-    if (!_weight.isPositive()) {
+    // A refused key or paste stands: the fields do not hold the numbers the user wrote.
+    if (const QString why = refusal(); !why.isEmpty()) {
+        step.alerts << why;
+        return step;
+    }
+    if (!_weight.value().isPositive()) {
         // The page that calculates once spends its one calculation on a missing weight too.
         _calculated = _spec->age == AgeUse::Fields;
         step.alerts << QString::fromLatin1(kInvalidWeight);
@@ -123,22 +135,20 @@ CalculatorSession::Step CalculatorSession::continueDose(const std::optional<AgeS
     _years = selection->years;
     _months = selection->months;
     _ageGiven = true;
-    if (_weightEstimated) {
-        _weight = selection->weight;
-        _weightText = selection->weight.fixed(1);
-    }
+    if (_weightEstimated)
+        _weight.set(weightFieldText(selection->weight));
     return _run();
 }
 
 CalculatorSession::Step CalculatorSession::_run() {
     DoseInputs in;
-    in.weight = _weight;
+    in.weight = _weight.value();
     in.years = _years;
     in.months = _months;
     in.ageGiven = _ageGiven;
     in.concentration = _drug.concentration;
-    in.solventAmount = _solvent;
-    in.drugAmount = _drugAmount;
+    in.solventAmount = _solvent.value();
+    in.drugAmount = _drugAmount.value();
     const DoseResult r = _spec->rule(_record, in, DoseMode::Page);
     if (r.showResult)
         _result = r.lines;

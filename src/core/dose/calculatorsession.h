@@ -7,6 +7,7 @@
 #include "core/dose/agetoweight.h"
 #include "core/dose/amountfields.h"
 #include "core/dose/doseforms.h"
+#include "core/dose/numberfield.h"
 #include "core/dose/resultlines.h"
 
 #include <QString>
@@ -27,23 +28,25 @@ public:
     bool loaded() const { return _loaded; }
     const Json& record() const { return _record; }
 
-    // The weight field keeps the longest beginning of its text that fits two digits, optionally "." and
-    // two more digits (a comma is read as the point); the weight is that text as a number, 0 when it is
-    // empty or ".".
-    static QString filterWeightText(const QString& text);
-    QString typeWeight(const QString& text); // returns the text the field keeps
-    double weight() const { return _weight.toDouble(); }
-    QString weightText() const { return _weightText; }
+    // The number fields (numberfield.h): each edit returns what the field shows and, when it was refused,
+    // why. A refused edit clears the result, and "Dose" shows no figure while a refusal stands.
+    using Edit = NumberField::Edit;
+    Edit typeWeight(const QString& text);
+    double weight() const { return _weight.value().toDouble(); }
+    QString weightText() const { return _weight.text(); }
 
-    // The years and months fields of a form that has them: at most two digits each; a field holding a
-    // number (a typed 0 included) counts as an age given.
-    static QString filterAgeText(const QString& text);
-    QString typeYears(const QString& text); // returns the text the field keeps
-    QString typeMonths(const QString& text);
-    QString yearsText() const { return _yearsText; }
-    QString monthsText() const { return _monthsText; }
+    // The years and months fields of a form that has them; a field holding a number (a typed 0 included)
+    // counts as an age given.
+    Edit typeYears(const QString& text);
+    Edit typeMonths(const QString& text);
+    QString yearsText() const { return _yearsField.text(); }
+    QString monthsText() const { return _monthsField.text(); }
 
-    // The baby button's selection: weight, field text and, where the form keeps one, the age.
+    // The first refusal that stands in any of the page's fields; empty when there is none.
+    QString refusal() const;
+
+    // The baby button's selection: the weight as the field writes it (weightFieldText), which is the
+    // weight used, and, where the form keeps one, the age.
     void applyAgeSelection(const AgeSelection& selection);
     int years() const { return _years; }
     int months() const { return _months; }
@@ -51,9 +54,9 @@ public:
     // "Age: 1 yr 1 mo", "Age:  7 mo"; empty while there is no age or the form keeps none.
     QString ageLabel() const;
 
-    // The vial and infusion amounts (see amountfields.h): each returns the text its field keeps.
-    QString typeSolvent(const QString& text);
-    QString typeDrugAmount(const QString& text);
+    // The vial and infusion amounts (see amountfields.h).
+    Edit typeSolvent(const QString& text);
+    Edit typeDrugAmount(const QString& text);
     AmountFields amountFields() const { return amountFieldsFor(_spec->form, _record); }
 
     struct Step {
@@ -78,22 +81,22 @@ public:
 
 private:
     Step _run();
+    Edit _type(NumberField& field, const QString& text);
 
     const DoseFormSpec* _spec;
     SelectedDrug _drug;
     Json _record = Json::object();
     bool _loaded = false;
-    ExactNumber _weight; // as typed, or exactly as the age table gives it
-    QString _weightText;
-    bool _weightEstimated = false; // the weight came from the age selector, not from typing
+    NumberField _weight{NumberKind::Weight}; // as typed, or the age table's weight as the field shows it
+    bool _weightEstimated = false;           // the weight came from the age selector, not from typing
     int _years = 0;
     int _months = 0;
-    QString _yearsText;
-    QString _monthsText;
+    NumberField _yearsField{NumberKind::Years};
+    NumberField _monthsField{NumberKind::Months};
     bool _ageGiven = false;
     bool _calculated = false;
-    std::optional<ExactNumber> _solvent;
-    std::optional<ExactNumber> _drugAmount;
+    NumberField _solvent{NumberKind::Amount};
+    NumberField _drugAmount{NumberKind::Amount};
     std::vector<DoseLine> _result;
 };
 

@@ -48,9 +48,11 @@ LimitedEnd limitEnd(const ExactNumber& exact, const std::optional<ExactNumber>& 
             end.why = Rounded;
         }
     }
-    if (max && end.value > *max) {
-        // A whole unit: the largest whole number not above Max, a half below it rounded up at the half.
-        end.value = unit.whole ? (*max + ExactNumber::fraction(-1, 2)).rounded(0) : *max;
+    // No figure as the line writes it stands above Max: a dose that rounds above it at the form's decimals
+    // is capped too, at the largest figure of those decimals within Max (a whole unit: the largest whole
+    // number not above it; 2.00 sachets within a Max of 2.005).
+    if (max && (end.value > *max || end.value.rounded(unit.decimals) > *max)) {
+        end.value = max->floored(unit.decimals);
         end.why = Capped;
     }
     return end;
@@ -75,8 +77,9 @@ QString workedOut(const ExactNumber& low, const ExactNumber& high, bool span, co
     return exact + QLatin1Char(' ') + unit.word;
 }
 
+// Max as the record writes it: 2.005, 4 (a record's 4.0 reads as the number 4).
 QString maxText(const ExactNumber& max) {
-    return QString::number(max.toDouble());
+    return max.decimalText();
 }
 
 // " (the dose works out at 0.83 to 1.65 sachets; raised to one whole sachet)"
@@ -91,9 +94,11 @@ QString departureNote(const ExactNumber& low, const ExactNumber& high, bool span
     if ((why & Capped) && max) {
         if (capped.value == *max)
             reasons << QStringLiteral("capped at the record's Max of ") + maxText(*max);
-        else
+        else if (unit.whole)
             reasons << QStringLiteral("the most whole ") + unit.many +
                            QStringLiteral(" within the record's Max of ") + maxText(*max);
+        else
+            reasons << QStringLiteral("capped within the record's Max of ") + maxText(*max);
     }
     return QStringLiteral(" (the dose works out at ") + workedOut(low, high, span, unit) +
            QStringLiteral("; ") + reasons.join(QStringLiteral("; ")) + QLatin1Char(')');
@@ -161,7 +166,7 @@ DoseLine missingMaxLine(const QString& key) {
 }
 
 DoseLine maxBelowOneUnitLine(const QString& key, const ExactNumber& max, const QString& unit) {
-    return keyedLine(key, QStringLiteral("Error: The maximum dose (Max ") + QString::number(max.toDouble()) +
+    return keyedLine(key, QStringLiteral("Error: The maximum dose (Max ") + maxText(max) +
                               QStringLiteral(") is below one ") + unit +
                               QStringLiteral(", dose not calculated."));
 }

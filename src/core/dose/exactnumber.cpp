@@ -242,6 +242,31 @@ ExactNumber ExactNumber::rounded(int decimals) const {
     return ExactNumber(std::move(whole), std::move(scale));
 }
 
+ExactNumber ExactNumber::floored(int decimals) const {
+    if (!_number)
+        return *this;
+    decimals = std::max(decimals, 0);
+    Big scale(tenTo(decimals));
+    Big scaled(BN_new());
+    BN_mul(scaled.get(), _num.get(), scale.get(), bigContext());
+    Big whole(BN_new());
+    Big rest(BN_new());
+    BN_div(whole.get(), rest.get(), scaled.get(), _den.get(), bigContext()); // towards zero
+    if (BN_is_negative(_num.get()) && !BN_is_zero(rest.get()))
+        BN_sub_word(whole.get(), 1);
+    return ExactNumber(std::move(whole), std::move(scale));
+}
+
+QString ExactNumber::decimalText(int maxDecimals) const {
+    if (!_number)
+        return fixed(0);
+    for (int decimals = 0; decimals < maxDecimals; ++decimals) {
+        if (rounded(decimals) == *this)
+            return fixed(decimals);
+    }
+    return fixed(maxDecimals);
+}
+
 QString ExactNumber::fixed(int decimals) const {
     if (!_number)
         return QStringLiteral("-");

@@ -52,9 +52,15 @@ public:
     // Rounded to `decimals` places: the nearest, an exact half away from zero (0.45 -> 0.5, 0.495 -> 0.50,
     // 2.5 -> 3 at no decimals). A value below a half stays below, however close it comes.
     ExactNumber rounded(int decimals) const;
+    // Rounded down to `decimals` places: the largest such value that is not above this one (a limit that
+    // a figure at those decimals must not pass: 2.005 gives 2.00 at two decimals).
+    ExactNumber floored(int decimals) const;
     // The same, written in fixed-point form with exactly that many decimals ("0.5", "1.00", "3"); "-" for
     // no number.
     QString fixed(int decimals) const;
+    // Written with as few decimals as it needs ("2.005", "4", "0.5"), as a record writes a number; a value
+    // that needs more than `maxDecimals` is written rounded to that many.
+    QString decimalText(int maxDecimals = 20) const;
     // The nearest double (for a weight shown or handed to code that needs no exactness).
     double toDouble() const;
 

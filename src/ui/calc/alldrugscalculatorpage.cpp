@@ -1,15 +1,16 @@
 #include "ui/calc/alldrugscalculatorpage.h"
 
-#include "core/dose/calculatorsession.h"
 #include "core/dose/dosetext.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/formicon.h"
+#include "ui/calc/numberfieldline.h"
 #include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/alertdialog.h"
 #include "ui/kit/colours.h"
 #include "ui/kit/glowingiconbutton.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/scrollbutton.h"
+#include "ui/kit/snackbar.h"
 #include "ui/kit/style.h"
 
 #include <QEvent>
@@ -34,7 +35,8 @@ const QColor kYellow = Named::yellow;
 const QColor kGreen = Named::green;
 const QColor kShadow = Named::errorGlow;
 
-QLineEdit* captionedField(const QString& caption, const QString& name, QVBoxLayout* into,
+// A captioned number field with the line under it that says why a key or paste was refused.
+QLineEdit* captionedField(const QString& caption, const QString& name, QVBoxLayout* into, QLabel** line,
                           bool onDark = false) {
     auto* column = new QVBoxLayout;
     column->setSpacing(Spacing::xxs);
@@ -47,23 +49,18 @@ QLineEdit* captionedField(const QString& caption, const QString& name, QVBoxLayo
     field->setPlaceholderText(caption);
     field->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(field);
+    *line = makeRefusalLine(field);
+    column->addWidget(*line);
+    column->addStretch(1);
     into->addLayout(column);
     return field;
 }
 
-// A field that keeps only what its filter lets through.
-void keepFiltered(QLineEdit* field, QString (*filter)(const QString&)) {
-    QObject::connect(field, &QLineEdit::textEdited, field, [field, filter](const QString& text) {
-        const QString kept = filter(text);
-        if (kept != text)
-            field->setText(kept);
-    });
-}
-
-std::optional<int> ageOf(const QLineEdit* field) {
-    if (field->text().isEmpty())
+// The age as the field holds it; none when it is empty.
+std::optional<int> ageOf(const dose::NumberField& field) {
+    if (field.isEmpty())
         return std::nullopt;
-    return field->text().toInt();
+    return field.text().toInt();
 }
 
 } // namespace
@@ -73,6 +70,10 @@ struct PedActualDoseCalculationAllDrugs::Card {
     QLabel* result = nullptr;
     QLineEdit* solvent = nullptr;
     QLineEdit* drugAmount = nullptr;
+    QLabel* solventLine = nullptr;
+    QLabel* drugAmountLine = nullptr;
+    dose::NumberField solventNumber{dose::NumberKind::Amount};
+    dose::NumberField drugAmountNumber{dose::NumberKind::Amount};
     QLabel* sections[3] = {};
     QString resultText;
     bool hasError = false;
@@ -97,15 +98,16 @@ QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
 
     auto* weightRow = new QHBoxLayout;
     auto* weightColumn = new QVBoxLayout;
-    _weight =
-        captionedField(QStringLiteral("Patient weight in Kg"), QStringLiteral("weightField"), weightColumn);
+    _weight = captionedField(QStringLiteral("Patient weight in Kg"), QStringLiteral("weightField"),
+                             weightColumn, &_weightLine);
     _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    keepFiltered(_weight, &dose::CalculatorSession::filterWeightText);
-    // A weight typed over the baby button's is the typed one.
-    connect(_weight, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (_selectedWeight && text != _selectedWeight->fixed(1))
-            _selectedWeight.reset();
-    });
+    // A refusal in a field every card reads leaves no card with a figure.
+    const auto shared = [this](const dose::NumberField::Edit& edit) {
+        if (!edit.taken())
+            _refused(nullptr);
+    };
+    bindNumberField(
+        _weight, _weightLine, [this](const QString& text) { return _weightNumber.edit(text); }, shared);
     weightRow->addLayout(weightColumn, 1);
     _ageButton =
         new CustomGlowingIconButton(Icons::fontAwesome(FaSolid, 0xf77c), [this] { _openAgeSelector(); });
@@ -116,12 +118,14 @@ QWidget* PedActualDoseCalculationAllDrugs::_buildBody() {
     auto* ageRow = new QHBoxLayout;
     auto* yearsColumn = new QVBoxLayout;
     auto* monthsColumn = new QVBoxLayout;
-    _years =
-        captionedField(QStringLiteral("Patient Age in years"), QStringLiteral("yearsField"), yearsColumn);
-    _months =
-        captionedField(QStringLiteral("Patient Age in months"), QStringLiteral("monthsField"), monthsColumn);
-    keepFiltered(_years, &dose::CalculatorSession::filterAgeText);
-    keepFiltered(_months, &dose::CalculatorSession::filterAgeText);
+    _years = captionedField(QStringLiteral("Patient Age in years"), QStringLiteral("yearsField"), yearsColumn,
+                            &_yearsLine);
+    _months = captionedField(QStringLiteral("Patient Age in months"), QStringLiteral("monthsField"),
+                             monthsColumn, &_monthsLine);
+    bindNumberField(
+        _years, _yearsLine, [this](const QString& text) { return _yearsNumber.edit(text); }, shared);
+    bindNumberField(
+        _months, _monthsLine, [this](const QString& text) { return _monthsNumber.edit(text); }, shared);
     ageRow->addLayout(yearsColumn, 1);
     ageRow->addLayout(monthsColumn, 1);
     column->addLayout(ageRow);
@@ -201,18 +205,27 @@ void PedActualDoseCalculationAllDrugs::_buildCards(const std::vector<Result<Json
         active->setWordWrap(true);
         layout->addWidget(active);
 
-        auto amountField = [&](const QString& caption, const char* name) {
-            auto* field = captionedField(caption, QString::fromLatin1(name), layout, true);
+        Card* cardState = card.get();
+        auto amountField = [&](const QString& caption, const char* name, dose::NumberField* number,
+                               QLabel** line) {
+            auto* field = captionedField(caption, QString::fromLatin1(name), layout, line, true);
             field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            keepFiltered(field, &dose::filterAmountText);
+            // A refusal in a card's own amount leaves that card without a figure.
+            bindNumberField(
+                field, *line, [number](const QString& text) { return number->edit(text); },
+                [this, cardState](const dose::NumberField::Edit& edit) {
+                    if (!edit.taken())
+                        _refused(cardState);
+                });
             connect(field, &QLineEdit::returnPressed, _calculate, &QPushButton::click);
             return field;
         };
         if (dose::showsSolventField(drug, record ? &record.value() : nullptr))
-            card->solvent = amountField(QStringLiteral("Amount of Solvent (ml)"), "solventField");
+            card->solvent = amountField(QStringLiteral("Amount of Solvent (ml)"), "solventField",
+                                        &card->solventNumber, &card->solventLine);
         if (dose::showsDrugAmountField(drug, record ? &record.value() : nullptr))
-            card->drugAmount =
-                amountField(QStringLiteral("Amount of Drug Added to Solvent (ml)"), "drugAmountField");
+            card->drugAmount = amountField(QStringLiteral("Amount of Drug Added to Solvent (ml)"),
+                                           "drugAmountField", &card->drugAmountNumber, &card->drugAmountLine);
 
         auto* doseTitle = new QLabel(QStringLiteral("Dose Calculation:"));
         setVariant(doseTitle, Variant::onDarkHeading);
@@ -283,22 +296,24 @@ bool PedActualDoseCalculationAllDrugs::eventFilter(QObject* watched, QEvent* eve
 void PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs() {
     if (_cards.empty())
         return;
+    // A refused key or paste stands: no pass works from fields that do not hold what the user wrote.
+    if (const QString why = refusal(); !why.isEmpty()) {
+        SnackBar::showMessage(this, why);
+        return;
+    }
     // The pass reads the inputs as they stand now; edits made while it runs wait for the next press.
-    // The baby button's weight as the selector worked it out (the field shows it with one decimal), as
-    // every single page uses it; else the typed text, empty or "." read as 0.
+    // The weight is the one the field shows, typed or set by the baby button; empty or "." is 0.
     dose::AllDrugsInputs inputs;
-    inputs.weight = _selectedWeight
-                        ? *_selectedWeight
-                        : dose::ExactNumber::fromDecimalText(_weight->text()).value_or(dose::ExactNumber());
-    inputs.years = ageOf(_years);
-    inputs.months = ageOf(_months);
+    inputs.weight = _weightNumber.value();
+    inputs.years = ageOf(_yearsNumber);
+    inputs.months = ageOf(_monthsNumber);
     std::vector<dose::CardAmounts> amounts;
     for (const auto& card : _cards) {
         dose::CardAmounts cardAmounts;
         if (card->solvent)
-            cardAmounts.solvent = dose::amountOf(card->solvent->text());
+            cardAmounts.solvent = card->solventNumber.value();
         if (card->drugAmount)
-            cardAmounts.drugAmount = dose::amountOf(card->drugAmount->text());
+            cardAmounts.drugAmount = card->drugAmountNumber.value();
         amounts.push_back(cardAmounts);
     }
     // Each drug's calculator file is read again and its dose worked out on a worker.
@@ -311,7 +326,36 @@ void PedActualDoseCalculationAllDrugs::calculateDosageForAllDrugs() {
                 outcomes.push_back(dose::calculateDrug(drugs[i], inputs, amounts[i]));
             return outcomes;
         },
-        [this](std::vector<dose::DrugOutcome> outcomes) { _showPass(outcomes); }, [](const QString&) {});
+        [this, refusals = _refusals](std::vector<dose::DrugOutcome> outcomes) {
+            // A key refused while the pass ran: its figures are for numbers the user has since left.
+            if (refusals == _refusals)
+                _showPass(outcomes);
+        },
+        [](const QString&) {});
+}
+
+QString PedActualDoseCalculationAllDrugs::refusal() const {
+    for (const dose::NumberField* field : {&_weightNumber, &_yearsNumber, &_monthsNumber}) {
+        if (field->refused())
+            return field->refusal();
+    }
+    for (const auto& card : _cards) {
+        for (const dose::NumberField* field : {&card->solventNumber, &card->drugAmountNumber}) {
+            if (field->refused())
+                return field->refusal();
+        }
+    }
+    return QString();
+}
+
+void PedActualDoseCalculationAllDrugs::_refused(Card* only) {
+    ++_refusals;
+    for (const auto& card : _cards) {
+        if (only && card.get() != only)
+            continue;
+        card->resultText.clear();
+        card->result->clear();
+    }
 }
 
 void PedActualDoseCalculationAllDrugs::_showPass(const std::vector<dose::DrugOutcome>& outcomes) {
@@ -339,10 +383,13 @@ void PedActualDoseCalculationAllDrugs::_openAgeSelector() {
     showAgeSelectorDialog(this, [self](const std::optional<dose::AgeSelection>& selection) {
         if (!self || !selection)
             return;
-        self->_selectedWeight = selection->weight;
-        self->_weight->setText(selection->weight.fixed(1));
-        self->_years->setText(QString::number(selection->years));
-        self->_months->setText(QString::number(selection->months));
+        // The field shows the weight that is used.
+        self->_weightNumber.set(dose::weightFieldText(selection->weight));
+        self->_yearsNumber.set(QString::number(selection->years));
+        self->_monthsNumber.set(QString::number(selection->months));
+        showNumberField(self->_weight, self->_weightLine, self->_weightNumber.text());
+        showNumberField(self->_years, self->_yearsLine, self->_yearsNumber.text());
+        showNumberField(self->_months, self->_monthsLine, self->_monthsNumber.text());
     });
 }
 
@@ -385,6 +432,9 @@ QString PedActualDoseCalculationAllDrugs::information(int index, int section) co
 }
 QLineEdit* PedActualDoseCalculationAllDrugs::solventField(int index) const {
     return _cards[size_t(index)]->solvent;
+}
+QLabel* PedActualDoseCalculationAllDrugs::refusalLine(const QLineEdit* field) const {
+    return refusalLineOf(field);
 }
 QLineEdit* PedActualDoseCalculationAllDrugs::drugAmountField(int index) const {
     return _cards[size_t(index)]->drugAmount;

@@ -5,6 +5,7 @@
 // inputs as they stood when it was pressed; a second press drops the pass before it.
 
 #include "core/dose/alldrugs.h"
+#include "core/dose/numberfield.h"
 #include "ui/common/pageload.h"
 #include "ui/kit/page.h"
 
@@ -47,6 +48,10 @@ public:
     QString information(int index, int section) const; // 0 precautions, 1 contraindications, 2 G6PD
     QLineEdit* solventField(int index) const;          // nullptr when the card has none
     QLineEdit* drugAmountField(int index) const;
+    // The line under a field that says why a key or paste was refused (hidden while none is).
+    QLabel* refusalLine(const QLineEdit* field) const;
+    // The first refusal that stands in any field of the page or its cards; empty when there is none.
+    QString refusal() const;
 
     // The result lines as the card shows them, one rich text.
     static QString resultHtml(const std::vector<dose::DoseLine>& lines);
@@ -78,17 +83,25 @@ private:
     void _setError(Card& card, bool error);
     void _openAgeSelector();
     void _placeScrollButton();
+    // A refused edit: the card's figures go (every card's for a field they all read, `only` null).
+    void _refused(Card* only);
 
     std::vector<dose::MultiDrug> _drugs;
     std::vector<std::unique_ptr<Card>> _cards;
     bool _loaded = false;
-    std::optional<dose::ExactNumber> _selectedWeight; // the age selector's weight, until a weight is typed
+    dose::NumberField _weightNumber{dose::NumberKind::Weight};
+    dose::NumberField _yearsNumber{dose::NumberKind::Years};
+    dose::NumberField _monthsNumber{dose::NumberKind::Months};
+    unsigned _refusals = 0; // refused edits so far: a pass started before one shows nothing
     // A new press drops the pass still running: only the latest writes the cards.
     PageLoad<std::vector<Result<Json>>> _recordsLoad{this};
     PageLoad<std::vector<dose::DrugOutcome>> _passLoad{this};
     QLineEdit* _weight = nullptr;
     QLineEdit* _years = nullptr;
     QLineEdit* _months = nullptr;
+    QLabel* _weightLine = nullptr;
+    QLabel* _yearsLine = nullptr;
+    QLabel* _monthsLine = nullptr;
     QPushButton* _calculate = nullptr;
     CustomGlowingIconButton* _ageButton = nullptr;
     QScrollArea* _scroll = nullptr;

@@ -1,9 +1,11 @@
 #pragma once
 
 // The vial and infusion pages' amount fields below the weight: the drug added to the solvent and the
-// solvent, each with its label, a decimal in ml. The solvent field hides for a record that takes none.
+// solvent, each with its label, a decimal in ml, and the line that says why a key was refused. The
+// solvent field hides for a record that takes none.
 
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 
@@ -17,7 +19,9 @@ class CalcAmountFields : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CalcAmountFields)
 public:
-    explicit CalcAmountFields(dose::CalculatorSession& session, QWidget* parent = nullptr);
+    // `edited` runs after every edit of either field, taken or refused.
+    CalcAmountFields(dose::CalculatorSession& session, std::function<void()> edited,
+                     QWidget* parent = nullptr);
     ~CalcAmountFields() override;
 
     QLineEdit* drugAmountField() const { return _drugAmount; }

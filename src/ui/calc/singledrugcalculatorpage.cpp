@@ -3,6 +3,7 @@
 #include "core/dose/resultlines.h"
 #include "ui/calc/agetoweightselector.h"
 #include "ui/calc/amountfieldsrow.h"
+#include "ui/calc/numberfieldline.h"
 #include "ui/calc/scrollingcolumn.h"
 #include "ui/kit/circularprogressindicator.h"
 #include "ui/kit/colours.h"
@@ -68,7 +69,6 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     _weight->setPlaceholderText(QStringLiteral("Patient weight in Kg"));
     _weight->setToolTip(QStringLiteral("Patient weight in Kg"));
     _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(_weight, &QLineEdit::textEdited, this, &SingleDrugCalculatorPage::_typed);
     // Enter in the field calculates, as "Dose" does (so does Enter in every other field below).
     connect(_weight, &QLineEdit::returnPressed, this, &SingleDrugCalculatorPage::_dose);
     // The field's label stays above it once a weight is typed.
@@ -78,6 +78,11 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     caption->setObjectName(QStringLiteral("weightCaption"));
     weightColumn->addWidget(caption);
     weightColumn->addWidget(_weight);
+    _weightLine = makeRefusalLine(_weight);
+    weightColumn->addWidget(_weightLine);
+    bindNumberField(
+        _weight, _weightLine, [this](const QString& text) { return _session->typeWeight(text); },
+        [this](const dose::NumberField::Edit&) { _refresh(); });
     weightRow->addLayout(weightColumn, 1);
     _age = new QLabel;
     _age->setObjectName(QStringLiteral("ageLabel"));
@@ -89,7 +94,7 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
     weightRow->addWidget(_ageButton);
     column->addLayout(weightRow);
     if (dose::hasAmountFields(_session->spec().form)) {
-        _amounts = new CalcAmountFields(*_session);
+        _amounts = new CalcAmountFields(*_session, [this] { _refresh(); });
         column->addWidget(_amounts);
         // Enter in any field calculates from every field, as "Dose" does.
         for (QLineEdit* field : {_amounts->drugAmountField(), _amounts->solventField()})
@@ -99,22 +104,24 @@ QWidget* SingleDrugCalculatorPage::_buildBody() {
         auto* ageRow = new QHBoxLayout;
         _years = _ageField(QStringLiteral("Patient Age in years"), QStringLiteral("yearsField"));
         _months = _ageField(QStringLiteral("Patient Age in months"), QStringLiteral("monthsField"));
-        connect(_years, &QLineEdit::textEdited, this, [this](const QString& text) {
-            const QString kept = _session->typeYears(text);
-            if (kept != text)
-                _years->setText(kept);
-        });
-        connect(_months, &QLineEdit::textEdited, this, [this](const QString& text) {
-            const QString kept = _session->typeMonths(text);
-            if (kept != text)
-                _months->setText(kept);
-        });
-        for (QLineEdit* field : {_years, _months}) {
+        _yearsLine = makeRefusalLine(_years);
+        _monthsLine = makeRefusalLine(_months);
+        const auto refresh = [this](const dose::NumberField::Edit&) {
+            _refresh();
+        };
+        bindNumberField(
+            _years, _yearsLine, [this](const QString& text) { return _session->typeYears(text); }, refresh);
+        bindNumberField(
+            _months, _monthsLine, [this](const QString& text) { return _session->typeMonths(text); },
+            refresh);
+        for (auto [field, line] : {std::pair{_years, _yearsLine}, std::pair{_months, _monthsLine}}) {
             connect(field, &QLineEdit::returnPressed, this, &SingleDrugCalculatorPage::_dose);
             auto* fieldColumn = new QVBoxLayout;
             fieldColumn->setSpacing(Spacing::xxs);
             fieldColumn->addWidget(new QLabel(field->placeholderText()));
             fieldColumn->addWidget(field);
+            fieldColumn->addWidget(line);
+            fieldColumn->addStretch(1);
             ageRow->addLayout(fieldColumn, 1);
         }
         column->addLayout(ageRow);
@@ -192,6 +199,10 @@ QLineEdit* SingleDrugCalculatorPage::_ageField(const QString& label, const QStri
     return field;
 }
 
+QLabel* SingleDrugCalculatorPage::refusalLine(const QLineEdit* field) const {
+    return refusalLineOf(field);
+}
+
 QPushButton* SingleDrugCalculatorPage::button(const QString& text) const {
     for (QPushButton* b : _buttons)
         if (b->text() == text)
@@ -215,24 +226,13 @@ void SingleDrugCalculatorPage::fetchDrugData() {
         });
 }
 
-void SingleDrugCalculatorPage::_typed(const QString& text) {
-    const QString kept = _session->typeWeight(text);
-    if (kept != text)
-        _weight->setText(kept);
-    _refresh();
-}
-
 void SingleDrugCalculatorPage::_openAgeSelector() {
     QPointer<SingleDrugCalculatorPage> self(this);
     showAgeSelectorDialog(this, [self](const std::optional<dose::AgeSelection>& selection) {
         if (!self || !selection)
             return;
         self->_session->applyAgeSelection(*selection);
-        self->_weight->setText(self->_session->weightText());
-        if (self->_years) {
-            self->_years->setText(self->_session->yearsText());
-            self->_months->setText(self->_session->monthsText());
-        }
+        self->_showFields();
         self->_refresh();
     });
 }
@@ -260,9 +260,18 @@ void SingleDrugCalculatorPage::_dose() {
 void SingleDrugCalculatorPage::_finishStep(const dose::CalculatorSession::Step& step) {
     for (const QString& message : step.alerts)
         _alert(message);
-    if (_weight->text() != _session->weightText() && !_session->weightText().isEmpty())
-        _weight->setText(_session->weightText());
+    _showFields();
     _refresh();
+}
+
+void SingleDrugCalculatorPage::_showFields() {
+    // The fields the session changed itself (the age selector's weight and age), without a refusal.
+    if (_weight->text() != _session->weightText())
+        showNumberField(_weight, _weightLine, _session->weightText());
+    if (_years && _years->text() != _session->yearsText())
+        showNumberField(_years, _yearsLine, _session->yearsText());
+    if (_months && _months->text() != _session->monthsText())
+        showNumberField(_months, _monthsLine, _session->monthsText());
 }
 
 void SingleDrugCalculatorPage::_alert(const QString& message) {

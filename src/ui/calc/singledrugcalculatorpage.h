@@ -36,6 +36,8 @@ public:
     QLineEdit* weightField() const { return _weight; }
     QLineEdit* yearsField() const { return _years; } // nullptr on a form without age fields
     QLineEdit* monthsField() const { return _months; }
+    // The line under a field that says why a key or paste was refused (hidden while none is).
+    QLabel* refusalLine(const QLineEdit* field) const;
     QLabel* resultLabel() const { return _result; }
     QLabel* ageLabel() const { return _age; }
     CustomGlowingIconButton* ageButton() const { return _ageButton; }
@@ -53,7 +55,7 @@ public:
 private:
     QWidget* _buildBody();
     void fetchDrugData();
-    void _typed(const QString& text);
+    void _showFields();
     QLineEdit* _ageField(const QString& label, const QString& name);
     void _openAgeSelector();
     void _dose();
@@ -65,6 +67,9 @@ private:
     QLineEdit* _weight = nullptr;
     QLineEdit* _years = nullptr;
     QLineEdit* _months = nullptr;
+    QLabel* _weightLine = nullptr; // why a key or paste was refused, under each field
+    QLabel* _yearsLine = nullptr;
+    QLabel* _monthsLine = nullptr;
     QLabel* _age = nullptr;
     CustomGlowingIconButton* _ageButton = nullptr;
     CalcAmountFields* _amounts = nullptr;

@@ -8,6 +8,7 @@
 #include "core/dose/doseforms.h"
 #include "core/dose/doselimits.h"
 #include "core/dose/multidruglist.h"
+#include "core/dose/numberfield.h"
 #include "core/dose/selectionpages.h"
 #include "core/interactions/ingredientcleanup.h"
 #include "core/interactions/interactionmemory.h"
@@ -91,10 +92,10 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(list)) << list;
     }
     // Every sample drug of every list, for children from a newborn to 12 years at the selector's weight
-    // for their age: the drug's own page (chosen as its selection page chooses it, the age and weight
-    // from the baby button, the amounts typed) and its all-drugs card (built from the same name-list
-    // record as the Multi Drug Calculator builds it) show the same lines, with no error line, no dose
-    // that reads 0 and no value above the record's Max.
+    // for their age, as the field shows it: the drug's own page (chosen as its selection page chooses it, the
+    // age and weight from the baby button, the amounts typed) and its all-drugs card (built from the same
+    // name-list record as the Multi Drug Calculator builds it) show the same lines, with no error line, no
+    // dose that reads 0 and no value above the record's Max.
     void sameDosesAsOwnPage() {
         QFETCH(QString, list);
         const Json names = readEncryptedAsset(list).value();
@@ -106,7 +107,10 @@ private Q_SLOTS:
                                      QString::number(age) + QStringLiteral(" months: ");
                 QVERIFY2(own.alerts.isEmpty(), qPrintable(what + own.alerts.join('|')));
                 const MultiDrug drug = multiDrugFrom(nameRecord, list);
-                const AllDrugsInputs inputs{exactWeightForAgeMonths(age), age / 12, age % 12};
+                // The weight the baby button writes into the page's field, as the card reads it there.
+                const AllDrugsInputs inputs{
+                    ExactNumber::fromDecimalText(weightFieldText(exactWeightForAgeMonths(age))).value(),
+                    age / 12, age % 12};
                 const CardAmounts amounts{showsSolventField(drug, &own.record) ? 10.0 : 0.0,
                                           showsDrugAmountField(drug, &own.record) ? 2.0 : 0.0};
                 const DrugOutcome card = calculateDrug(drug, inputs, amounts);

@@ -53,74 +53,6 @@ void TestAmountPages::exactKeyOnly() {
     }
 }
 
-// An amount field keeps a decimal with up to two places and reads it exactly; a comma is the point.
-void TestAmountPages::amountFilter_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
-    QTest::addColumn<QString>("value"); // the exact decimal read
-    QTest::newRow("digits") << "12"
-                            << "12"
-                            << "12";
-    QTest::newRow("letters go") << "1a2"
-                                << "12"
-                                << "12";
-    QTest::newRow("empty is 0") << ""
-                                << ""
-                                << "0";
-    QTest::newRow("no digits is 0") << "-"
-                                    << ""
-                                    << "0";
-    QTest::newRow("a decimal") << "2.5"
-                               << "2.5"
-                               << "2.5";
-    QTest::newRow("a comma is the point") << "2,5"
-                                          << "2.5"
-                                          << "2.5";
-    QTest::newRow("below one") << "0.5"
-                               << "0.5"
-                               << "0.5";
-    QTest::newRow("0.35 exactly") << "0.35"
-                                  << "0.35"
-                                  << "0.35";
-    QTest::newRow("leading zero") << "05"
-                                  << "05"
-                                  << "5";
-    QTest::newRow("leading zeros and a comma") << "00,50"
-                                               << "00.50"
-                                               << "0.5";
-    QTest::newRow("a point alone is 0") << "."
-                                        << "."
-                                        << "0";
-    QTest::newRow("a point first") << ".5"
-                                   << ".5"
-                                   << "0.5";
-    QTest::newRow("a point last") << "5."
-                                  << "5."
-                                  << "5";
-    QTest::newRow("two decimals at most") << "12.345"
-                                          << "12.34"
-                                          << "12.34";
-    QTest::newRow("a second point ends it") << "1.2.3"
-                                            << "1.2"
-                                            << "1.2";
-    QTest::newRow("large") << "1000.25"
-                           << "1000.25"
-                           << "1000.25";
-}
-
-void TestAmountPages::amountFilter() {
-    QFETCH(QString, typed);
-    QFETCH(QString, kept);
-    QFETCH(QString, value);
-    QCOMPARE(filterAmountText(typed), kept);
-    const ExactNumber read = amountOf(kept);
-    QVERIFY2(read == ExactNumber::fromDecimalText(value).value(), qPrintable(read.fixed(4)));
-    // The session of a vial or infusion page reads its fields the same way.
-    CalculatorSession session(*doseFormSpec(CalcForm::Infusion), SelectedDrug{});
-    QCOMPARE(session.typeSolvent(typed), kept);
-    QCOMPARE(session.typeDrugAmount(typed), kept);
-}
-
 void TestAmountPages::amountFieldsFollowTheRecord() {
     struct Case {
         CalcForm form;
@@ -154,7 +86,7 @@ void TestAmountPages::sessionHandsAmountsToTheRule() {
     vial.setRecord(J(R"({"K":{"unit":"mg/kg","dose":"15","notes":"N"},"is_vial":"yes"})"));
     vial.typeWeight(QStringLiteral("10"));
     QCOMPARE(vial.pressDose().alerts, QStringList{QStringLiteral("Error: Please enter a solvent amount.")});
-    QCOMPARE(vial.typeSolvent(QStringLiteral("5")), QStringLiteral("5"));
+    QCOMPARE(vial.typeSolvent(QStringLiteral("5")).text, QStringLiteral("5"));
     const auto step = vial.pressDose();
     QVERIFY(step.alerts.isEmpty());
     QCOMPARE(vial.resultText(), QStringLiteral("K: Dose: 1.5 ml, Notes: N\n\n"));
@@ -173,4 +105,25 @@ void TestAmountPages::sessionHandsAmountsToTheRule() {
     QCOMPARE(drip.pressDose().alerts,
              QStringList{QStringLiteral("Error: Please enter a valid drug amount.")});
     QCOMPARE(drip.resultText(), QStringLiteral("K: Dose: 0.30 u, Notes: N\n\n"));
+    // A solvent written with a thousands separator is refused, not read as 1.00: no figure shows.
+    drip.typeDrugAmount(QStringLiteral("4"));
+    const auto refused = drip.typeSolvent(QStringLiteral("1,000"));
+    QCOMPARE(refused.text, QStringLiteral("49"));
+    QCOMPARE(refused.refusal, QStringLiteral("Write 1000 without a separator"));
+    QCOMPARE(drip.pressDose().alerts, QStringList{refused.refusal});
+    QCOMPARE(drip.resultText(), QString());
+    QVERIFY(drip.typeSolvent(QString()).taken());
+    QVERIFY(drip.typeSolvent(QStringLiteral("1000")).taken());
+    QVERIFY(drip.pressDose().alerts.isEmpty());
+    QCOMPARE(drip.resultText(), QStringLiteral("K: Dose: 1.51 u, Notes: N\n\n"));
+
+    // A solvent refused before the record showed that an ampoule takes none: the field hides, and its
+    // refusal holds nothing back.
+    CalculatorSession ampoule(*doseFormSpec(CalcForm::Injection), drugOf(CalcForm::Injection, "X", 500.0));
+    ampoule.typeWeight(QStringLiteral("10"));
+    QVERIFY(!ampoule.typeSolvent(QStringLiteral("1,000")).taken());
+    ampoule.setRecord(J(R"({"K":{"unit":"mg/kg","dose":"15","notes":"N"},"is_vial":"no"})"));
+    QVERIFY(!ampoule.amountFields().solvent);
+    QVERIFY(ampoule.pressDose().alerts.isEmpty());
+    QCOMPARE(ampoule.resultText(), QStringLiteral("K: Dose: 0.3 ml, Notes: N\n\n"));
 }

@@ -115,8 +115,10 @@ class TestCalculatorSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void weightFilter_data();
-    void weightFilter();
+    void numberFields_data();
+    void numberFields();
+    void refusalStandsUntilSomethingIsTakenAway();
+    void refusalHoldsBackTheDose();
     void openingShowsFirstKey();
     void doseChecksWeightThenRecord();
     void rangeEntryAsksForAgeAndKeepsTypedWeight();

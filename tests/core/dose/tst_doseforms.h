@@ -64,8 +64,6 @@ class TestAmountPages : public QObject {
 private Q_SLOTS:
     void init();
     void exactKeyOnly();
-    void amountFilter_data();
-    void amountFilter();
     void amountFieldsFollowTheRecord();
     void sessionHandsAmountsToTheRule();
 };

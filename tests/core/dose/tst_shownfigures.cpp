@@ -272,6 +272,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("line");
+        // "weight" or "strength": that input makes the count two thirds of the dose; else both are 1.
+        QTest::addColumn<QString>("twoThirdsBy");
         struct Form {
             const char* name;
             const char* rule;
@@ -284,22 +286,23 @@ private Q_SLOTS:
             bool lowerSingle;   // "dose"/"notes" on a single dose
             bool lowerSpan;     // and on a span
             bool hasMax = true; // drops per kilogram have none
+            char scale = 'w';   // what makes the count two thirds of the dose: the weight, the strength
         };
         const Form forms[] = {
             {"sachets/kg", "sachets", "sachets/kg", "sachets", "sachet", "sachets", false, false, true, true},
             {"sachets", "sachets", "sachets", "sachets", "sachet", "sachets", false, false, true, false},
             {"sachets of another unit", "sachets", "mg", "sachets", "sachet", "sachets", false, true, false,
-             false},
+             false, true, 's'},
             {"supp/kg", "supp", "supp/kg", "supp", "suppository", "suppositories", true, false, true, true},
             {"inhalations/kg", "inhaler", "inhalations/kg", "inhalations", "inhalation", "inhalations", false,
              false, true, true},
             {"inhalations", "inhaler", "inhalations", "inhalations", "inhalation", "inhalations", false,
-             false, true, false},
+             false, true, false, true, 0},
             {"actuation", "inhaler", "actuation", "actuation", "actuation", "actuations", false, false, true,
-             false},
-            {"puffs", "inhaler", "puffs", "puffs", "puff", "puffs", false, false, true, false},
+             false, true, 0},
+            {"puffs", "inhaler", "puffs", "puffs", "puff", "puffs", false, false, true, false, true, 0},
             {"inhaler, another unit", "inhaler", "vials", "inhalations", "inhalation", "inhalations", false,
-             true, false, false},
+             true, false, false, true, 0},
             {"drops/kg", "drops", "drops/kg", "drops", "drop", "drops", true, false, true, false, false},
         };
         for (const Form& f : forms) {
@@ -321,9 +324,10 @@ private Q_SLOTS:
                 return QStringLiteral("K: %1: %2 %3%4, %5: N")
                     .arg(lower ? "dose" : "Dose", figures, w, note, lower ? "notes" : "Notes");
             };
-            auto row = [&](const char* name, const QString& rec, const QString& line) {
+            auto row = [&](const char* name, const QString& rec, const QString& line,
+                           const QString& twoThirdsBy = QString()) {
                 QTest::newRow(qPrintable(QLatin1String(f.name) + QStringLiteral(": ") + QLatin1String(name)))
-                    << f.rule << rec << line;
+                    << f.rule << rec << line << twoThirdsBy;
             };
             const QString warning = QStringLiteral("K: Warning: This dose works out at %1 ") + word +
                                     QStringLiteral("; one whole ") + one +
@@ -334,6 +338,14 @@ private Q_SLOTS:
             const QString rounded = QStringLiteral("rounded to whole ") + many;
 
             row("half a unit", record("0.5"), warning.arg("0.50", "2.00", "that"));
+            // One unit over 0.075 is 13.333...: the factor is rounded up, never down to 13.33.
+            row("the factor rounds up", record("0.075"), warning.arg("0.08", "13.34", "that"));
+            // Exactly two thirds is raised (the least dose that one unit does not exceed 1.5 times).
+            if (f.scale)
+                row("exactly two thirds is raised", record("1"),
+                    doseText(false, figure("1.00"), f.whole && one == QLatin1String("drop") ? one : word,
+                             worked.arg("0.67", raised)),
+                    f.scale == 's' ? QStringLiteral("strength") : QStringLiteral("weight"));
             row("just below two thirds", record("0.66"), warning.arg("0.66", "1.52", "that"));
             // "1 drop", never "1 drops".
             const QString wordForOne = f.whole && one == QLatin1String("drop") ? one : word;
@@ -346,6 +358,31 @@ private Q_SLOTS:
                          f.whole ? worked.arg("1.40", rounded) : QString()));
             row("an exact whole", record("2"), doseText(false, figure("2.00"), word, {}));
             if (f.hasMax) {
+                // A Max of three decimals caps the figure within it, at the form's decimals, and the note
+                // writes it as the record does.
+                // (Whole units round 2.008 to 2, within it.)
+                row("a dose above a Max of three decimals", record("2.008", "2.005"),
+                    doseText(false, figure("2.00"), word,
+                             worked.arg("2.01", f.whole ? rounded
+                                                        : QStringLiteral(
+                                                              "capped within the record's Max of 2.005"))));
+                row("a dose at a Max of three decimals, shown above it", record("2.005", "2.005"),
+                    doseText(false, figure("2.00"), word,
+                             worked.arg("2.01", f.whole ? rounded
+                                                        : QStringLiteral(
+                                                              "capped within the record's Max of 2.005"))));
+                row("a dose that would show above Max", record("5", "4.995"),
+                    doseText(false, figure(f.whole ? "4.00" : "4.99"), word,
+                             worked.arg("5.00",
+                                        f.whole
+                                            ? "the most whole " + many + " within the record's Max of 4.995"
+                                            : QStringLiteral("capped within the record's Max of 4.995"))));
+                row("Max as the record writes it", record("3", "2.345678"),
+                    doseText(
+                        false, figure(f.whole ? "2.00" : "2.34"), word,
+                        worked.arg("3.00",
+                                   f.whole ? "the most whole " + many + " within the record's Max of 2.345678"
+                                           : QStringLiteral("capped within the record's Max of 2.345678"))));
                 row("Max below one unit", record("2", "0.5"),
                     QStringLiteral(
                         "K: Error: The maximum dose (Max 0.5) is below one %1, dose not calculated.")
@@ -360,6 +397,9 @@ private Q_SLOTS:
                 warning.arg("0.50 to 1.50", "2.00", "its lower end"));
             row("span wholly below two thirds", record("0.1-0.5"),
                 warning.arg("0.10 to 0.50", "10.00", "its lower end"));
+            // A span written high to low: its last piece alone below two thirds is no figure either.
+            row("span whose high end alone is below two thirds", record("1-0.5"),
+                warning.arg("1.00 to 0.50", "2.00", "its lower end"));
             row("span, lower end raised", record("0.8-1.4"),
                 doseText(true, figure("1.00") + " to " + figure("1.40"), word,
                          worked.arg("0.80 to 1.40", f.whole ? raised + "; " + rounded : raised)));
@@ -380,9 +420,16 @@ private Q_SLOTS:
         QFETCH(QString, rule);
         QFETCH(QString, record);
         QFETCH(QString, line);
+        QFETCH(QString, twoThirdsBy);
         DoseInputs in;
         in.weight = 1.0;
         in.concentration = 1.0;
+        // A count of two thirds of the dose: a strength of 1.5 where the count divides by it (10 mg at
+        // 15 mg a sachet), else the weight 2/3.
+        if (twoThirdsBy == QLatin1String("strength"))
+            in.concentration = 1.5;
+        else if (twoThirdsBy == QLatin1String("weight"))
+            in.weight = ExactNumber::fraction(2, 3);
         // The entry's one line, then its blank lines as the form writes them.
         for (const DoseMode mode : {DoseMode::Page, DoseMode::AllDrugs}) {
             const DoseResult r = ruleNamed(rule)(J(record), in, mode);

@@ -3,7 +3,10 @@
 // Shared by the calculator page tests: opening a calculator from its selection page and typing into a
 // field the way a user does.
 
+#include "core/dose/alldrugs.h"
+#include "core/dose/calculatorfiles.h"
 #include "core/dose/selecteddrugstate.h"
+#include "core/dose/selectionpages.h"
 #include "ui/calc/drugselectionpage.h"
 #include "ui/calc/singledrugcalculatorpage.h"
 #include "ui/kit/page.h"
@@ -30,6 +33,22 @@ inline tolvanex::SingleDrugCalculatorPage* openCalculator(TestWindow& w, tolvane
     if (!page || !QTest::qWaitFor([&] { return page->session().loaded(); }))
         return nullptr;
     return page;
+}
+
+// A drug of a list's calculator file, as the Multi Drug Calculator hands it to the all-drugs page: the
+// first, or the first whose "is_vial" is `isVial`.
+inline tolvanex::dose::MultiDrug drugOf(const char* list, std::optional<double> conc,
+                                        const char* isVial = nullptr) {
+    using namespace tolvanex::dose;
+    const QString path = calcNamesPath(list);
+    const tolvanex::Json file = readEncryptedAsset(fixedCalculatorFile(*formOfNameList(path))).value();
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        if (isVial && isVialOf(it.value()) != QLatin1String(isVial))
+            continue;
+        const QString name = QString::fromStdString(it.key());
+        return {name, name, conc, path};
+    }
+    return {};
 }
 
 // Replaces the field's text by typing it.

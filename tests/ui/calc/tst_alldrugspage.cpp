@@ -47,19 +47,6 @@ using namespace tolvanex::dose;
 
 namespace {
 
-// A drug of a list's calculator file: the first, or the first whose "is_vial" is wanted.
-MultiDrug drugOf(const char* list, std::optional<double> conc, const char* isVial = nullptr) {
-    const QString path = calcNamesPath(list);
-    const Json file = readEncryptedAsset(fixedCalculatorFile(*formOfNameList(path))).value();
-    for (auto it = file.begin(); it != file.end(); ++it) {
-        if (isVial && isVialOf(it.value()) != QLatin1String(isVial))
-            continue;
-        const QString name = QString::fromStdString(it.key());
-        return {name, name, conc, path};
-    }
-    return {};
-}
-
 QByteArray favouritesText(const QString& file) {
     QFile f(Paths::documents() + QStringLiteral("/favorites/") + file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
@@ -126,9 +113,8 @@ private Q_SLOTS:
         QVERIFY(page->solventField(3) && !page->drugAmountField(3));
         QVERIFY(page->solventField(4) && page->drugAmountField(4));
 
-        QTest::keyClicks(page->weightField(), QStringLiteral("12.555"));
-        QCOMPARE(page->weightField()->text(), QStringLiteral("12.55"));
-        QTest::keyClicks(page->solventField(3), QStringLiteral("1x0"));
+        QTest::keyClicks(page->weightField(), QStringLiteral("12.55"));
+        QTest::keyClicks(page->solventField(3), QStringLiteral("10"));
         QTest::keyClicks(page->solventField(4), QStringLiteral("100"));
         QTest::keyClicks(page->drugAmountField(4), QStringLiteral("2"));
         QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
@@ -190,7 +176,7 @@ private Q_SLOTS:
             << "045" << ceftriaxone.arg("5.0 to 7.5") << dopamine.arg("6.83 to 27.30");
         QTest::newRow("a decimal solvent")
             << "10"
-            << "2.555"
+            << "2.55"
             << "5"
             << "45.5" << ceftriaxone.arg("2.6 to 3.8") << dopamine.arg("0.76 to 3.03");
         QTest::newRow("a weight with a comma")
@@ -222,7 +208,7 @@ private Q_SLOTS:
         QTest::keyClicks(page->solventField(0), vialSolvent);
         QTest::keyClicks(page->drugAmountField(1), drugAmount);
         QTest::keyClicks(page->solventField(1), infusionSolvent);
-        QCOMPARE(page->solventField(0)->text(), filterAmountText(vialSolvent));
+        QCOMPARE(page->solventField(0)->text(), vialSolvent.replace(QLatin1Char(','), QLatin1Char('.')));
         QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
         page->calculateDosageForAllDrugs();
         QVERIFY(finished.wait());
@@ -255,8 +241,8 @@ private Q_SLOTS:
         QVERIFY2(!page->hasError(0), qPrintable(page->resultText(0)));
     }
 
-    // The baby button's weight is used as the selector worked it out (12.1667 kg for 2 years 1 month),
-    // as on every single page; the field shows it with one decimal.
+    // The baby button's weight is the one the field shows, and the one used: 2 years 1 month is
+    // 12 + 1/6 kg in the table, 12.17 in the field, never a rounded 12.2 beside a dose for 12.1667.
     void exactWeightFromTheSelector() {
         const MultiDrug dopamine = drugOf("all infusions.json", 40.0, "yes");
         auto* page = open({dopamine});
@@ -267,16 +253,14 @@ private Q_SLOTS:
         dialog->yearsPicker()->setCurrentIndex(2);
         dialog->monthsPicker()->setCurrentIndex(1);
         dialog->accept();
-        QTRY_COMPARE(page->weightField()->text(), QStringLiteral("12.2"));
+        QTRY_COMPARE(page->weightField()->text(), QStringLiteral("12.17"));
         QCOMPARE(page->yearsField()->text(), QStringLiteral("2"));
         QTest::keyClicks(page->solventField(0), QStringLiteral("45"));
         QTest::keyClicks(page->drugAmountField(0), QStringLiteral("5"));
         QSignalSpy finished(page, &PedActualDoseCalculationAllDrugs::passFinished);
         page->calculateDosageForAllDrugs();
         QVERIFY(finished.wait());
-        const QString exact = calculateDrug(dopamine, {exactWeightForAgeMonths(25), 2, 1}, {45, 5}).result;
-        QVERIFY(exact != calculateDrug(dopamine, {12.2, 2, 1}, {45, 5}).result);
-        QCOMPARE(page->resultText(0), exact);
+        QCOMPARE(page->resultText(0), calculateDrug(dopamine, {12.17, 2, 1}, {45, 5}).result);
         // A weight typed over it is the typed weight.
         page->weightField()->clear();
         QTest::keyClicks(page->weightField(), QStringLiteral("12.2"));
@@ -433,6 +417,19 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(written.count(), int(drugs.size())); // no card was written by the dropped pass
         QCOMPARE(shown(), resultsFor(20));
+
+        // A key refused while a pass runs: the cards lose their figures, and the pass's arrive for
+        // numbers the user has since left, so none is shown.
+        written.clear();
+        page->calculateDosageForAllDrugs();
+        page->weightField()->setText(QStringLiteral("20e"));
+        QCOMPARE(page->weightField()->text(), QStringLiteral("20"));
+        QCOMPARE(page->refusal(), QStringLiteral("Write the number out in full (1000, not 1e3)"));
+        QCOMPARE(shown(), QStringList(drugs.size(), QString()));
+        workerPool().waitForDone(); // the pass is worked out; its delivery waits for the event loop
+        QTRY_VERIFY(!page->passLoad().isLoading());
+        QCOMPARE(written.count(), 0);
+        QCOMPARE(shown(), QStringList(drugs.size(), QString()));
     }
 
     void emptyList() {

@@ -165,12 +165,11 @@ void TestAmountCalcPages::typedAmounts_data() {
                                  << "05"
                                  << "05"
                                  << "Usual dose: Dose: 5.0 to 7.5 ml, Notes: once daily IV or IM";
-    QTest::newRow("vial, 2.555 ml keeps two decimals")
-        << int(S::Injections) << vial << "10"
-        << ""
-        << "2.555"
-        << "2.55"
-        << "Usual dose: Dose: 2.6 to 3.8 ml, Notes: once daily IV or IM";
+    QTest::newRow("vial, 2.55 ml") << int(S::Injections) << vial << "10"
+                                   << ""
+                                   << "2.55"
+                                   << "2.55"
+                                   << "Usual dose: Dose: 2.6 to 3.8 ml, Notes: once daily IV or IM";
     QTest::newRow("vial, a point alone") << int(S::Injections) << vial << "10"
                                          << ""
                                          << "."

@@ -431,7 +431,21 @@ void TestCalcPages::doseOnScreen() {
     QCOMPARE(SnackBar::history(page).last(), QStringLiteral("Error: Please enter a valid patient weight."));
     QCOMPARE(SnackBar::records(page).last().durationMs, 3000);
 
+    // A third digit is refused where the user looks, and "Dose" shows no figure for 12 meanwhile.
     typeWeight(page, QStringLiteral("123"));
+    QCOMPARE(page->weightField()->text(), QStringLiteral("12"));
+    QLabel* refusal = page->refusalLine(page->weightField());
+    QVERIFY(refusal && refusal->isVisible());
+    const QString why = QStringLiteral("Weights take at most two digits before the point (99.99 kg)");
+    QCOMPARE(refusal->text(), why);
+    page->button(QStringLiteral("Dose"))->click();
+    QCOMPARE(SnackBar::history(page).last(), why);
+    QVERIFY(page->session().resultLines().empty());
+    // Backspace takes the refused key back: the line goes, and the field reads 1 until the 2 is typed.
+    QTest::keyClick(page->weightField(), Qt::Key_Backspace);
+    QCOMPARE(page->weightField()->text(), QStringLiteral("1"));
+    QVERIFY(!refusal->isVisible());
+    QTest::keyClicks(page->weightField(), QStringLiteral("2"));
     QCOMPARE(page->weightField()->text(), QStringLiteral("12"));
     // The buttons keep their place whatever the box shows: a second click lands on the same button.
     QPushButton* dose = page->button(QStringLiteral("Dose"));
@@ -439,6 +453,7 @@ void TestCalcPages::doseOnScreen() {
         return dose->mapTo(page, QPoint(0, 0));
     };
     QTRY_VERIFY(dose->isVisible());
+    QApplication::processEvents(); // the layout without the refusal line
     const QPoint before = where();
     // Enter in the weight field calculates, as "Dose" does.
     page->weightField()->setFocus();
