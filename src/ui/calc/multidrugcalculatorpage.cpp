@@ -426,9 +426,15 @@ void PediatricDosageCalculatorAll::toggleHeart(int row) {
     if (row < 0 || row >= _model->rowCount())
         return;
     const QString name = _model->index(row).data(dose::MultiDrugSuggestionModel::TradeNameRole).toString();
-    // The heart changes only once the file has been saved.
-    if (const std::optional<bool> saved = toggleFavourite(this, _heart, name))
-        _model->setFavourite(name, *saved);
+    // While the change is being saved the heart shows what was asked for; the answer sets it to what
+    // the file holds (a failure: as it was).
+    const bool shown = heartShowsFavourite(row);
+    QPointer<PediatricDosageCalculatorAll> self(this);
+    if (toggleFavourite(this, _heart, name, [self, name, shown](std::optional<bool> saved) {
+            if (self)
+                self->_model->setFavourite(name, saved.value_or(shown));
+        }))
+        _model->setFavourite(name, !shown);
 }
 
 void PediatricDosageCalculatorAll::showEvent(QShowEvent* event) {

@@ -69,6 +69,7 @@ TapTile* themeRow(const QWidget* dialog, const QString& name) {
 }
 
 QByteArray settings() {
+    settleWrites(); // the theme's writer has run out and the page has its answer
     QFile f(SettingsFile::path());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
