@@ -5,8 +5,10 @@
 // memory shows the read's share. A check cleans up, resolves and pairs 10 handed-over drugs, one of them
 // a misspelling that is matched automatically; a check of ten texts the database does not know matches
 // each by similarity, on the UI thread, with the whole vocabulary and the indexes a page's worker builds
-// (the known drug names and a 20,000-record data set's ingredients beside the data's names); the
-// auto-match alone scores one unknown name, by the bigram index and by every database name.
+// (the known drug names and a 20,000-record data set's ingredients beside the data's names); a check of
+// ten long label texts (an active ingredient, then the excipient list as labels print it) reads every
+// excipient the same way; the auto-match alone scores one unknown name, by the bigram index and by every
+// database name.
 
 #include "core/interactions/interactionchecker.h"
 #include "core/interactions/interactiondatabase.h"
@@ -163,6 +165,36 @@ void checkTenUnknownTexts(benchmark::State& state) {
                    "pairing");
 }
 
+// Ten label texts as a leaflet's composition prints them: the active ingredient with its salt and
+// strength, a misspelt one among them, and a list of twenty excipients, some of them names the checker
+// does not know (coating brands, grades), which go to similarity matching.
+void checkTenLabelTexts(benchmark::State& state) {
+    const Generated& g = generatedDatabase(20000);
+    const InteractionLookup lookup =
+        prepareInteractionLookup(_parseJsonInBackground(g.text), wholeVocabularySources());
+    static const char* excipients =
+        ", lactose monohydrate, microcrystalline cellulose, maize starch, pregelatinised starch, povidone "
+        "K30, "
+        "croscarmellose sodium, sodium starch glycolate, colloidal anhydrous silica, magnesium stearate, "
+        "talc, "
+        "hypromellose 2910, macrogol 4000, titanium dioxide (E171), iron oxide yellow (E172), Opadry II "
+        "white "
+        "85F18422, polysorbate 80, methyl parahydroxybenzoate (E218), propyl parahydroxybenzoate (E216), "
+        "potassium sorbate, purified water";
+    QStringList handedOver;
+    for (int i = 0; i < 10; ++i) {
+        QString active = QString::fromStdString(g.names[size_t(500 + i * 1777)]);
+        if (i % 3 == 0)
+            active.insert(active.size() / 2, active.at(active.size() / 2));
+        handedOver.append(active + QStringLiteral(" hydrochloride 50 mg film-coated tablets. Excipients: ") +
+                          QLatin1String(excipients));
+    }
+    checkRepeatedly(state, lookup, handedOver);
+    state.counters["names"] = double(lookup.vocabulary->size());
+    state.SetLabel("ten label texts with twenty excipients each, on 20,000 names, whole vocabulary: the "
+                   "check on the UI thread");
+}
+
 void autoMatchOne(benchmark::State& state) {
     const Generated& g = generatedDatabase(20000);
     const InteractionDatabasePtr db = _parseJsonInBackground(g.text);
@@ -187,4 +219,5 @@ BENCHMARK(freeDatabase)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(prepareLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenDrugs)->Unit(benchmark::kMillisecond);
 BENCHMARK(checkTenUnknownTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(checkTenLabelTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(autoMatchOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

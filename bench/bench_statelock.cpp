@@ -1,8 +1,8 @@
 // The UI thread's wait on a state file's lock path, for whatever stands there: nothing, an empty or
 // garbage file, a folder, a link that names nothing, a file that may not be opened, the file of a
 // program that died holding it, and the live lock of another process. Each round makes the thing
-// afresh and times one change of the store made on the UI thread (statefile::update); a live lock
-// hands the change to a worker, whose answer is awaited outside the timing.
+// afresh and times one change of the store made on the UI thread (statefile::submit, which only queues
+// it on the store's writer); the answer is awaited outside the timing.
 // - "longest_ms": the longest the UI thread waited in one change; "mean_ms" the mean.
 // Pin it to one core for stable figures: taskset -c 2 build/dev/bench/bench_statelock
 
@@ -120,12 +120,17 @@ void BM_UiWaitOnLockPath(benchmark::State& state) {
         bool answered = false;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const statefile::Updated u = statefile::update(
+        std::optional<statefile::Updated> u;
+        statefile::submit(
             path,
             [](const std::optional<QByteArray>& current, QString*) -> std::optional<QByteArray> {
                 return current.value_or(QByteArray()) + "x";
             },
-            &context, [&answered](const statefile::Updated&) { answered = true; });
+            &context,
+            [&answered, &u](const statefile::Updated& done) {
+                answered = true;
+                u = done;
+            });
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
@@ -133,11 +138,10 @@ void BM_UiWaitOnLockPath(benchmark::State& state) {
         total += ms;
         ++rounds;
         holder.reset();
-        if (u.outcome == statefile::Updated::Outcome::Deferred)
-            while (!answered)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        else if (!u.ok())
-            state.SkipWithError(qPrintable(u.error));
+        while (!answered)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!u->ok())
+            state.SkipWithError(qPrintable(u->error));
         state.ResumeTiming();
     }
     state.counters["longest_ms"] = longest;

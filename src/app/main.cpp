@@ -1,3 +1,4 @@
+#include "core/storage/storewriter.h"
 #include "ui/kit/style.h"
 #include "ui/shell/myapp.h"
 #include "ui/shell/programservices.h"
@@ -22,5 +23,8 @@ int main(int argc, char** argv) {
         window = std::move(built);
         window->show();
     });
-    return app.exec();
+    const int code = app.exec();
+    // What the pages queued is written before the program ends.
+    tolvanex::statefile::finishQueuedWrites();
+    return code;
 }

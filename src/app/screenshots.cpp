@@ -365,6 +365,8 @@ bool shootInteractionChecker(MyApp* app, const QString& folder, const QString& p
                                   {"Risek", "Omeprazol 20mg"},
                                   {"Milga", "Vitamin B12 + Vitamin B6"},
                                   {"Zyxorin", "Zyxoprine"},
+                                  {"Rapifen", "Alfentanyl 500 mcg/ml"},
+                                  {"Minophylline", "Aminophylline 225 mg"},
                                   {"Mycostatin", "Nystatin 100,000 IU/ml"}};
     QStringList actives;
     for (const TradeNameEntry& d : drugs)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-format on a small repository of its own: a file that follows the format passes; one that
-# differs fails and is named, whether it is tracked or new and not yet added; an ignored file is not read.
+# differs fails and is named, whether it is tracked or new and not yet added, of any C++ file kind; an
+# ignored file is not read.
 # Nothing of the real tree is read. Skipped (77) where clang-format is not installed.
 set -euo pipefail
 repo="$1"
@@ -30,5 +31,8 @@ run_case formatted pass ''
 run_case tracked_file_differs fail 'src/good.cpp' "src/good.cpp $unformatted"
 run_case new_file_differs fail 'src/new.h' "src/new.h $unformatted"
 run_case ignored_file_is_not_read pass '' "src/ignored.cpp $unformatted"
+for kind in cc cxx c hh hpp inl ipp tcc; do
+    run_case "kind_$kind" fail "src/new.$kind" "src/new.$kind $unformatted"
+done
 
 exit $((failures > 0))

@@ -6,6 +6,7 @@
 #include "core/drugs/drugdataset.h"
 #include "core/json/jsonutil.h"
 #include "testcipher.h"
+#include "testenv.h"
 #include "testhttpserver.h"
 
 #include <QDateTime>
@@ -53,6 +54,7 @@ inline QString putFile(const QString& folder, const QString& name, const QByteAr
 }
 
 inline QByteArray readFile(const QString& path) {
+    settleWrites();
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -5,12 +5,21 @@
 // given. Everything is restored when the object goes.
 
 #include "core/storage/paths.h"
+#include "core/storage/storewriter.h"
 #include "testservices.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace tolvanex {
+
+// Lets every store's writer run out its queue, then hands the answers to the pages: what the pages
+// queued is on the disk, and the pages have taken in the answers. No clock: the writers are waited for.
+inline void settleWrites() {
+    statefile::finishQueuedWrites();
+    QCoreApplication::sendPostedEvents();
+}
 
 class TestEnv {
 public:
@@ -26,7 +35,11 @@ public:
               updater) {
         Paths::redirectForTests(_dir.path());
     }
-    ~TestEnv() { Paths::redirectForTests(QString()); }
+    ~TestEnv() {
+        // The writers' queued changes land in this folder before it goes.
+        statefile::finishQueuedWrites();
+        Paths::redirectForTests(QString());
+    }
     TestEnv(const TestEnv&) = delete;
     TestEnv& operator=(const TestEnv&) = delete;
 

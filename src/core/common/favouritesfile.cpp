@@ -3,6 +3,7 @@
 #include "core/json/jsonelements.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "core/storage/storewriter.h"
 
 #include <QFile>
 #include <QHash>
@@ -193,6 +194,14 @@ FavouritesFile::SaveResult FavouritesFile::_change(const QString& name, Op op) c
         seen.files.insert(file, Seen{*u.content, std::move(c)});
     }
     return r;
+}
+
+void FavouritesFile::queue(const QString& name, Op op, QObject* context, Answer done) const {
+    // On the writer the change runs as on any thread but the UI thread: it waits for the lock, and a
+    // file that cannot be read is kept aside there before the change starts a new one.
+    statefile::queueWithAnswer(
+        statefile::lockPathOf(path()), [file = *this, name, op] { return file._change(name, op); }, context,
+        std::move(done));
 }
 
 bool FavouritesFile::ensureExists(QString* error) const {

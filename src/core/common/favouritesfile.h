@@ -8,6 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QObject;
 
 namespace tolvanex {
 
@@ -59,12 +62,18 @@ public:
     SaveResult remove(const QString& name) const;
     SaveResult toggle(const QString& name) const;
 
+    // The same change queued on the file's writer (statefile::submit): the calling thread reads and
+    // writes nothing, changes of the file are made one at a time in the order queued, and done gets
+    // the write's own answer on context's thread (dropped when context is gone).
+    enum class Op { Add, Remove, Toggle }; // a toggle goes by what the file holds when it is written
+    using Answer = std::function<void(const SaveResult&)>;
+    void queue(const QString& name, Op op, QObject* context, Answer done) const;
+
     // Writes "{}" when there is no file yet; leaves an existing file alone, also one that another thread
     // or program writes at the same moment (safe to call from a worker while the user taps a heart).
     bool ensureExists(QString* error = nullptr) const;
 
 private:
-    enum class Op { Add, Remove, Toggle };
     SaveResult _change(const QString& name, Op op) const;
     static Contents _decode(const QByteArray& text);
 

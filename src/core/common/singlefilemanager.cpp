@@ -13,7 +13,7 @@ SingleFileManager::SingleFileManager(DataFileValidator validator, WhenStored whe
     , _whenStored(whenStored) {}
 
 void SingleFileManager::_checkIfFileExists() {
-    const QString stored = _storedFile();
+    const QString stored = _file().path;
     if (!QFileInfo(stored).isFile())
         return;
     _downloadedFile = stored;
@@ -23,18 +23,19 @@ void SingleFileManager::_checkIfFileExists() {
 void SingleFileManager::download() {
     if (_busy)
         return;
-    const QString stored = _storedFile();
+    const StoredFile file = _file();
+    const QString& stored = file.path;
     _beginAttempt();
     if (_whenStored == WhenStored::KeepStored && QFileInfo(stored).isFile()) {
         _downloadedFile = stored;
         _statusText = kExistsText;
         return _finish();
     }
-    if (!QDir().mkpath(_folder()))
-        return _fail(QStringLiteral("Cannot create the folder ") + _folder());
+    if (!QDir().mkpath(file.folder))
+        return _fail(QStringLiteral("Cannot create the folder ") + file.folder);
     // The body is checked by the validator before it replaces the stored file; a download goes on
     // without the page and a later page joins it.
-    _downloadDataFile(_remoteUrl(), stored);
+    _downloadDataFile(file.remote, stored);
     if (_isDownloading) {
         _statusText = kDownloadingText;
         _update();
@@ -44,7 +45,7 @@ void SingleFileManager::download() {
 void SingleFileManager::_onDownloadSucceeded(const DataFileDownloadResult& result) {
     Q_UNUSED(result);
     _statusText = kSavedText;
-    _downloadedFile = _storedFile();
+    _downloadedFile = _file().path;
 }
 
 void SingleFileManager::deleteFiles() {

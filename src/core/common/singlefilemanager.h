@@ -9,6 +9,9 @@
 
 #include "core/common/datafilemanager.h"
 
+#include <QString>
+#include <QUrl>
+
 class QFile;
 class QNetworkAccessManager;
 
@@ -41,10 +44,15 @@ protected:
     SingleFileManager(DataFileValidator validator, WhenStored whenStored, QNetworkAccessManager& network,
                       QObject* parent);
 
+    // Where the file is kept and where it is fetched from.
+    struct StoredFile {
+        QString folder;
+        QString path; // in folder
+        QUrl remote;
+    };
+
     void _retry() override { download(); }
-    virtual QString _storedFile() const = 0;
-    virtual QString _folder() const = 0;
-    virtual QUrl _remoteUrl() const = 0;
+    virtual StoredFile _file() const = 0;
     // The status line and snack bar of a delete that failed.
     virtual QString _deleteFailedText(const QFile& file) const = 0;
 

@@ -118,13 +118,9 @@ int MedicalDictionary::indexOf(const QString& term) const {
 
 std::vector<int> MedicalDictionary::search(const QString& query, bool generalSearch,
                                            bool fromBeginning) const {
+    if (query.isEmpty())
+        return everyRow(_entries.size());
     std::vector<int> out;
-    if (query.isEmpty()) {
-        out.resize(_entries.size());
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = int(i);
-        return out;
-    }
     if (!_index)
         return out;
     if (generalSearch) {

@@ -94,16 +94,21 @@ void changeSet(const QString& path, statefile::Edit edit, QObject* context, cons
             return Failure{u.error};
         return Failure{QStringLiteral("The set could not be saved: %1").arg(u.error)};
     };
-    // Without a context a deferred answer would go nowhere: the change then answers to a stand-in
-    // that lives as long as the application.
+    if (!statefile::onUiThread()) {
+        // A worker (or another program's main thread) makes it here and answers at once.
+        const statefile::Updated u = statefile::update(path, edit);
+        if (answer)
+            answer(toResult(u));
+        return;
+    }
+    // From the UI thread it is queued on the set's writer; the answer is the write's own. Without a
+    // context it would go nowhere: the change then answers to a stand-in that lives as long as the
+    // application.
     QObject* answerTo = context ? context : QCoreApplication::instance();
-    const statefile::Updated now =
-        statefile::update(path, std::move(edit), answerTo, [toResult, answer](const statefile::Updated& u) {
-            if (answer)
-                answer(toResult(u));
-        });
-    if (now.outcome != statefile::Updated::Outcome::Deferred && answer)
-        answer(toResult(now));
+    statefile::submit(path, std::move(edit), answerTo, [toResult, answer](const statefile::Updated& u) {
+        if (answer)
+            answer(toResult(u));
+    });
 }
 
 // Whether anything stands at path, a link that names nothing too.
@@ -159,6 +164,9 @@ void saveNewSet(DrugCountry country, const QString& name, bool setEmpty, const Q
         path,
         [path, text, nameTaken](const std::optional<QByteArray>&,
                                 QString* refusal) -> std::optional<QByteArray> {
+            // What writers of other new sets left when they were cut short goes first, under their
+            // own locks.
+            statefile::clearDeadWriters(QFileInfo(path).path(), path);
             if (taken(path)) {
                 *refusal = nameTaken;
                 return std::nullopt;

@@ -51,14 +51,15 @@ QString setLabel(const QString& path);
 // read is a failure.
 Result<QStringList> listSets(DrugCountry country);
 
-// The answer of a set write: called at once, or later on context's thread when another writer held
-// the set's lock (never when context is gone by then).
+// The answer of a set write: called at once for a refusal of the name, else once the set's writer has
+// written or refused it, on context's thread (never when context is gone by then).
 using SetAnswer = std::function<void(const Result<QString>& written)>;
 
 // The three checks of "Save Set" in order, then the write through the state-file writer, under the
 // set's lock: the name is found free and the file made in one step, so a set another window or
-// program made meanwhile is never overwritten. The failure carries the text to show; the answer gives
-// the path.
+// program made meanwhile is never overwritten; the temporary and lock files that writers cut short
+// left in the folder are cleared there too, each under its own lock. The failure carries the text to
+// show; the answer gives the path.
 struct SaveTexts {
     QString emptyName, emptySet, nameTaken;
 };

@@ -5,6 +5,7 @@
 #include "core/text/textmatcher.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 
 namespace tolvanex {
@@ -90,14 +91,10 @@ QString categoryText(const DrugRecord& record, std::string_view key) {
 
 std::vector<int> categorySuggestions(const CategoryDataSet& set, const QString& query, const SearchMode& mode,
                                      const std::vector<std::string>& generalFields) {
-    std::vector<int> out;
     const int count = set.size();
-    if (query.isEmpty()) {
-        out.resize(size_t(count));
-        for (int i = 0; i < count; ++i)
-            out[size_t(i)] = i;
-        return out;
-    }
+    if (query.isEmpty())
+        return everyRow(size_t(count));
+    std::vector<int> out;
     const SearchIndex& index = *set.index;
     const SearchIndex::Query prepared = index.prepare(query);
     if (prepared.isEmpty())
@@ -143,9 +140,41 @@ QString encodeUriComponent(const QString& text) {
 
 namespace {
 
-// A leaflet's file name; "." and ".." name folders (the request would move up one), an empty one none.
-bool isLeafletName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+bool isHexDigit(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// An escape ("%" and two hex digits) starts at i.
+bool escapeAt(const QString& text, qsizetype i) {
+    return text.at(i) == QLatin1Char('%') && i + 2 < text.size() && isHexDigit(text.at(i + 1)) &&
+           isHexDigit(text.at(i + 2));
+}
+
+// encodeUriComponent for the text between the escapes; the escapes stay as written.
+QString encodeKeepingEscapes(const QString& text) {
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!escapeAt(text, i))
+            continue;
+        out += encodeUriComponent(text.mid(from, i - from)) + text.mid(i, 3);
+        from = i + 3;
+        i += 2;
+    }
+    return out + encodeUriComponent(text.mid(from));
+}
+
+// A leaflet's file name, decoded: "" names none, "." and ".." (as the name or as one of its "/" parts)
+// name folders, and the request would move out of the leaflet folder.
+bool isLeafletName(const QString& decoded) {
+    const QStringList parts = decoded.split(QLatin1Char('/'));
+    if (parts.last().isEmpty())
+        return false;
+    return std::none_of(parts.begin(), parts.end(), [](const QString& part) {
+        return part == QLatin1String(".") || part == QLatin1String("..");
+    });
 }
 
 } // namespace
@@ -154,10 +183,19 @@ std::optional<QString> _generateRawLink(const QString& pdfPath, const QString& r
     if (pdfPath.isEmpty())
         return std::nullopt;
     const QString name = pdfPath.mid(pdfPath.lastIndexOf(QLatin1Char('\\')) + 1);
-    if (!isLeafletName(name))
+    if (!isLeafletName(QUrl::fromPercentEncoding(name.toUtf8())))
         return std::nullopt;
-    // Every name is encoded, with or without "_": a "#", "?", "%" or "/" in it stays part of the name.
-    return rawBase + QStringLiteral("main/leaf/") + encodeUriComponent(name);
+    if (name.contains(QLatin1Char('_')))
+        return rawBase + QStringLiteral("main/leaf/") + encodeKeepingEscapes(name);
+    QString asItStands;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == QLatin1Char('#') || c == QLatin1Char('?') || (c == QLatin1Char('%') && !escapeAt(name, i)))
+            asItStands += encodeUriComponent(c);
+        else
+            asItStands += c;
+    }
+    return rawBase + QStringLiteral("main/leaf/") + asItStands;
 }
 
 std::optional<QString> leafletLinkFor(const DrugRecord& record, const QString& rawBase) {

@@ -71,9 +71,13 @@ std::vector<int> categorySuggestions(const CategoryDataSet& set, const QString& 
 // character becomes the percent-encoded bytes of its UTF-8 form.
 QString encodeUriComponent(const QString& text);
 
-// The leaflet address of a "PDF Path": the name after its last backslash, encoded as a URI component,
-// after rawBase + "main/leaf/". None for a missing or empty path, and for a name "." or "..", which
-// would move the request up a folder.
+// The leaflet address of a "PDF Path", after rawBase + "main/leaf/": the name after its last backslash.
+// A name with "_" is encoded as a URI component, its escapes ("%20") kept as they are rather than
+// encoded again; a name without "_" is used as it stands (a blank stays a blank), but for "#" and "?",
+// which would end the address's path, and a "%" that starts no escape, each escaped once. None for a missing
+// or empty path, and for a name that, decoded, names a folder ("", "." or "..", or any of its "/" parts "."
+// or ".."), which would move the request out of the leaflet folder. The address may hold blanks and other
+// characters an address writes encoded: read it with QUrl's tolerant mode.
 std::optional<QString> _generateRawLink(const QString& pdfPath, const QString& rawBase);
 std::optional<QString> leafletLinkFor(const DrugRecord& record, const QString& rawBase);
 

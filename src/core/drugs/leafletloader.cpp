@@ -151,7 +151,7 @@ void LeafletLoader::load(const QString& leafletAddress) {
     _received = 0;
     _announced = 0;
     Q_EMIT changed();
-    _attempt(QUrl::fromEncoded(leafletAddress.toUtf8(), QUrl::StrictMode));
+    _attempt(QUrl(leafletAddress, QUrl::TolerantMode)); // a name may stand unencoded
 }
 
 void LeafletLoader::_attempt(const QUrl& url) {

@@ -1,10 +1,10 @@
 #include "core/exam/bankrecord.h"
 
-#include "core/base/workerpool.h"
 #include "core/exam/examstate.h"
 #include "core/exam/reading.h"
 #include "core/storage/statefile.h"
 #include "core/storage/statelock.h"
+#include "core/storage/storewriter.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMetaObject>
 #include <QPointer>
 #include <algorithm>
 #include <unordered_set>
@@ -224,10 +223,19 @@ QStringList damagedChanges(const QString& folder) {
                                   QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// A change file that could not be read and was kept aside: until someone resolves it, which files it had
-// moved is not known.
+// A change file that stands at its path but cannot be opened (a folder, a file we may not read).
+bool changeFileUnopenable(const QString& folder) {
+    const QFileInfo change(examstate::pathOf(kBankChangeFile, folder));
+    if (!change.exists() && !change.isSymLink())
+        return false;
+    QFile file(change.filePath());
+    return !change.isFile() || !file.open(QIODevice::ReadOnly);
+}
+
+// A change file that could not be read, kept aside or (where it could not be moved) still in place:
+// until someone resolves it, which files it had moved is not known.
 bool damagedChangeKept(const QString& folder) {
-    return !damagedChanges(folder).isEmpty();
+    return !damagedChanges(folder).isEmpty() || changeFileUnopenable(folder);
 }
 
 // Ends a change that an earlier load began. False while one is still not ended: a change file that
@@ -236,17 +244,20 @@ bool finishPendingChange(const QString& folder, ChangeSteps& steps) {
     if (damagedChangeKept(folder))
         return false;
     const QString changePath = examstate::pathOf(kBankChangeFile, folder);
-    QFile file(changePath);
-    if (!file.exists())
+    const QFileInfo there(changePath);
+    if (!there.exists() && !there.isSymLink())
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false; // there, but not to be read now: it waits for the next load
+    // A change file that cannot be opened (a folder, one we may not read) is as damaged as one that
+    // opens to garbage: what it had moved is not known either way.
+    QFile file(changePath);
     std::optional<Json> change;
-    try {
-        change = json::parse(file.readAll());
-    } catch (const JsonError&) {
+    if (there.isFile() && file.open(QIODevice::ReadOnly)) {
+        try {
+            change = json::parse(file.readAll());
+        } catch (const JsonError&) {
+        }
+        file.close();
     }
-    file.close();
     if (!change || !isChangeDocument(*change)) {
         // Kept aside, or where it could not be moved left in place: either way nothing moves now.
         static_cast<void>(statefile::keepAside(changePath));
@@ -358,7 +369,9 @@ QString staleWriteText(const QString& folder) {
                           "exam page again to go on.");
 }
 
-Status startProgressAfresh(const QuestionBank& bank, const QString& folder) {
+namespace {
+
+Status startProgressAfreshFor(const BankRecord& record, const QString& folder) {
     const examstate::ExamStateLock lock(folder, statefile::kWorkerWait);
     if (!lock.isLocked())
         return Failure{lock.error()};
@@ -372,19 +385,32 @@ Status startProgressAfresh(const QuestionBank& bank, const QString& folder) {
         }
     }
     QString error;
-    if (!statefile::writeJson(examstate::pathOf(kBankRecordFile, folder), recordJson(bankRecordOf(bank)),
-                              &error))
+    if (!statefile::writeJson(examstate::pathOf(kBankRecordFile, folder), recordJson(record), &error))
         return Failure{error};
     const QDir dir(QFileInfo(examstate::pathOf(kBankChangeFile, folder)).path());
-    for (const QString& damaged : damagedChanges(folder)) {
-        QString kept = damaged;
-        kept.replace(QStringLiteral(".unreadable"), QStringLiteral(".damaged"));
-        for (int n = 2; QFileInfo::exists(dir.filePath(kept)); ++n)
-            kept = damaged + QStringLiteral(".damaged-%1").arg(n);
-        if (!QDir(dir).rename(damaged, kept))
-            return Failure{QStringLiteral("Cannot move %1 aside").arg(dir.filePath(damaged))};
+    // Each damaged change file under a name of its own: the ones kept aside, and one that could not
+    // be opened and stands at its path still.
+    QList<std::pair<QString, QString>> moves; // from, to
+    for (const QString& damaged : damagedChanges(folder))
+        moves.append(
+            {damaged, QString(damaged).replace(QStringLiteral(".unreadable"), QStringLiteral(".damaged"))});
+    if (changeFileUnopenable(folder))
+        moves.append({kBankChangeFile, kBankChangeFile + QStringLiteral(".damaged")});
+    for (const auto& [from, to] : moves) {
+        QString kept = to;
+        for (int n = 2; QFileInfo::exists(dir.filePath(kept)) || QFileInfo(dir.filePath(kept)).isSymLink();
+             ++n)
+            kept = to + QStringLiteral("-%1").arg(n);
+        if (!QDir(dir).rename(from, kept))
+            return Failure{QStringLiteral("Cannot move %1 aside").arg(dir.filePath(from))};
     }
     return {};
+}
+
+} // namespace
+
+Status startProgressAfresh(const QuestionBank& bank, const QString& folder) {
+    return startProgressAfreshFor(bankRecordOf(bank), folder);
 }
 
 StateWrite writeExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
@@ -397,29 +423,49 @@ StateWrite writeExamState(const QuestionBank& bank, const QString& fileName, con
     return write(examstate::pathOf(fileName, folder)) ? StateWrite::Written : StateWrite::Failed;
 }
 
+namespace {
+
+QString examLockPath(const QString& folder) {
+    return examstate::pathOf(examstate::kLockFile, folder);
+}
+
+} // namespace
+
 StateWrite editExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
                          const ExamEdit& edit, QObject* context, std::function<void(const ExamWrite&)> done) {
     const QString fingerprint = bank.fingerprint();
-    ExamWrite now = editExamStateWaiting(fingerprint, fileName, folder, edit, statefile::waitForThisThread());
-    if (now.outcome == StateWrite::Deferred && statefile::onUiThread()) {
-        QPointer<QObject> answerTo(context);
-        startOnWorkers([=] {
-            ExamWrite later =
-                editExamStateWaiting(fingerprint, fileName, folder, edit, statefile::kWorkerWait);
-            if (later.outcome == StateWrite::Deferred)
-                later.outcome = StateWrite::Failed;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [answerTo, done, later] {
-                if (answerTo && done)
-                    done(later);
-            });
-        });
-        return StateWrite::Deferred;
+    if (!statefile::onUiThread()) {
+        ExamWrite now = editExamStateWaiting(fingerprint, fileName, folder, edit, statefile::kWorkerWait);
+        if (now.outcome == StateWrite::Deferred)
+            now.outcome = StateWrite::Failed;
+        if (done)
+            done(now);
+        return now.outcome;
     }
-    if (now.outcome == StateWrite::Deferred)
-        now.outcome = StateWrite::Failed;
-    if (done)
-        done(now);
-    return now.outcome;
+    // The UI thread only queues: the exam store's writer waits for the lock, reads and writes.
+    QPointer<QObject> answerTo(context);
+    const bool hasContext = context != nullptr;
+    statefile::queueOnStoreWriter(examLockPath(folder), [=] {
+        ExamWrite later = editExamStateWaiting(fingerprint, fileName, folder, edit, statefile::kWorkerWait);
+        if (later.outcome == StateWrite::Deferred)
+            later.outcome = StateWrite::Failed;
+        if (!done)
+            return;
+        statefile::answerWhileThere(hasContext ? answerTo : QPointer<QObject>(QCoreApplication::instance()),
+                                    [done, later] { done(later); });
+    });
+    return StateWrite::Deferred;
+}
+
+void queueProgressAfresh(const QuestionBank& bank, const QString& folder, QObject* context,
+                         std::function<void(const Status&)> done) {
+    const BankRecord record = bankRecordOf(bank);
+    QPointer<QObject> answerTo(context);
+    statefile::queueOnStoreWriter(examLockPath(folder), [record, folder, answerTo, done] {
+        const Status fresh = startProgressAfreshFor(record, folder);
+        if (done)
+            statefile::answerWhileThere(answerTo, [done, fresh] { done(fresh); });
+    });
 }
 
 std::vector<int> positionsOf(const std::optional<Json>& content) {

@@ -99,12 +99,17 @@ inline const QString kNotSavedUntilAfresh =
 QString staleWriteText(const QString& folder = QString());
 
 // Starts the progress of bank afresh: every state file that stores positions is kept aside, the record
-// names bank and the damaged change file is kept under another name. The counts stay.
+// names bank and the damaged change file (kept aside, or one at its path that cannot be opened) is kept
+// under another name. The counts stay. Waits for the exam state lock on the calling thread.
 Status startProgressAfresh(const QuestionBank& bank, const QString& folder = QString());
+// The same on the exam store's writer, after the changes queued before it; done gets the answer on
+// context's thread (dropped when context is gone). For the UI thread, which never waits for the lock.
+void queueProgressAfresh(const QuestionBank& bank, const QString& folder, QObject* context,
+                         std::function<void(const Status&)> done);
 
 enum class StateWrite {
     Written,
-    Deferred, // another holder had the lock: the write runs on a worker and answers later
+    Deferred, // queued on the exam store's writer (a call on the UI thread): the answer comes later
     Failed,   // the write failed or the lock was not had: the file is as it was
     Stale,    // the file stores positions and the record names another bank (or a change is under way)
 };
@@ -131,13 +136,15 @@ struct ExamWrite {
 
 // Applies edit to the file's current content under the folder's ExamStateLock, with the rules of
 // writeExamState, so that two pages or two programs never lose each other's change. On the UI thread
-// a lock held elsewhere is not waited for: the change runs on a worker and done gets its answer later on
-// context's thread (returns Deferred); otherwise done is called at once.
+// the change is queued on the exam store's writer (storewriter.h), after every change queued there
+// before, and done gets the write's own answer on context's thread (returns Deferred; dropped when
+// context is gone); on another thread it is made there and done is called at once.
 StateWrite editExamState(const QuestionBank& bank, const QString& fileName, const QString& folder,
                          const ExamEdit& edit, QObject* context, std::function<void(const ExamWrite&)> done);
 
 // The edits of a page that holds a copy of a file: what it changed from base to mine, applied to the
-// file's current content (examstate::mergePositions, mergeStats).
+// file's current content (examstate::mergePositions, mergeStats). base is what the page held when it
+// queued its previous change (PendingCopy::shown), so each edit carries one change, once.
 ExamEdit positionsEdit(std::vector<int> base, std::vector<int> mine);
 ExamEdit statsEdit(Json base, Json mine);
 // The positions of a written list (empty when it is not one).

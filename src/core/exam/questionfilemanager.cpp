@@ -31,16 +31,9 @@ DataFileManagerTexts QuestionFileManager::texts() const {
             QStringLiteral("Are you sure you want to delete the downloaded file?")};
 }
 
-QString QuestionFileManager::_storedFile() const {
-    return questionFilePath();
-}
-
-QString QuestionFileManager::_folder() const {
-    return questionFolder();
-}
-
-QUrl QuestionFileManager::_remoteUrl() const {
-    return QUrl(AppConfig::current().dataFileUrl(QStringLiteral("questions.json")));
+SingleFileManager::StoredFile QuestionFileManager::_file() const {
+    return {questionFolder(), questionFilePath(),
+            QUrl(AppConfig::current().dataFileUrl(QStringLiteral("questions.json")))};
 }
 
 qint64 QuestionFileManager::_maxBytes() const {

@@ -25,9 +25,7 @@ public:
     DataFileManagerTexts texts() const override;
 
 protected:
-    QString _storedFile() const override;
-    QString _folder() const override;
-    QUrl _remoteUrl() const override;
+    StoredFile _file() const override;
     qint64 _maxBytes() const override;
     QString _deleteFailedText(const QFile& file) const override;
     QString _failureSnack(const QString& reason) const override { return QStringLiteral("Error: ") + reason; }

@@ -86,10 +86,10 @@ void QuizEngine::_initializeQuiz() {
                 _markedForReview = std::move(*list);
         }
     }
-    _incorrectSeen = _incorrectQuestions;
-    _markedSeen = _markedForReview;
-    _quizStatsSeen = _quizStats;
-    _timedStatsSeen = _timedStats;
+    _incorrectCopy.takeFile(_incorrectQuestions);
+    _markedCopy.takeFile(_markedForReview);
+    _quizStatsCopy.takeFile(_quizStats);
+    _timedStatsCopy.takeFile(_timedStats);
     _isLoading = false;
     Q_EMIT changed();
 }
@@ -98,32 +98,31 @@ void QuizEngine::takeInStoredState() {
     if (_isLoading || _questions->size() == 0)
         return;
     bool moved = false;
-    const auto takeStats = [&](const QString& file, Json& mine, Json& seen) {
-        std::optional<Json> current = examstate::readStats(_path(file));
-        if (!current || *current == seen)
+    // What the file holds now, with this page's changes on their way and those not yet queued on top.
+    const auto takeIn = [&moved](auto& copy, auto& mine, auto current) {
+        if (!current || *current == copy.file())
             return;
-        mine = examstate::mergeStats(seen, mine, *current);
-        seen = std::move(*current);
+        const auto before = copy.shown();
+        copy.takeFile(std::move(*current));
+        mine = copy.rebase(before, mine, copy.shown());
         moved = true;
     };
-    takeStats(examstate::kQuizStatsFile, _quizStats, _quizStatsSeen);
-    takeStats(examstate::kTimedStatsFile, _timedStats, _timedStatsSeen);
+    takeIn(_quizStatsCopy, _quizStats, examstate::readStats(_path(examstate::kQuizStatsFile)));
+    takeIn(_timedStatsCopy, _timedStats, examstate::readStats(_path(examstate::kTimedStatsFile)));
     if (positionsShownFor(*_questions, _folder)) {
-        const auto takePositions = [&](const QString& file, std::vector<int>& mine, std::vector<int>& seen) {
-            // A file that is gone holds no position; one that cannot be read vouches for nothing.
-            std::optional<std::vector<int>> current = QFileInfo::exists(_path(file))
-                                                          ? examstate::readPositionList(_path(file))
-                                                          : std::vector<int>{};
-            if (!current || *current == seen)
-                return;
-            mine = examstate::mergePositions(seen, mine, *current);
-            seen = std::move(*current);
-            moved = true;
+        // A file that is gone holds no position; one that cannot be read vouches for nothing.
+        const auto stored = [this](const QString& file) -> std::optional<std::vector<int>> {
+            return QFileInfo::exists(_path(file)) ? examstate::readPositionList(_path(file))
+                                                  : std::vector<int>{};
         };
-        takePositions(examstate::kIncorrectFile, _incorrectQuestions, _incorrectSeen);
-        takePositions(examstate::kMarkedFile, _markedForReview, _markedSeen);
-        std::vector<int> flaggedSeen = _flaggedQuestions; // the quiz never changes the flags itself
-        takePositions(examstate::kFlaggedFile, _flaggedQuestions, flaggedSeen);
+        takeIn(_incorrectCopy, _incorrectQuestions, stored(examstate::kIncorrectFile));
+        takeIn(_markedCopy, _markedForReview, stored(examstate::kMarkedFile));
+        // The quiz never changes the flags itself: it takes the file's list as it stands.
+        if (std::optional<std::vector<int>> flagged = stored(examstate::kFlaggedFile);
+            flagged && *flagged != _flaggedQuestions) {
+            _flaggedQuestions = std::move(*flagged);
+            moved = true;
+        }
     }
     if (moved)
         Q_EMIT changed();
@@ -537,8 +536,8 @@ void QuizEngine::_resetStats(bool resetUntimed, bool resetTimed) {
     if (resetTimed)
         _timedStats = resetStatsMap(true, now);
     Q_EMIT changed();
-    _saveStatsFile(examstate::kQuizStatsFile, _quizStats, _quizStatsSeen, resetUntimed);
-    _saveStatsFile(examstate::kTimedStatsFile, _timedStats, _timedStatsSeen, resetTimed);
+    _saveStatsFile(examstate::kQuizStatsFile, _quizStats, _quizStatsCopy, resetUntimed);
+    _saveStatsFile(examstate::kTimedStatsFile, _timedStats, _timedStatsCopy, resetTimed);
 }
 
 void QuizEngine::stopTimers() {
@@ -552,8 +551,8 @@ void QuizEngine::showQuizResults() {
 
 void QuizEngine::_saveStats() {
     // Each file on its own, so a failure on one does not hold back the other.
-    _saveStatsFile(examstate::kQuizStatsFile, _quizStats, _quizStatsSeen, false);
-    _saveStatsFile(examstate::kTimedStatsFile, _timedStats, _timedStatsSeen, false);
+    _saveStatsFile(examstate::kQuizStatsFile, _quizStats, _quizStatsCopy, false);
+    _saveStatsFile(examstate::kTimedStatsFile, _timedStats, _timedStatsCopy, false);
 }
 
 void QuizEngine::_reportSaveFailure(const ExamWrite& write) {
@@ -563,43 +562,47 @@ void QuizEngine::_reportSaveFailure(const ExamWrite& write) {
         Q_EMIT snackBar(staleWriteText(_folder), kExamMessageMs);
 }
 
-void QuizEngine::_saveStatsFile(const QString& file, Json& mine, Json& seen, bool replace) {
-    // The counts this page added since it last read or wrote the file go onto the file's counts of the
-    // moment; a reset puts its map in place whole. Either way the page then holds the file's content.
-    const Json sent = mine;
+void QuizEngine::_saveStatsFile(const QString& file, Json& mine, StatsCopy& copy, bool replace) {
+    // What this page counted since its previous save is one edit, added once to the file's counts of
+    // the moment; a reset puts its map in place whole. The page shows the file's content with its
+    // edits still on their way on top.
+    const StatsCopy::Change change = copy.queue(mine, replace);
     const ExamEdit edit =
-        replace ? ExamEdit([sent](const std::optional<Json>&) -> std::optional<Json> { return sent; })
-                : statsEdit(seen, sent);
-    editExamState(*_questions, file, _folder, edit, this, [this, sent, &mine, &seen](const ExamWrite& w) {
+        change.replace ? ExamEdit([sent = change.mine](const std::optional<Json>&) -> std::optional<Json> {
+            return sent;
+        })
+                       : statsEdit(change.base, change.mine);
+    editExamState(*_questions, file, _folder, edit, this, [this, &mine, &copy](const ExamWrite& w) {
         _reportSaveFailure(w);
-        if (w.outcome != StateWrite::Written || !w.content || !w.content->is_object())
-            return;
-        mine = examstate::mergeStats(sent, mine, *w.content); // with what was counted meanwhile
-        seen = *w.content;
+        const bool written = w.outcome == StateWrite::Written && w.content && w.content->is_object();
+        const Json before = copy.shown();
+        copy.answered(written ? w.content : std::nullopt);
+        mine = StatsCopy::rebase(before, mine, copy.shown()); // with what was counted meanwhile
         Q_EMIT changed();
     });
 }
 
-void QuizEngine::_savePositions(const QString& fileName, std::vector<int>& mine, std::vector<int>& seen) {
+void QuizEngine::_savePositions(const QString& fileName, std::vector<int>& mine, PositionsCopy& copy) {
     // Dropped when another load has moved the stored positions to another bank meanwhile.
-    const std::vector<int> sent = mine;
-    editExamState(*_questions, fileName, _folder, positionsEdit(seen, sent), this,
-                  [this, sent, &mine, &seen](const ExamWrite& w) {
+    const PositionsCopy::Change change = copy.queue(mine);
+    editExamState(*_questions, fileName, _folder, positionsEdit(change.base, change.mine), this,
+                  [this, &mine, &copy](const ExamWrite& w) {
                       _reportSaveFailure(w);
-                      if (w.outcome != StateWrite::Written)
-                          return;
-                      seen = positionsOf(w.content);
-                      mine = examstate::mergePositions(sent, mine, seen);
+                      const std::vector<int> before = copy.shown();
+                      copy.answered(w.outcome == StateWrite::Written
+                                        ? std::optional<std::vector<int>>(positionsOf(w.content))
+                                        : std::nullopt);
+                      mine = PositionsCopy::rebase(before, mine, copy.shown());
                       Q_EMIT changed();
                   });
 }
 
 void QuizEngine::_saveIncorrectQuestions() {
-    _savePositions(examstate::kIncorrectFile, _incorrectQuestions, _incorrectSeen);
+    _savePositions(examstate::kIncorrectFile, _incorrectQuestions, _incorrectCopy);
 }
 
 void QuizEngine::_saveMarkedForReview() {
-    _savePositions(examstate::kMarkedFile, _markedForReview, _markedSeen);
+    _savePositions(examstate::kMarkedFile, _markedForReview, _markedCopy);
 }
 
 } // namespace tolvanex

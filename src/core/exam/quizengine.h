@@ -11,6 +11,8 @@
 // that name no question of the bank in hand are kept in the files but never used as an index.
 
 #include "core/exam/bankrecord.h"
+#include "core/exam/examstate.h"
+#include "core/exam/pendingcopy.h"
 #include "core/exam/questionbank.h"
 #include "core/exam/quizclock.h"
 #include "core/exam/quizresults.h"
@@ -180,14 +182,16 @@ private:
     std::vector<int> _flaggedQuestions;
     Json _quizStats;
     Json _timedStats;
-    // Each file's content as last read or written here: a save writes what changed since onto the
-    // file's content of the moment.
-    std::vector<int> _incorrectSeen;
-    std::vector<int> _markedSeen;
-    Json _quizStatsSeen;
-    Json _timedStatsSeen;
-    void _saveStatsFile(const QString& file, Json& mine, Json& seen, bool replace);
-    void _savePositions(const QString& fileName, std::vector<int>& mine, std::vector<int>& seen);
+    // Each file as last read or written here, with this page's changes on their way to it: a save
+    // queues what changed since the previous one, as an edit of its own.
+    using PositionsCopy = PendingCopy<std::vector<int>, examstate::mergePositions>;
+    using StatsCopy = PendingCopy<Json, examstate::mergeStats>;
+    PositionsCopy _incorrectCopy;
+    PositionsCopy _markedCopy;
+    StatsCopy _quizStatsCopy;
+    StatsCopy _timedStatsCopy;
+    void _saveStatsFile(const QString& file, Json& mine, StatsCopy& copy, bool replace);
+    void _savePositions(const QString& fileName, std::vector<int>& mine, PositionsCopy& copy);
     void _reportSaveFailure(const ExamWrite& write);
 };
 

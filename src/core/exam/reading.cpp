@@ -143,6 +143,7 @@ bool ReadingBookmarks::toggle(int p) {
 void ReadingBookmarks::load(const QString& path) {
     _order.clear();
     _unreadablePath.clear();
+    _copy = {};
     QFile file(path);
     if (!file.exists())
         return;
@@ -155,26 +156,34 @@ void ReadingBookmarks::load(const QString& path) {
     }
     if (!loaded) {
         _unreadablePath = path; // reads as empty; the next save keeps it aside first
-        _seen.clear();
         return;
     }
     _order = std::move(*loaded);
-    _seen = _order;
+    _copy.takeFile(_order);
 }
 
 void ReadingBookmarks::refresh(const QString& path) {
-    // What other pages and programs saved since, with this page's own changes not yet saved on top.
-    const std::vector<int> mine = _order;
-    const std::vector<int> seen = _seen;
-    load(path);
-    if (_unreadablePath.isEmpty())
-        _order = examstate::mergePositions(seen, mine, _order);
-    else
-        _order = mine; // nothing readable to take in: the page keeps what it shows
+    // What other pages and programs saved since, with this page's saves on their way and its changes
+    // not yet saved on top.
+    QFile file(path);
+    std::optional<std::vector<int>> stored;
+    if (!file.exists())
+        stored.emplace();
+    else if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray text = file.readAll();
+        stored = text.trimmed().isEmpty() ? std::vector<int>{} : parseBookmarks(text);
+    }
+    if (!stored || *stored == _copy.file())
+        return; // unchanged, or nothing readable to take in: the page keeps what it shows
+    _unreadablePath.clear();
+    const std::vector<int> before = _copy.shown();
+    _copy.takeFile(std::move(*stored));
+    _order = _copy.rebase(before, _order, _copy.shown());
 }
 
-ExamEdit ReadingBookmarks::edit(const QString& path, const QDateTime& now) const {
-    return [path, seen = _seen, mine = _order, stamp = json::toStd(sessionTime(now))](
+ExamEdit ReadingBookmarks::queueSave(const QString& path, const QDateTime& now) {
+    const auto change = _copy.queue(_order);
+    return [path, seen = change.base, mine = change.mine, stamp = json::toStd(sessionTime(now))](
                const std::optional<Json>& current) -> std::optional<Json> {
         std::optional<std::vector<int>> stored;
         if (current)
@@ -188,7 +197,6 @@ ExamEdit ReadingBookmarks::edit(const QString& path, const QDateTime& now) const
                 return std::nullopt;
             stored.emplace();
         }
-        // Loaded from a file that could not be read, seen is empty: the page's list joins the file's.
         const std::vector<int> merged =
             examstate::mergePositions(seen, mine, stored.value_or(std::vector<int>{}));
         Json list = Json::array();
@@ -201,25 +209,24 @@ ExamEdit ReadingBookmarks::edit(const QString& path, const QDateTime& now) const
     };
 }
 
-void ReadingBookmarks::takeIn(const std::vector<int>& sent, const std::optional<Json>& written) {
-    const std::optional<std::vector<int>> stored = written ? bookmarksOf(*written) : std::nullopt;
-    if (!stored)
-        return;
-    _unreadablePath.clear();
-    _seen = *stored;
-    _order = examstate::mergePositions(sent, _order, _seen); // with what was toggled meanwhile
+void ReadingBookmarks::takeIn(const std::optional<Json>& written) {
+    std::optional<std::vector<int>> stored = written ? bookmarksOf(*written) : std::nullopt;
+    if (stored)
+        _unreadablePath.clear();
+    const std::vector<int> before = _copy.shown();
+    _copy.answered(std::move(stored));
+    _order = _copy.rebase(before, _order, _copy.shown()); // with what was toggled meanwhile
 }
 
 bool ReadingBookmarks::save(const QString& path, const QDateTime& now) {
-    const examstate::ExamStateLock lock(QFileInfo(path).path());
+    const examstate::ExamStateLock lock(QFileInfo(path).path(), statefile::kWorkerWait);
     if (!lock.isLocked())
         return false;
-    const std::vector<int> sent = _order;
-    const std::optional<Json> next = edit(path, now)(examstate::readJsonFile(path));
-    if (!next || !statefile::writeJson(path, *next))
-        return false;
-    takeIn(sent, next);
-    return true;
+    const ExamEdit edit = queueSave(path, now);
+    const std::optional<Json> next = edit(examstate::readJsonFile(path));
+    const bool written = next && statefile::writeJson(path, *next);
+    takeIn(written ? next : std::nullopt);
+    return written;
 }
 
 std::vector<int> ReadingBookmarks::matching(const QuestionBank& bank, const QString& search) const {

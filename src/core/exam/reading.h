@@ -6,6 +6,8 @@
 // names no question of the bank in hand is never used as an index.
 
 #include "core/exam/bankrecord.h"
+#include "core/exam/examstate.h"
+#include "core/exam/pendingcopy.h"
 #include "core/exam/questionbank.h"
 
 #include <QDateTime>
@@ -82,13 +84,15 @@ public:
 
     // A missing or malformed file leaves the set empty. Repeats in the file count once.
     void load(const QString& path);
-    // The save (editExamState): what this set added and removed since it last read or wrote the file,
-    // applied to the file's list of the moment. A file that held something but could not be read is
-    // first kept aside beside itself (statefile::keepAside), so its bookmarks are never written over;
-    // when that fails, nothing is written. takeIn then takes in the written file with what was toggled
-    // here meanwhile (sent: the set as it was sent).
-    ExamEdit edit(const QString& path, const QDateTime& now) const;
-    void takeIn(const std::vector<int>& sent, const std::optional<Json>& written);
+    // The save (editExamState): what this set added and removed since its previous save, as an edit of
+    // its own, queued here and applied once to the file's list of the moment. A file that held something but
+    // could not be read is first kept aside beside itself (statefile::keepAside), so its bookmarks are never
+    // written over; when that fails, nothing is written. takeIn then takes the answer of the oldest save: the
+    // written file (nullopt when it was not written), with the saves still on their way and what was toggled
+    // since on top.
+    ExamEdit queueSave(const QString& path, const QDateTime& now);
+    void takeIn(const std::optional<Json>& written);
+    bool saving() const { return _copy.saving(); }
     // edit and takeIn at once, under the exam state lock of path's folder, without a bank's checks.
     // False when nothing was written.
     bool save(const QString& path, const QDateTime& now);
@@ -101,7 +105,7 @@ public:
 
 private:
     std::vector<int> _order;
-    std::vector<int> _seen;  // the file's list as last read or written here
+    PendingCopy<std::vector<int>, examstate::mergePositions> _copy; // the file's list, the saves on their way
     QString _unreadablePath; // the loaded file, when it could not be read
 };
 

@@ -79,13 +79,9 @@ Json LabData::fields(const QString& name) const {
 }
 
 std::vector<int> LabData::search(const QString& query, bool generalSearch, bool fromBeginning) const {
+    if (query.isEmpty())
+        return everyRow(size_t(_names.size()));
     std::vector<int> out;
-    if (query.isEmpty()) {
-        out.resize(size_t(_names.size()));
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = int(i);
-        return out;
-    }
     if (!_index)
         return out;
     if (generalSearch) {

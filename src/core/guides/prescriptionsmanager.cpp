@@ -32,16 +32,9 @@ DataFileManagerTexts PrescriptionsFileManager::texts() const {
             QStringLiteral("Are you sure you want to delete the downloaded prescriptions file?")};
 }
 
-QString PrescriptionsFileManager::_storedFile() const {
-    return prescriptionsFilePath(_country);
-}
-
-QString PrescriptionsFileManager::_folder() const {
-    return prescriptionsFolder(_country);
-}
-
-QUrl PrescriptionsFileManager::_remoteUrl() const {
-    return QUrl(AppConfig::current().dataFileUrl(prescriptionFileInfo(_country).remotePath));
+SingleFileManager::StoredFile PrescriptionsFileManager::_file() const {
+    return {prescriptionsFolder(_country), prescriptionsFilePath(_country),
+            QUrl(AppConfig::current().dataFileUrl(prescriptionFileInfo(_country).remotePath))};
 }
 
 qint64 PrescriptionsFileManager::_maxBytes() const {

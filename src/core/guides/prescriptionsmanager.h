@@ -31,9 +31,7 @@ public:
     static inline const QString kDeleteFailedText = QStringLiteral("Failed to delete file");
 
 protected:
-    QString _storedFile() const override;
-    QString _folder() const override;
-    QUrl _remoteUrl() const override;
+    StoredFile _file() const override;
     qint64 _maxBytes() const override;
     QString _deleteFailedText(const QFile& file) const override;
     // The Part's failure line carries no reason.

@@ -12,7 +12,9 @@ namespace {
 // Every pattern of the clean-up reads \s, \d and \w as Unicode defines them.
 constexpr auto cleanupUnicodeClasses = QRegularExpression::UseUnicodePropertiesOption;
 
-#define TOLVANEX_UNIT "(?:mg|mcg|g|gm|ml|m\\.i\\.u|i\\.u\\.|iu|units|unit|vial|dose|igg|%)"
+#define TOLVANEX_UNIT                                                                                          \
+    "(?:mg|mcg|micrograms?|milligrams?|µg|μg|ug|mmol|meq|g|gm|ml|m\\.i\\.u|i\\.u\\.|iu|i\\.e\\.?|u\\.i\\.?|" \
+    "ie|ui|ue|units|unit|vial|dose|igg|%)"
 // A unit ends where no letter follows ("g" is no unit in "gentamicin").
 #define TOLVANEX_UNIT_END TOLVANEX_UNIT "(?!\\p{L})"
 
@@ -126,8 +128,30 @@ QString removeConcentration(const QString& text) {
 }
 
 QString removeStrengths(const QString& text) {
-    QString out = text;
-    return out.replace(strengthAnywhere(), QStringLiteral(" "));
+    // The word after a strength's "/" or "per", or right after it with no number of its own, is the
+    // strength's unit, also where it abbreviates a drug as well as a unit ("100 mcg/inh" is per
+    // inhalation, never isoniazid).
+    static const QRegularExpression unitWord(
+        QStringLiteral("(?:\\s*\\/\\s*|\\s+per\\s+|\\s+)(\\p{L}+)(?![\\p{L}\\d])(?!\\s*\\.?\\d)"),
+        cleanupUnicodeClasses);
+    QString out;
+    out.reserve(text.size());
+    qsizetype at = 0;
+    QRegularExpressionMatchIterator it = strengthAnywhere().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart() < at)
+            continue;
+        out += QStringView(text).mid(at, m.capturedStart() - at);
+        out += QLatin1Char(' ');
+        at = m.capturedEnd();
+        const QRegularExpressionMatch unit = unitWord.match(text, at, QRegularExpression::NormalMatch,
+                                                            QRegularExpression::AnchorAtOffsetMatchOption);
+        if (unit.hasMatch() && unitAbbreviations().contains(unit.captured(1)))
+            at = unit.capturedEnd();
+    }
+    out += QStringView(text).mid(at);
+    return out;
 }
 
 const QHash<QString, QString>& paracetamolSynonyms() {
@@ -212,9 +236,25 @@ QStringList splitIngredients(const QString& text) {
         QString name = removeConcentration(piece);
         if (name.isEmpty())
             continue;
-        // "Vitamins A, D & E": the letters after the vitamin word are vitamins, each named so.
-        if (vitamin && isVitaminLetterPiece(name))
+        // "Vitamins A, D & E", "Vitamins A, C and E": the letters after the vitamin word are vitamins,
+        // each named so, also where a joiner word stands between two of them.
+        if (vitamin && isVitaminLetterPiece(name)) {
             name = QStringLiteral("vitamin ") + name;
+        } else if (vitamin) {
+            const QStringList words = ingredientWords(name);
+            bool letters = words.size() > 1;
+            for (const QString& w : words)
+                letters =
+                    letters && (isVitaminLetterPiece(w) ||
+                                neverDrugWords().value(w, NeverDrugKind::Salt) == NeverDrugKind::Joiner);
+            if (letters) {
+                for (const QString& w : words) {
+                    if (isVitaminLetterPiece(w))
+                        out.append(QStringLiteral("vitamin ") + w);
+                }
+                continue;
+            }
+        }
         vitamin = vitamin || holdsVitaminWord(name);
         out.append(name);
     }
@@ -260,7 +300,8 @@ QString replaceDrugName(const QString& name, InteractionMemory& memory) {
 }
 
 QStringList checkTimeCleanUp(const QStringList& selection, const IngredientVocabulary& vocabulary,
-                             InteractionMemory& memory, ProductsOfNames* products, QSet<QString>* rests) {
+                             InteractionMemory& memory, ProductsOfNames* products, QSet<QString>* rests,
+                             QStringList* read) {
     const QSet<QString>& picked = memory.drugsAddedFromListView;
     QStringList out;
     const auto put = [&](const QString& name, const QString& from) {
@@ -298,7 +339,18 @@ QStringList checkTimeCleanUp(const QStringList& selection, const IngredientVocab
                     put(part.text, entry);
                     continue;
                 }
-                for (const QString& name : part.names) {
+                QStringList names = part.names;
+                if (part.how != ReadingKind::AsWritten) {
+                    if (memory.finalizedMatches.contains(part.written)) {
+                        names = {memory.finalizedMatches.value(part.written)};
+                    } else {
+                        memory.readings.insert(part.written, names.join(QStringLiteral(" + ")));
+                        memory.readingKinds.insert(part.written, readingKindText(part.how));
+                        if (read && !read->contains(part.written))
+                            read->append(part.written);
+                    }
+                }
+                for (const QString& name : std::as_const(names)) {
                     if (!picked.contains(name))
                         memory.originalPureActiveNames.insert(name, whole ? ingredient : part.text);
                     put(name, entry);

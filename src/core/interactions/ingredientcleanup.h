@@ -61,10 +61,12 @@ QString replaceDrugName(const QString& name, InteractionMemory& memory);
 // received), what is left holding a word of its own stays as one rest, which rests collects (the only
 // names a check may match by similarity), and a rest of salt words alone stays as it is, to be
 // unresolved. Repeated names are dropped, keeping the first. With products, each name takes the
-// products of the entry it came from.
+// products of the entry it came from. A name read otherwise than the data writes it is remembered in the
+// memory's readings, with what the text said, and that text is added to read; a text the user matched
+// in the review stands for the user's match instead.
 QStringList checkTimeCleanUp(const QStringList& selection, const IngredientVocabulary& vocabulary,
                              InteractionMemory& memory, ProductsOfNames* products = nullptr,
-                             QSet<QString>* rests = nullptr);
+                             QSet<QString>* rests = nullptr, QStringList* read = nullptr);
 
 // Drops repeated texts, keeping the first occurrence of each.
 QStringList withoutRepeats(const QStringList& texts);

@@ -19,11 +19,22 @@ struct DerivedNameRule {
     bool anion = false; // an acid's anion: never one that is a salt word
 };
 
+using VocabularyEnding = std::pair<QString, QString>;
+
 struct VocabularyWordData {
     QHash<QString, NeverDrugKind> neverDrugs;
     QSet<QString> metals;
     QHash<QString, QString> spellings;
+    QSet<QString> plainSpellings; // spellings of a salt word: no reading of their own
     QHash<QString, QStringList> synonyms;
+    QHash<QString, ReadingKind> synonymKinds;
+    QSet<QString> unitAbbreviations;
+    QStringList excipients;
+    QSet<QString> esterAlcohols;
+    QList<VocabularyEnding> saltEndings;
+    QList<VocabularyEnding> nameEndings;
+    QSet<QString> cations;
+    QHash<QString, QString> charges; // "iron ii" → "ferrous"
     QList<DerivedNameRule> derived;
     QStringList acidEndings;
     QString joinedAcid;
@@ -48,6 +59,25 @@ NeverDrugKind vocabularyKindOf(const QString& kind) {
 
 QString vocabularyText(const Json& value) {
     return QString::fromStdString(value.get<std::string>());
+}
+
+ReadingKind vocabularyReadingOf(const QString& reading) {
+    static const QHash<QString, ReadingKind> kinds{
+        {QStringLiteral("other name"), ReadingKind::OtherName},
+        {QStringLiteral("abbreviation"), ReadingKind::Abbreviation},
+        {QStringLiteral("co- name"), ReadingKind::CoName},
+    };
+    const auto it = kinds.constFind(reading);
+    if (it == kinds.constEnd())
+        throw JsonError(QStringLiteral("unknown reading of a synonym group: ") + reading);
+    return *it;
+}
+
+QList<VocabularyEnding> vocabularyEndings(const Json& list) {
+    QList<VocabularyEnding> out;
+    for (const Json& pair : list)
+        out.append({vocabularyText(pair.at(0)), vocabularyText(pair.at(1))});
+    return out;
 }
 
 const VocabularyWordData& vocabularyWordData() {
@@ -76,13 +106,38 @@ const VocabularyWordData& vocabularyWordData() {
         out.joinedAcid = json::text(acids, "joined");
         for (const Json& word : json::member(json::member(document, "vitaminWords"), "words"))
             out.vitaminWords.insert(vocabularyText(word));
+        bool britishSpellings = true; // the first group: British and older spellings
         for (const Json& group : json::member(document, "spellings")) {
             const Json& words = json::member(group, "words");
-            for (auto it = words.begin(); it != words.end(); ++it)
-                out.spellings.insert(QString::fromStdString(it.key()), vocabularyText(it.value()));
+            for (auto it = words.begin(); it != words.end(); ++it) {
+                const QString from = QString::fromStdString(it.key());
+                const QString to = vocabularyText(it.value());
+                out.spellings.insert(from, to);
+                if (britishSpellings && out.neverDrugs.contains(to))
+                    out.plainSpellings.insert(from);
+            }
+            britishSpellings = false;
         }
+        for (const Json& word : json::member(json::member(document, "unitAbbreviations"), "words"))
+            out.unitAbbreviations.insert(vocabularyText(word));
+        for (const Json& name : json::member(json::member(document, "excipients"), "names"))
+            out.excipients.append(vocabularyText(name));
+        for (const Json& word : json::member(json::member(document, "esterAlcohols"), "words"))
+            out.esterAlcohols.insert(vocabularyText(word));
+        const Json& endings = json::member(document, "labelEndings");
+        out.saltEndings = vocabularyEndings(json::member(endings, "salts"));
+        out.nameEndings = vocabularyEndings(json::member(endings, "names"));
+        const Json& order = json::member(document, "saltOrder");
+        for (const Json& word : json::member(order, "cations"))
+            out.cations.insert(vocabularyText(word));
+        const Json& charges = json::member(order, "charges");
+        for (auto it = charges.begin(); it != charges.end(); ++it)
+            out.charges.insert(QString::fromStdString(it.key()), vocabularyText(it.value()));
         // Keys are read as words, so that "co-amoxiclav" and "co amoxiclav" are one key.
         for (const Json& group : json::member(document, "synonyms")) {
+            const ReadingKind reading = json::has(group, "reading")
+                                            ? vocabularyReadingOf(json::text(group, "reading"))
+                                            : ReadingKind::OtherName;
             const Json& names = json::member(group, "names");
             for (auto it = names.begin(); it != names.end(); ++it) {
                 QStringList means;
@@ -97,12 +152,55 @@ const VocabularyWordData& vocabularyWordData() {
                 // Spellings are not applied yet: the table is being read.
                 for (const QString& w : key.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                     words.append(w);
-                out.synonyms.insert(words.join(QLatin1Char(' ')), means);
+                const QString joined = words.join(QLatin1Char(' '));
+                out.synonyms.insert(joined, means);
+                out.synonymKinds.insert(joined, reading);
             }
         }
         return out;
     }();
     return data;
+}
+
+// A word as its sounds are spelt across languages: "ph" is "f", "th" "t", "ch" "c", "y" "i", "k" "c", a
+// doubled letter one, and a final "a", "e" or "o" goes ("theophylline" and "teofilina" are "teofilin").
+QString vocabularySoundFold(const QString& word) {
+    QString out;
+    out.reserve(word.size());
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        QChar c = word.at(i);
+        const QChar next = i + 1 < word.size() ? word.at(i + 1) : QChar();
+        if (next == u'h' && (c == u'p' || c == u't' || c == u'c')) {
+            c = c == u'p' ? QChar(u'f') : c;
+            ++i;
+        } else if (c == u'y') {
+            c = u'i';
+        } else if (c == u'k') {
+            c = u'c';
+        }
+        if (!out.isEmpty() && out.back() == c)
+            continue;
+        out.append(c);
+    }
+    if (out.size() > 1 && (out.back() == u'a' || out.back() == u'e' || out.back() == u'o'))
+        out.chop(1);
+    return out;
+}
+
+bool vocabularyIsCode(const QString& word) {
+    if (word.size() < 3 || !word.front().isLetter())
+        return false;
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        if (!word.at(i).isDigit())
+            return false;
+    }
+    return true;
+}
+
+bool vocabularyIsSalt(const QString& word) {
+    const QHash<QString, NeverDrugKind>& never = vocabularyWordData().neverDrugs;
+    const auto kind = never.constFind(word);
+    return kind != never.constEnd() && *kind == NeverDrugKind::Salt;
 }
 
 bool vocabularyIsNumber(const QString& word) {
@@ -159,7 +257,7 @@ QString normalizeIngredientText(const QString& text) {
     return folded.normalized(QString::NormalizationForm_KC).toLower();
 }
 
-QStringList ingredientWords(const QString& normalized) {
+IngredientWords readIngredientWords(const QString& normalized) {
     QStringList words;
     QString word;
     qsizetype letters = 0;     // letters since the word's last digit
@@ -199,30 +297,107 @@ QStringList ingredientWords(const QString& normalized) {
     }
     finish();
     const VocabularyWordData& data = vocabularyWordData();
-    for (QString& w : words) {
-        if (const auto it = data.spellings.constFind(w); it != data.spellings.constEnd())
-            w = *it;
+    struct Token {
+        QString word;
+        qsizetype from;
+        qsizetype to;
+        bool changed;
+    };
+    // Spellings, and a salt word with another language's ending ("sulfato", "chloridum", "acetas").
+    QList<Token> tokens;
+    tokens.reserve(words.size());
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& w = words.at(i);
+        Token t{w, i, i + 1, false};
+        if (const auto it = data.spellings.constFind(w); it != data.spellings.constEnd()) {
+            t.word = *it;
+            t.changed = !data.plainSpellings.contains(w);
+        } else if (!data.neverDrugs.contains(w)) {
+            for (const auto& [ending, to] : data.saltEndings) {
+                if (w.size() <= ending.size() + 1 || !w.endsWith(ending))
+                    continue;
+                const QString form = w.chopped(ending.size()) + to;
+                if (vocabularyIsSalt(form) && !data.metals.contains(form)) {
+                    t.word = form;
+                    t.changed = true;
+                    break;
+                }
+            }
+        }
+        tokens.append(t);
+    }
+    // Iron's charge ("eisen ii" is ferrous), and a salt named before its metal ("chlorure de potassium").
+    static const QSet<QString> saltLinks{QStringLiteral("de"), QStringLiteral("di"), QStringLiteral("d"),
+                                         QStringLiteral("du")};
+    QList<Token> ordered;
+    ordered.reserve(tokens.size());
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens.at(i);
+        if (i + 1 < tokens.size()) {
+            const Token& next = tokens.at(i + 1);
+            const auto charge = data.charges.constFind(t.word + QLatin1Char(' ') + next.word);
+            if (charge != data.charges.constEnd()) {
+                ordered.append({*charge, t.from, next.to, true});
+                ++i;
+                continue;
+            }
+        }
+        // Only where no metal or drug stands before it: "calcium carbonate magnesium hydroxide" keeps its
+        // order.
+        const bool first = ordered.isEmpty() || (data.neverDrugs.contains(ordered.back().word) &&
+                                                 !data.cations.contains(ordered.back().word));
+        if (first && vocabularyIsSalt(t.word) && !data.metals.contains(t.word)) {
+            qsizetype j = i + 1;
+            if (j < tokens.size() && saltLinks.contains(tokens.at(j).word))
+                ++j;
+            if (j < tokens.size() && data.cations.contains(tokens.at(j).word)) {
+                // The metal may carry its charge after it ("sulfate de fer ii").
+                Token cation = tokens.at(j);
+                if (j + 1 < tokens.size()) {
+                    const auto charge =
+                        data.charges.constFind(cation.word + QLatin1Char(' ') + tokens.at(j + 1).word);
+                    if (charge != data.charges.constEnd()) {
+                        cation = {*charge, cation.from, tokens.at(j + 1).to, true};
+                        ++j;
+                    }
+                }
+                ordered.append({cation.word, cation.from, cation.to, true});
+                ordered.append({t.word, t.from, t.to, true});
+                i = j;
+                continue;
+            }
+        }
+        ordered.append(t);
     }
     // An acid named in another language's way: "acid folique" and "folsaure" are "folic acid".
     const QString acid = QStringLiteral("acid");
     const QString ic = QStringLiteral("ic");
-    QStringList out;
-    out.reserve(words.size());
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString& w = words.at(i);
-        if (w == acid && i + 1 < words.size() && !(i > 0 && words.at(i - 1).endsWith(ic))) {
-            const QString& next = words.at(i + 1);
+    IngredientWords out;
+    out.raw = words;
+    const auto put = [&](const QString& w, qsizetype from, qsizetype to, bool changed) {
+        out.words.append(w);
+        out.from.append(from);
+        out.to.append(to);
+        out.changed.append(changed);
+    };
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const Token& t = ordered.at(i);
+        const QString& w = t.word;
+        if (w == acid && i + 1 < ordered.size() && !(i > 0 && ordered.at(i - 1).word.endsWith(ic))) {
+            const Token& next = ordered.at(i + 1);
             QString stem;
             for (const QString& ending : data.acidEndings) {
-                if (next.size() > ending.size() + 2 && next.endsWith(ending) &&
-                    !data.neverDrugs.contains(next)) {
-                    stem = next.chopped(ending.size());
+                if (next.word.size() > ending.size() + 2 && next.word.endsWith(ending) &&
+                    !data.neverDrugs.contains(next.word)) {
+                    stem = next.word.chopped(ending.size());
                     break;
                 }
             }
             if (!stem.isEmpty()) {
-                out.append(stem + ic);
-                out.append(acid);
+                const qsizetype from = std::min(t.from, next.from);
+                const qsizetype to = std::max(t.to, next.to);
+                put(stem + ic, from, to, true);
+                put(acid, from, to, true);
                 ++i;
                 continue;
             }
@@ -232,13 +407,17 @@ QStringList ingredientWords(const QString& normalized) {
             QString stem = w.chopped(data.joinedAcid.size());
             if (stem.endsWith(QLatin1String("in")) && stem.size() > 4)
                 stem.chop(2);
-            out.append(stem + ic);
-            out.append(acid);
+            put(stem + ic, t.from, t.to, true);
+            put(acid, t.from, t.to, true);
             continue;
         }
-        out.append(w);
+        put(w, t.from, t.to, t.changed);
     }
     return out;
+}
+
+QStringList ingredientWords(const QString& normalized) {
+    return readIngredientWords(normalized).words;
 }
 
 const QHash<QString, NeverDrugKind>& neverDrugWords() {
@@ -251,6 +430,30 @@ const QHash<QString, QStringList>& ingredientSynonyms() {
 
 const QSet<QString>& vitaminWords() {
     return vocabularyWordData().vitaminWords;
+}
+
+const QSet<QString>& unitAbbreviations() {
+    return vocabularyWordData().unitAbbreviations;
+}
+
+QString readingKindText(ReadingKind kind) {
+    switch (kind) {
+    case ReadingKind::AsWritten:
+        return {};
+    case ReadingKind::OtherName:
+        return QStringLiteral("other name");
+    case ReadingKind::Abbreviation:
+        return QStringLiteral("abbreviation");
+    case ReadingKind::CoName:
+        return QStringLiteral("co- name");
+    case ReadingKind::SaltOrEster:
+        return QStringLiteral("salt or ester");
+    case ReadingKind::LabelWord:
+        return QStringLiteral("label word");
+    case ReadingKind::Similarity:
+        return QStringLiteral("similarity");
+    }
+    return {};
 }
 
 Result<QStringList> readKnownDrugNames(const QByteArray& text) {
@@ -283,8 +486,9 @@ IngredientVocabulary::IngredientVocabulary() {
         _add(it.key(), {it.value()}, true);
     for (auto it = vitaminSynonyms().cbegin(); it != vitaminSynonyms().cend(); ++it)
         _add(it.key(), {it.value()}, true);
+    const VocabularyWordData& data = vocabularyWordData();
     for (auto it = ingredientSynonyms().cbegin(); it != ingredientSynonyms().cend(); ++it)
-        _add(it.key(), it.value());
+        _add(it.key(), it.value(), false, data.synonymKinds.value(it.key(), ReadingKind::OtherName));
     _keyCount = _keyTexts.size();
 }
 
@@ -293,6 +497,9 @@ IngredientVocabulary::IngredientVocabulary(const InteractionDatabase& database, 
     : IngredientVocabulary() {
     for (const QString& name : database.names())
         _add(name.toLower(), {name});
+    // Excipients are no drug, whatever they resemble: keys without names.
+    for (const QString& name : vocabularyWordData().excipients)
+        _add(name, {});
     // The data's and the synonyms' derived names first, so that a known name that is one of them
     // ("retinyl") is read as what it is derived from.
     _addDerivedNames();
@@ -313,11 +520,13 @@ IngredientVocabulary::IngredientVocabulary(const InteractionDatabase& database, 
     _buildIndexes(database);
 }
 
-void IngredientVocabulary::_add(const QString& key, const QStringList& names, bool table) {
-    _addWords(ingredientWords(normalizeIngredientText(key)), names, table);
+void IngredientVocabulary::_add(const QString& key, const QStringList& names, bool table, ReadingKind kind,
+                                bool anion) {
+    _addWords(ingredientWords(normalizeIngredientText(key)), names, table, kind, anion);
 }
 
-int IngredientVocabulary::_addWords(const QStringList& words, const QStringList& names, bool table) {
+int IngredientVocabulary::_addWords(const QStringList& words, const QStringList& names, bool table,
+                                    ReadingKind kind, bool anion) {
     if (words.isEmpty())
         return -1;
     int node = 0;
@@ -342,6 +551,8 @@ int IngredientVocabulary::_addWords(const QStringList& words, const QStringList&
         return -1;
     slot.target = int(_targets.size());
     slot.lone = table && vocabularyIsLoneKey(words);
+    slot.kind = kind;
+    slot.anion = anion;
     _targets.append(names);
     _keyTexts.append(words.join(QLatin1Char(' ')));
     _keyTarget.push_back(slot.target);
@@ -367,23 +578,60 @@ int IngredientVocabulary::_targetOf(const QStringList& words) const {
 
 bool IngredientVocabulary::_readsAsListed(const QString& name, const InteractionDatabase& database) const {
     bool own = false;
+    bool rest = false;
+    bool bySalt = false; // a name of the data found only through an anion's or an ester's rule
     for (const IngredientReading::Part& part : read(normalizeIngredientText(name)).parts) {
         if (part.kind == IngredientReading::Kind::Unnamed)
             continue;
         own = true;
-        if (part.kind != IngredientReading::Kind::Known)
+        if (part.kind != IngredientReading::Kind::Known) {
+            rest = true;
             continue;
+        }
         for (const QString& n : part.names) {
-            if (database.contains(n))
+            if (!database.contains(n)) {
+                rest = true; // a known name of its own ("benzyl" of "benzyl nicotinate")
+                continue;
+            }
+            if (part.how != ReadingKind::SaltOrEster)
                 return true;
+            bySalt = true;
         }
     }
+    // A salt word never splits a known name: "xantinol nicotinate" is no nicotinate (vitamin B3) beside
+    // a word of its own.
+    if (bySalt)
+        return !rest;
     // Salt words alone ("calcium", "sodium phosphate") are read by the word list: as a name of their
     // own they would stand beside every drug given as that salt.
     return !own;
 }
 
 namespace {
+
+// How many letters apart two texts are (letters added, dropped or changed), counted up to limit + 1.
+qsizetype vocabularyLettersApart(const QString& a, const QString& b, qsizetype limit) {
+    if (std::abs(a.size() - b.size()) > limit)
+        return limit + 1;
+    std::vector<qsizetype> row(size_t(b.size() + 1));
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[size_t(j)] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        qsizetype least = row[0];
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[size_t(j)];
+            row[size_t(j)] = std::min(
+                {above + 1, row[size_t(j - 1)] + 1, diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            diagonal = above;
+            least = std::min(least, row[size_t(j)]);
+        }
+        if (least > limit)
+            return limit + 1;
+    }
+    return std::min(row[size_t(b.size())], limit + 1);
+}
 
 // Are two texts at most one letter apart (one letter added, dropped or changed)?
 bool vocabularyWithinOneLetter(const QString& a, const QString& b) {
@@ -414,13 +662,17 @@ void IngredientVocabulary::_addDataSetNames(const QStringList& texts, const Inte
             synonymKeys.append(_keyTexts.at(i));
     }
     const NameBigramIndex synonyms(synonymKeys);
+    // A data set's own misspelling ("amoxycilline", two letters from amoxicillin) is no drug of its own:
+    // a name of eight letters or more may be two letters from the name it misspells, a shorter one one.
     const auto misspelling = [&](const QString& name) {
         const QString compact = QString(name).remove(QLatin1Char(' '));
+        const qsizetype allowed = compact.size() >= 8 ? 2 : 1;
         for (const NameBigramIndex* index : {&databaseIndex, &synonyms}) {
-            const std::optional<NameBigramIndex::Best> top = index->best(name);
-            if (top &&
-                vocabularyWithinOneLetter(compact, QString(index->nameAt(top->at)).remove(QLatin1Char(' '))))
-                return true;
+            for (const NameBigramIndex::Best& near : index->ranked(name, 3)) {
+                const QString other = QString(index->nameAt(near.at)).remove(QLatin1Char(' '));
+                if (vocabularyLettersApart(compact, other, allowed) <= allowed)
+                    return true;
+            }
         }
         return false;
     };
@@ -452,9 +704,9 @@ void IngredientVocabulary::_addDerivedNames() {
             if (!rule.anion && key.contains(QLatin1Char(' ')))
                 continue;
             const QString derived = key.chopped(rule.from.size()) + rule.to;
-            if (data.neverDrugs.contains(derived))
+            if (data.neverDrugs.contains(derived) || names.isEmpty())
                 continue;
-            _add(derived, names);
+            _add(derived, names, false, ReadingKind::SaltOrEster, rule.anion);
         }
     }
 }
@@ -486,6 +738,18 @@ void IngredientVocabulary::_resolveTargets(const InteractionDatabase& database) 
 }
 
 void IngredientVocabulary::_buildIndexes(const InteractionDatabase& database) {
+    // Each one-word key by its sounds; two keys of different drugs that sound alike are neither's.
+    for (qsizetype i = 0; i < _keyTexts.size(); ++i) {
+        const QString& key = _keyTexts.at(i);
+        if (key.contains(u' ') || key.size() < 6 || _targets.at(_keyTarget[size_t(i)]).isEmpty())
+            continue;
+        const QString folded = vocabularySoundFold(key);
+        const auto it = _folded.constFind(folded);
+        if (it == _folded.constEnd())
+            _folded.insert(folded, key);
+        else if (!it->isEmpty() && _targets.at(_targetOf({*it})) != _targets.at(_keyTarget[size_t(i)]))
+            _folded[folded].clear();
+    }
     QStringList synonymKeys;
     QStringList unlistedKeys;
     for (qsizetype i = 0; i < _keyTexts.size(); ++i) {
@@ -526,9 +790,22 @@ std::optional<QString> IngredientVocabulary::misspeltName(const QString& word,
     }
     if (!name || !score.exceeds(3, 5))
         return std::nullopt;
-    // A drug the data lacks that is as near: the word is more likely that drug than a misspelling.
-    if (unlisted && !higher(score, unlisted->score))
+    // A drug the data lacks that is as near: the word is more likely that drug than a misspelling, unless
+    // the word is one letter from a name of the data and not from that drug ("fentanil": fentanyl, not
+    // alfentanil).
+    if (unlisted && !higher(score, unlisted->score)) {
+        if (vocabularyWithinOneLetter(word, _unlistedIndex.nameAt(unlisted->at)))
+            return std::nullopt;
+        for (const NameBigramIndex::Best& near : databaseNames.ranked(word, 3)) {
+            if (vocabularyWithinOneLetter(word, databaseNames.nameAt(near.at)))
+                return databaseNames.nameAt(near.at);
+        }
+        for (const NameBigramIndex::Best& near : _synonymIndex.ranked(word, 3)) {
+            if (vocabularyWithinOneLetter(word, _synonymIndex.nameAt(near.at)))
+                return _synonymTargets.at(near.at);
+        }
         return std::nullopt;
+    }
     return name;
 }
 
@@ -554,7 +831,7 @@ QList<IngredientVocabulary::Found> IngredientVocabulary::_mixedSalts(const QStri
             const int target = _targetOf({words.at(i), words.at(k)});
             if (target < 0)
                 continue;
-            out.append({i, end, target});
+            out.append({i, end, target, ReadingKind::SaltOrEster});
             for (qsizetype m = i; m < end; ++m)
                 used[size_t(m)] = true;
             break;
@@ -564,9 +841,112 @@ QList<IngredientVocabulary::Found> IngredientVocabulary::_mixedSalts(const QStri
     return out;
 }
 
+namespace {
+
+IngredientReading::Part vocabularyPart(IngredientReading::Kind kind, const QString& text) {
+    return {kind, {}, text, ReadingKind::AsWritten, QString()};
+}
+
+} // namespace
+
+bool IngredientVocabulary::_startsKey(const QString& word) const {
+    return _step(0, word) >= 0;
+}
+
+QString IngredientVocabulary::_nameForm(const QString& word) const {
+    if (_startsKey(word))
+        return word;
+    const VocabularyWordData& data = vocabularyWordData();
+    QStringList forms{word};
+    for (const auto& [ending, to] : data.nameEndings) {
+        if (word.size() > ending.size() + 3 && word.endsWith(ending))
+            forms.append(word.chopped(ending.size()) + to);
+    }
+    for (QString& form : forms) {
+        // In its spelling, too: "amoxycilline" is amoxycillin, amoxicillin; and without the final e
+        // German and Spanish drop ("omeprazolum" is omeprazol, omeprazole).
+        form = data.spellings.value(form, form);
+        if (form.size() < 5)
+            continue;
+        if (_startsKey(form))
+            return form;
+        if (const QString e = form + u'e'; _startsKey(e))
+            return e;
+    }
+    // Spelt as another language spells its sounds ("teofilina", "eritromicina", "amoxicilina"), unless
+    // the word is one letter from a name of another drug ("rifampycin" may be rifamycin as well).
+    for (const QString& form : std::as_const(forms)) {
+        const QString folded = vocabularySoundFold(form);
+        if (folded.size() < 6)
+            continue;
+        const auto it = _folded.constFind(folded);
+        if (it == _folded.constEnd() || it->isEmpty())
+            continue;
+        const QStringList& names = _targets.at(_targetOf({*it}));
+        for (const NameBigramIndex::Best& near : _unlistedIndex.ranked(word, 3)) {
+            const QString& other = _unlistedIndex.nameAt(near.at);
+            if (vocabularyWithinOneLetter(word, other) && _targets.at(_targetOf(other.split(u' '))) != names)
+                return {};
+        }
+        return *it;
+    }
+    return {};
+}
+
+QStringList IngredientVocabulary::_wordForms(const QString& word) const {
+    const VocabularyWordData& data = vocabularyWordData();
+    if (const QString form = _nameForm(word); !form.isEmpty())
+        return {form};
+    const auto saltForm = [&](const QString& w) -> QString {
+        const QString spelt = data.spellings.value(w, w);
+        if (vocabularyIsSalt(spelt))
+            return spelt;
+        for (const auto& [ending, to] : data.saltEndings) {
+            if (w.size() > ending.size() + 1 && w.endsWith(ending) &&
+                vocabularyIsSalt(w.chopped(ending.size()) + to))
+                return w.chopped(ending.size()) + to;
+        }
+        return {};
+    };
+    // German joins a drug or a metal to its salt word: "codeinphosphat", "kaliumchlorid".
+    for (qsizetype k = 4; k + 4 <= word.size(); ++k) {
+        const QString tail = saltForm(word.mid(k));
+        if (tail.isEmpty())
+            continue;
+        const QString head = word.left(k);
+        const QString spelt = data.spellings.value(head, head);
+        if (data.cations.contains(spelt))
+            return {spelt, tail};
+        if (const QString form = _nameForm(head); !form.isEmpty())
+            return {form, tail};
+    }
+    return {};
+}
+
 IngredientReading IngredientVocabulary::read(const QString& piece) const {
-    const QStringList words = ingredientWords(piece);
+    IngredientWords split = readIngredientWords(piece);
     const QHash<QString, NeverDrugKind>& never = neverDrugWords();
+    // A word the vocabulary does not know may be a known one in another language's form.
+    for (qsizetype i = 0; i < split.words.size(); ++i) {
+        const QString w = split.words.at(i);
+        if (w.size() < 5 || _startsKey(w) || never.contains(w) || vocabularyIsNumber(w))
+            continue;
+        const QStringList forms = _wordForms(w);
+        for (qsizetype f = 0; f < forms.size(); ++f) {
+            if (f == 0) {
+                split.words[i] = forms.at(0);
+                split.changed[i] = true;
+                continue;
+            }
+            split.words.insert(i + f, forms.at(f));
+            split.from.insert(i + f, split.from.at(i));
+            split.to.insert(i + f, split.to.at(i));
+            split.changed.insert(i + f, true);
+        }
+        if (!forms.isEmpty())
+            i += forms.size() - 1;
+    }
+    const QStringList& words = split.words;
 
     // Longest keys first, left to right. A lone letter key counts only after a vitamin word.
     QList<Found> found;
@@ -576,6 +956,7 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
         int node = 0;
         qsizetype end = -1;
         int target = -1;
+        int endNode = 0;
         bool isLone = false;
         for (qsizetype j = i; j < words.size(); ++j) {
             node = _step(node, words.at(j));
@@ -585,16 +966,18 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
                 end = j + 1;
                 target = _keys[size_t(node)].target;
                 isLone = _keys[size_t(node)].lone;
+                endNode = node;
             }
         }
         if (end < 0) {
             ++i;
             continue;
         }
+        const Key& key = _keys[size_t(endNode)];
         if (isLone) {
-            lone.append({i, end, target});
+            lone.append({i, end, target, key.kind, key.anion});
         } else {
-            found.append({i, end, target});
+            found.append({i, end, target, key.kind, key.anion});
             for (qsizetype k = i; k < end; ++k)
                 used[size_t(k)] = true;
         }
@@ -622,6 +1005,23 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
     const auto joined = [&](qsizetype from, qsizetype to) {
         return QStringList(words.begin() + from, words.begin() + to).join(QLatin1Char(' '));
     };
+    // Excipients, and an acid's anion after an ester's alcohol ("methyl nicotinate"), name no drug: each
+    // stays a part of its own, to be unresolved.
+    const QSet<QString>& alcohols = vocabularyWordData().esterAlcohols;
+    QList<Found> drugs;
+    drugs.reserve(found.size());
+    for (const Found& f : std::as_const(found)) {
+        const bool ester =
+            f.anion && f.from > 0 && !used[size_t(f.from - 1)] && alcohols.contains(words.at(f.from - 1));
+        if (!ester && !_targets.at(f.target).isEmpty()) {
+            drugs.append(f);
+            continue;
+        }
+        const qsizetype from = ester ? f.from - 1 : f.from;
+        used[size_t(from)] = true;
+        placed.append({from, vocabularyPart(IngredientReading::Kind::Unnamed, joined(from, f.to))});
+    }
+    found = std::move(drugs);
 
     const auto isJoiner = [&](qsizetype k) {
         const auto kind = never.constFind(words.at(k));
@@ -652,26 +1052,40 @@ IngredientReading IngredientVocabulary::read(const QString& piece) const {
             if (vocabularyIsNumber(w))
                 continue;
             rest.append(k);
-            // A letter alone names nothing ("sennosides a & b", "i.e.").
-            own = own || w.size() > 1;
+            // A letter alone names nothing ("sennosides a & b", "i.e."), nor does a letter's code: an
+            // additive's E number ("E171") or a grade ("povidone K30").
+            own = own || (w.size() > 1 && !vocabularyIsCode(w));
         }
         if (own) {
             QStringList text;
             for (qsizetype k : rest)
                 text.append(words.at(k));
-            placed.append({rest.front(), {IngredientReading::Kind::Rest, {}, text.join(QLatin1Char(' '))}});
+            placed.append(
+                {rest.front(), vocabularyPart(IngredientReading::Kind::Rest, text.join(QLatin1Char(' ')))});
         } else if (!known && !unnamed.isEmpty()) {
             QStringList text;
             for (qsizetype k : unnamed)
                 text.append(words.at(k));
-            placed.append(
-                {unnamed.front(), {IngredientReading::Kind::Unnamed, {}, text.join(QLatin1Char(' '))}});
+            placed.append({unnamed.front(),
+                           vocabularyPart(IngredientReading::Kind::Unnamed, text.join(QLatin1Char(' ')))});
         }
         begin = end + 1;
     }
-    for (const Found& f : found)
-        placed.append(
-            {f.from, {IngredientReading::Kind::Known, _targets.at(f.target), joined(f.from, f.to)}});
+    for (const Found& f : found) {
+        // What the part was read from, and whether a rule of another spelling or language read it.
+        bool changed = false;
+        qsizetype rawFrom = split.from.at(f.from);
+        qsizetype rawTo = split.to.at(f.from);
+        for (qsizetype k = f.from; k < f.to; ++k) {
+            changed = changed || split.changed.at(k);
+            rawFrom = std::min(rawFrom, split.from.at(k));
+            rawTo = std::max(rawTo, split.to.at(k));
+        }
+        const ReadingKind how = f.kind == ReadingKind::AsWritten && changed ? ReadingKind::LabelWord : f.kind;
+        placed.append({f.from,
+                       {IngredientReading::Kind::Known, _targets.at(f.target), joined(f.from, f.to), how,
+                        split.raw.mid(rawFrom, rawTo - rawFrom).join(QLatin1Char(' '))}});
+    }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.at < b.at; });
     for (Placed& p : placed)

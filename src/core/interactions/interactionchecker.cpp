@@ -212,6 +212,7 @@ bool InteractionChecker::clearAllDrugs() {
     _results.clear();
     _components.clear();
     _typedFor.clear();
+    _read.clear();
     return true;
 }
 
@@ -254,7 +255,9 @@ InteractionChecker::CheckOutcome InteractionChecker::checkInteractions() {
         return CheckOutcome::DatabaseFailed;
 
     _rests.clear();
-    _drugsToCheck = checkTimeCleanUp(_drugsToCheck, _lookupVocabulary(), _memory, &_products, &_rests);
+    _read.clear();
+    _drugsToCheck =
+        checkTimeCleanUp(_drugsToCheck, _lookupVocabulary(), _memory, &_products, &_rests, &_read);
 
     QList<QList<Component>> components;
     QList<std::pair<int, QString>> pending;
@@ -425,9 +428,27 @@ QString InteractionChecker::unresolvedReason(const QString& component) const {
                                                         : QString();
 }
 
+QStringList InteractionChecker::unresolvedSuggestions(const QString& component) const {
+    const NameBigramIndex& index = _lookupSimilarity();
+    QStringList out;
+    for (const NameBigramIndex::Best& near : index.ranked(component.toLower(), 3)) {
+        if (near.score.exceeds(3, 5))
+            out.append(index.nameAt(near.at));
+    }
+    return out;
+}
+
 bool InteractionChecker::showsReviewButton() const {
     if (!_unresolved.isEmpty() || !_typedFor.isEmpty())
         return true;
+    for (const QString& written : _read) {
+        if (!_memory.readings.contains(written))
+            continue;
+        for (const QString& name : _memory.readings.value(written).split(QStringLiteral(" + "))) {
+            if (_drugsToCheck.contains(name))
+                return true;
+        }
+    }
     for (const QString& entry : _drugsToCheck) {
         const auto it = _components.constFind(entry);
         if (it == _components.constEnd())
@@ -451,7 +472,40 @@ QStringList InteractionChecker::reviewKeys(const QString& filter) const {
         if (key.toLower().contains(needle))
             out.append(key);
     }
+    for (const QString& key : _memory.readings.keys()) {
+        if (!_memory.finalizedMatches.contains(key) && key.toLower().contains(needle))
+            out.append(key);
+    }
     return out;
+}
+
+bool InteractionChecker::hasMatch(const QString& component) const {
+    return _memory.finalizedMatches.contains(component) || _memory.readings.contains(component);
+}
+
+QString InteractionChecker::matchOf(const QString& component) const {
+    if (_memory.finalizedMatches.contains(component))
+        return _memory.finalizedMatches.value(component);
+    return _memory.readings.value(component);
+}
+
+QString InteractionChecker::readingOf(const QString& component) const {
+    if (_memory.finalizedMatches.contains(component) || !_memory.readings.contains(component))
+        return {};
+    return _memory.readingKinds.value(component);
+}
+
+bool InteractionChecker::_forgetReading(const QString& written) {
+    if (!_memory.readings.contains(written))
+        return false;
+    // The names it was read as leave the selection with it; a later check reads the text afresh.
+    const QStringList names = _memory.readings.value(written).split(QStringLiteral(" + "));
+    _memory.readings.remove(written);
+    _memory.readingKinds.remove(written);
+    _read.removeAll(written);
+    for (const QString& name : names)
+        _removeFirst(name);
+    return true;
 }
 
 void InteractionChecker::chooseForUnresolved(const QString& component, const QString& name) {
@@ -462,6 +516,9 @@ void InteractionChecker::chooseForUnresolved(const QString& component, const QSt
 }
 
 void InteractionChecker::changeMatch(const QString& component, const QString& name) {
+    // A reading the user changes gives way to the user's match.
+    if (!_memory.finalizedMatches.contains(component))
+        _forgetReading(component);
     _memory.finalizedMatches.insert(component, name);
     _memory.originalPureActiveNames.insert(name, component);
     _takeProducts(name, component);
@@ -473,8 +530,11 @@ void InteractionChecker::changeMatch(const QString& component, const QString& na
 }
 
 void InteractionChecker::deleteMatch(const QString& component) {
-    if (!_memory.finalizedMatches.contains(component))
+    if (!_memory.finalizedMatches.contains(component)) {
+        if (_forgetReading(component))
+            _repair();
         return;
+    }
     const QString matched = _memory.finalizedMatches.value(component);
     _memory.finalizedMatches.remove(component);
     _unresolved.removeOne(component);

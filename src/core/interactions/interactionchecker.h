@@ -112,6 +112,9 @@ public:
     // Why a component stayed unresolved, when the checker knows: "not in the interaction database" for a
     // known drug the data does not list; else empty.
     QString unresolvedReason(const QString& component) const;
+    // The database names nearest to an unresolved component (scoring above 0.6, the best first, at most
+    // three): a misspelling that a known name outscored still names them, one tap to take one.
+    QStringList unresolvedSuggestions(const QString& component) const;
     // The vocabulary the checks read names with.
     const IngredientVocabulary& vocabulary() const { return _lookupVocabulary(); }
 
@@ -132,15 +135,21 @@ public:
     QString originalName(const QString& databaseName) const;
 
     // The page's two match buttons. A match the checker made on its own can always be reviewed: the
-    // review button shows while a name of the selection stands for a match, also when nothing is left
-    // unresolved.
+    // review button shows while a name of the selection stands for a match, or for a text the last check
+    // read otherwise than a database name is written, also when nothing is left unresolved.
     bool showsUnresolvedButton() const { return !_unresolved.isEmpty(); }
     bool showsReviewButton() const;
 
     // Match dialogs.
     QStringList findSimilarDrugs(const QString& text) const; // up to 10, best first
-    QStringList reviewKeys(const QString& filter) const;     // matched components containing filter
-    QString matchOf(const QString& component) const { return _memory.finalizedMatches.value(component); }
+    // The matched components and the texts read otherwise than written (matches first), containing filter.
+    QStringList reviewKeys(const QString& filter) const;
+    bool hasMatch(const QString& component) const;
+    // What a reviewed component stands for: its match, or the names it was read as, joined by " + ".
+    QString matchOf(const QString& component) const;
+    // How a text was read when it is no match but a reading ("abbreviation", "other name", ...); else
+    // empty.
+    QString readingOf(const QString& component) const;
     void chooseForUnresolved(const QString& component, const QString& name);
     void changeMatch(const QString& component, const QString& name);
     void deleteMatch(const QString& component);
@@ -155,6 +164,7 @@ private:
     void _setResults(QList<InteractionResult> results);
     void _repair();
     void _removeFirst(const QString& entry);
+    bool _forgetReading(const QString& written);
     void _takeProducts(const QString& name, const QString& from);
     // The loaded lookup's, or until one is in, the synonym tables' alone.
     const IngredientVocabulary& _lookupVocabulary() const;
@@ -178,6 +188,8 @@ private:
     QHash<QString, QList<Component>> _components;
     // An entry that a match put in place of what was typed → what was typed.
     QHash<QString, QString> _typedFor;
+    // The texts the last check read otherwise than a database name is written.
+    QStringList _read;
 };
 
 } // namespace tolvanex

@@ -33,6 +33,11 @@ struct InteractionMemory {
     QHash<QString, QString> originalPureActiveNames;
     // A component → the database name it was matched to, automatically or by the user.
     OrderedTextMap finalizedMatches;
+    // What a text said, read otherwise than a database name is written (an abbreviation, a label word,
+    // another name, a salt's or ester's rule, a co- name) → the database names it was read as, joined by
+    // " + "; and how it was read ("abbreviation", ...). The review lists them beside the matches.
+    OrderedTextMap readings;
+    QHash<QString, QString> readingKinds;
     // Database names the user picked from the list: never cleaned up or matched.
     QSet<QString> drugsAddedFromListView;
     // The severity filter; empty shows every result.

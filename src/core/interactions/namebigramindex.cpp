@@ -117,6 +117,26 @@ std::optional<QString> NameBigramIndex::bestMatch(const QString& text) const {
     return _names.at(top->at);
 }
 
+std::vector<NameBigramIndex::Best> NameBigramIndex::ranked(const QString& text, int limit) const {
+    std::vector<Scored> scored = _scored(text);
+    const auto end =
+        std::remove_if(scored.begin(), scored.end(), [](const Scored& s) { return s.common == 0; });
+    const size_t take = std::min(size_t(end - scored.begin()), size_t(std::max(limit, 0)));
+    const auto order = [](const Scored& a, const Scored& b) {
+        if (scoresHigher(a, b))
+            return true;
+        if (scoresHigher(b, a))
+            return false;
+        return a.name < b.name;
+    };
+    std::partial_sort(scored.begin(), scored.begin() + qsizetype(take), end, order);
+    std::vector<Best> out;
+    out.reserve(take);
+    for (size_t i = 0; i < take; ++i)
+        out.push_back({qsizetype(scored[i].name), DiceScore{scored[i].common, scored[i].total}});
+    return out;
+}
+
 QStringList NameBigramIndex::mostSimilar(const QString& text, int limit) const {
     std::vector<Scored> scored = _scored(text);
     std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {

@@ -36,6 +36,8 @@ public:
     const QString& nameAt(qsizetype at) const { return _names.at(at); }
     // The (at most) limit best-scoring names, highest first; equal scores in document order.
     QStringList mostSimilar(const QString& text, int limit) const;
+    // The same with places and scores, of the names sharing a bigram with the text only.
+    std::vector<Best> ranked(const QString& text, int limit) const;
 
 private:
     struct Scored {

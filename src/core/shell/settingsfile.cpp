@@ -3,6 +3,7 @@
 #include "core/json/jsonutil.h"
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "core/storage/storewriter.h"
 
 #include <QFileInfo>
 
@@ -75,6 +76,19 @@ SettingsFile::StoreResult SettingsFile::storeTheme(const QString& themeFile, QSt
     if (error)
         *error = u.error;
     return StoreResult::WriteFailed;
+}
+
+void SettingsFile::queueTheme(const QString& themeFile, QObject* context,
+                              std::function<void(StoreResult, const QString& error)> done) {
+    statefile::queueWithAnswer(
+        statefile::lockPathOf(path()),
+        [themeFile] {
+            QString error;
+            const StoreResult r = storeTheme(themeFile, &error);
+            return std::pair<StoreResult, QString>(r, error);
+        },
+        context,
+        [done = std::move(done)](const std::pair<StoreResult, QString>& r) { done(r.first, r.second); });
 }
 
 } // namespace tolvanex

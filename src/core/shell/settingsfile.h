@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace tolvanex {
 
@@ -24,6 +27,11 @@ public:
     };
     // Sets "theme" to themeFile, keeping every other key. error gets a reason for the two failures.
     static StoreResult storeTheme(const QString& themeFile, QString* error = nullptr);
+    // The same queued on the file's writer: the calling thread reads and writes nothing, and done gets
+    // the write's own answer (with the reason of a failure) on context's thread, dropped when context
+    // is gone.
+    static void queueTheme(const QString& themeFile, QObject* context,
+                           std::function<void(StoreResult, const QString& error)> done);
 };
 
 } // namespace tolvanex

@@ -103,7 +103,22 @@ Placed placeFileIfAbsent(const QString& source, const QString& target, QString* 
     return Placed::Failed;
 }
 
+namespace {
+
+std::function<void()>& syncSeam() {
+    static std::function<void()> seam;
+    return seam;
+}
+
+} // namespace
+
+void setSyncSeam(std::function<void()> seam) {
+    syncSeam() = std::move(seam);
+}
+
 bool syncToDisk(QFile& file, QString* error) {
+    if (syncSeam())
+        syncSeam()(); // a slow disk, in the benchmarks
     if (!file.flush()) {
         if (error)
             *error = file.error() == QFileDevice::ResourceError ? kDiskFullText : file.errorString();

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 class QFile;
 
@@ -25,6 +26,10 @@ Placed placeFileIfAbsent(const QString& source, const QString& target, QString* 
 // Flushes an open file and asks the system to put it on the disk itself. On failure, *error (when
 // given) says why, in the words of systemErrorText.
 bool syncToDisk(QFile& file, QString* error = nullptr);
+
+// Benchmarks only: called before every syncToDisk, on the thread that syncs (a disk whose sync is
+// slow). Set while no write runs.
+void setSyncSeam(std::function<void()> seam);
 
 // Writes all of data to an open file that holds nothing buffered (opened Unbuffered, or only ever
 // written through this). A short write is followed by another, so a failure always carries the

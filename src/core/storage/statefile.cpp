@@ -1,17 +1,17 @@
 #include "core/storage/statefile.h"
 
-#include "core/base/workerpool.h"
 #include "core/storage/filereplace.h"
 #include "core/storage/statelock.h"
+#include "core/storage/storewriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMetaObject>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -198,28 +198,48 @@ Updated updateWaiting(const QString& path, const Edit& edit, std::chrono::millis
 
 } // namespace
 
-Updated update(const QString& path, const Edit& edit, QObject* context, Later later) {
-    Updated u = updateWaiting(path, edit, waitForThisThread());
-    if (u.outcome != Updated::Outcome::Deferred || !onUiThread())
-        return u.outcome == Updated::Outcome::Deferred ? Updated{Updated::Outcome::Failed, {}, u.error} : u;
-    // The UI thread does not wait: a worker does, and the answer comes back to the UI thread.
+namespace {
+
+// The answer of a queued change, on the application's thread.
+void answer(const QString& path, const Updated& done, const QPointer<QObject>& answerTo, bool hasContext,
+            const Later& later) {
+    const Updated told =
+        done.outcome == Updated::Outcome::Deferred ? Updated{Updated::Outcome::Failed, {}, done.error} : done;
+    if (hasContext) {
+        if (later)
+            answerWhileThere(answerTo, [later, told] { later(told); });
+        return;
+    }
+    if (told.ok() || told.outcome == Updated::Outcome::Refused)
+        return;
+    answerWhileThere(QCoreApplication::instance(), [path, told] {
+        if (failureReporter())
+            failureReporter()(path, told.error);
+    });
+}
+
+} // namespace
+
+void submit(const QString& path, Edit edit, QObject* context, Later later) {
     QPointer<QObject> answerTo(context);
     const bool hasContext = context != nullptr;
-    QObject* const app = QCoreApplication::instance();
-    startOnWorkers([path, edit, answerTo, hasContext, later, app] {
-        const Updated done = updateWaiting(path, edit, kWorkerWait);
-        QMetaObject::invokeMethod(app, [path, done, answerTo, hasContext, later] {
-            if (hasContext) {
-                if (answerTo && later)
-                    later(done.outcome == Updated::Outcome::Deferred
-                              ? Updated{Updated::Outcome::Failed, {}, done.error}
-                              : done);
-                return;
-            }
-            if (!done.ok() && done.outcome != Updated::Outcome::Refused && failureReporter())
-                failureReporter()(path, done.error);
-        });
-    });
+    queueOnStoreWriter(lockPathOf(path),
+                       [path, edit = std::move(edit), answerTo, hasContext, later = std::move(later)] {
+                           answer(path, updateWaiting(path, edit, kWorkerWait), answerTo, hasContext, later);
+                       });
+}
+
+Updated update(const QString& path, const Edit& edit) {
+    // On the UI thread a change queued for this store before must land first: this one then queues.
+    const bool ui = onUiThread();
+    Updated u = ui && storeWriterBusy(lockPathOf(path)) ? Updated{Updated::Outcome::Deferred, {}, {}}
+                                                        : updateWaiting(path, edit, waitForThisThread());
+    if (u.outcome != Updated::Outcome::Deferred)
+        return u;
+    if (!ui)
+        return Updated{Updated::Outcome::Failed, {}, u.error};
+    // The UI thread does not wait: the store's writer does, and a failure is told to the reporter.
+    submit(path, edit);
     return u;
 }
 
@@ -300,12 +320,40 @@ bool writeJson(const QString& path, const Json& value, QString* error, int inden
     return write(path, json::dump(value, indent), error);
 }
 
+void clearDeadWriters(const QString& folder, const QString& except) {
+    const QDir dir(folder);
+    const QString skip = QFileInfo(except).fileName();
+    QSet<QString> targets;
+    for (const QString& entry :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QString target;
+        if (isTemporaryName(entry))
+            target = entry.left(entry.size() - kMark.size() - kRandomLength - kEnding.size());
+        else if (entry.endsWith(kLockEnding) && entry.size() > kLockEnding.size())
+            target = entry.left(entry.size() - kLockEnding.size());
+        if (!target.isEmpty() && target != skip)
+            targets.insert(target);
+    }
+    for (const QString& target : targets) {
+        const QString path = dir.filePath(target);
+        // Let go at the end of the turn, the lock file goes with it.
+        const StateLock lock(lockPathOf(path), std::chrono::milliseconds(0), true);
+        if (lock.isLocked())
+            removeLeftovers(QFileInfo(path));
+    }
+}
+
 Result<QString> keepAside(const QString& path) {
     const auto lock = lockFor(path);
     std::lock_guard guard(*lock);
     QString aside = path + QStringLiteral(".unreadable");
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".unreadable-%1").arg(n);
+    if (QFileInfo(path).isDir()) {
+        if (!QDir().rename(path, aside))
+            return Failure{QStringLiteral("Cannot move the folder %1 aside").arg(path)};
+        return aside;
+    }
     QFile file(path);
     if (!file.rename(aside))
         return Failure{file.errorString()};

@@ -19,7 +19,8 @@ namespace tolvanex::statefile {
 
 // A change of a store: given the file's current content (nullopt when there is none), the content to
 // write, or nullopt to leave the file as it is (with a refusal to tell the user, or none when there is
-// nothing to change). Runs under the store's lock and may run on a worker: it captures copies only.
+// nothing to change). Runs under the store's lock, on the store's writer or the calling thread: it
+// captures copies only.
 using Edit =
     std::function<std::optional<QByteArray>(const std::optional<QByteArray>& current, QString* refusal)>;
 
@@ -29,7 +30,7 @@ struct Updated {
         Unchanged, // the edit left the file as it was
         Refused,   // the edit refused the current content (error says why); the file is as it was
         Failed,    // the lock or the write failed (error says why); the file is as it was
-        Deferred,  // the lock was held elsewhere: the change runs on a worker and answers later
+        Deferred,  // update on the UI thread: the change went to the store's writer
     };
     Outcome outcome = Outcome::Failed;
     std::optional<QByteArray> content; // the file's content afterwards, when known
@@ -40,16 +41,23 @@ using Later = std::function<void(const Updated&)>;
 
 // Applies edit to the file's current content and writes the result, under the file's lock, which is
 // held across programs for the read, the edit and the rename, so two writers never lose each other's
-// change. On the UI thread a lock held elsewhere is waited for only kUiWait (statelock.h): the change
-// then runs on a worker and later gets its answer on context's thread (dropped when context is gone);
-// without a later, a deferred change that fails is told to the failure reporter.
-Updated update(const QString& path, const Edit& edit, QObject* context = nullptr, Later later = {});
+// change. Runs on the calling thread, which waits for the lock as long as it may (statelock.h); on the
+// UI thread a lock held elsewhere, or a change of this store still queued, sends the change to the
+// store's writer (Deferred), and a failure there is told to the failure reporter. Pages use submit.
+Updated update(const QString& path, const Edit& edit);
+
+// Queues the change on the writer of path's store (storewriter.h) and returns at once: nothing is read
+// or written on the calling thread. Changes of one store are applied one at a time in the order they
+// were queued, each once, to the file's content of the moment. later gets the write's own answer
+// (Written, Unchanged, Refused or Failed with the reason) on context's thread, and is dropped when
+// context is gone; without a context a failure is told to the failure reporter.
+void submit(const QString& path, Edit edit, QObject* context = nullptr, Later later = {});
 
 // The file's bytes, or nullopt when there is none (a folder counts as none). error says why a file that
 // is there could not be read.
 std::optional<QByteArray> read(const QString& path, QString* error = nullptr);
 
-// Where a deferred change that failed with no one to answer is told (the shell shows it to the user).
+// Where a queued change that failed with no one to answer is told (the shell shows it to the user).
 // Called on the UI thread.
 void setFailureReporter(std::function<void(const QString& path, const QString& error)> reporter);
 
@@ -80,6 +88,11 @@ bool isWriterFile(const QString& fileName);
 // (a typed set name cannot hold ".."); one found beside a target is left over from a write that was
 // cut short, is removed by the next write of that target and is never user state.
 bool isTemporaryName(const QString& fileName);
+
+// Clears what writers that died left in folder: the temporary files and lock files of every target
+// there but except (whose lock the caller holds). Each target's own lock is taken first, without
+// waiting: a target whose lock a running writer holds keeps its files.
+void clearDeadWriters(const QString& folder, const QString& except);
 
 // Keeps a state file that cannot be read out of the way of the next write: renames it to a free name
 // beside itself ("<name>.unreadable", then ".unreadable-2", ...) and gives that path. When it cannot

@@ -186,13 +186,18 @@ std::chrono::milliseconds waitForThisThread() {
 }
 
 StateLock::StateLock(const QString& lockPath, std::chrono::milliseconds wait)
-    : _held(std::make_unique<Held>()) {
+    : StateLock(lockPath, wait, false) {}
+
+StateLock::StateLock(const QString& lockPath, std::chrono::milliseconds wait, bool quiet)
+    : _held(std::make_unique<Held>())
+    , _quiet(quiet) {
     const auto until = std::chrono::steady_clock::now() + wait;
     _held->path = QFileInfo(lockPath).absoluteFilePath();
     _held->mutex = threadLockFor(_held->path);
     _held->threads = std::unique_lock<std::timed_mutex>(*_held->mutex, std::defer_lock);
     if (!_held->threads.try_lock()) {
-        runHook(&Hooks::contended, _held->path);
+        if (!_quiet)
+            runHook(&Hooks::contended, _held->path);
         if (!_held->threads.try_lock_until(until)) {
             _outcome = Outcome::Busy;
             _error =
@@ -223,7 +228,8 @@ StateLock::StateLock(const QString& lockPath, std::chrono::milliseconds wait)
         }
         if (!toldContended) {
             toldContended = true;
-            runHook(&Hooks::contended, _held->path);
+            if (!_quiet)
+                runHook(&Hooks::contended, _held->path);
             continue; // tried once more at once: the holder may have let go meanwhile
         }
         if (std::chrono::steady_clock::now() >= until) {

@@ -30,6 +30,8 @@ public:
     enum class Outcome { Held, Busy, Failed };
 
     StateLock(const QString& lockPath, std::chrono::milliseconds wait);
+    // quiet: the tests' hooks are not called (a look at a lock nobody waits for).
+    StateLock(const QString& lockPath, std::chrono::milliseconds wait, bool quiet);
     ~StateLock();
     StateLock(const StateLock&) = delete;
     StateLock& operator=(const StateLock&) = delete;
@@ -47,6 +49,7 @@ public:
 private:
     struct Held;
     std::unique_ptr<Held> _held;
+    bool _quiet = false;
     Outcome _outcome = Outcome::Failed;
     QString _error;
 };

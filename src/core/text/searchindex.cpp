@@ -11,6 +11,12 @@
 
 namespace tolvanex {
 
+std::vector<int> everyRow(size_t count) {
+    std::vector<int> rows(count);
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
 namespace {
 
 using textmatch::Interner;

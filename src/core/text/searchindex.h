@@ -31,6 +31,9 @@
 
 namespace tolvanex {
 
+// The rows 0 .. count - 1, in order: what a search page lists for an empty query.
+std::vector<int> everyRow(size_t count);
+
 class SearchIndex {
 public:
     using ValueId = ValueTable::ValueId;

@@ -21,6 +21,25 @@ QString deleteIfExists(const QString& path) {
     return QStringLiteral("if exist %1 del /F /Q %1 >nul 2>&1").arg(quoted(path));
 }
 
+// The first lines of a script that reads its paths as UTF-8 with delayed expansion on.
+QStringList delayedExpansionHead() {
+    return {QStringLiteral("@echo off"), QStringLiteral("chcp 65001 >nul"),
+            QStringLiteral("setlocal enabledelayedexpansion"), QString()};
+}
+
+// Runs the installer silently, then removes it and the update's records; cleanUp heads the removal.
+QStringList installThenRemoveUpdate(const QString& installer, const QString& supportPath,
+                                    const QString& cleanUp) {
+    return {
+        quoted(installer) + QStringLiteral(" /SILENT /NORESTART"),
+        QString(),
+        cleanUp,
+        deleteIfExists(installer),
+        deleteIfExists(updateFile(supportPath, QStringLiteral("download_info.json"))),
+        deleteIfExists(updateFile(supportPath, QStringLiteral("app_version.txt"))),
+    };
+}
+
 QByteArray joined(const QStringList& lines) {
     QByteArray text;
     for (const QString& line : lines)
@@ -66,35 +85,30 @@ QString scriptPath(const QString& path, bool delayedExpansion) {
 QByteArray installNow(const QString& supportPath, const QString& fileName, const QString& version,
                       const QString& programPath) {
     const QString installer = updateFile(supportPath, fileName);
-    return joined({
-        QStringLiteral("@echo off"),
-        QStringLiteral("chcp 65001 >nul"),
-        QStringLiteral("setlocal enabledelayedexpansion"),
-        QString(),
-        QStringLiteral("echo ======================================== >nul"),
-        QStringLiteral("echo    Tolvanex Update Installer           >nul"),
-        QStringLiteral("echo    Version: %1                   >nul").arg(version),
-        QStringLiteral("echo ======================================== >nul"),
-        QString(),
-        QStringLiteral("echo Step 1: Closing Tolvanex application... >nul"),
-        QStringLiteral("taskkill /F /IM \"%1\" >nul 2>&1").arg(programImage),
-        QStringLiteral("timeout /t 2 /nobreak >nul"),
-        QString(),
-        QStringLiteral("echo Step 2: Installing update... >nul"),
-        quoted(installer) + QStringLiteral(" /SILENT /NORESTART"),
-        QString(),
-        QStringLiteral("echo Step 3: Cleaning up... >nul"),
-        deleteIfExists(installer),
-        deleteIfExists(updateFile(supportPath, QStringLiteral("download_info.json"))),
-        deleteIfExists(updateFile(supportPath, QStringLiteral("app_version.txt"))),
-        deleteIfExists(updateFile(supportPath, QStringLiteral("install_now.bat"))),
-        deleteIfExists(updateFile(supportPath, QStringLiteral("launcher.bat"))),
-        QString(),
-        QStringLiteral("echo Step 4: Starting updated application... >nul"),
-        QStringLiteral("start \"\" ") + quoted(scriptPath(programPath, true)),
-        QString(),
-        QStringLiteral("exit"),
-    });
+    return joined(
+        delayedExpansionHead() +
+        QStringList{
+            QStringLiteral("echo ======================================== >nul"),
+            QStringLiteral("echo    Tolvanex Update Installer           >nul"),
+            QStringLiteral("echo    Version: %1                   >nul").arg(version),
+            QStringLiteral("echo ======================================== >nul"),
+            QString(),
+            QStringLiteral("echo Step 1: Closing Tolvanex application... >nul"),
+            QStringLiteral("taskkill /F /IM \"%1\" >nul 2>&1").arg(programImage),
+            QStringLiteral("timeout /t 2 /nobreak >nul"),
+            QString(),
+            QStringLiteral("echo Step 2: Installing update... >nul"),
+        } +
+        installThenRemoveUpdate(installer, supportPath, QStringLiteral("echo Step 3: Cleaning up... >nul")) +
+        QStringList{
+            deleteIfExists(updateFile(supportPath, QStringLiteral("install_now.bat"))),
+            deleteIfExists(updateFile(supportPath, QStringLiteral("launcher.bat"))),
+            QString(),
+            QStringLiteral("echo Step 4: Starting updated application... >nul"),
+            QStringLiteral("start \"\" ") + quoted(scriptPath(programPath, true)),
+            QString(),
+            QStringLiteral("exit"),
+        });
 }
 
 QByteArray launcher(const QString& supportPath) {
@@ -117,34 +131,30 @@ QByteArray launcher(const QString& supportPath) {
 
 QByteArray autoInstall(const QString& supportPath, const QString& fileName, const QString& programPath) {
     const QString installer = updateFile(supportPath, fileName);
-    return joined({
-        QStringLiteral("@echo off"),
-        QStringLiteral("chcp 65001 >nul"),
-        QStringLiteral("setlocal enabledelayedexpansion"),
-        QString(),
-        QStringLiteral("echo Tolvanex Update - Waiting for application to close... >nul"),
-        QString(),
-        QStringLiteral(":check"),
-        QStringLiteral("timeout /t 3 /nobreak >nul"),
-        QStringLiteral("tasklist /FI \"IMAGENAME eq %1\" 2>NUL | find /I \"%1\" >NUL").arg(programImage),
-        QStringLiteral("if not errorlevel 1 ("),
-        QStringLiteral("    goto check"),
-        QStringLiteral(")"),
-        QString(),
-        QStringLiteral("echo Starting installation... >nul"),
-        quoted(installer) + QStringLiteral(" /SILENT /NORESTART"),
-        QString(),
-        QStringLiteral(":: Cleanup ALL update files after installation"),
-        deleteIfExists(installer),
-        deleteIfExists(updateFile(supportPath, QStringLiteral("download_info.json"))),
-        deleteIfExists(updateFile(supportPath, QStringLiteral("app_version.txt"))),
-        QStringLiteral("if exist \"%~f0\" del /F /Q \"%~f0\" >nul 2>&1"),
-        QString(),
-        QStringLiteral(":: Start the updated application"),
-        QStringLiteral("start \"\" ") + quoted(scriptPath(programPath, true)),
-        QString(),
-        QStringLiteral("exit"),
-    });
+    return joined(
+        delayedExpansionHead() +
+        QStringList{
+            QStringLiteral("echo Tolvanex Update - Waiting for application to close... >nul"),
+            QString(),
+            QStringLiteral(":check"),
+            QStringLiteral("timeout /t 3 /nobreak >nul"),
+            QStringLiteral("tasklist /FI \"IMAGENAME eq %1\" 2>NUL | find /I \"%1\" >NUL").arg(programImage),
+            QStringLiteral("if not errorlevel 1 ("),
+            QStringLiteral("    goto check"),
+            QStringLiteral(")"),
+            QString(),
+            QStringLiteral("echo Starting installation... >nul"),
+        } +
+        installThenRemoveUpdate(installer, supportPath,
+                                QStringLiteral(":: Cleanup ALL update files after installation")) +
+        QStringList{
+            QStringLiteral("if exist \"%~f0\" del /F /Q \"%~f0\" >nul 2>&1"),
+            QString(),
+            QStringLiteral(":: Start the updated application"),
+            QStringLiteral("start \"\" ") + quoted(scriptPath(programPath, true)),
+            QString(),
+            QStringLiteral("exit"),
+        });
 }
 
 } // namespace tolvanex::InstallScripts

@@ -2,6 +2,7 @@
 
 #include "core/storage/paths.h"
 #include "core/storage/statefile.h"
+#include "core/storage/storewriter.h"
 #include "core/web/webaddress.h"
 
 #include <QFileInfo>
@@ -122,6 +123,18 @@ Status remove(const QString& name) {
     if (!u.ok() && u.outcome != statefile::Updated::Outcome::Deferred)
         return Failure{u.error};
     return {};
+}
+
+void queueAdd(const QString& name, const QString& address, QObject* context,
+              std::function<void(const SaveResult&)> done) {
+    statefile::queueWithAnswer(
+        statefile::lockPathOf(path()), [name, address] { return add(name, address); }, context,
+        std::move(done));
+}
+
+void queueRemove(const QString& name, QObject* context, std::function<void(const Status&)> done) {
+    statefile::queueWithAnswer(
+        statefile::lockPathOf(path()), [name] { return remove(name); }, context, std::move(done));
 }
 
 Candidate candidateFor(const QString& addressBarText, const QString& tabUrl) {

@@ -8,6 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QObject;
 
 namespace tolvanex::bookmarks {
 
@@ -39,6 +42,13 @@ SaveResult add(const QString& name, const QString& address);
 // Removes name and writes the rest back; fails (removing nothing) when the file cannot be read, decoded
 // or written.
 Status remove(const QString& name);
+
+// The same two changes queued on the bookmarks' writer: the calling thread reads and writes nothing,
+// the changes are made one at a time in the order queued, and done gets the write's own answer on
+// context's thread (dropped when context is gone).
+void queueAdd(const QString& name, const QString& address, QObject* context,
+              std::function<void(const SaveResult&)> done);
+void queueRemove(const QString& name, QObject* context, std::function<void(const Status&)> done);
 
 // Step one of bookmarking the current tab: the address to save for the address bar's text, or the
 // refusal to show.

@@ -128,7 +128,7 @@ class SuggestionDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kIcon = 50;
     static constexpr int kHeart = 36; // the heart's hit area, a button's, around its 24 px picture
-    static constexpr int kRadius = 15;
+    static constexpr int kRadius = Radius::box;
     static constexpr QMargins kPadding{Spacing::m, Spacing::s, Spacing::s, Spacing::s};
     static constexpr int kGrown = 2; // each card stands 2 px taller than its content at top and bottom
 
@@ -164,7 +164,7 @@ public:
         const QRect card = option.rect;
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        Elevation::paint(*p, card, kRadius, 4);
+        Elevation::paint(*p, card, kRadius, Elevation::card);
         QPainterPath box;
         box.addRoundedRect(card, kRadius, kRadius);
         p->fillPath(box, theme.primaryDark);
@@ -426,9 +426,15 @@ void PediatricDosageCalculatorAll::toggleHeart(int row) {
     if (row < 0 || row >= _model->rowCount())
         return;
     const QString name = _model->index(row).data(dose::MultiDrugSuggestionModel::TradeNameRole).toString();
-    // The heart changes only once the file has been saved.
-    if (const std::optional<bool> saved = toggleFavourite(this, _heart, name))
-        _model->setFavourite(name, *saved);
+    // While the change is being saved the heart shows what was asked for; the answer sets it to what
+    // the file holds (a failure: as it was).
+    const bool shown = heartShowsFavourite(row);
+    QPointer<PediatricDosageCalculatorAll> self(this);
+    if (toggleFavourite(this, _heart, name, [self, name, shown](std::optional<bool> saved) {
+            if (self)
+                self->_model->setFavourite(name, saved.value_or(shown));
+        }))
+        _model->setFavourite(name, !shown);
 }
 
 void PediatricDosageCalculatorAll::showEvent(QShowEvent* event) {

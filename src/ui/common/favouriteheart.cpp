@@ -6,6 +6,7 @@
 #include "ui/kit/snackbar.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 namespace tolvanex {
 
@@ -65,32 +66,39 @@ std::optional<QString> heartFileToChange(QWidget* context, const FavouriteHeartC
 
 } // namespace
 
-std::optional<bool> toggleFavourite(QWidget* context, const FavouriteHeartConfig& config,
-                                    const QString& name) {
+bool toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const QString& name,
+                     std::function<void(std::optional<bool> saved)> saved) {
     if (name.isEmpty()) {
         if (!config.emptyNameText.isEmpty())
             SnackBar::showMessage(context, config.emptyNameText, config.emptyNameMs);
-        return std::nullopt;
+        return false;
     }
     const std::optional<QString> fileName = heartFileToChange(context, config, name);
     if (!fileName)
-        return std::nullopt;
+        return false;
+    // Each tap is a toggle of what the file holds when its turn comes, in the order tapped: two taps
+    // in flight add and then remove, and a heart that missed a change made elsewhere follows the file.
     const FavouritesFile file(*fileName, config.values);
-    const FavouritesFile::SaveResult r = file.toggle(name);
-    if (!r.ok) {
-        SnackBar::showMessage(context, config.saveErrorPrefix + r.error, config.saveErrorMs);
-        return std::nullopt;
-    }
-    // The look follows what was saved: a heart whose page missed a change made elsewhere shows the
-    // file's state after the tap rather than the opposite of its stale look.
-    const bool added = r.change == FavouritesFile::Change::Added;
-    SnackBar::showMessage(context, added ? config.addedText : config.removedText, config.durationMs);
-    if (!r.movedAside.isEmpty())
-        SnackBar::showMessage(context,
-                              QStringLiteral("The old favourites file could not be read; it was kept as %1")
-                                  .arg(QFileInfo(r.movedAside).fileName()),
-                              config.saveErrorMs);
-    return added;
+    QPointer<QWidget> page(context);
+    file.queue(name, FavouritesFile::Op::Toggle, context,
+               [page, config, saved](const FavouritesFile::SaveResult& r) {
+                   if (!r.ok) {
+                       SnackBar::showMessage(page, config.saveErrorPrefix + r.error, config.saveErrorMs);
+                       saved(std::nullopt);
+                       return;
+                   }
+                   const bool added = r.change == FavouritesFile::Change::Added;
+                   SnackBar::showMessage(page, added ? config.addedText : config.removedText,
+                                         config.durationMs);
+                   if (!r.movedAside.isEmpty())
+                       SnackBar::showMessage(
+                           page,
+                           QStringLiteral("The old favourites file could not be read; it was kept as %1")
+                               .arg(QFileInfo(r.movedAside).fileName()),
+                           config.saveErrorMs);
+                   saved(added);
+               });
+    return true;
 }
 
 FavouriteHeartConfig egyptDrugHeart() {
@@ -119,6 +127,7 @@ void FavouriteHeart::setName(const QString& name) {
     if (name == _name)
         return;
     _name = name;
+    _saving = 0; // the answers for the old name change nothing here
     _checked = false;
     if (isVisible())
         _check();
@@ -148,8 +157,22 @@ void FavouriteHeart::_check() {
 }
 
 void FavouriteHeart::_toggle() {
-    if (const std::optional<bool> saved = toggleFavourite(this, _config, _name))
-        _setFavourite(*saved);
+    QPointer<FavouriteHeart> self(this);
+    const QString name = _name;
+    const bool queued = toggleFavourite(this, _config, _name, [self, name](std::optional<bool> saved) {
+        if (!self || self->_name != name || self->_saving == 0)
+            return;
+        if (saved)
+            self->_lastSaved = *saved;
+        if (--self->_saving > 0)
+            return;                            // a later tap is on its way: the heart shows what it asked for
+        self->_setFavourite(self->_lastSaved); // what the file holds; a failed save leaves it as it was
+    });
+    if (!queued)
+        return;
+    if (_saving++ == 0)
+        _lastSaved = _favourite;
+    _setFavourite(!_favourite); // what is being saved
 }
 
 void FavouriteHeart::setOutlineColor(const QColor& color) {

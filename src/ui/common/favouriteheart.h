@@ -2,9 +2,10 @@
 
 // The favourite heart: a small toggle bound to one item name and its family's favourites file. A red
 // filled heart while the name is a favourite, an outlined one otherwise. It reads the file once when it
-// is first shown (and again when its page gives it another name); a tap changes the file, and the heart
-// changes only once the file has been saved. A failed save, or a file that cannot be read and so is
-// left alone, is reported in a snack bar.
+// is first shown (and again when its page gives it another name); a tap queues the change on the file's
+// writer, and while it is being saved the heart shows the state asked for; the snack bar speaks once
+// the write has answered. A failed save, or a file that cannot be read and so is left alone, is
+// reported in a snack bar and the heart shows the state last saved again.
 
 #include "core/base/result.h"
 #include "core/common/favouritesfile.h"
@@ -49,11 +50,13 @@ struct FavouriteHeartConfig {
     std::optional<Files> files;
 };
 
-// A tap on a heart of `name`, for a heart or a painted one: changes the file, says so in a snack bar on
-// context's page and gives the state saved; nothing when nothing was saved (an empty name, no file for
-// the item, a file left alone or a failed save, each reported as the config says).
-std::optional<bool> toggleFavourite(QWidget* context, const FavouriteHeartConfig& config,
-                                    const QString& name);
+// A tap on a heart of `name`, for a heart or a painted one: queues a toggle of the name on the file's
+// writer (made on what the file holds then, after the taps before it) and returns at once. Once the write
+// answers, says so in a snack bar on context's page and gives saved the state the file holds (nullopt when
+// nothing was saved: an empty name, no file for the item, a file left alone or a failed save, each reported
+// as the config says). False when nothing was queued (saved is then never called).
+bool toggleFavourite(QWidget* context, const FavouriteHeartConfig& config, const QString& name,
+                     std::function<void(std::optional<bool> saved)> saved);
 
 // The two drug families: favoritedrugs.json (Egypt) and ksafavoritedrugs.json (Saudi Arabia).
 FavouriteHeartConfig egyptDrugHeart();
@@ -91,7 +94,9 @@ private:
     QString _name;
     bool _favourite = false;
     QColor _outline;
-    bool _checked = false; // the file has been read for this name
+    bool _checked = false;   // the file has been read for this name
+    int _saving = 0;         // taps whose change is on its way to the file
+    bool _lastSaved = false; // the state the last answer saved (before the taps: the look then)
 };
 
 } // namespace tolvanex

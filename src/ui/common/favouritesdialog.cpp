@@ -21,7 +21,7 @@ namespace {
 
 const QColor kGlass = OnDark::glass;
 const QColor kBorder = OnDark::outline;
-constexpr int kFavouritesRadius = 10;
+constexpr int kFavouritesRadius = Radius::medium;
 
 } // namespace
 

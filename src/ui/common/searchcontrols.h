@@ -7,13 +7,13 @@
 
 #include "core/common/searchmode.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QRadioButton;
 class QVBoxLayout;
 

@@ -14,7 +14,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kRowCardRadius = 15;
+constexpr int kRowCardRadius = Radius::box;
 constexpr int kIconBox = 40;
 
 QFont fontOf(int pixelSize, QFont::Weight weight = QFont::Normal) {
@@ -25,7 +25,7 @@ QFont fontOf(int pixelSize, QFont::Weight weight = QFont::Normal) {
 }
 
 void paintCard(QPainter& p, const QRectF& box) {
-    Elevation::paint(p, box, kRowCardRadius, 2);
+    Elevation::paint(p, box, kRowCardRadius, Elevation::raised);
     p.setPen(Qt::NoPen);
     p.setBrush(Theme::current().darkCard());
     p.drawRoundedRect(box, kRowCardRadius, kRowCardRadius);

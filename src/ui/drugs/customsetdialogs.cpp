@@ -267,9 +267,13 @@ void CustomDrugSetDialog::clearAll() {
 }
 
 void CustomDrugSetDialog::save() {
-    // The answer comes at once, or once another writer of the same name has let go.
+    // The answer comes once the set's writer has written or refused it (a refusal of the name at once).
+    if (_saving)
+        return;
+    _saving = true;
     customsets::saveNewSet(_country, _name->text(), _set.empty(), _notes->toPlainText(), this,
                            [this](const Result<QString>& saved) {
+                               _saving = false;
                                if (!saved) {
                                    showError(this, saved.error());
                                    return;

@@ -56,6 +56,7 @@ private:
     QPlainTextEdit* _notes = nullptr;
     QString _filledNotes; // what the notes were last filled with
     bool _saved = false;
+    bool _saving = false; // a save is on its way: another press waits for its answer
 };
 
 class CustomSetsDialog : public FrostedDialog {

@@ -80,10 +80,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const Theme& theme = Theme::current();
-        const QMarginsF shadow = Elevation::extent(DrugListPage::kCardElevation);
+        const QMarginsF shadow = Elevation::extent(Elevation::suggestion);
         const QRectF card =
             QRectF(option.rect).marginsRemoved(QMarginsF(shadow.left(), 0, shadow.right(), 0));
-        Elevation::paint(*painter, card, DrugListPage::kCardRadius, DrugListPage::kCardElevation);
+        Elevation::paint(*painter, card, DrugListPage::kCardRadius, Elevation::suggestion);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);

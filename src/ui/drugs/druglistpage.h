@@ -6,6 +6,7 @@
 #include "core/drugs/drugsearch.h"
 #include "ui/kit/colours.h"
 #include "ui/kit/page.h"
+#include "ui/kit/sizes.h"
 
 #include <QColor>
 
@@ -36,9 +37,8 @@ public:
     void copyName(int row);
 
     static inline const QColor kBadgeGreen = Named::priceBadge;
-    static constexpr int kCardRadius = 15;
-    static constexpr int kBadgeRadius = 20;
-    static constexpr int kCardElevation = 5;
+    static constexpr int kCardRadius = Radius::box;
+    static constexpr int kBadgeRadius = Radius::ring;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -18,13 +18,13 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kCardRadius = 15;
-constexpr int kCardElevation = 4;
+constexpr int kCardRadius = Radius::box;
+constexpr int kCardElevation = Elevation::card;
 constexpr int kCardMarginH = Spacing::s;
 constexpr int kCardMarginV = Spacing::xs;
 constexpr int kPadH = Spacing::l;
 constexpr int kPadV = Spacing::m;
-constexpr int kChipRadius = 12;
+constexpr int kChipRadius = Radius::panel;
 constexpr int kChipHeight = 28;
 constexpr int kPlusSize = 28;
 constexpr int kChipPadH = Spacing::m;

@@ -136,20 +136,23 @@ void Duva::_offerFreshStart() {
         {QStringLiteral("Not Now"), QStringLiteral("Start Afresh")}, [self](int choice) {
             if (choice != 1 || !self || !self->_questions)
                 return;
-            const Status fresh = startProgressAfresh(*self->_questions);
-            if (!fresh) {
-                SnackBar::showMessage(self, kSaveFailedPrefix + fresh.error(), kExamMessageMs);
-                return;
-            }
-            self->_takeFlagged({});
-            self->_showMode(); // the open mode starts again on the fresh files
+            // On the exam store's writer, after the saves queued before: the window does not wait
+            // for another program's lock.
+            queueProgressAfresh(*self->_questions, QString(), self, [self](const Status& fresh) {
+                if (!fresh) {
+                    SnackBar::showMessage(self, kSaveFailedPrefix + fresh.error(), kExamMessageMs);
+                    return;
+                }
+                self->_takeFlagged({});
+                self->_showMode(); // the open mode starts again on the fresh files
+            });
         });
     alert->setObjectName(QStringLiteral("progressDamagedDialog"));
 }
 
 void Duva::_takeFlagged(std::vector<int> list) {
-    _flaggedQuestions = list;
-    _flaggedSeen = std::move(list);
+    _flaggedCopy.takeFile(std::move(list));
+    _flaggedQuestions = _flaggedCopy.shown();
     if (_list)
         _list->setFlaggedQuestions(_flaggedQuestions);
 }
@@ -161,10 +164,11 @@ void Duva::_takeInStoredFlags() {
     const QString path = flaggedPath();
     const std::optional<std::vector<int>> current =
         QFileInfo::exists(path) ? examstate::readPositionList(path) : std::vector<int>{};
-    if (!current || *current == _flaggedSeen)
+    if (!current || *current == _flaggedCopy.file())
         return; // unchanged, or it cannot be read now: it vouches for nothing
-    _flaggedQuestions = examstate::mergePositions(_flaggedSeen, _flaggedQuestions, *current);
-    _flaggedSeen = *current;
+    const std::vector<int> before = _flaggedCopy.shown();
+    _flaggedCopy.takeFile(*current);
+    _flaggedQuestions = _flaggedCopy.rebase(before, _flaggedQuestions, _flaggedCopy.shown());
     if (_list)
         _list->setFlaggedQuestions(_flaggedQuestions);
 }
@@ -178,16 +182,24 @@ void Duva::_saveFlaggedQuestions() {
     // Dropped when another load has moved the stored positions to another bank meanwhile.
     if (!_questions)
         return; // nothing loaded: no bank the positions could name
-    // The flag this page changed goes onto what the file holds now, and the page takes in the result,
-    // with what other pages and programs flagged meanwhile.
-    editExamState(*_questions, examstate::kFlaggedFile, QString(),
-                  positionsEdit(_flaggedSeen, _flaggedQuestions), this, [this](const ExamWrite& w) {
-                      if (w.outcome == StateWrite::Written)
-                          _takeFlagged(positionsOf(w.content));
-                      else if (w.outcome == StateWrite::Failed)
+    // The flag this page changed is one edit, queued after the ones before it and made on what the
+    // file holds then; the page takes in the result, with what other pages and programs flagged
+    // meanwhile, and its flags still on their way on top.
+    const auto change = _flaggedCopy.queue(_flaggedQuestions);
+    editExamState(*_questions, examstate::kFlaggedFile, QString(), positionsEdit(change.base, change.mine),
+                  this, [this](const ExamWrite& w) {
+                      if (w.outcome == StateWrite::Failed)
                           SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
                       else if (w.outcome == StateWrite::Stale)
                           SnackBar::showMessage(this, staleWriteText(), kExamMessageMs);
+                      const std::vector<int> before = _flaggedCopy.shown();
+                      _flaggedCopy.answered(w.outcome == StateWrite::Written
+                                                ? std::optional<std::vector<int>>(positionsOf(w.content))
+                                                : std::nullopt);
+                      _flaggedQuestions =
+                          _flaggedCopy.rebase(before, _flaggedQuestions, _flaggedCopy.shown());
+                      if (_list)
+                          _list->setFlaggedQuestions(_flaggedQuestions);
                   });
 }
 

@@ -6,6 +6,8 @@
 // "Manager" button replaces it by the question file manager; leaving it is confirmed.
 
 #include "core/base/latestresult.h"
+#include "core/exam/examstate.h"
+#include "core/exam/pendingcopy.h"
 #include "core/exam/questionbank.h"
 #include "ui/kit/page.h"
 
@@ -73,8 +75,8 @@ private:
     bool _questionsLoaded = false;
     bool _isQuizMode = false;
     bool _isReadingMode = false;
-    std::vector<int> _flaggedQuestions;
-    std::vector<int> _flaggedSeen; // the file's list as last read or written here
+    std::vector<int> _flaggedQuestions; // the file's list with the flags on their way to it on top
+    PendingCopy<std::vector<int>, examstate::mergePositions> _flaggedCopy;
     void _takeFlagged(std::vector<int> list);
     void _takeInStoredFlags();
     void _offerFreshStart();

@@ -92,7 +92,7 @@ void ColourChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    Elevation::paint(p, box, box.height() / 2, 1, 0.5);
+    Elevation::paint(p, box, box.height() / 2, Elevation::chip, 0.5);
     QPainterPath pill;
     pill.addRoundedRect(box, box.height() / 2, box.height() / 2);
     const QColor card = Theme::current().card;

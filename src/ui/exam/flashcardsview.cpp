@@ -210,7 +210,7 @@ void FlashcardCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(6, 4, -6, -10);
-    Elevation::paint(p, box, 16, 4);
+    Elevation::paint(p, box, Radius::chip, Elevation::card);
     QPainterPath path;
     path.addRoundedRect(box, Radius::chip, Radius::chip);
     p.fillPath(path, theme.card);

@@ -146,7 +146,7 @@ void ReadingCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     // The card: raised, the current one higher with an outline (white on dark themes, the primary
     // on light ones, where white would not show).
     const QRectF box(l.card);
-    Elevation::paint(*p, box, 12, current ? 4 : 2);
+    Elevation::paint(*p, box, Radius::panel, current ? Elevation::card : Elevation::raised);
     QPainterPath path;
     path.addRoundedRect(box, Radius::panel, Radius::panel);
     p->fillPath(path, theme.card);

@@ -73,7 +73,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(8, 8, -8, -8);
-        Elevation::paint(p, box, 12, 8);
+        Elevation::paint(p, box, Radius::panel, Elevation::dialog);
         QPainterPath path;
         path.addRoundedRect(box, Radius::panel, Radius::panel);
         p.fillPath(path, Theme::current().surface);
@@ -251,24 +251,21 @@ void ReadingPage::_saveReadingProgress() {
 }
 
 void ReadingPage::_saveBookmarks() {
-    // The bookmarks this page added or removed go onto what the file holds now, and the page takes in
-    // the result, with what other pages and programs bookmarked meanwhile.
+    // The bookmark this page added or removed is one edit, queued after the ones before it and made on
+    // what the file holds then; the page takes in the result, with what other pages and programs
+    // bookmarked meanwhile and its own saves still on their way on top.
     const QString path = examstate::pathOf(kReadingBookmarksFile, _folder);
-    const std::vector<int> sent = _bookmarks.inOrder();
-    editExamState(*_questions, kReadingBookmarksFile, _folder,
-                  _bookmarks.edit(path, QDateTime::currentDateTime()), this,
-                  [this, sent](const ExamWrite& w) {
-                      if (w.outcome == StateWrite::Failed)
-                          SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
-                      else if (w.outcome == StateWrite::Stale)
-                          SnackBar::showMessage(this, staleWriteText(_folder), kExamMessageMs);
-                      if (w.outcome != StateWrite::Written)
-                          return;
-                      const std::vector<int> before = _bookmarks.inOrder();
-                      _bookmarks.takeIn(sent, w.content);
-                      if (_bookmarks.inOrder() != before)
-                          _bookmarksTakenIn();
-                  });
+    const ExamEdit edit = _bookmarks.queueSave(path, QDateTime::currentDateTime());
+    editExamState(*_questions, kReadingBookmarksFile, _folder, edit, this, [this](const ExamWrite& w) {
+        if (w.outcome == StateWrite::Failed)
+            SnackBar::showMessage(this, kSaveFailedPrefix + w.error, kExamMessageMs);
+        else if (w.outcome == StateWrite::Stale)
+            SnackBar::showMessage(this, staleWriteText(_folder), kExamMessageMs);
+        const std::vector<int> before = _bookmarks.inOrder();
+        _bookmarks.takeIn(w.outcome == StateWrite::Written ? w.content : std::nullopt);
+        if (_bookmarks.inOrder() != before)
+            _bookmarksTakenIn();
+    });
 }
 
 void ReadingPage::_bookmarksTakenIn() {

@@ -16,7 +16,7 @@ namespace {
 
 const QColor kReadingdialogGlass = OnDark::glass;
 const QColor kReadingdialogBorder = OnDark::outline;
-constexpr int kRadius = 10;
+constexpr int kRadius = Radius::medium;
 constexpr int kMarginH = 20; // to the window's left and right edges, not full screen
 constexpr int kMarginV = 40; // to its top and bottom
 constexpr int kHeaderHeight = 56;

@@ -17,7 +17,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr int kBucketTopRadius = 20;
+constexpr int kBucketTopRadius = Radius::ring;
 const QColor panelColour = Named::blackPanel;
 
 class GrabHandle : public QWidget {

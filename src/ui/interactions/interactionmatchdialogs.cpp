@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,17 +124,48 @@ void InteractionCheckerPagePass::_showUnresolvedComponentsDialog() {
         row->setObjectName("unresolvedRow");
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(Spacing::s, Spacing::xxs, 0, Spacing::xxs);
-        // A known drug the data does not list says so under its name.
+        // A known drug the data does not list says so under its name; the database names nearest to it
+        // follow, one tap to take one.
         const QString reason = _checker.unresolvedReason(component);
-        if (reason.isEmpty()) {
+        const QStringList nearest = _checker.unresolvedSuggestions(component);
+        if (reason.isEmpty() && nearest.isEmpty()) {
             rl->addWidget(plainLabel(component, row), 1);
         } else {
             auto* texts = new QVBoxLayout;
             texts->addWidget(plainLabel(component, row));
-            auto* why = plainLabel(reason, row);
-            why->setObjectName("unresolvedReason");
-            setVariant(why, Variant::secondary);
-            texts->addWidget(why);
+            if (!reason.isEmpty()) {
+                auto* why = plainLabel(reason, row);
+                why->setObjectName("unresolvedReason");
+                setVariant(why, Variant::secondary);
+                texts->addWidget(why);
+            }
+            if (!nearest.isEmpty()) {
+                auto* line = new QHBoxLayout;
+                line->setSpacing(Spacing::xs);
+                auto* near = plainLabel(QStringLiteral("Nearest in the interaction database:"), row);
+                setVariant(near, Variant::secondary);
+                line->addWidget(near);
+                for (const QString& name : nearest) {
+                    auto* take = new QPushButton(name, row);
+                    take->setObjectName("unresolvedSuggestion");
+                    take->setCursor(Qt::PointingHandCursor);
+                    take->setAccessibleName(QStringLiteral("Take ") + name + QStringLiteral(" for ") +
+                                            component);
+                    setVariant(take, Variant::text);
+                    line->addWidget(take);
+                    connect(take, &QPushButton::clicked, this, [this, guard, component, name] {
+                        // A second tap before the dialog is gone takes nothing more.
+                        if (!_checker.unresolvedComponents().contains(component))
+                            return;
+                        if (*guard)
+                            (*guard)->dismiss();
+                        _checker.chooseForUnresolved(component, name);
+                        _rebuild();
+                    });
+                }
+                line->addStretch(1);
+                texts->addLayout(line);
+            }
             rl->addLayout(texts, 1);
         }
         auto* search = iconButton(QStringLiteral("search"), QStringLiteral("unresolvedSearchButton"), row);
@@ -179,10 +211,15 @@ void InteractionCheckerPagePass::_showAutoMatchedComponentsDialog() {
             row->setObjectName("reviewRow");
             auto* rl = new QHBoxLayout(row);
             rl->setContentsMargins(Spacing::s, Spacing::xs, 0, Spacing::xs);
-            if (interactionMemory().finalizedMatches.contains(key)) {
+            if (_checker.hasMatch(key)) {
                 auto* texts = new QVBoxLayout;
                 texts->addWidget(plainLabel(QStringLiteral("Original: ") + key, row));
-                auto* matched = plainLabel(QStringLiteral("Auto-Matched: ") + _checker.matchOf(key), row);
+                // A text read by a rule says which: "inh" read as isoniazid is an abbreviation.
+                const QString how = _checker.readingOf(key);
+                auto* matched =
+                    plainLabel(QStringLiteral("Auto-Matched: ") + _checker.matchOf(key) +
+                                   (how.isEmpty() ? QString() : QStringLiteral(" (") + how + u')'),
+                               row);
                 setVariant(matched, Variant::secondary);
                 texts->addWidget(matched);
                 rl->addLayout(texts, 1);

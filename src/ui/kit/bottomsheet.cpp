@@ -12,7 +12,7 @@
 namespace tolvanex {
 
 namespace {
-constexpr int topRadius = 16;
+constexpr int topRadius = Radius::chip;
 constexpr int kSheetMaxWidth = 640;
 constexpr int handleArea = 28; // the strip at the top that holds the drag handle
 

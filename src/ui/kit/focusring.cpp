@@ -1,5 +1,6 @@
 #include "ui/kit/focusring.h"
 
+#include "ui/kit/sizes.h"
 #include "ui/kit/theme.h"
 
 #include <QAbstractSpinBox>
@@ -19,7 +20,7 @@ namespace tolvanex {
 namespace {
 
 constexpr int kRingWidth = 2;
-constexpr int kRingRadius = 6;
+constexpr int kRingRadius = Radius::menu;
 
 // Lies over its control (a child of it, raised above its other children) and lets every click through.
 class FocusRing : public QWidget {

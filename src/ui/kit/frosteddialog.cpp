@@ -18,7 +18,7 @@
 namespace tolvanex {
 
 namespace {
-constexpr int surfaceRadius = 4; // the dialog surface's own corners, under the glass
+constexpr int surfaceRadius = Radius::small; // the dialog surface's own corners, under the glass
 
 QPainterPath rounded(const QRectF& r, qreal radius) {
     QPainterPath path;

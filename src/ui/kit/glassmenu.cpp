@@ -14,7 +14,7 @@ namespace tolvanex {
 
 namespace {
 
-constexpr qreal kGlassmenuRadius = 15;
+constexpr qreal kGlassmenuRadius = Radius::box;
 constexpr int kGlassmenuColumns = 2;
 
 QColor glassBodyEnd(const Theme& theme) {

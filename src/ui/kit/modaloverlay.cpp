@@ -208,7 +208,7 @@ void ModalOverlay::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), _scrim);
     if (!_panelShadow || !_panel->isVisible())
         return;
-    Elevation::paint(p, QRectF(_panel->geometry()), _panelRadius, 8);
+    Elevation::paint(p, QRectF(_panel->geometry()), _panelRadius, Elevation::dialog);
 }
 
 void ModalOverlay::mousePressEvent(QMouseEvent* event) {

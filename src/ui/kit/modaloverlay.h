@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/colours.h"
+#include "ui/kit/sizes.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -105,7 +106,7 @@ private:
     bool _closed = false;
     bool _pressOutside = false;
     bool _panelShadow = true;
-    int _panelRadius = 4;
+    int _panelRadius = Radius::small;
 };
 
 } // namespace tolvanex

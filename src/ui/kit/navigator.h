@@ -17,8 +17,9 @@ namespace tolvanex {
 class Page;
 
 // A stack of pages, one shown at a time. The root navigator of the main window holds the named routes;
-// a workspace tab or floating window owns a nested navigator whose route generator answers every route
-// request with the page it hosts. Pages below the top stay alive, so their state survives.
+// a workspace tab or floating window owns a nested navigator whose route generator answers a route
+// request with the page it hosts, for a name an outer navigator knows only (any other is refused). Pages
+// below the top stay alive, so their state survives.
 //
 // Back: the app bar's arrow, Esc, Alt+Left and the mouse's back button pop the innermost navigator that
 // holds the focus (keys) or the pointer (mouse) and can pop; one that cannot passes the request outwards.

@@ -37,7 +37,7 @@ protected:
     }
 
 public:
-    static constexpr int kLevel = 4;
+    static constexpr int kLevel = Elevation::card;
 };
 
 const int shadowHeight = int(Elevation::extent(AppBarShadow::kLevel).bottom());

@@ -21,7 +21,7 @@ ScrollButton::ScrollButton(QAbstractScrollArea* controller, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setIconSize(IconSize::standard);
     // Elevation 4 of a Material floating button.
-    Elevation::apply(this, 4);
+    Elevation::apply(this, Elevation::card);
 
     _animation = new QVariantAnimation(this);
     _animation->setDuration(scrollMs);

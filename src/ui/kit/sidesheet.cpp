@@ -52,7 +52,7 @@ void SideSheet::startClose() {
 void SideSheet::paintEvent(QPaintEvent* event) {
     ModalOverlay::paintEvent(event); // the scrim
     QPainter p(this);
-    Elevation::paint(p, QRectF(panel()->geometry()), 0, 8, qBound(0.0, _slide->shown(), 1.0));
+    Elevation::paint(p, QRectF(panel()->geometry()), 0, Elevation::dialog, qBound(0.0, _slide->shown(), 1.0));
 }
 
 } // namespace tolvanex

@@ -37,7 +37,7 @@ bool ownsHorizontalDrag(const QWidget* widget, const QWidget* stop) {
 } // namespace
 
 SlideInDrawer::SlideInDrawer(QWidget* parent)
-    : QWidget(parent)
+    : OpenableWidget(parent)
     , _panelHost(new QWidget(this))
     , _closer(new QWidget(this))
     , _animation(new QVariantAnimation(this)) {
@@ -91,18 +91,6 @@ void SlideInDrawer::setPanel(QWidget* panel) {
         _panel->show();
     }
     _layout();
-}
-
-void SlideInDrawer::open() {
-    _setOpen(true);
-}
-
-void SlideInDrawer::close() {
-    _setOpen(false);
-}
-
-void SlideInDrawer::toggle() {
-    _setOpen(!_open);
 }
 
 void SlideInDrawer::_setOpen(bool open, bool animate) {
@@ -196,7 +184,7 @@ void SlideInDrawer::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), backdrop);
 
     // A soft shadow under the shrunken page lifts it off the panel.
-    Elevation::paint(painter, _mainRect(_progress), 8, 6, _progress);
+    Elevation::paint(painter, _mainRect(_progress), Radius::card, Elevation::drawer, _progress);
 }
 
 bool SlideInDrawer::_ownsWidget(const QObject* object) const {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/kit/openable.h"
+
 #include <QPointF>
 #include <QPointer>
-#include <QWidget>
 
 class QVariantAnimation;
 
@@ -13,7 +14,7 @@ namespace tolvanex {
 // its full size; closing reverses it; both take 250 ms. While open, the shrunken page takes no input and
 // a tap on it closes the drawer. A horizontal drag opens or closes it.
 // The panel sits on the theme's primary colours; its default text colour is the theme's onPrimary.
-class SlideInDrawer : public QWidget {
+class SlideInDrawer : public OpenableWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SlideInDrawer)
 public:
@@ -28,19 +29,10 @@ public:
     void setPanel(QWidget* panel);
     QWidget* panel() const { return _panel; }
 
-    // The state the drawer is in or moving to.
-    bool isOpen() const { return _open; }
     // 0 closed .. 1 open, as shown right now.
     qreal progress() const { return _progress; }
 
-public Q_SLOTS:
-    void open();
-    // Closes the drawer panel (not the widget).
-    void close();
-    void toggle();
-
 Q_SIGNALS:
-    void openChanged(bool open);
     // The panel is about to be shown (it was hidden while the drawer was closed).
     void panelShowing();
 
@@ -48,6 +40,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void _openOrClose(bool open) override { _setOpen(open); }
 
 private:
     void _setOpen(bool open, bool animate = true);
@@ -70,7 +63,6 @@ private:
     QWidget* _panelHost;
     QWidget* _closer;
     QVariantAnimation* _animation;
-    bool _open = false;
     qreal _progress = 0;
 
     // Pointer tracking for the horizontal drag.

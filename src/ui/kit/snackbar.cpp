@@ -194,7 +194,7 @@ void SnackBar::paintEvent(QPaintEvent*) {
         return;
     }
     const QRectF body = QRectF(rect()).adjusted(4, 4, -4, -4);
-    Elevation::paint(p, body, radius, 2);
+    Elevation::paint(p, body, radius, Elevation::raised);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(_current.background);

@@ -41,7 +41,7 @@ QImage frosted(const QImage& image) {
 } // namespace
 
 SpeedDial::SpeedDial(QWidget* parent)
-    : QWidget(parent)
+    : OpenableWidget(parent)
     , _main(new QToolButton(this))
     , _animation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("speedDial"));
@@ -52,7 +52,7 @@ SpeedDial::SpeedDial(QWidget* parent)
     _main->setIconSize(IconSize::large);
     _main->setCursor(Qt::PointingHandCursor);
     setVariant(_main, Variant::fab);
-    Elevation::apply(_main, 4);
+    Elevation::apply(_main, Elevation::card);
     connect(_main, &QToolButton::clicked, this, &SpeedDial::toggle);
     _icon = Icons::material(QStringLiteral("add"), theme.onPrimary);
     _updateMainIcon();
@@ -154,45 +154,31 @@ void SpeedDial::_makeChildren() {
     }
 }
 
-void SpeedDial::open() {
-    if (_open)
+void SpeedDial::_openOrClose(bool open) {
+    if (open == _open)
         return;
-    _makeChildren();
-    QWidget* host = _overlay->parentWidget();
-    _open = true;
-    _updateMainIcon();
-    _overlay->setGeometry(host->rect());
-    _layoutChildren(1.0);
-    // The frost is a blurred picture of what lies behind the panel, taken before the panel shows.
-    const QRect panel = _panelRect();
-    _frost = panel.isEmpty() ? QImage() : frosted(host->grab(panel).toImage());
-    _overlay->show();
-    _overlay->raise();
-    raise();
+    if (open) {
+        _makeChildren();
+        QWidget* host = _overlay->parentWidget();
+        _open = true;
+        _updateMainIcon();
+        _overlay->setGeometry(host->rect());
+        _layoutChildren(1.0);
+        // The frost is a blurred picture of what lies behind the panel, taken before the panel shows.
+        const QRect panel = _panelRect();
+        _frost = panel.isEmpty() ? QImage() : frosted(host->grab(panel).toImage());
+        _overlay->show();
+        _overlay->raise();
+        raise();
+    } else {
+        _open = false;
+        _updateMainIcon();
+    }
     _animation->stop();
     _animation->setStartValue(_progress);
-    _animation->setEndValue(1.0);
+    _animation->setEndValue(open ? 1.0 : 0.0);
     _animation->start();
-    Q_EMIT openChanged(true);
-}
-
-void SpeedDial::close() {
-    if (!_open)
-        return;
-    _open = false;
-    _updateMainIcon();
-    _animation->stop();
-    _animation->setStartValue(_progress);
-    _animation->setEndValue(0.0);
-    _animation->start();
-    Q_EMIT openChanged(false);
-}
-
-void SpeedDial::toggle() {
-    if (_open)
-        close();
-    else
-        open();
+    Q_EMIT openChanged(open);
 }
 
 void SpeedDial::_setProgress(qreal t) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/openable.h"
 #include "ui/kit/sizes.h"
 
 #include <QColor>
@@ -21,7 +22,7 @@ namespace tolvanex {
 // panel, upwards or downwards, in 150 ms. A second tap on the button or a tap outside closes it; a tap
 // on a child closes it and runs the child's action. The page places the dial (move()) inside itself;
 // the panel covers the dial's parent widget while open.
-class SpeedDial : public QWidget {
+class SpeedDial : public OpenableWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SpeedDial)
 public:
@@ -47,20 +48,12 @@ public:
     // The main button's icon while closed (default: material "add"); open, it shows "close".
     void setIcon(const QIcon& icon);
 
-    bool isOpen() const { return _open; }
     QAbstractButton* mainButton() const;
-
-public Q_SLOTS:
-    void open();
-    // Closes the dial (the widget stays).
-    void close();
-    void toggle();
-
-Q_SIGNALS:
-    void openChanged(bool open);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing leaves the widget as it stands.
+    void _openOrClose(bool open) override;
 
 private:
     struct Child {
@@ -91,7 +84,6 @@ private:
     Direction _direction = Direction::Up;
     QIcon _icon;
     QImage _frost; // blurred snapshot of what lies behind the panel
-    bool _open = false;
     qreal _progress = 0;
 };
 

@@ -136,8 +136,15 @@ QFont textFont(QFont base, int pixelSize, QFont::Weight weight = QFont::Normal);
 void setTextSize(QWidget* widget, int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Elevation: the soft shadow that lifts a box (a dialog panel, a floating button, a page) off what lies
-// below. Level is roughly Material's dp: 2 for a small button, 4 for a raised list, 8 for a dialog.
+// below. Level is roughly Material's dp; a box takes the level named for what it is.
 namespace Elevation {
+inline constexpr int chip = 1;   // a chip on a card
+inline constexpr int raised = 2; // a row card, a tab card, a floating snack bar, a reading card
+inline constexpr int card = 4;   // a raised card or list, a floating button, the app bar, the current card
+inline constexpr int suggestion = 5; // a suggestion card of a type-ahead field or a drug list
+inline constexpr int drawer = 6;     // the page the drawer moves aside
+inline constexpr int dialog = 8;     // a dialog's panel, a side sheet, a page's cover panel
+
 // Paints the shadow of box (rounded by radius) at level; opacity fades it (0..1). Paints only outside
 // and under the box: paint the box itself after it.
 void paint(QPainter& painter, const QRectF& box, qreal radius, int level, qreal opacity = 1.0);

@@ -78,7 +78,7 @@ public:
             _font = option.font;
             _title = QFontMetrics(textFont(option.font, TextSize::body)).height();
             _subtitle = QFontMetrics(textFont(option.font, TextSize::caption)).height();
-            const QMarginsF shadow = Elevation::extent(TypeAheadField::kCardElevation);
+            const QMarginsF shadow = Elevation::extent(Elevation::suggestion);
             _frame = 2 * Spacing::m + shadow.top() + shadow.bottom();
             _measured = true;
         }
@@ -97,10 +97,10 @@ public:
             painter->restore();
             return;
         }
-        const QMarginsF shadow = Elevation::extent(TypeAheadField::kCardElevation);
+        const QMarginsF shadow = Elevation::extent(Elevation::suggestion);
         const QRectF card = QRectF(option.rect).marginsRemoved(shadow);
         const qreal radius = TypeAheadField::kCardRadius;
-        Elevation::paint(*painter, card, radius, TypeAheadField::kCardElevation);
+        Elevation::paint(*painter, card, radius, Elevation::suggestion);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
@@ -294,7 +294,7 @@ void TypeAheadField::_ensureList() {
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     setVariant(_list, Variant::suggestions);
-    Elevation::apply(_list, 4, 8);
+    Elevation::apply(_list, Elevation::card, Radius::card);
     // A page's own delegate paints its rows; the default one leaves room for a row action's icon.
     if (!_delegate)
         _list->setItemDelegate(new TrailingIconDelegate(_list));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/searchquery.h"
+#include "ui/kit/sizes.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -82,8 +83,7 @@ public:
     // and the row action's icon, in place of plain rows; once on, it stays on.
     void setSuggestionCards(bool cards);
     bool suggestionCards() const { return _cards; }
-    static constexpr int kCardElevation = 5;
-    static constexpr int kCardRadius = 15;
+    static constexpr int kCardRadius = Radius::box;
     // Runs the row action of the shown suggestion row (as a tap on its icon does); false without one.
     bool triggerRowAction(int row);
     // Where a row's icon button sits, in the list viewport's coordinates; empty without a row action.

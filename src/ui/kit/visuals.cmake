@@ -13,6 +13,7 @@ target_sources(tolvanex_uikit PRIVATE
     taptile.h taptile.cpp
     framedbox.h framedbox.cpp
     glassmenu.h glassmenu.cpp
+    openable.h
     slideindrawer.h slideindrawer.cpp
     speeddial.h speeddial.cpp
     searchquery.h searchquery.cpp

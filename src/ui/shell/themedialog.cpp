@@ -151,18 +151,21 @@ void storeThemeChoice(QWidget* context, const QString& name) {
             file = entry.file;
     if (file.isEmpty())
         return;
-    QString error;
-    switch (SettingsFile::storeTheme(file, &error)) {
-    case SettingsFile::StoreResult::Written:
-        SnackBar::showMessage(context, kChanged, kChangedMs);
-        break;
-    case SettingsFile::StoreResult::Unchanged:
-        break;
-    case SettingsFile::StoreResult::Unreadable:
-    case SettingsFile::StoreResult::WriteFailed:
-        SnackBar::showMessage(context, QStringLiteral("Error: ") + error, kErrorMs, Theme::current().error);
-        break;
-    }
+    // Queued on the settings file's writer; the snack bar says what the write answered.
+    QPointer<QWidget> page(context);
+    SettingsFile::queueTheme(file, context, [page](SettingsFile::StoreResult r, const QString& error) {
+        switch (r) {
+        case SettingsFile::StoreResult::Written:
+            SnackBar::showMessage(page, kChanged, kChangedMs);
+            break;
+        case SettingsFile::StoreResult::Unchanged:
+            break;
+        case SettingsFile::StoreResult::Unreadable:
+        case SettingsFile::StoreResult::WriteFailed:
+            SnackBar::showMessage(page, QStringLiteral("Error: ") + error, kErrorMs, Theme::current().error);
+            break;
+        }
+    });
 }
 
 } // namespace tolvanex

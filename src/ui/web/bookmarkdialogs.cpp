@@ -36,8 +36,10 @@ void showAddBookmarkDialog(QWidget* over, const QString& typed, const QString& t
         [self, name, address = candidate.address](int choice) {
             if (!self || choice != 1 || !name)
                 return;
-            const bookmarks::SaveResult r = bookmarks::add(name->text(), address);
-            SnackBar::showMessage(self, r.message(), bookmarks::kMessageMs);
+            // The snack bar says what the write answered.
+            bookmarks::queueAdd(name->text(), address, self, [self](const bookmarks::SaveResult& r) {
+                SnackBar::showMessage(self, r.message(), bookmarks::kMessageMs);
+            });
         });
     dialog->setObjectName("addBookmarkDialog");
     field->setFocus();
@@ -76,9 +78,14 @@ void showBookmarksListDialog(QWidget* over, std::function<void(const QString& ad
         // written the bookmark stays, and so do the question and the list.
         QPushButton* remove = ask->button(1);
         QObject::disconnect(remove, &QPushButton::clicked, ask, nullptr);
-        QObject::connect(remove, &QPushButton::clicked, ask, [ask, name] {
-            if (bookmarks::remove(name).ok())
-                ask->done(1);
+        QObject::connect(remove, &QPushButton::clicked, ask, [ask, remove, name] {
+            remove->setEnabled(false); // one removal on its way at a time
+            bookmarks::queueRemove(name, ask, [ask, remove](const Status& removed) {
+                if (removed)
+                    ask->done(1);
+                else
+                    remove->setEnabled(true);
+            });
         });
     };
     auto* dialog = new FavouritesDialog(

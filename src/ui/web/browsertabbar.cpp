@@ -23,9 +23,9 @@ namespace {
 const QColor kCurrentTab = Named::blue; // deepened under the writing: fillUnderWhite
 const QColor kOtherTab = Named::grey800;
 
-constexpr int kItemRadius = 8;
+constexpr int kItemRadius = Radius::card;
 constexpr int kItemTextArea = 150; // icon and title together at most this wide
-constexpr int kBrowsertabbarCardRadius = 12;
+constexpr int kBrowsertabbarCardRadius = Radius::panel;
 constexpr int kCardHeader = 30;
 constexpr qreal kCardAspect = 0.7; // width over height
 
@@ -335,7 +335,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
-        Elevation::paint(p, box, kBrowsertabbarCardRadius, 2, 0.6);
+        Elevation::paint(p, box, kBrowsertabbarCardRadius, Elevation::raised, 0.6);
         QPainterPath clip;
         clip.addRoundedRect(box, kBrowsertabbarCardRadius, kBrowsertabbarCardRadius);
         p.fillPath(clip, t.card);

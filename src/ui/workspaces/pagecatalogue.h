@@ -22,8 +22,9 @@ void showPicker(QWidget* parent, const QString& objectName, const QList<Catalogu
                 std::function<void(const CatalogueEntry&)> chosen);
 } // namespace PageCatalogue
 
-// A nested navigator whose route generator answers every request with a fresh page of its own kind,
-// so what a hosted page opens stays inside its tab or window.
+// A nested navigator whose route generator answers a request for a name an outer navigator knows (any
+// other is refused) with a fresh page of its own kind, so what a hosted page opens stays inside its tab
+// or window.
 Navigator* makeNavigatorPage(const PageCatalogue::Factory& initialPage, QWidget* parent = nullptr);
 
 } // namespace tolvanex

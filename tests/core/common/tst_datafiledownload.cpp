@@ -32,9 +32,10 @@ public:
     DataFileManagerTexts texts() const override { return {}; }
 
 protected:
-    QString _storedFile() const override { return _folder() + QStringLiteral("/file.json"); }
-    QString _folder() const override { return Paths::inDocuments(QStringLiteral("any")); }
-    QUrl _remoteUrl() const override { return _remote; }
+    StoredFile _file() const override {
+        const QString folder = Paths::inDocuments(QStringLiteral("any"));
+        return {folder, folder + QStringLiteral("/file.json"), _remote};
+    }
     QString _deleteFailedText(const QFile& file) const override { return file.errorString(); }
     qint64 _maxBytes() const override { return 0; }
 

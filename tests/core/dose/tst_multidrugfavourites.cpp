@@ -6,6 +6,7 @@
 #include "core/dose/multidruglist.h"
 #include "core/dose/multidrugsuggestionmodel.h"
 #include "core/storage/paths.h"
+#include "testenv.h"
 #include "tst_dose.h"
 
 #include <QAbstractItemModelTester>
@@ -32,6 +33,7 @@ void writeFile(const QString& file, const QByteArray& text) {
 }
 
 QByteArray readFile(const QString& file) {
+    settleWrites();
     QFile f(favourites(file));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

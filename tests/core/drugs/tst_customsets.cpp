@@ -24,6 +24,7 @@ Q_DECLARE_METATYPE(tolvanex::DrugCountry)
 namespace {
 
 QByteArray contentOf(const QString& path) {
+    settleWrites();
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }

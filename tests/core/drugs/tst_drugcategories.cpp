@@ -69,6 +69,7 @@ private Q_SLOTS:
     void percentStaysWithinBounds();
     void viewerErrorTexts_data();
     void viewerErrorTexts();
+    void leafletFromPrimary_data();
     void leafletFromPrimary();
     void leafletFallsBackOnce();
     void leafletFailureTexts();
@@ -203,18 +204,33 @@ void tst_drugcategories::leafletLinks_data() {
     const QString base = QStringLiteral("http://repo/main/leaf/");
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("no backslash") << QStringLiteral("Brufen.pdf") << base + "Brufen.pdf";
+    // A name with "_" is encoded as a URI component; one without stands as it is.
     QTest::newRow("underscore and blank")
         << QStringLiteral("D:\\L\\Panadol Extra_500.pdf") << base + "Panadol%20Extra_500.pdf";
-    // Without "_" the name is encoded too: the request is the same, and nothing in the name can change it.
     QTest::newRow("blank, no underscore")
-        << QStringLiteral("D:\\L\\Augmentin 1g.pdf") << base + "Augmentin%201g.pdf";
+        << QStringLiteral("D:\\L\\Augmentin 1g.pdf") << base + "Augmentin 1g.pdf";
+    QTest::newRow("arabic and underscore") << QStringLiteral("\u062F_1.pdf") << base + "%D8%AF_1.pdf";
+    QTest::newRow("arabic, no underscore")
+        << QStringLiteral("\u062F.pdf") << base + QStringLiteral("\u062F.pdf");
+    QTest::newRow("kept marks") << QStringLiteral("it's(1)!~*_.pdf") << base + "it's(1)!~*_.pdf";
+    QTest::newRow("slash and underscore") << QStringLiteral("x/y_1.pdf") << base + "x%2Fy_1.pdf";
+    // An escape already in the name is never encoded again; a "%" that starts none is.
+    QTest::newRow("escape and underscore") << QStringLiteral("a%20b_c.pdf") << base + "a%20b_c.pdf";
+    QTest::newRow("escape, no underscore") << QStringLiteral("a%20b.pdf") << base + "a%20b.pdf";
+    QTest::newRow("lone percent, no underscore") << QStringLiteral("50%.pdf") << base + "50%25.pdf";
+    QTest::newRow("lone percent and underscore") << QStringLiteral("50%_b%2.pdf") << base + "50%25_b%252.pdf";
+    // "#" and "?" would end the path: escaped once, with or without "_".
     QTest::newRow("hash and question mark") << QStringLiteral("C:\\x\\a#b?c.pdf") << base + "a%23b%3Fc.pdf";
-    QTest::newRow("percent and slash") << QStringLiteral("C:\\x\\50%/b.pdf") << base + "50%25%2Fb.pdf";
-    QTest::newRow("kept marks") << QStringLiteral("it's(1)!~*.pdf") << base + "it's(1)!~*.pdf";
-    QTest::newRow("arabic") << QStringLiteral("\u062F.pdf") << base + "%D8%AF.pdf";
+    QTest::newRow("hash, question mark and underscore")
+        << QStringLiteral("a#b_?.pdf") << base + "a%23b_%3F.pdf";
+    QTest::newRow("escaped hash") << QStringLiteral("a%23b.pdf") << base + "a%23b.pdf";
     // Names of folders: the request would leave the leaflet folder.
     QTest::newRow("dot") << QStringLiteral("C:\\x\\.") << QString();
     QTest::newRow("dot dot") << QStringLiteral("..") << QString();
+    QTest::newRow("dot dot part") << QStringLiteral("../x.pdf") << QString();
+    QTest::newRow("escaped dot dot") << QStringLiteral("%2E%2E") << QString();
+    QTest::newRow("escaped dot dot and underscore") << QStringLiteral("%2e%2E/a_b.pdf") << QString();
+    QTest::newRow("ends in a slash") << QStringLiteral("x/") << QString();
     QTest::newRow("ends in a backslash") << QStringLiteral("C:\\x\\") << QString();
 }
 
@@ -233,7 +249,8 @@ void tst_drugcategories::fallbackEncodesOnce_data() {
     QTest::addColumn<QString>("fallback");
     const QString base = QStringLiteral("http://second/main/");
     QTest::newRow("blank") << QStringLiteral("D:\\Panadol Extra_500.pdf") << base + "Panadol%20Extra_500.pdf";
-    QTest::newRow("literal percent twenty") << QStringLiteral("a%20b.pdf") << base + "a%2520b.pdf";
+    QTest::newRow("escape") << QStringLiteral("a%20b.pdf") << base + "a%20b.pdf";
+    QTest::newRow("blank, no underscore") << QStringLiteral("a b.pdf") << base + "a%20b.pdf";
     QTest::newRow("hash") << QStringLiteral("a#b.pdf") << base + "a%23b.pdf";
 }
 
@@ -279,17 +296,30 @@ void tst_drugcategories::viewerErrorTexts() {
     QCOMPARE(LeafletLoader::viewerErrorText(description), text);
 }
 
+void tst_drugcategories::leafletFromPrimary_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("served"); // the file's path on the server
+    QTest::newRow("hash, question mark, percent")
+        << QStringLiteral("C:\\a#b?c%d.pdf") << QStringLiteral("/main/leaf/a#b?c%d.pdf");
+    QTest::newRow("blank, no underscore")
+        << QStringLiteral("D:\\L\\Augmentin 1g.pdf") << QStringLiteral("/main/leaf/Augmentin 1g.pdf");
+    QTest::newRow("escape") << QStringLiteral("a%20b_c.pdf") << QStringLiteral("/main/leaf/a b_c.pdf");
+    QTest::newRow("arabic") << QStringLiteral("\u062F.pdf") << QStringLiteral("/main/leaf/\u062F.pdf");
+}
+
 void tst_drugcategories::leafletFromPrimary() {
+    QFETCH(QString, path);
+    QFETCH(QString, served);
     TestHttpServer server;
     QVERIFY(server.listen());
     const QByteArray pdf = pdfOf(40000);
-    server.setBody(QStringLiteral("/main/leaf/a#b?c%d.pdf"), pdf);
+    server.setBody(served, pdf);
     HttpClient http;
     LeafletLoader loader(http, _clock, server.baseUrl() + "second/");
     QList<int> percents;
     connect(&loader, &LeafletLoader::changed, &loader, [&] { percents << loader.percent(); });
     QSignalSpy done(&loader, &LeafletLoader::finished);
-    loader.load(*_generateRawLink(QStringLiteral("C:\\a#b?c%d.pdf"), server.baseUrl()));
+    loader.load(*_generateRawLink(path, server.baseUrl()));
     QVERIFY(done.wait());
     QCOMPARE(done.first().first().toBool(), true);
     QCOMPARE(loader.document(), pdf);

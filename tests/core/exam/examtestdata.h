@@ -7,6 +7,7 @@
 #include "core/json/jsonutil.h"
 #include "core/storage/statefile.h"
 #include "drugtestdata.h"
+#include "testenv.h"
 
 #include <QFile>
 #include <QTest>
@@ -91,6 +92,7 @@ inline QByteArray dumped(const Json& value) {
 }
 
 inline QByteArray readFile(const QString& path) {
+    settleWrites();
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

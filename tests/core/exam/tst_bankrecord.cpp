@@ -1,5 +1,6 @@
 #include "core/exam/bankrecord.h"
 #include "core/exam/examstate.h"
+#include "core/exam/pendingcopy.h"
 #include "core/exam/reading.h"
 #include "examtestdata.h"
 #include "testenv.h"
@@ -29,6 +30,18 @@ std::vector<int> listIn(const QString& fileName) {
 
 void store(const QString& fileName, const QByteArray& content) {
     writeFile(examstate::pathOf(fileName), content);
+}
+
+// A page's change of one file in the documents folder, queued from the UI thread, once its answer is in.
+StateWrite writtenNow(const QuestionBank& bank, const QString& fileName, const ExamEdit& edit) {
+    QObject page;
+    std::optional<ExamWrite> answer;
+    if (editExamState(bank, fileName, QString(), edit, &page, [&](const ExamWrite& w) { answer = w; }) !=
+        StateWrite::Deferred)
+        return StateWrite::Failed; // a page's change is always queued
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 60000))
+        return StateWrite::Failed;
+    return answer->outcome;
 }
 
 } // namespace
@@ -285,6 +298,54 @@ std::map<QString, QByteArray> finishedChange() {
 
 } // namespace
 
+void TestBankRecord::aChangeFileThatCannotBeOpenedIsDamaged_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a folder") << true;
+    QTest::newRow("a file we may not read") << false;
+}
+
+// A change file that stands at its path but cannot be opened takes the way of one that opens to
+// garbage: no position is shown, a save of one says why, and Start Afresh (queued, as the page does)
+// brings the progress back.
+void TestBankRecord::aChangeFileThatCannotBeOpenedIsDamaged() {
+    QFETCH(bool, folder);
+    const auto& [oldBank, newBank] = changeTestBanks();
+    TestEnv env;
+    reconcileStoredPositions(*oldBank);
+    storeOldProgress();
+    const QString changePath = examstate::pathOf(kBankChangeFile);
+    if (folder) {
+        QVERIFY(QDir().mkpath(changePath + "/inside"));
+    } else {
+        store(kBankChangeFile, "{}");
+        QVERIFY(QFile::setPermissions(changePath, QFileDevice::Permissions()));
+        if (QFile f(changePath); f.open(QIODevice::ReadOnly))
+            QSKIP("this user reads every file");
+    }
+    // Also when it cannot even be moved aside.
+    for (const bool movable : {false, true}) {
+        const QFileDevice::Permissions folderMode = QFile::permissions(Paths::documents());
+        if (!movable)
+            QVERIFY(
+                QFile::setPermissions(Paths::documents(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QCOMPARE(reconcileStoredPositions(*newBank), BankChange::Unfinished);
+        QVERIFY(QFile::setPermissions(Paths::documents(), folderMode));
+        QVERIFY(examProgressDamaged());
+        QVERIFY(!positionsShownFor(*newBank));
+        QCOMPARE(writtenNow(*newBank, examstate::kFlaggedFile, positionsEdit({}, {2})), StateWrite::Stale);
+        QCOMPARE(staleWriteText(), kNotSavedUntilAfresh);
+    }
+    QObject page;
+    std::optional<Status> fresh;
+    queueProgressAfresh(*newBank, QString(), &page, [&](const Status& s) { fresh = s; });
+    QTRY_VERIFY(fresh.has_value());
+    QVERIFY2(fresh->ok(), qPrintable(fresh->error()));
+    QVERIFY(!examProgressDamaged());
+    QVERIFY(positionsShownFor(*newBank));
+    QCOMPARE(writtenNow(*newBank, examstate::kFlaggedFile, positionsEdit({}, {2})), StateWrite::Written);
+    QCOMPARE(listIn(examstate::kFlaggedFile), std::vector<int>{2});
+}
+
 void TestBankRecord::aDamagedChangeFileIsKeptAndNothingMoves() {
     // A change file that cannot be read says nothing of which files had moved: it is kept aside, and
     // no load moves anything from the old record again, whichever bank it brings.
@@ -331,19 +392,15 @@ void TestBankRecord::aDamagedChangeFileIsKeptAndNothingMoves() {
             // for it, never made against the wrong questions.
             const QString at = QStringLiteral("%1 at step %2").arg(kind).arg(stop);
             QVERIFY2(examProgressDamaged() && !positionsShownFor(*newBank), qPrintable(at));
-            QObject page;
-            std::optional<ExamWrite> answer;
             const auto flag = [&](const QuestionBank& bank) {
-                return editExamState(bank, examstate::kFlaggedFile, QString(), positionsEdit({}, {2}), &page,
-                                     [&](const ExamWrite& w) { answer = w; });
+                return writtenNow(bank, examstate::kFlaggedFile, positionsEdit({}, {2}));
             };
             QCOMPARE(flag(*newBank), StateWrite::Stale);
             QCOMPARE(staleWriteText(), kNotSavedUntilAfresh);
             QVERIFY2(examFiles() == torn, qPrintable(at));
             // The counts carry no position: they are saved.
-            QCOMPARE(editExamState(*newBank, examstate::kQuizStatsFile, QString(),
-                                   statsEdit(Json::object(), Json::parse(R"({"totalQuestions":1})")), &page,
-                                   {}),
+            QCOMPARE(writtenNow(*newBank, examstate::kQuizStatsFile,
+                                statsEdit(Json::object(), Json::parse(R"({"totalQuestions":1})"))),
                      StateWrite::Written);
             // Afresh: the old files kept aside, the record names the new bank, and its saves hold.
             QVERIFY(startProgressAfresh(*newBank));
@@ -499,29 +556,44 @@ const char* const kOlderStats = R"({"totalQuestions":10,"correctAnswers":4})";
 
 } // namespace
 
-// The child of twoProgramsKeepEachOthersProgress: a page of the bank adds position n to the file (or
-// n answered questions to the counts), held at the race point by its role.
+// The child of twoProgramsKeepEachOthersProgress: a page of the bank makes three changes in a row, all
+// in flight while its first is held at the race point by its role: n answered questions three times
+// over, or position n flagged, n + 1 flagged and n taken back.
 int runExamWriterChild(const QStringList& args) {
     const QString folder = args.at(0);
     const QString fileName = args.at(1);
     twoprograms::holdAtRacePoint(twoprograms::roleNamed(args.at(2)));
     const int n = args.at(3).toInt();
-    ExamEdit edit;
+    const QuestionBankPtr bank = fiftyQuestions(false);
+    QObject page;
+    QList<StateWrite> answers;
+    const auto send = [&](const ExamEdit& edit) {
+        editExamState(*bank, fileName, folder, edit, &page,
+                      [&answers](const ExamWrite& w) { answers << w.outcome; });
+    };
     if (fileName == examstate::kQuizStatsFile) {
-        Json mine = Json::parse(kOlderStats);
-        examstate::addToCounter(mine, "totalQuestions", n);
-        edit = statsEdit(Json::parse(kOlderStats), mine);
+        PendingCopy<Json, examstate::mergeStats> copy;
+        copy.takeFile(Json::parse(kOlderStats));
+        Json mine = copy.file();
+        for (int i = 0; i < 3; ++i) {
+            examstate::addToCounter(mine, "totalQuestions", n);
+            const auto change = copy.queue(mine);
+            send(statsEdit(change.base, change.mine));
+        }
     } else {
-        std::vector<int> mine = kOlderPositions;
-        mine.push_back(n);
-        edit = positionsEdit(kOlderPositions, mine);
+        PendingCopy<std::vector<int>, examstate::mergePositions> copy;
+        copy.takeFile(kOlderPositions);
+        std::vector<int> mine = copy.file();
+        for (const auto& [position, flag] :
+             {std::pair{n, true}, std::pair{n + 1, true}, std::pair{n, false}}) {
+            examstate::applyFlag(mine, position, flag);
+            const auto change = copy.queue(mine);
+            send(positionsEdit(change.base, change.mine));
+        }
     }
-    std::optional<ExamWrite> answer;
-    const StateWrite now = editExamState(*fiftyQuestions(false), fileName, folder, edit, nullptr,
-                                         [&](const ExamWrite& w) { answer = w; });
-    const bool written = now == StateWrite::Written && answer && answer->outcome == StateWrite::Written;
-    return twoprograms::report(written ? "written"
-                                       : "not written: " + answer.value_or(ExamWrite{}).error.toUtf8());
+    static_cast<void>(QTest::qWaitFor([&answers] { return answers.size() == 3; }, 60000));
+    const bool written = answers == QList<StateWrite>(3, StateWrite::Written);
+    return twoprograms::report(written ? "written" : "not written");
 }
 
 void TestBankRecord::twoProgramsKeepEachOthersProgress_data() {
@@ -531,9 +603,10 @@ void TestBankRecord::twoProgramsKeepEachOthersProgress_data() {
         QTest::newRow(qPrintable(file)) << file;
 }
 
-// Two programs on one documents folder change one exam file at once, each from the copy it read: the
-// first is held with the exam state lock taken, before it reads; the second meets the lock and waits.
-// Both changes are in the file afterwards, with everything it held before.
+// Two programs on one documents folder change one exam file at once, each from the copy it read and
+// each with three changes in flight: the first is held with the exam state lock taken, before it reads;
+// the second meets the lock and waits. Every change is in the file afterwards, once, in the order
+// made, with everything it held before.
 void TestBankRecord::twoProgramsKeepEachOthersProgress() {
     QFETCH(QString, fileName);
     const QTemporaryDir folder;
@@ -553,11 +626,11 @@ void TestBankRecord::twoProgramsKeepEachOthersProgress() {
     QCOMPARE(out.first, QByteArray("written"));
     QCOMPARE(out.second, QByteArray("written"));
     if (counts) {
-        QCOMPARE(readFile(path), QByteArray(R"({"totalQuestions":102,"correctAnswers":4})"));
+        QCOMPARE(readFile(path), QByteArray(R"({"totalQuestions":286,"correctAnswers":4})"));
     } else {
         std::vector<int> both = kOlderPositions;
-        both.push_back(45);
-        both.push_back(47);
+        both.push_back(46);
+        both.push_back(48);
         QCOMPARE(examstate::readPositionList(path), both);
     }
 }
@@ -573,7 +646,6 @@ void TestBankRecord::twoPagesKeepEachOthersChanges() {
     writeFile(examstate::pathOf(examstate::kQuizStatsFile), R"({"totalQuestions":10,"lastSession":"a"})");
     const std::vector<int> seen{3};
     const Json stats = Json::parse(R"({"totalQuestions":10,"lastSession":"a"})");
-    QObject page;
     struct Change {
         std::vector<int> flags;
         qint64 answered;
@@ -581,12 +653,9 @@ void TestBankRecord::twoPagesKeepEachOthersChanges() {
     for (const Change& change : {Change{{3, 7}, 2}, Change{{}, 5}}) {
         Json mine = stats;
         examstate::addToCounter(mine, "totalQuestions", change.answered);
-        QCOMPARE(editExamState(*bank, examstate::kFlaggedFile, QString(), positionsEdit(seen, change.flags),
-                               &page, {}),
+        QCOMPARE(writtenNow(*bank, examstate::kFlaggedFile, positionsEdit(seen, change.flags)),
                  StateWrite::Written);
-        QCOMPARE(
-            editExamState(*bank, examstate::kQuizStatsFile, QString(), statsEdit(stats, mine), &page, {}),
-            StateWrite::Written);
+        QCOMPARE(writtenNow(*bank, examstate::kQuizStatsFile, statsEdit(stats, mine)), StateWrite::Written);
     }
     // The first page flagged 7, the second unflagged 3; ten answers before, seven since.
     QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile)), std::vector<int>{7});

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void emptyOrForeignBankKeepsPositions();
     void aPageOfAReplacedBankWritesNoPositions();
     void aDamagedChangeFileIsKeptAndNothingMoves();
+    void aChangeFileThatCannotBeOpenedIsDamaged_data();
+    void aChangeFileThatCannotBeOpenedIsDamaged();
     void aFailedWriteIsNotReportedAsDone();
     void twoProgramsMoveThePositionsOnce();
     void twoProgramsKeepEachOthersProgress_data();
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void sequentialWalkShowsResultsAtTheEnd();
     void previousTakesBackTheResultButNotTheCount();
     void wrongAnswersAreStoredOnceByFullListPosition();
+    void changesWhileTheLockIsHeldLandOnce();
     void timedQuizSizes_data();
     void timedQuizSizes();
     void quickReviewCountsDownToZero();
@@ -117,6 +120,7 @@ private Q_SLOTS:
     void readingResume_data();
     void readingResume();
     void readingBookmarks();
+    void bookmarkTakenBackInFlightEndsRemoved();
     void readingListModel();
     void unreadableBookmarksAreKeptAside_data();
     void unreadableBookmarksAreKeptAside();

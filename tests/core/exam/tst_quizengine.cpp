@@ -2,6 +2,7 @@
 #include "core/exam/examstate.h"
 #include "core/exam/quizengine.h"
 #include "examtestdata.h"
+#include "racepoint.h"
 #include "testenv.h"
 #include "tst_exam.h"
 
@@ -107,6 +108,38 @@ void TestQuizEngine::previousTakesBackTheResultButNotTheCount() {
     QCOMPARE(q.engine.currentIndex(), 1);
 }
 
+// Two pages answer while another program holds the exam state: every change waits in the order made
+// and lands once. The counts are the answers given, and a mark taken back in flight ends unmarked, on
+// the page and in the file.
+void TestQuizEngine::changesWhileTheLockIsHeldLandOnce() {
+    TestEnv env;
+    Quiz q(10);
+    Quiz p(10);
+    testdata::HeldElsewhere other(examstate::pathOf(examstate::kLockFile));
+    QVERIFY(other.held());
+    for (bool right : {true, false, true, false, true})
+        q.answer(right);
+    q.engine._toggleMarkForReview();
+    QVERIFY(q.engine.isMarked()); // shown while it is being saved
+    q.engine._toggleMarkForReview();
+    for (bool right : {false, true, true})
+        p.answer(right);
+    QCOMPARE(examstate::counter(q.engine.quizStats(), "totalQuestions"), 5);
+    other.letGoOnceMet();
+    settleWrites();
+    const Json stats = q.stats(examstate::kQuizStatsFile);
+    QCOMPARE(examstate::counter(stats, "totalQuestions"), 8);
+    QCOMPARE(examstate::counter(stats, "correctAnswers"), 5);
+    QCOMPARE(examstate::counter(stats, "incorrectAnswers"), 3);
+    QCOMPARE(examstate::counter(p.engine.quizStats(), "totalQuestions"), 8); // its saves came last
+    QCOMPARE(examstate::counter(q.engine.quizStats(), "totalQuestions"), 5);
+    q.engine.takeInStoredState();
+    QCOMPARE(examstate::counter(q.engine.quizStats(), "totalQuestions"), 8);
+    QVERIFY(!q.engine.isMarked());
+    QCOMPARE(readFile(examstate::pathOf(examstate::kMarkedFile)), QByteArray("[]"));
+    QVERIFY(q.snacks.isEmpty() && p.snacks.isEmpty());
+}
+
 void TestQuizEngine::wrongAnswersAreStoredOnceByFullListPosition() {
     TestEnv env;
     Quiz q(30, {17, 17, 3});
@@ -116,6 +149,7 @@ void TestQuizEngine::wrongAnswersAreStoredOnceByFullListPosition() {
     q.answer(false); // the same question drawn twice
     q.answer(false);
     QCOMPARE(q.engine.incorrectQuestions(), (std::vector<int>{17, 3}));
+    settleWrites();
     QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kIncorrectFile)),
              (std::vector<int>{17, 3}));
     // Timed answers count in timed_stats.json only.
@@ -405,6 +439,7 @@ void TestQuizEngine::restartReadsBackTheFiles() {
         q.answer(true);
         q.runClock(12);
     }
+    settleWrites(); // the closed page's saves are on the disk
     Quiz again(10);
     QCOMPARE(again.engine.incorrectQuestions(), std::vector<int>{0});
     QCOMPARE(again.engine.markedForReview(), std::vector<int>{4});

@@ -289,6 +289,33 @@ void TestStudyTools::readingBookmarks() {
     QCOMPARE(marks.size(), 5); // the count still holds them
 }
 
+// A bookmark set and taken back before the first save has answered: each save is its own edit, made
+// in order on the file's list of the moment, so the bookmark ends removed, with the bookmark another
+// page saved meanwhile kept.
+void TestStudyTools::bookmarkTakenBackInFlightEndsRemoved() {
+    TestEnv env;
+    const QString path = Paths::inDocuments(kReadingBookmarksFile);
+    const QDateTime at(QDate(2026, 3, 1), QTime(14, 5, 9, 123));
+    writeFile(path, R"({"bookmarks":[12]})");
+    ReadingBookmarks b;
+    b.load(path);
+    QVERIFY(b.toggle(4));
+    const ExamEdit first = b.queueSave(path, at);
+    QVERIFY(!b.toggle(4));
+    const ExamEdit second = b.queueSave(path, at);
+    QVERIFY(b.saving());
+    QCOMPARE(b.inOrder(), Ints{12});
+    // Another page's bookmark lands before either.
+    const std::optional<Json> afterFirst = first(Json::parse(R"({"bookmarks":[12,30]})"));
+    b.takeIn(afterFirst);
+    QCOMPARE(b.inOrder(), (Ints{12, 30})); // 4 taken back already: the second save is on its way
+    const std::optional<Json> afterSecond = second(afterFirst);
+    b.takeIn(afterSecond);
+    QVERIFY(!b.saving());
+    QCOMPARE(json::dump((*afterSecond)["bookmarks"]), QByteArray("[12,30]"));
+    QCOMPARE(b.inOrder(), (Ints{12, 30}));
+}
+
 // A file that holds bookmarks but cannot be read shows none, and the first bookmark set afterwards
 // keeps it aside whole before the new file is written: nothing the reader had is written over.
 void TestStudyTools::unreadableBookmarksAreKeptAside_data() {

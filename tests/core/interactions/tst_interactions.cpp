@@ -84,12 +84,15 @@ QStringList sampleIngredientTexts() {
 
 // The corpus of ingredient texts as real products write them, each with the database names it holds,
 // what of it no database name stands for, and the similarity matches the check makes for a related
-// drug it does not know (listed apart: the check takes the named drug).
+// drug it does not know (listed apart: the check takes the named drug). Where a text lists what it is
+// read as ("read": what it says → the names, joined by " + "), the check reads exactly that otherwise than
+// as written, each to be listed in the review; a text without the list is not checked for it.
 struct CorpusText {
     QString text;
     QStringList names;
     QStringList unresolved;
     QHash<QString, QString> similar;
+    std::optional<QHash<QString, QString>> read;
 };
 
 const QList<CorpusText>& ingredientCorpus() {
@@ -112,6 +115,13 @@ const QList<CorpusText>& ingredientCorpus() {
                     t.similar.insert(QString::fromStdString(it.key()),
                                      QString::fromStdString(it.value().get<std::string>()));
             }
+            if (json::has(row, "read")) {
+                const Json& read = json::member(row, "read");
+                t.read.emplace();
+                for (auto it = read.begin(); it != read.end(); ++it)
+                    t.read->insert(QString::fromStdString(it.key()),
+                                   QString::fromStdString(it.value().get<std::string>()));
+            }
             out.append(t);
         }
         return out;
@@ -126,6 +136,8 @@ struct CorpusCheck {
     QSet<QString> unresolved;
     QSet<QString> cards;
     QHash<QString, QString> matched;
+    QHash<QString, QString> read;
+    bool reviewable = false;
 };
 
 QString corpusPair(const QString& a, const QString& b) {
@@ -152,6 +164,9 @@ CorpusCheck checkCorpusTexts(const QStringList& texts) {
         out.cards.insert(corpusPair(r.drug1, r.drug2));
     for (const QString& key : memory.finalizedMatches.keys())
         out.matched.insert(key, memory.finalizedMatches.value(key));
+    for (const QString& key : memory.readings.keys())
+        out.read.insert(key, memory.readings.value(key));
+    out.reviewable = checker.showsReviewButton();
     return out;
 }
 
@@ -233,6 +248,9 @@ private Q_SLOTS:
     void corpusTextAlone_data();
     void corpusTextAlone();
     void corpusTextPairs();
+    void reviewListsReadings();
+    void unresolvedNamesNearestDatabaseNames();
+    void dataSetMisspellingIsNoDrug();
     void tradeLabelByHandedOverName();
     void productPiecesNeverPair();
     void productsSharingADrugStillPair();
@@ -1263,6 +1281,11 @@ void TestInteractions::corpusTextAlone() {
     QCOMPARE(checked.unresolved, QSet<QString>(t.unresolved.begin(), t.unresolved.end()));
     QVERIFY(checked.cards.isEmpty());
     QCOMPARE(checked.matched, t.similar);
+    if (t.read) {
+        QCOMPARE(checked.read, *t.read);
+        // Every reading otherwise than written can be reviewed.
+        QCOMPARE(checked.reviewable, !t.read->isEmpty() || !t.similar.isEmpty() || !t.unresolved.isEmpty());
+    }
 }
 
 void TestInteractions::corpusTextPairs() {
@@ -1319,6 +1342,79 @@ void TestInteractions::corpusTextPairs() {
           qlonglong(faults.size()), qlonglong(shippedLookup().vocabulary->size()),
           qlonglong(shippedLookup().vocabulary->unlistedSize()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(QLatin1Char('\n'))));
+}
+
+void TestInteractions::reviewListsReadings() {
+    // A text read otherwise than as a database name is written is an automatic match: the review lists
+    // what it said, what it was read as and how.
+    InteractionMemory memory;
+    InteractionChecker checker({"INH 300 mg", "Aminophylline 225 mg", "Ciprofloxacin 500 mg"}, memory);
+    checker.setDatabase(shippedLookup());
+    checker.checkInteractions();
+    QCOMPARE(drugs(checker), (QStringList{"isoniazid", "theophylline", "ciprofloxacin"}));
+    QCOMPARE(pairs(checker.interactionResults()), QStringList{"theophylline | ciprofloxacin | serious"});
+    QVERIFY(checker.unresolvedComponents().isEmpty());
+    QVERIFY(checker.showsReviewButton());
+    QCOMPARE(checker.reviewKeys(""), (QStringList{"inh", "aminophylline"}));
+    QCOMPARE(checker.reviewKeys("AMINO"), QStringList{"aminophylline"});
+    QCOMPARE(checker.matchOf("inh"), QStringLiteral("isoniazid"));
+    QCOMPARE(checker.readingOf("inh"), QStringLiteral("abbreviation"));
+    QCOMPARE(checker.matchOf("aminophylline"), QStringLiteral("theophylline"));
+    QCOMPARE(checker.readingOf("aminophylline"), QStringLiteral("other name"));
+
+    // Deleting a reading takes its drug and its cards out.
+    checker.deleteMatch("inh");
+    QCOMPARE(drugs(checker), (QStringList{"theophylline", "ciprofloxacin"}));
+    QCOMPARE(checker.reviewKeys(""), QStringList{"aminophylline"});
+    // Changing one puts the user's match in its place, also in a later check of the same text.
+    checker.changeMatch("aminophylline", "caffeine");
+    QCOMPARE(drugs(checker), (QStringList{"ciprofloxacin", "caffeine"}));
+    QCOMPARE(checker.matchOf("aminophylline"), QStringLiteral("caffeine"));
+    QVERIFY(checker.readingOf("aminophylline").isEmpty());
+    InteractionChecker later({"Aminophylline 225 mg", "Ciprofloxacin"}, memory);
+    later.setDatabase(shippedLookup());
+    later.checkInteractions();
+    QCOMPARE(drugs(later), (QStringList{"caffeine", "ciprofloxacin"}));
+
+    // Names read as written, and the paracetamol and vitamin tables, are no reading to review.
+    InteractionMemory plain;
+    InteractionChecker asWritten({"Paracetamol 500mg", "Cholecalciferol 1000 IU", "Warfarin Sodium 5mg"},
+                                 plain);
+    asWritten.setDatabase(shippedLookup());
+    asWritten.checkInteractions();
+    QVERIFY(plain.readings.isEmpty());
+    QVERIFY(!asWritten.showsReviewButton());
+}
+
+void TestInteractions::unresolvedNamesNearestDatabaseNames() {
+    // A known drug the database lacks (alfentanil, spelt as it sounds) stays unresolved, but names the
+    // database names near it, one tap to take one.
+    InteractionMemory memory;
+    InteractionChecker checker({"Alfentanyl 500 mcg", "Linezolid 600 mg"}, memory);
+    checker.setDatabase(shippedLookup());
+    checker.checkInteractions();
+    QCOMPARE(checker.unresolvedComponents(), QStringList{"alfentanil"});
+    QCOMPARE(checker.unresolvedSuggestions("alfentanil"), QStringList{"fentanyl"});
+    checker.chooseForUnresolved("alfentanil", "fentanyl");
+    checker.checkInteractions();
+    QCOMPARE(pairs(checker.interactionResults()), QStringList{"linezolid | fentanyl | contraindicated"});
+    // A word near nothing names nothing.
+    QVERIFY(checker.unresolvedSuggestions("qqqq").isEmpty());
+}
+
+void TestInteractions::dataSetMisspellingIsNoDrug() {
+    // A data set's own misspelling, two letters from a database name, is no drug of its own that would
+    // keep the user's text from its match; a name of its own is.
+    const InteractionLookup lookup = prepareInteractionLookup(
+        shippedData(), KnownDrugNames{shippedKnownNames(), {"Ciprofloxazine 500mg", "Zyxoprinol 10 mg"}});
+    QVERIFY(!lookup.vocabulary->knowsUnlisted("ciprofloxazine"));
+    QVERIFY(lookup.vocabulary->knowsUnlisted("zyxoprinol"));
+    InteractionMemory memory;
+    InteractionChecker checker({"Ciprofloxazine 500 mg", "Theophylline 200 mg"}, memory);
+    checker.setDatabase(lookup);
+    checker.checkInteractions();
+    QCOMPARE(drugs(checker), (QStringList{"ciprofloxacin", "theophylline"}));
+    QCOMPARE(memory.finalizedMatches.value("ciprofloxazine"), QStringLiteral("ciprofloxacin"));
 }
 
 void TestInteractions::tradeLabelByHandedOverName() {

@@ -1,3 +1,4 @@
+#include "core/base/workerpool.h"
 #include "core/common/favouritesfile.h"
 #include "core/config/appconfig.h"
 #include "core/drugs/customsets.h"
@@ -9,6 +10,8 @@
 #include "core/storage/statelock.h"
 #include "core/web/bookmarks.h"
 #include "racepoint.h"
+#include "setwrites.h"
+#include "testenv.h"
 #include "twoprograms.h"
 
 #include <QDir>
@@ -21,6 +24,7 @@
 #include <QtConcurrent>
 #include <cerrno>
 #include <csignal>
+#include <future>
 #include <sys/resource.h>
 
 using namespace tolvanex;
@@ -42,6 +46,7 @@ statefile::Edit appendLine(const QByteArray& line) {
 }
 
 QByteArray readFile(const QString& path) {
+    settleWrites();
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
@@ -64,6 +69,12 @@ private Q_SLOTS:
     void concurrentWritesNeverTear();
     void twoWritersKeepBothChanges();
     void uiThreadHandsAHeldLockToAWorker();
+    void changesInFlightLandInOrderOnce_data();
+    void changesInFlightLandInOrderOnce();
+    void aQueuedChangeMeetingADamagedFileIsRefused_data();
+    void aQueuedChangeMeetingADamagedFileIsRefused();
+    void workQueuedAfterWaitingSavesRunsAtOnce();
+    void aNewSetClearsWhatDeadWritersLeft();
     void twoProgramsKeepEachOthersWork_data();
     void twoProgramsKeepEachOthersWork();
     void whateverStandsAtTheLockPathIsTakenOver_data();
@@ -86,6 +97,7 @@ void TestStorage::init() {
 }
 
 void TestStorage::cleanup() {
+    settleWrites();
     Paths::redirectForTests(QString());
     _dir.reset();
 }
@@ -257,8 +269,8 @@ void TestStorage::twoWritersKeepBothChanges() {
 }
 
 void TestStorage::uiThreadHandsAHeldLockToAWorker() {
-    // A worker holds the lock at the race point; the UI thread's change does not wait for it but goes
-    // to a worker, and its answer comes back once the holder is done, with both changes in the file.
+    // A worker holds the lock at the race point; the UI thread's change only queues on the store's
+    // writer, and its answer comes back once the holder is done, with both changes in the file.
     const QString path = Paths::inDocuments("held.json");
     QSemaphore held, release;
     statefile::StateLock::setHeldHook([&](const QString&) {
@@ -267,20 +279,145 @@ void TestStorage::uiThreadHandsAHeldLockToAWorker() {
             release.acquire();
         }
     });
-    QFuture<statefile::Updated> holder =
-        QtConcurrent::run([&] { return statefile::update(path, appendLine("worker")); });
+    std::future<statefile::Updated> holder =
+        std::async(std::launch::async, [&] { return statefile::update(path, appendLine("worker")); });
     held.acquire();
     statefile::StateLock::setHeldHook({});
     QObject context;
     std::optional<statefile::Updated> answer;
-    const statefile::Updated now =
-        statefile::update(path, appendLine("ui"), &context, [&](const statefile::Updated& u) { answer = u; });
-    QCOMPARE(now.outcome, statefile::Updated::Outcome::Deferred);
+    statefile::submit(path, appendLine("ui"), &context, [&](const statefile::Updated& u) { answer = u; });
     release.release();
-    QCOMPARE(holder.result().outcome, statefile::Updated::Outcome::Written);
+    QCOMPARE(holder.get().outcome, statefile::Updated::Outcome::Written);
     QTRY_VERIFY(answer.has_value());
     QCOMPARE(answer->outcome, statefile::Updated::Outcome::Written);
     QCOMPARE(readFile(path), QByteArray("worker\nui\n"));
+}
+
+void TestStorage::changesInFlightLandInOrderOnce_data() {
+    QTest::addColumn<QString>("store");
+    for (const char* store : {"favourites", "bookmarks", "settings"})
+        QTest::newRow(store) << QString::fromLatin1(store);
+}
+
+// Changes made while another program holds the store: each is queued in the order made and answers
+// with the write's own outcome, in that order. Add then remove ends removed, the later theme is the one
+// chosen, and nothing the window's thread did read or wrote the file.
+void TestStorage::changesInFlightLandInOrderOnce() {
+    QFETCH(QString, store);
+    const FavouritesFile favourites(QStringLiteral("favoritedrugs.json"));
+    const QString path = store == "favourites"  ? favourites.path()
+                         : store == "bookmarks" ? bookmarks::path()
+                                                : SettingsFile::path();
+    writeFile(path, store == "settings" ? R"({"theme":"old.json"})" : "{}");
+    testdata::HeldElsewhere other(statefile::lockPathOf(path));
+    QVERIFY(other.held());
+    QObject page;
+    QStringList answers;
+    if (store == "favourites") {
+        for (const auto op : {FavouritesFile::Op::Add, FavouritesFile::Op::Remove})
+            favourites.queue("Panadol", op, &page, [&](const FavouritesFile::SaveResult& r) {
+                answers << (r.ok ? (r.change == FavouritesFile::Change::Added ? "added" : "removed")
+                                 : r.error);
+            });
+    } else if (store == "bookmarks") {
+        bookmarks::queueAdd("NICE", "https://www.nice.org.uk", &page,
+                            [&](const bookmarks::SaveResult& r) { answers << r.message(); });
+        bookmarks::queueRemove(
+            "NICE", &page, [&](const Status& r) { answers << (r ? QStringLiteral("removed") : r.error()); });
+    } else {
+        for (const char* theme : {"first.json", "second.json"})
+            SettingsFile::queueTheme(
+                QString::fromLatin1(theme), &page, [&, theme](SettingsFile::StoreResult r, const QString&) {
+                    answers << (r == SettingsFile::StoreResult::Written ? QString::fromLatin1(theme)
+                                                                        : QStringLiteral("not written"));
+                });
+    }
+    QVERIFY(answers.isEmpty()); // nothing is said before the write
+    other.letGoOnceMet();
+    QTRY_COMPARE(answers.size(), 2);
+    if (store == "favourites") {
+        QCOMPARE(answers, (QStringList{"added", "removed"}));
+        QCOMPARE(readFile(path), QByteArray("{}"));
+    } else if (store == "bookmarks") {
+        QCOMPARE(answers, (QStringList{bookmarks::kSaved, "removed"}));
+        QCOMPARE(readFile(path), QByteArray("{}"));
+    } else {
+        QCOMPARE(answers, (QStringList{"first.json", "second.json"}));
+        QCOMPARE(readFile(path), QByteArray(R"({"theme":"second.json"})"));
+    }
+}
+
+void TestStorage::aQueuedChangeMeetingADamagedFileIsRefused_data() {
+    QTest::addColumn<QString>("store");
+    for (const char* store : {"bookmarks", "settings"})
+        QTest::newRow(store) << QString::fromLatin1(store);
+}
+
+// The file is damaged while the change waits for the lock: the change is refused with the reason, and
+// the damaged file stays as it is.
+void TestStorage::aQueuedChangeMeetingADamagedFileIsRefused() {
+    QFETCH(QString, store);
+    const QString path = store == "bookmarks" ? bookmarks::path() : SettingsFile::path();
+    writeFile(path, "{}");
+    testdata::HeldElsewhere other(statefile::lockPathOf(path));
+    QObject page;
+    std::optional<QString> refusal;
+    if (store == "bookmarks")
+        bookmarks::queueAdd("NICE", "https://www.nice.org.uk", &page, [&](const bookmarks::SaveResult& r) {
+            refusal = r.outcome == bookmarks::Saved::Failed ? r.message() : QString();
+        });
+    else
+        SettingsFile::queueTheme("first.json", &page, [&](SettingsFile::StoreResult r, const QString& error) {
+            refusal = r == SettingsFile::StoreResult::Unreadable ? error : QString();
+        });
+    writeFile(path, "{ damaged");
+    other.letGoOnceMet();
+    QTRY_VERIFY(refusal.has_value());
+    QVERIFY2(!refusal->isEmpty(), "the refusal was not said");
+    QCOMPARE(readFile(path), QByteArray("{ damaged"));
+}
+
+// Six hearts tapped while another program holds the favourites: they wait on the store's own writer,
+// so a load queued on the workers after them, and a change of another store, run at once.
+void TestStorage::workQueuedAfterWaitingSavesRunsAtOnce() {
+    const FavouritesFile favourites(QStringLiteral("favoritedrugs.json"));
+    testdata::HeldElsewhere other(statefile::lockPathOf(favourites.path()));
+    QObject page;
+    int saved = 0;
+    for (int i = 0; i < 6; ++i)
+        favourites.queue(QStringLiteral("Drug %1").arg(i), FavouritesFile::Op::Add, &page,
+                         [&](const FavouritesFile::SaveResult& r) { saved += r.ok ? 1 : 0; });
+    std::atomic_bool loaded{false};
+    startOnWorkers([&loaded] { loaded = true; });
+    QTRY_VERIFY(loaded);
+    std::optional<SettingsFile::StoreResult> theme;
+    SettingsFile::queueTheme("first.json", &page,
+                             [&](SettingsFile::StoreResult r, const QString&) { theme = r; });
+    QTRY_VERIFY(theme.has_value());
+    QCOMPARE(*theme, SettingsFile::StoreResult::Written);
+    QCOMPARE(saved, 0);
+    other.letGoOnceMet();
+    QTRY_COMPARE(saved, 6);
+    QCOMPARE(json::parse(readFile(favourites.path())).size(), std::size_t(6));
+}
+
+// What writers of new sets that were killed left (their temporary files and locks) goes with the next
+// new set, each under its own lock; a set is never taken for one.
+void TestStorage::aNewSetClearsWhatDeadWritersLeft() {
+    const QString folder = customsets::setFolder(DrugCountry::Egypt);
+    writeFile(folder + "/Kept.json", "kept");
+    const QStringList leftovers{"Gone.json..tolvanex-a1B2c3.tmp", "Gone.json..tolvanex.lock",
+                                "Kept.json..tolvanex-Zz9Yy8.tmp", "Other.json..tolvanex.lock"};
+    for (const QString& name : leftovers)
+        writeFile(folder + "/" + name, "4194303\n");
+    // A writer that is alive keeps its files.
+    const testdata::HeldElsewhere live(statefile::lockPathOf(folder + "/Live.json"));
+    writeFile(folder + "/Live.json..tolvanex-Qq1Ww2.tmp", "being written");
+    QVERIFY(testdata::saveSet(DrugCountry::Egypt, "New", false, "notes"));
+    QCOMPARE(
+        QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList{"Kept.json", "Live.json..tolvanex-Qq1Ww2.tmp", "Live.json..tolvanex.lock", "New.json"}));
+    QCOMPARE(readFile(folder + "/Kept.json"), QByteArray("kept"));
 }
 
 namespace {
@@ -316,11 +453,9 @@ int runStoreWriter(const QStringList& args) {
         const auto r = SettingsFile::storeTheme(item, &error);
         result = r == SettingsFile::StoreResult::Written ? "ok" : error.toUtf8();
     } else if (store == "new set") {
-        customsets::saveNewSet(DrugCountry::Egypt, QStringLiteral("Shared"), false, item, nullptr,
-                               [&](const Result<QString>& written) { result = setReport(written); });
+        result = setReport(testdata::saveSet(DrugCountry::Egypt, QStringLiteral("Shared"), false, item));
     } else if (store == "set edit") {
-        customsets::rewriteSet(sharedSetPath(), kSharedSetText, item, nullptr,
-                               [&](const Result<QString>& written) { result = setReport(written); });
+        result = setReport(testdata::rewriteSet(sharedSetPath(), kSharedSetText, item));
     }
     return twoprograms::report(result);
 }

@@ -554,6 +554,7 @@ private Q_SLOTS:
         const auto tapHeart = [page](int row) {
             QTest::mouseClick(page->suggestionList()->viewport(), Qt::LeftButton, {},
                               page->heartRect(row).center());
+            settleWrites(); // the heart has its answer
         };
 
         // Marked on the sachets selection page: filled here; a tap removes it from that page's file.
@@ -576,8 +577,10 @@ private Q_SLOTS:
         page->suggestionList()->setFocus(Qt::TabFocusReason);
         page->suggestionList()->setCurrentIndex(page->suggestionList()->model()->index(row, 0));
         QTest::keyClick(page->suggestionList(), Qt::Key_Space, Qt::ControlModifier);
+        settleWrites();
         QVERIFY(!page->heartShowsFavourite(row));
         QTest::keyClick(page->suggestionList(), Qt::Key_Space, Qt::ControlModifier);
+        settleWrites();
         QVERIFY(page->heartShowsFavourite(row));
         QVERIFY(page->list().added().empty());
 
@@ -689,6 +692,7 @@ private Q_SLOTS:
             pool.waitForDone(); // its answer waits for the event loop
         }
         page->toggleHeart(row);
+        settleWrites(); // the heart has its answer
         QVERIFY(page->heartShowsFavourite(row));
         if (!setUpRanFirst)
             gate.release();

@@ -1,5 +1,6 @@
 #include "core/storage/paths.h"
 #include "drugtestdata.h"
+#include "testenv.h"
 #include "tst_common.h"
 #include "ui/common/favouriteheart.h"
 #include "ui/common/favouritesdialog.h"
@@ -65,6 +66,7 @@ void TestFavouriteWidgets::heartAddsAndRemoves() {
     QSignalSpy changed(heart, &FavouriteHeart::favouriteChanged);
 
     QTest::mouseClick(heart, Qt::LeftButton);
+    settleWrites(); // the heart has its answer
     QVERIFY(heart->isFavourite());
     QCOMPARE(readFile(favPath("favoritedrugs.json")),
              QByteArray(R"({"Panadol 500 mg 24 tabs":"Panadol 500 mg 24 tabs"})"));
@@ -72,6 +74,7 @@ void TestFavouriteWidgets::heartAddsAndRemoves() {
     QCOMPARE(durations(w.window.get()), QList<int>{500});
 
     QTest::mouseClick(heart, Qt::LeftButton);
+    settleWrites(); // the heart has its answer
     QVERIFY(!heart->isFavourite());
     QCOMPARE(readFile(favPath("favoritedrugs.json")), QByteArray("{}")); // an empty object, not no file
     QCOMPARE(SnackBar::history(w.window.get()).last(),
@@ -96,6 +99,7 @@ void TestFavouriteWidgets::heartReadsOnceWhenShown() {
     heart->show();
     QVERIFY(heart->isFavourite());
     QTest::mouseClick(heart, Qt::LeftButton); // the file does not hold it: the tap adds it
+    settleWrites();                           // the heart has its answer
     QVERIFY(heart->isFavourite());
     QCOMPARE(SnackBar::history(w.window.get()), QStringList{"This drug has been added to your favorites!"});
 
@@ -123,6 +127,7 @@ void TestFavouriteWidgets::heartUnreadableFileKept() {
 
     // The tap works; what the file held is kept beside it, and the user is told where.
     QTest::mouseClick(heart, Qt::LeftButton);
+    settleWrites(); // the heart has its answer
     QVERIFY(heart->isFavourite());
     QCOMPARE(readFile(favPath("favoritedrugs.json")), QByteArray(R"({"Panadol":"Panadol"})"));
     QStringList expected{"This drug has been added to your favorites!"};
@@ -139,6 +144,7 @@ void TestFavouriteWidgets::heartFailedSaveReported() {
     TestWindow w = makeTestWindow();
     FavouriteHeart* heart = showHeart(w, egyptDrugHeart(), "Panadol");
     QTest::mouseClick(heart, Qt::LeftButton);
+    settleWrites();                 // the heart has its answer
     QVERIFY(!heart->isFavourite()); // not shown as done
     const QStringList shown = SnackBar::history(w.window.get());
     QCOMPARE(shown.size(), 1);
@@ -168,10 +174,12 @@ void TestFavouriteWidgets::heartFamilyOptions() {
     TestWindow w = makeTestWindow();
     FavouriteHeart* empty = showHeart(w, conditions, "");
     QTest::mouseClick(empty, Qt::LeftButton);
+    settleWrites(); // the heart has its answer
     QCOMPARE(SnackBar::history(w.window.get()), QStringList{"Please select a disease first!"});
     QVERIFY(!QDir(Paths::documents() + "/favorites").exists("conditions.json"));
     empty->setName("Asthma");
     QTest::mouseClick(empty, Qt::LeftButton);
+    settleWrites(); // the heart has its answer
     QCOMPARE(SnackBar::history(w.window.get()).last(),
              QString("This disease has been added to your favorites!"));
     SnackBar::clear(w.window.get());

@@ -139,7 +139,8 @@ void tst_categorypages::categoryPageSearchesAndShowsDetails() {
     QVERIFY(!page->detailKeys().contains(QStringLiteral("PDF Path")));
     QCOMPARE(page->detailKeys().first(), QStringLiteral("Trade Name"));
     QVERIFY(page->leafletButton());
-    QCOMPARE(*page->leafletAddress(), _server->baseUrl() + "main/leaf/Augmentin%201g.pdf");
+    QCOMPARE(*page->leafletAddress(),
+             _server->baseUrl() + "main/leaf/Augmentin 1g.pdf"); // no "_": as it stands
 
     // Records with an empty or no "PDF Path" have no leaflet button.
     for (const char* name : {"Antinal 200 mg", "Flagyl 500 mg"}) {

@@ -57,6 +57,7 @@ void press(ModalOverlay* dialog, const QString& action) {
 }
 
 QByteArray contentOf(const QString& path) {
+    settleWrites();
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
@@ -121,6 +122,7 @@ private Q_SLOTS:
         QPointer<CustomDrugSetDialog> guarded(d);
         d->nameField()->setText("flu");
         d->save();
+        settleWrites(); // the set's writer has answered
         ModalOverlay* error = topDialog(w.window.get());
         QVERIFY(error && error != d);
         QCOMPARE(static_cast<AlertDialog*>(error)->findChild<QLabel*>() != nullptr, true);

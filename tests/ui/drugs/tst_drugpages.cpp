@@ -308,6 +308,7 @@ void TestDrugPages::hearts() {
     QCOMPARE(egypt->heart()->name(), QString("Hibiotic 1 g"));
     QCOMPARE(saudi->heart()->name(), QString("ADOL"));
     QTest::mouseClick(saudi->heart(), Qt::LeftButton);
+    settleWrites(); // the heart has its answer
     QTRY_VERIFY(saudi->heart()->isFavourite());
     QFile file(Paths::documents() + "/favorites/ksafavoritedrugs.json");
     QVERIFY(file.open(QIODevice::ReadOnly));

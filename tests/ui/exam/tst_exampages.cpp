@@ -8,6 +8,7 @@
 #include "core/exam/reading.h"
 #include "core/storage/statefile.h"
 #include "drugtestdata.h"
+#include "racepoint.h"
 #include "testenv.h"
 #include "ui/exam/duva.h"
 #include "ui/exam/enhancedquestionslist.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void missingBankIsReportedAndNothingEnabled();
     void listSearchesAndFlagsAreSaved();
     void pagesShownAgainTakeInOtherWriters();
+    void aFlagTakenBackInFlightEndsUnflagged();
     void listTapsArePressAndReleaseOnOneRow();
     void listRowsOpenOnReturnEnterAndSpace_data();
     void listRowsOpenOnReturnEnterAndSpace();
@@ -109,6 +111,21 @@ void TestExamPages::missingBankIsReportedAndNothingEnabled() {
     QVERIFY(page->findChild<QAbstractButton*>("managerButton")->isEnabled());
 }
 
+namespace {
+
+// A state file as the pages' writers leave it once their queues have run out.
+std::optional<std::vector<int>> storedList(const QString& path) {
+    settleWrites();
+    return examstate::readPositionList(path);
+}
+
+std::optional<Json> storedStats(const QString& path) {
+    settleWrites();
+    return examstate::readStats(path);
+}
+
+} // namespace
+
 void TestExamPages::listSearchesAndFlagsAreSaved() {
     TestEnv env;
     storeBank(45);
@@ -130,8 +147,7 @@ void TestExamPages::listSearchesAndFlagsAreSaved() {
     QCOMPARE(list->model()->state().matchCount(), 22);
 
     list->_toggleFlag(0); // "Question 1 about aspirin"
-    QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile)),
-             (std::vector<int>{3, 1}));
+    QCOMPARE(storedList(examstate::pathOf(examstate::kFlaggedFile)), (std::vector<int>{3, 1}));
     QVERIFY(list->model()->index(0).data(QuestionListModel::FlaggedRole).toBool());
     list->findChild<QPushButton*>("flaggedOnlyChip")->click();
     QCOMPARE(list->model()->state().matchCount(), 2);
@@ -161,8 +177,7 @@ void TestExamPages::pagesShownAgainTakeInOtherWriters() {
     QVERIFY(page->questionList()->model()->index(9).data(QuestionListModel::FlaggedRole).toBool());
     QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3,9,11]"));
     page->questionList()->_toggleFlag(5);
-    QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kFlaggedFile)),
-             (std::vector<int>{3, 9, 11, 5}));
+    QCOMPARE(storedList(examstate::pathOf(examstate::kFlaggedFile)), (std::vector<int>{3, 9, 11, 5}));
 
     page->findChild<QToolButton*>("quizModeButton")->click();
     QuizPage* quiz = page->quizPage();
@@ -180,11 +195,32 @@ void TestExamPages::pagesShownAgainTakeInOtherWriters() {
     quiz->engine()->_toggleMarkForReview();
     quiz->engine()->selectAnswer(QStringLiteral("A"));
     quiz->engine()->goToNextQuestion();
-    QCOMPARE(examstate::readPositionList(examstate::pathOf(examstate::kMarkedFile)),
-             (std::vector<int>{2, current}));
-    QCOMPARE(examstate::counter(*examstate::readStats(examstate::pathOf(examstate::kQuizStatsFile)),
-                                "totalQuestions"),
+    QCOMPARE(storedList(examstate::pathOf(examstate::kMarkedFile)), (std::vector<int>{2, current}));
+    QCOMPARE(examstate::counter(*storedStats(examstate::pathOf(examstate::kQuizStatsFile)), "totalQuestions"),
              8);
+}
+
+// A flag set and taken back while another program holds the exam state: the page shows each while it
+// is being saved, and both land in order, once, so the question ends unflagged on the page and in the
+// file.
+void TestExamPages::aFlagTakenBackInFlightEndsUnflagged() {
+    TestEnv env;
+    storeBank(45);
+    QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3]"));
+    TestWindow w = makeTestWindow();
+    auto* page = new Duva(env.services().network());
+    w.nav->push(page);
+    QTRY_VERIFY(page->questionsLoaded());
+    testdata::HeldElsewhere other(examstate::pathOf(examstate::kLockFile));
+    QVERIFY(other.held());
+    page->questionList()->_toggleFlag(0);
+    QCOMPARE(page->flaggedQuestions(), (std::vector<int>{3, 0}));
+    page->questionList()->_toggleFlag(0);
+    QCOMPARE(page->flaggedQuestions(), std::vector<int>{3});
+    other.letGoOnceMet();
+    QCOMPARE(storedList(examstate::pathOf(examstate::kFlaggedFile)), std::vector<int>{3});
+    QCOMPARE(page->flaggedQuestions(), std::vector<int>{3});
+    QVERIFY(SnackBar::history(w.window.get()).isEmpty());
 }
 
 void TestExamPages::listTapsArePressAndReleaseOnOneRow() {
@@ -506,7 +542,7 @@ void TestExamPages::aPageOnTheOldBankLeavesMovedPositions() {
 
     // The page of the new bank goes on saving.
     newPage->onFlagToggle(0, true);
-    QCOMPARE(examstate::readPositionList(flagged), (std::vector<int>{4, 0}));
+    QCOMPARE(storedList(flagged), (std::vector<int>{4, 0}));
 }
 
 void TestExamPages::aDamagedChangeShowsNoPositionUntilStartedAfresh() {
@@ -527,10 +563,11 @@ void TestExamPages::aDamagedChangeShowsNoPositionUntilStartedAfresh() {
     auto* alert = w.window->findChild<AlertDialog*>("progressDamagedDialog");
     QVERIFY(alert);
     page->onFlagToggle(2, true);
-    QCOMPARE(examstate::readPositionList(flagged), std::vector<int>{1});
+    QCOMPARE(storedList(flagged), std::vector<int>{1});
     QCOMPARE(SnackBar::current(page), kNotSavedUntilAfresh);
     alert->button(1)->click(); // "Start Afresh"
+    settleWrites();            // made on the exam store's writer
     QVERIFY(QFileInfo::exists(flagged + ".unreadable"));
     page->onFlagToggle(2, true);
-    QCOMPARE(examstate::readPositionList(flagged), std::vector<int>{2});
+    QCOMPARE(storedList(flagged), std::vector<int>{2});
 }

@@ -103,7 +103,13 @@ QVariant cardData(ReadingPage* reading, int position, int role) {
     return model->index(model->rowOf(position)).data(role);
 }
 
+std::optional<qint64> storedProgress() {
+    settleWrites();
+    return readReadingProgress(Paths::inDocuments(kReadingProgressFile));
+}
+
 QString fileText(const QString& name) {
+    settleWrites();
     QFile f(Paths::inDocuments(name));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
@@ -400,7 +406,7 @@ void TestStudyPages::readingResumesAndJumps() {
     reading->findChild<QPushButton*>("continueButton")->click();
     QTRY_VERIFY(!reading->isAutoScrolling());
     QCOMPARE(reading->currentIndex(), 3);
-    QCOMPARE(readReadingProgress(Paths::inDocuments(kReadingProgressFile)), std::optional<qint64>(3));
+    QCOMPARE(storedProgress(), std::optional<qint64>(3));
     QVERIFY(cardData(reading, 3, ReadingListModel::CurrentRole).toBool());
     QVERIFY(!cardData(reading, 4, ReadingListModel::CurrentRole).toBool());
     QVERIFY(reading->speedDial()->isVisible());
@@ -414,18 +420,18 @@ void TestStudyPages::readingResumesAndJumps() {
     QCOMPARE(reading->currentIndex(), 5);
     QVERIFY(cardData(reading, 5, ReadingListModel::CurrentRole).toBool());
     QVERIFY(!cardData(reading, 3, ReadingListModel::CurrentRole).toBool());
-    QCOMPARE(readReadingProgress(Paths::inDocuments(kReadingProgressFile)), std::optional<qint64>(5));
+    QCOMPARE(storedProgress(), std::optional<qint64>(5));
     reading->_jumpToQuestionIndex(28);
     QCOMPARE(reading->readingWindow().start(), 23);
     QCOMPARE(reading->readingWindow().end(), 30);
     QTRY_VERIFY(!reading->isAutoScrolling());
-    QCOMPARE(readReadingProgress(Paths::inDocuments(kReadingProgressFile)), std::optional<qint64>(28));
+    QCOMPARE(storedProgress(), std::optional<qint64>(28));
     reading->_jumpToQuestionIndex(30); // names no question: ignored
     QVERIFY(!reading->isAutoScrolling());
 
     // "Start Over" stores the first question at once.
     reading->_startFromBeginning();
-    QCOMPARE(readReadingProgress(Paths::inDocuments(kReadingProgressFile)), std::optional<qint64>(0));
+    QCOMPARE(storedProgress(), std::optional<qint64>(0));
     QCOMPARE(reading->readingWindow().end(), 16);
 }
 

@@ -336,6 +336,7 @@ void TestClinicalPages::hearts() {
     heart->show();
     QVERIFY(!heart->isFavourite());
     heart->click();
+    settleWrites(); // the heart has its answer
     QVERIFY(heart->isFavourite());
     QVERIFY(json::parse(readBack(path)) == Json({{"Item & more", "Item & more"}}));
     bool kept = false;
@@ -353,6 +354,7 @@ void TestClinicalPages::hearts() {
     QVERIFY(QDir(QFileInfo(path).path()).removeRecursively());
     writeRaw(QFileInfo(QFileInfo(path).path()).absoluteFilePath(), "a file where the folder was");
     heart->click();
+    settleWrites(); // the heart has its answer
     QVERIFY(heart->isFavourite());
     QVERIFY(SnackBar::history(w.window.get())
                 .last()
@@ -371,6 +373,7 @@ void TestClinicalPages::prescriptionFavourites() {
     screen->chooseCondition("Pneumonia");
     QVERIFY(!screen->heart()->isFavourite());
     screen->heart()->click();
+    settleWrites(); // the heart has its answer
     QVERIFY(screen->heart()->isFavourite());
     // The Saudi family keeps its own file.
     QVERIFY(!QFileInfo::exists(favouritesPath("prescriptionsKSA.json")));

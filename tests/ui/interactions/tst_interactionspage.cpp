@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void failedLoad();
     void cardsAndBucket();
     void unresolvedDialogAddsTheChosenName();
+    void unresolvedNamesNearestDatabaseNames();
     void matchButtons();
     void pickingFromTheList();
     void handedOverTextsArePlainText();
@@ -219,14 +222,14 @@ void TestInteractionsPage::unresolvedDialogAddsTheChosenName() {
 
 void TestInteractionsPage::matchButtons() {
     // A misspelt name matched automatically leaves nothing unresolved, and the match can be reviewed.
-    auto* page = _open({"Warfarine", "Aspirin"});
+    auto* page = _open({"Warfarim", "Aspirin"});
     QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
     QVERIFY(loaded.wait());
     auto* unresolved = page->findChild<QAbstractButton*>(QStringLiteral("unresolvedButton"));
     auto* review = page->findChild<QAbstractButton*>(QStringLiteral("reviewMatchesButton"));
     QVERIFY(unresolved->isHidden() && review->isHidden());
     click(page, "checkInteractionsButton");
-    QCOMPARE(interactionMemory().finalizedMatches.value(QStringLiteral("warfarine")),
+    QCOMPARE(interactionMemory().finalizedMatches.value(QStringLiteral("warfarim")),
              QStringLiteral("warfarin"));
     QVERIFY(unresolved->isHidden());
     QVERIFY(!review->isHidden());
@@ -259,6 +262,53 @@ void TestInteractionsPage::matchButtons() {
     // A known drug the data lacks says why it stays unresolved.
     QCOMPARE(rows.first()->findChild<QLabel*>(QStringLiteral("unresolvedReason"))->text(),
              QStringLiteral("not in the interaction database"));
+    dialog->dismiss();
+
+    // A name read by a rule is an automatic match too: the review says what it was read as, and how.
+    auto* third = _open({"Aminophylline 225 mg", "Ciprofloxacin 500 mg"});
+    QSignalSpy thirdLoaded(third, &InteractionCheckerPagePass::databaseLoaded);
+    QVERIFY(thirdLoaded.wait());
+    click(third, "checkInteractionsButton");
+    QCOMPARE(chipLabels(third), (QStringList{"theophylline", "ciprofloxacin"}));
+    auto* thirdReview = third->findChild<QAbstractButton*>(QStringLiteral("reviewMatchesButton"));
+    QVERIFY(!thirdReview->isHidden());
+    thirdReview->click();
+    auto* readings = ModalOverlay::openDialogs(third).last();
+    QStringList texts;
+    for (QWidget* row : readings->findChildren<QWidget*>(QStringLiteral("reviewRow"))) {
+        for (QLabel* label : row->findChildren<QLabel*>())
+            texts.append(label->text());
+    }
+    QVERIFY2(texts.contains(QStringLiteral("Original: aminophylline")), qPrintable(texts.join(" | ")));
+    QVERIFY2(texts.contains(QStringLiteral("Auto-Matched: theophylline (other name)")),
+             qPrintable(texts.join(" | ")));
+    readings->dismiss();
+}
+
+void TestInteractionsPage::unresolvedNamesNearestDatabaseNames() {
+    // A known drug the database lacks stays unresolved, and its row names the database names near it:
+    // one tap takes one.
+    auto* page = _open({"Alfentanyl 500 mcg", "Linezolid 600 mg"});
+    QSignalSpy loaded(page, &InteractionCheckerPagePass::databaseLoaded);
+    QVERIFY(loaded.wait());
+    click(page, "checkInteractionsButton");
+    QCOMPARE(page->checker().unresolvedComponents(), QStringList{"alfentanil"});
+    click(page, "unresolvedButton");
+    auto* dialog = ModalOverlay::openDialogs(page).last();
+    const auto suggestions = dialog->findChildren<QPushButton*>(QStringLiteral("unresolvedSuggestion"));
+    QCOMPARE(suggestions.size(), 1);
+    QCOMPARE(suggestions.first()->text(), QStringLiteral("fentanyl"));
+    // A double tap takes the name once.
+    const QPointer<QPushButton> take = suggestions.first();
+    take->click();
+    if (take)
+        take->click();
+    QTRY_VERIFY(!ModalOverlay::openDialogs(page).contains(dialog));
+    QCOMPARE(chipLabels(page), (QStringList{"linezolid", "fentanyl"}));
+    QVERIFY(page->checker().unresolvedComponents().isEmpty());
+    click(page, "checkInteractionsButton");
+    QCOMPARE(page->checker().interactionResults().size(), 1);
+    QCOMPARE(page->checker().interactionResults().first().severity, QStringLiteral("contraindicated"));
 }
 
 void TestInteractionsPage::pickingFromTheList() {

@@ -153,11 +153,13 @@ void TestMindmapsDictPages::heartToggleWritesEmptyValue() {
     heart->show();
     QTRY_VERIFY(!heart->isFavourite());
     heart->click();
+    settleWrites(); // the heart has its answer
     QVERIFY(heart->isFavourite());
     QCOMPARE(readFile(Paths::inDocuments("favorites/favoritemindmapsbs.json")),
              QByteArray(R"({"Asthma":""})"));
     QVERIFY(snackTexts(w.window.get()).contains("This image has been added to your favorites!"));
     heart->click();
+    settleWrites(); // the heart has its answer
     QVERIFY(!heart->isFavourite());
     QVERIFY(snackTexts(w.window.get()).contains("This image has been removed from your favorites!"));
 
@@ -165,6 +167,7 @@ void TestMindmapsDictPages::heartToggleWritesEmptyValue() {
     auto* empty = new MindMapButton(QString(), false, w.window.get());
     empty->show();
     empty->click();
+    settleWrites(); // the heart has its answer
     QVERIFY(!empty->isFavourite());
     QCOMPARE(readFile(Paths::inDocuments("favorites/favoritemindmapsbs.json")), QByteArray("{}"));
 }

@@ -72,6 +72,7 @@ TapTile* themeRow(const QWidget* dialog, const QString& name) {
 }
 
 QByteArray settings() {
+    settleWrites(); // the theme's writer has run out and the page has its answer
     QFile f(SettingsFile::path());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
@@ -464,7 +465,8 @@ void TestMainPage::focusRingStandsOutOnTheCards() {
     cleanup();
     init();
     const QList<FeatureCard*> cards = _page->cards();
-    QCOMPARE(cards.size(), 8);
+    QCOMPARE(cards.size(), cardPages().size());
+    QVERIFY(cards.size() > 3);
     FeatureCard* card = cards[3]; // a card with neighbours above and beside it
     QTRY_VERIFY(card->width() > 40 && card->isVisible());
     card->setFocus(Qt::TabFocusReason);

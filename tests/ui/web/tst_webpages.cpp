@@ -674,6 +674,7 @@ void TestWebPages::bookmarksAddListOpenDelete() {
     QCOMPARE(name->placeholderText(), QString("Enter bookmark name"));
     name->setText("Guideline A");
     QTest::mouseClick(add->button(1), Qt::LeftButton);
+    settleWrites(); // the bookmarks' writer has answered
     QCOMPARE(SnackBar::history(page).last(), QString("Bookmark saved successfully!"));
     QCOMPARE(SnackBar::records(page).last().durationMs, 500);
     const QString written = QString(R"({"Guideline A":"%1"})").arg(aUrl);
@@ -703,6 +704,7 @@ void TestWebPages::bookmarksAddListOpenDelete() {
     auto* bnfName = add->findChild<QLineEdit*>("bookmarkNameField");
     bnfName->setText("BNF");
     QTest::keyClick(bnfName, Qt::Key_Return); // Return saves, as "Save" does
+    settleWrites();
     QCOMPARE(bookmarks::addressOf(bookmarks::load().value(), "BNF"),
              QString("https://bnf.nice.org.uk/drugs"));
 
@@ -735,6 +737,7 @@ void TestWebPages::bookmarksAddListOpenDelete() {
         asked |= l->text() == QString("Are you sure you want to delete the bookmark \"NICE\"?");
     QVERIFY(asked);
     QTest::mouseClick(ask->button(1), Qt::LeftButton);
+    settleWrites(); // the bookmarks' writer has answered
     QTRY_VERIFY(!openDialog<FavouritesDialog>(_w.window.get()));
     QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList({"Guideline A", "BNF"}));
 
@@ -750,6 +753,7 @@ void TestWebPages::bookmarksAddListOpenDelete() {
     QTest::mouseClick(list->itemWidget(list->item(1))->findChild<QToolButton*>("deleteButton"),
                       Qt::LeftButton);
     QTest::mouseClick(openAlert(_w.window.get())->button(1), Qt::LeftButton);
+    settleWrites(); // the bookmarks' writer has answered
     QTRY_VERIFY(!openDialog<FavouritesDialog>(_w.window.get()));
     QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList({"Guideline A", "Elsewhere"}));
 }
@@ -1037,6 +1041,7 @@ void TestWebPages::bookmarkDeleteFailureKeepsTheQuestionOpen() {
     AlertDialog* ask = openAlert(_w.window.get());
     QVERIFY(ask);
     QTest::mouseClick(ask->button(1), Qt::LeftButton); // "Delete" fails
+    settleWrites();                                    // the bookmarks' writer has answered
     QVERIFY(ask->isOpen());
     QVERIFY(dialog->isOpen());
     QCOMPARE(readAll(bookmarks::path()), QString("{\"NICE\":"));
@@ -1045,6 +1050,7 @@ void TestWebPages::bookmarkDeleteFailureKeepsTheQuestionOpen() {
     file.write(R"({"NICE":"https://www.nice.org.uk/","BNF":"https://bnf.nice.org.uk/"})");
     file.close();
     QTest::mouseClick(ask->button(1), Qt::LeftButton);
+    settleWrites(); // the bookmarks' writer has answered
     QTRY_VERIFY(!openAlert(_w.window.get()));
     QTRY_VERIFY(!openDialog<FavouritesDialog>(_w.window.get()));
     QCOMPARE(bookmarks::names(bookmarks::load().value()), QStringList{"BNF"});
