@@ -147,6 +147,7 @@ BrowserWebPage::Answer BrowserWebPage::_ask(PageDialog dialog) {
         Q_EMIT dialogShown(dialog);
         if (leaveQuestion) {
             _stayedSinceLeave = true;
+            _stayInFlight = true;
             _leaveStartedMs = -1;
             _heldGo = {};
             Q_EMIT stayed();
@@ -173,6 +174,7 @@ BrowserWebPage::Answer BrowserWebPage::_ask(PageDialog dialog) {
     if (stays) {
         _leaving = false; // the user stays: the page's later dialogs are its own again
         _stayedSinceLeave = true;
+        _stayInFlight = true;
         _leaveStartedMs = -1;
         _heldGo = {};
     } else if (heldWay && answer.accepted && !_disposed) {
@@ -224,8 +226,15 @@ void BrowserWebPage::leave(std::function<void()> then, bool navigates) {
     _leaveStartedMs = -1;
     if (then)
         then = [this, then] {
-            _leaveStartedMs = _clock.nowMs();
-            then();
+            const auto go = [this, then] {
+                _leaveStartedMs = _clock.nowMs();
+                then();
+            };
+            // The engine takes a way out only once it has the last "Stay": one asked of it before would
+            // end with that answer, unasked. It has it once a script sent after it has run.
+            if (_stayInFlight)
+                return _hold(go, true);
+            go();
         };
     if (_waiting) {
         if (then)
@@ -253,8 +262,9 @@ void BrowserWebPage::confirmLeave(std::function<void()> go) {
     _hold(std::move(go));
 }
 
-void BrowserWebPage::_hold(std::function<void()> go) {
+void BrowserWebPage::_hold(std::function<void()> go, bool afterStay) {
     _heldGo = std::move(go);
+    _heldAfterStay = afterStay;
     // From a later turn: the engine may be in the call that asked.
     QTimer::singleShot(0, this, [this] {
         if (!holdsLeave())
@@ -265,13 +275,17 @@ void BrowserWebPage::_hold(std::function<void()> go) {
         // asks the page's own flag, never the page's type.
         runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
                       [this, alive = _alive](const QVariant&) {
-                          if (*alive && !_stayedSinceLeave)
+                          if (!*alive)
+                              return;
+                          _stayInFlight = false;
+                          if (_heldAfterStay || !_stayedSinceLeave)
                               _releaseHeld();
                       });
     });
 }
 
 void BrowserWebPage::_releaseHeld() {
+    _heldAfterStay = false;
     if (const auto go = std::exchange(_heldGo, {})) {
         Q_EMIT dialogEnded(); // the word that it does not answer, if shown, goes
         go();

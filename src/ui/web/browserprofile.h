@@ -91,6 +91,8 @@ public:
     // the engine starts later than that after `then`, with no question asked, is held (refused) until
     // the page answers: its question (the user's "Leave" takes it again, and the handler is not asked
     // twice; "Stay" drops it) or, asking nothing, a probe script. Closing goes through confirmLeave.
+    // The engine drops a way out asked of it before it has the last "Stay" (it ends with that answer,
+    // unasked): `then` right after a "Stay" is held the same way until a probe script has run.
     void leave(std::function<void()> then, bool navigates = true);
     static constexpr int kEngineLeaveWaitMs = 500;
     // The engine says the page agreed to close: `go` runs at once, or, should the engine have gone ahead
@@ -141,7 +143,7 @@ private:
     };
     Answer _ask(PageDialog dialog);
     void _endWait(bool accepted, const QString& text);
-    void _hold(std::function<void()> go);
+    void _hold(std::function<void()> go, bool afterStay = false);
     void _releaseHeld();
     bool _late() const;
 
@@ -166,8 +168,10 @@ private:
     bool _askedSinceLeave = false;
     bool _stayedSinceLeave = false;
     std::function<void()> _heldGo;
-    bool _retrying = false;    // the held navigation, taken again: the engine's is accepted
-    bool _leaveAgreed = false; // the user said "Leave" while the way out was held
+    bool _heldAfterStay = false; // held until the engine has a "Stay" given before this way out
+    bool _stayInFlight = false;  // a "Stay" given, that the engine may not have yet
+    bool _retrying = false;      // the held navigation, taken again: the engine's is accepted
+    bool _leaveAgreed = false;   // the user said "Leave" while the way out was held
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true); // false from the destructor on
 };
 

@@ -276,6 +276,8 @@ private Q_SLOTS:
     void aPageThatDoesNotAnswerCanBeLeft();
     void turningToAnotherTabAnswersTheWaitingQuestion();
     void aLongPromptDefaultIsReturnedWhole();
+    void aWayOutRightAfterStayIsAskedAgain_data();
+    void aWayOutRightAfterStayIsAskedAgain();
 
 private:
     // Pushes a browser on a fresh window and waits for its start page.
@@ -1735,3 +1737,47 @@ int main(int argc, char** argv) {
 }
 
 #include "tst_webpages.moc"
+
+// "Stay", and at once the same way out again (a second click, Esc then Ctrl+W): the engine may not yet
+// have the first answer, and the second is asked all the same; "Leave" takes it.
+void TestWebPages::aWayOutRightAfterStayIsAskedAgain_data() {
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("closing the tab") << true;
+    QTest::newRow("another address") << false;
+}
+
+void TestWebPages::aWayOutRightAfterStayIsAskedAgain() {
+    QFETCH(bool, closes);
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    page->navigateToUrl(_server->url("keeps.html").toString());
+    QVERIFY(waitForLoad(page, "/keeps.html"));
+    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    page->addNewTab();
+    page->switchTab(0);
+    const int before = _server->requestCount("/b.html");
+    const auto wayOut = [page, closes, this] {
+        if (closes)
+            page->closeTabByIndex(0);
+        else
+            page->navigateToUrl(_server->url("b.html").toString());
+    };
+    int asked = 0;
+    whenAsked(page, id, [&](PageDialogOverlay* d) {
+        ++asked;
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        whenAsked(page, id, [&](PageDialogOverlay* again) {
+            ++asked;
+            QTest::mouseClick(again->okButton(), Qt::LeftButton);
+        });
+        QTimer::singleShot(0, page, wayOut); // once the engine's call has returned, before it has the answer
+    });
+    wayOut();
+    if (closes) {
+        QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs);
+    } else {
+        QVERIFY(waitForLoad(page, "/b.html"));
+        QCOMPARE(_server->requestCount("/b.html"), before + 1);
+    }
+    QCOMPARE(asked, 2);
+}
