@@ -94,7 +94,7 @@ bool BrowserWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bo
                 // on loading meanwhile).
                 _hold([this, again = _leaveAgain] {
                     _retrying = true;
-                    _leaveStartedMs = _clock.nowMs();
+                    _startLeaveClock();
                     if (again)
                         again();
                 });
@@ -227,7 +227,7 @@ void BrowserWebPage::leave(std::function<void()> then, bool navigates) {
     if (then)
         then = [this, then] {
             const auto go = [this, then] {
-                _leaveStartedMs = _clock.nowMs();
+                _startLeaveClock();
                 then();
             };
             // The engine takes a way out only once it has the last "Stay": one asked of it before would
@@ -246,14 +246,23 @@ void BrowserWebPage::leave(std::function<void()> then, bool navigates) {
         then();
 }
 
+void BrowserWebPage::_startLeaveClock() {
+    _leaveStartedMs = _clock.nowMs();
+    _leaveTimer.start();
+}
+
 bool BrowserWebPage::_late() const {
-    // No question came, and the engine would have gone ahead on its own.
+    // No question came, and the engine would have gone ahead on its own. Its wait is time as it passes
+    // on this machine, whatever the program's clock says (a loaded machine, a slow renderer).
     return !_askedSinceLeave && _leaveStartedMs >= 0 &&
-           _clock.nowMs() - _leaveStartedMs >= kEngineLeaveWaitMs;
+           (_clock.nowMs() - _leaveStartedMs >= kEngineLeaveWaitMs ||
+            _leaveTimer.elapsed() >= kEngineLeaveWaitMs);
 }
 
 void BrowserWebPage::confirmLeave(std::function<void()> go) {
-    if (_stayedSinceLeave)
+    // Only the answer to the close asked last: the engine may still agree to one the user stayed on
+    // (it went ahead before the page asked), also once a later close waits to be asked.
+    if (_stayedSinceLeave || _leaveStartedMs < 0)
         return;
     const bool late = _late();
     _leaveStartedMs = -1;

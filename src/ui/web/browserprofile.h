@@ -4,6 +4,7 @@
 // route, a workspace tab, a floating window) shares the profile, so cookies, cache and history storage
 // are one, kept under the application-support folder. The page enforces what web content may do.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -96,7 +97,8 @@ public:
     void leave(std::function<void()> then, bool navigates = true);
     static constexpr int kEngineLeaveWaitMs = 500;
     // The engine says the page agreed to close: `go` runs at once, or, should the engine have gone ahead
-    // without the page's answer, once the page answers, and never after the user stayed.
+    // without the page's answer, once the page answers, and never after the user stayed nor before the
+    // close asked last has gone to the engine (its word then is on an earlier close).
     void confirmLeave(std::function<void()> go);
     // Whether a way out waits for the page's answer (leaveHeld() was emitted), and the user's word that
     // it goes without it: the held way out is dropped, for the browser to leave the page another way.
@@ -146,6 +148,7 @@ private:
     void _hold(std::function<void()> go, bool afterStay = false);
     void _releaseHeld();
     bool _late() const;
+    void _startLeaveClock();
 
     std::function<bool(const PageDialog&)> _showsNow;
     bool _dialogsSuppressed = false;
@@ -163,6 +166,7 @@ private:
     // The last way out: since when the engine has it (-1: it has it no more), whether it navigates,
     // what takes it again, what the page said of it, and what runs once the page answers.
     qint64 _leaveStartedMs = -1;
+    QElapsedTimer _leaveTimer; // started with _leaveStartedMs
     bool _leaveNavigates = false;
     std::function<void()> _leaveAgain;
     bool _askedSinceLeave = false;

@@ -272,7 +272,9 @@ private Q_SLOTS:
     void theQuestionBeforeLeavingIsAnsweredByKeys_data();
     void theQuestionBeforeLeavingIsAnsweredByKeys();
     void theOverviewMakesWayForTheQuestion();
+    void aSlowLeaveHandlerStillHearsStay_data();
     void aSlowLeaveHandlerStillHearsStay();
+    void aCloseAskedAgainIsNotTakenByTheEnginesLateAgreement();
     void aPageThatDoesNotAnswerCanBeLeft();
     void turningToAnotherTabAnswersTheWaitingQuestion();
     void aLongPromptDefaultIsReturnedWhole();
@@ -1649,25 +1651,68 @@ void TestWebPages::theOverviewMakesWayForTheQuestion() {
     QTRY_COMPARE_WITH_TIMEOUT(page->tabs().count(), 1, kLoadMs);
 }
 
-// A leave handler that works 1.5 s before it asks: "Stay" still keeps the page and what was typed.
+// A leave handler that works 1.5 s before it asks: "Stay" still keeps the page and what was typed. The
+// engine goes ahead after its own wait, in time as it passes; the program's clock stands still.
+void TestWebPages::aSlowLeaveHandlerStillHearsStay_data() {
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("another address") << false;
+    QTest::newRow("closing the tab") << true;
+}
+
 void TestWebPages::aSlowLeaveHandlerStillHearsStay() {
+    QFETCH(bool, closes);
     WebViewPage* page = openBrowser();
     const QString id = page->tabs().current()->id;
     page->navigateToUrl(_server->url("slow.html").toString());
     QVERIFY(waitForLoad(page, "/slow.html"));
     QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    if (closes) {
+        page->addNewTab();
+        page->switchTab(0);
+    }
     int asked = 0;
     whenAsked(page, id, [&](PageDialogOverlay* d) {
         ++asked;
         QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     });
-    page->navigateToUrl(_server->url("b.html").toString());
-    _env->fakes().clock.ms += 2000; // the engine has waited for the handler, and goes ahead
+    if (closes)
+        page->closeTabByIndex(0);
+    else
+        page->navigateToUrl(_server->url("b.html").toString());
     QTRY_COMPARE_WITH_TIMEOUT(asked, 1, kLoadMs);
+    QCOMPARE(page->tabs().indexOf(id), 0);
     QVERIFY(waitForLoad(page, "/slow.html"));
     QCOMPARE(evaluate(page->currentWebView(), "document.getElementById('field').value").toString(),
              QString("note"));
     QCOMPARE(_server->requestCount("/b.html"), 0);
+    QCOMPARE(page->tabs().count(), closes ? 2 : 1);
+}
+
+// The engine, gone ahead on a slow leave handler, agrees to the close after the user stayed. A close
+// asked again at once is asked again, and never taken by that late agreement.
+void TestWebPages::aCloseAskedAgainIsNotTakenByTheEnginesLateAgreement() {
+    WebViewPage* page = openBrowser();
+    const QString id = page->tabs().current()->id;
+    page->navigateToUrl(_server->url("slow.html").toString());
+    QVERIFY(waitForLoad(page, "/slow.html"));
+    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    page->addNewTab();
+    page->switchTab(0);
+    int asked = 0;
+    const std::function<void(PageDialogOverlay*)> stay = [&](PageDialogOverlay* d) {
+        if (++asked == 1) {
+            whenAsked(page, id, stay);
+            QTimer::singleShot(0, page, [page] { page->closeTabByIndex(0); });
+        }
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    };
+    whenAsked(page, id, stay);
+    page->closeTabByIndex(0);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 2, kLoadMs);
+    QCOMPARE(page->tabs().indexOf(id), 0);
+    QCOMPARE(evaluate(page->currentWebView(), "document.getElementById('field').value").toString(),
+             QString("note"));
+    QCOMPARE(page->tabs().count(), 2);
 }
 
 // A leave handler that does not return for long: the tab says the page does not answer and offers
