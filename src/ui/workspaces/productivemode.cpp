@@ -119,53 +119,48 @@ void ProductiveMode::_addTab(const CatalogueEntry& entry, const PageCatalogue::F
 void ProductiveMode::_closePageAtIndex(int i) {
     if (i < 0 || i >= _pages.size())
         return;
-    QPointer<ProductiveMode> self(this);
     const QPointer<Navigator> tab = _pages.at(i).page;
-    _askTabs({tab}, [self, tab](bool agreed) {
-        if (!agreed)
-            return;
-        if (!self)
-            return;
-        const int at = self->_indexOf(tab);
-        if (at < 0)
-            return;
-        const TabsAfter after = closeTabAt(int(self->_pages.size()), self->_currentIndex, at);
+    _askTabsThenAt({tab}, tab, [this](int at) {
+        const TabsAfter after = closeTabAt(int(_pages.size()), _currentIndex, at);
         if (after.leave)
-            return self->_leaveAsked(); // its pages have agreed
-        _dropPage(self->_pages.takeAt(at));
-        self->_currentIndex = after.current;
-        self->_rebuild();
+            return _leaveAsked(); // its pages have agreed
+        _dropPage(_pages.takeAt(at));
+        _currentIndex = after.current;
+        _rebuild();
     });
 }
 
 void ProductiveMode::_closeOtherPages(int i) {
     if (i < 0 || i >= _pages.size())
         return;
-    QPointer<ProductiveMode> self(this);
     const QPointer<Navigator> keep = _pages.at(i).page;
     QList<QPointer<Navigator>> others;
     for (const PageData& d : std::as_const(_pages))
         if (d.page != keep)
             others << d.page;
-    _askTabs(others, [self, keep](bool agreed) {
-        if (!agreed)
-            return;
-        if (!self)
-            return;
-        const int at = self->_indexOf(keep);
-        if (at < 0)
-            return;
-        const TabsAfter after = closeOtherTabs(int(self->_pages.size()), self->_currentIndex, at);
+    _askTabsThenAt(others, keep, [this](int at) {
+        const TabsAfter after = closeOtherTabs(int(_pages.size()), _currentIndex, at);
         QList<PageData> kept;
-        for (int k = 0; k < self->_pages.size(); ++k) {
+        for (int k = 0; k < _pages.size(); ++k) {
             if (after.kept.contains(k))
-                kept << self->_pages.at(k);
+                kept << _pages.at(k);
             else
-                _dropPage(self->_pages.at(k));
+                _dropPage(_pages.at(k));
         }
-        self->_pages = kept;
-        self->_currentIndex = after.current;
-        self->_rebuild();
+        _pages = kept;
+        _currentIndex = after.current;
+        _rebuild();
+    });
+}
+
+void ProductiveMode::_askTabsThenAt(QList<QPointer<Navigator>> tabs, QPointer<Navigator> anchor,
+                                    std::function<void(int at)> act) {
+    QPointer<ProductiveMode> self(this);
+    _askTabs(std::move(tabs), [self, anchor, act = std::move(act)](bool agreed) {
+        if (!agreed || !self)
+            return;
+        if (const int at = self->_indexOf(anchor); at >= 0)
+            act(at);
     });
 }
 

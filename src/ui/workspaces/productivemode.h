@@ -78,6 +78,9 @@ private:
     // Asks the tabs' pages in turn, each tab shown while it is asked; closeThem(true) once all have
     // agreed, closeThem(false) at the first that refuses.
     void _askTabs(QList<QPointer<Navigator>> tabs, std::function<void(bool)> closeThem);
+    // Asks `tabs`; once they agree, `act` runs with the index `anchor` has then (not at all once it is gone).
+    void _askTabsThenAt(QList<QPointer<Navigator>> tabs, QPointer<Navigator> anchor,
+                        std::function<void(int at)> act);
     void _askTabsFrom(QPointer<Navigator> wasShown, QList<QPointer<Navigator>> tabs,
                       std::function<void(bool)> closeThem);
     void _askEveryTab(std::function<void(bool)> then);

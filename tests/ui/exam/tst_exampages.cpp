@@ -119,6 +119,13 @@ std::optional<std::vector<int>> storedList(const QString& path) {
     return examstate::readPositionList(path);
 }
 
+// The exam page pushed on the window, once its questions are loaded (null if they never are).
+Duva* pushLoadedDuva(TestEnv& env, TestWindow& w) {
+    auto* page = new Duva(env.services().network());
+    w.nav->push(page);
+    return QTest::qWaitFor([page] { return page->questionsLoaded(); }) ? page : nullptr;
+}
+
 std::optional<Json> storedStats(const QString& path) {
     settleWrites();
     return examstate::readStats(path);
@@ -131,9 +138,8 @@ void TestExamPages::listSearchesAndFlagsAreSaved() {
     storeBank(45);
     QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3]"));
     TestWindow w = makeTestWindow();
-    auto* page = new Duva(env.services().network());
-    w.nav->push(page);
-    QTRY_VERIFY(page->questionsLoaded());
+    Duva* page = pushLoadedDuva(env, w);
+    QVERIFY(page);
     EnhancedQuestionsList* list = page->questionList();
     QVERIFY(list);
     QCOMPARE(list->findChild<QLabel*>("shownCount")->text(), QStringLiteral("20 shown"));
@@ -167,9 +173,8 @@ void TestExamPages::pagesShownAgainTakeInOtherWriters() {
     storeBank(45);
     QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3]"));
     TestWindow w = makeTestWindow();
-    auto* page = new Duva(env.services().network());
-    w.nav->push(page);
-    QTRY_VERIFY(page->questionsLoaded());
+    Duva* page = pushLoadedDuva(env, w);
+    QVERIFY(page);
     QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3,9]"));
     page->hide();
     page->show();
@@ -208,9 +213,8 @@ void TestExamPages::aFlagTakenBackInFlightEndsUnflagged() {
     storeBank(45);
     QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[3]"));
     TestWindow w = makeTestWindow();
-    auto* page = new Duva(env.services().network());
-    w.nav->push(page);
-    QTRY_VERIFY(page->questionsLoaded());
+    Duva* page = pushLoadedDuva(env, w);
+    QVERIFY(page);
     testdata::HeldElsewhere other(examstate::pathOf(examstate::kLockFile));
     QVERIFY(other.held());
     page->questionList()->_toggleFlag(0);
@@ -227,9 +231,8 @@ void TestExamPages::listTapsArePressAndReleaseOnOneRow() {
     TestEnv env;
     storeBank(5);
     TestWindow w = makeTestWindow();
-    auto* page = new Duva(env.services().network());
-    w.nav->push(page);
-    QTRY_VERIFY(page->questionsLoaded());
+    Duva* page = pushLoadedDuva(env, w);
+    QVERIFY(page);
     auto* view = page->questionList()->findChild<QListView*>("questionList");
     QTRY_VERIFY(view->visualRect(view->model()->index(1, 0)).isValid());
     // A row's flag sits at its top left, inside the card's padding.
@@ -265,9 +268,8 @@ void TestExamPages::listRowsOpenOnReturnEnterAndSpace() {
     TestEnv env;
     storeBank(25);
     TestWindow w = makeTestWindow();
-    auto* page = new Duva(env.services().network());
-    w.nav->push(page);
-    QTRY_VERIFY(page->questionsLoaded());
+    Duva* page = pushLoadedDuva(env, w);
+    QVERIFY(page);
     QListView* view = page->questionList()->view();
     view->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(view->hasFocus());
@@ -296,9 +298,8 @@ void TestExamPages::quizScreenFollowsTheEngine() {
     TestEnv env;
     storeBank(3);
     TestWindow w = makeTestWindow();
-    auto* page = new Duva(env.services().network());
-    w.nav->push(page);
-    QTRY_VERIFY(page->questionsLoaded());
+    Duva* page = pushLoadedDuva(env, w);
+    QVERIFY(page);
     page->findChild<QToolButton*>("quizModeButton")->click();
     QuizPage* quiz = page->quizPage();
     QVERIFY(quiz);
@@ -333,9 +334,8 @@ void TestExamPages::listLoadsMoreOnScrollAndNamesItsFlags() {
     storeBank(45);
     QVERIFY(statefile::write(examstate::pathOf(examstate::kFlaggedFile), "[1]"));
     TestWindow w = makeTestWindow();
-    auto* page = new Duva(env.services().network());
-    w.nav->push(page);
-    QTRY_VERIFY(page->questionsLoaded());
+    Duva* page = pushLoadedDuva(env, w);
+    QVERIFY(page);
     EnhancedQuestionsList* list = page->questionList();
     QListView* view = list->view();
     QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
@@ -432,9 +432,8 @@ void TestExamPages::emptyBankSaysSoAndKeepsTheWayBack() {
 
     // Through the exam page: the toggle that leads back stays there.
     storeBank(0);
-    auto* page = new Duva(env.services().network());
-    w.nav->push(page);
-    QTRY_VERIFY(page->questionsLoaded());
+    Duva* page = pushLoadedDuva(env, w);
+    QVERIFY(page);
     page->findChild<QToolButton*>("quizModeButton")->click();
     QTRY_VERIFY(page->quizPage()->findChild<QWidget*>("quizEmpty")->isVisible());
     page->findChild<QToolButton*>("quizModeButton")->click(); // "View List"
@@ -556,9 +555,8 @@ void TestExamPages::aDamagedChangeShowsNoPositionUntilStartedAfresh() {
     storeBank(6, true);
     QVERIFY(statefile::write(examstate::pathOf(kBankChangeFile), "{\"files\":"));
     TestWindow w = makeTestWindow();
-    auto* page = new Duva(env.services().network());
-    w.nav->push(page);
-    QTRY_VERIFY(page->questionsLoaded());
+    Duva* page = pushLoadedDuva(env, w);
+    QVERIFY(page);
     QCOMPARE(page->flaggedQuestions(), std::vector<int>{});
     auto* alert = w.window->findChild<AlertDialog*>("progressDamagedDialog");
     QVERIFY(alert);

@@ -285,6 +285,8 @@ private:
     // Pushes a browser on a fresh window and waits for its start page.
     WebViewPage* openBrowser(QSize size = QSize(1000, 760));
     bool waitForLoad(WebViewPage* page, const QString& path);
+    // Opens the test server's page `file` in the current tab and types "note" into its field, as the user.
+    bool openAndType(WebViewPage* page, const QString& file);
 
     // One profile for the whole run, in a folder of its own: the engine writes to it in the background,
     // also after a page has gone, so it must not live in a folder that each test removes.
@@ -424,6 +426,11 @@ WebViewPage* TestWebPages::openBrowser(QSize size) {
     if (!loaded.wait(kLoadMs))
         qWarning("start page did not load");
     return page;
+}
+
+bool TestWebPages::openAndType(WebViewPage* page, const QString& file) {
+    page->navigateToUrl(_server->url(file).toString());
+    return waitForLoad(page, "/" + file) && typeAsTheUser(page->currentWebView(), "field", "note");
 }
 
 bool TestWebPages::waitForLoad(WebViewPage* page, const QString& path) {
@@ -1513,9 +1520,7 @@ void TestWebPages::everyWayOutOfTheBrowserAsks() {
     QVERIFY(page);
     QVERIFY(waitForLoad(page, "/start.html"));
     const QString id = page->tabs().current()->id;
-    page->navigateToUrl(_server->url("keeps.html").toString());
-    QVERIFY(waitForLoad(page, "/keeps.html"));
-    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    QVERIFY(openAndType(page, "keeps.html"));
     QVERIFY(takeTheKeys(_w.window.get())); // a window manager would keep them there
     int asked = 0;
     QObject::connect(page, &WebViewPage::questionWaiting, page, [&] { ++asked; });
@@ -1598,9 +1603,7 @@ void TestWebPages::theQuestionBeforeLeavingIsAnsweredByKeys() {
     WebViewPage* page = openBrowser();
     QVERIFY(takeTheKeys(_w.window.get()));
     const QString id = page->tabs().current()->id;
-    page->navigateToUrl(_server->url("keeps.html").toString());
-    QVERIFY(waitForLoad(page, "/keeps.html"));
-    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    QVERIFY(openAndType(page, "keeps.html"));
     QString focusOnAsking;
     whenAsked(page, id, [&](PageDialogOverlay* d) {
         QWidget* focus = QApplication::focusWidget();
@@ -1628,9 +1631,7 @@ void TestWebPages::theOverviewMakesWayForTheQuestion() {
     WebViewPage* page = openBrowser(QSize(600, 760));
     QVERIFY(page->isCompact());
     const QString id = page->tabs().current()->id;
-    page->navigateToUrl(_server->url("keeps.html").toString());
-    QVERIFY(waitForLoad(page, "/keeps.html"));
-    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    QVERIFY(openAndType(page, "keeps.html"));
     page->addNewTab();
     bool seen = false;
     whenAsked(page, id, [&](PageDialogOverlay* d) {
@@ -1663,9 +1664,7 @@ void TestWebPages::aSlowLeaveHandlerStillHearsStay() {
     QFETCH(bool, closes);
     WebViewPage* page = openBrowser();
     const QString id = page->tabs().current()->id;
-    page->navigateToUrl(_server->url("slow.html").toString());
-    QVERIFY(waitForLoad(page, "/slow.html"));
-    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    QVERIFY(openAndType(page, "slow.html"));
     if (closes) {
         page->addNewTab();
         page->switchTab(0);
@@ -1693,9 +1692,7 @@ void TestWebPages::aSlowLeaveHandlerStillHearsStay() {
 void TestWebPages::aCloseAskedAgainIsNotTakenByTheEnginesLateAgreement() {
     WebViewPage* page = openBrowser();
     const QString id = page->tabs().current()->id;
-    page->navigateToUrl(_server->url("slow.html").toString());
-    QVERIFY(waitForLoad(page, "/slow.html"));
-    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    QVERIFY(openAndType(page, "slow.html"));
     page->addNewTab();
     page->switchTab(0);
     int asked = 0;
@@ -1795,9 +1792,7 @@ void TestWebPages::aWayOutRightAfterStayIsAskedAgain() {
     QFETCH(bool, closes);
     WebViewPage* page = openBrowser();
     const QString id = page->tabs().current()->id;
-    page->navigateToUrl(_server->url("keeps.html").toString());
-    QVERIFY(waitForLoad(page, "/keeps.html"));
-    QVERIFY(typeAsTheUser(page->currentWebView(), "field", "note"));
+    QVERIFY(openAndType(page, "keeps.html"));
     page->addNewTab();
     page->switchTab(0);
     const int before = _server->requestCount("/b.html");
